@@ -1,0 +1,27 @@
+#include "core/rounding.h"
+
+#include "platform/faults.h"
+
+#include <cmath>
+
+int32_t SafeRound(float x) {
+    if (!(x > -2147483647.0f && x < 2147483647.0f)) return 0;  // also NaN
+    return static_cast<int32_t>(std::nearbyint(static_cast<double>(x)));
+}
+
+uint16_t SafeRoundWord(float x) {
+    if (!(x >= 0.0f && x <= 65535.0f)) return 0;
+    // Values just above 65,535 round within range only when they are at most 65,535.5.
+    double r = std::nearbyint(static_cast<double>(x));
+    return r > 65535.0 ? 0 : static_cast<uint16_t>(r);
+}
+
+int32_t RoundHalfAway(long double x) {
+    long double r = x < 0 ? std::trunc(x - 0.5L) : std::trunc(x + 0.5L);
+    if (!(r >= -2147483648.0L && r <= 2147483647.0L)) throw ERangeError();
+    return static_cast<int32_t>(r);
+}
+
+uint16_t BytesToWord(uint16_t low, uint16_t high) {
+    return SafeRoundWord(static_cast<float>(static_cast<uint32_t>(low) + 256u * high));
+}

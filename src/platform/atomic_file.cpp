@@ -1,0 +1,91 @@
+#include "platform/atomic_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void SetError(std::string* error, const std::string& what) {
+    if (error) *error = what + ": " + std::strerror(errno);
+}
+
+void SyncFolder(const fs::path& folder) {
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const fs::path& target, const std::function<bool(std::FILE*)>& write,
+                         std::string* error) {
+    fs::path folder = target.parent_path();
+    std::string pattern = (folder / (target.filename().string() + ".XXXXXX")).string();
+    int fd = ::mkstemp(pattern.data());
+    if (fd < 0) {
+        SetError(error, "cannot create a temporary file beside " + target.string());
+        return false;
+    }
+    // Keep the permissions of the file being replaced.
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+    else ::fchmod(fd, 0644);
+
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (!file) {
+        SetError(error, "cannot open " + pattern);
+        ::close(fd);
+        ::unlink(pattern.c_str());
+        return false;
+    }
+    bool ok = write(file);
+    if (!ok) SetError(error, "cannot write " + target.string());
+    if (ok && (std::fflush(file) != 0 || ::fsync(fd) != 0)) {
+        SetError(error, "cannot flush " + target.string());
+        ok = false;
+    }
+    if (std::fclose(file) != 0 && ok) {
+        SetError(error, "cannot close " + target.string());
+        ok = false;
+    }
+    if (ok && ::rename(pattern.c_str(), target.c_str()) != 0) {
+        SetError(error, "cannot replace " + target.string());
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(pattern.c_str());
+        return false;
+    }
+    SyncFolder(folder);
+    return true;
+}
+
+bool WriteFileAtomically(const fs::path& target, std::string_view contents, std::string* error) {
+    return WriteFileAtomically(
+        target,
+        [contents](std::FILE* file) {
+            return contents.empty() ||
+                   std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
+        },
+        error);
+}
+
+bool ReadWholeFile(const fs::path& path, std::string& contents) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) return false;
+    contents = buffer.str();
+    return true;
+}

@@ -1,0 +1,51 @@
+#include "platform/message_handler.h"
+
+namespace {
+TMessageHandler* g_handler = nullptr;
+}
+
+void TRecordingMessageHandler::Beep() { Events.push_back(Event{true, {}}); }
+
+TMsgAnswer TRecordingMessageHandler::Show(const TMsgRequest& request) {
+    Events.push_back(Event{false, request});
+    if (!Answers.empty()) {
+        TMsgAnswer answer = Answers.front();
+        Answers.pop_front();
+        return answer;
+    }
+    return request.Buttons == TMsgButtons::Ok || request.Buttons == TMsgButtons::OkCancel
+               ? TMsgAnswer::Ok
+               : TMsgAnswer::Yes;
+}
+
+std::vector<std::string> TRecordingMessageHandler::Texts() const {
+    std::vector<std::string> texts;
+    for (const Event& e : Events)
+        if (!e.IsBeep) texts.push_back(e.Request.Text);
+    return texts;
+}
+
+int TRecordingMessageHandler::BeepCount() const {
+    int n = 0;
+    for (const Event& e : Events) n += e.IsBeep ? 1 : 0;
+    return n;
+}
+
+TRecordingMessageHandler& DefaultMessageRecorder() {
+    static TRecordingMessageHandler recorder;
+    return recorder;
+}
+
+TMessageHandler& MessageHandler() {
+    return g_handler ? *g_handler : DefaultMessageRecorder();
+}
+
+void SetMessageHandler(TMessageHandler* handler) { g_handler = handler; }
+
+TMsgAnswer ShowMessageRequest(const TMsgRequest& request) { return MessageHandler().Show(request); }
+
+TScopedMessageHandler::TScopedMessageHandler(TMessageHandler* handler) : previous_(g_handler) {
+    g_handler = handler;
+}
+
+TScopedMessageHandler::~TScopedMessageHandler() { g_handler = previous_; }

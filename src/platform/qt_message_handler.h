@@ -1,0 +1,9 @@
+#pragma once
+// The program's message handler: real Qt message boxes and the desktop's beep.
+#include "platform/message_handler.h"
+
+class TQtMessageHandler : public TMessageHandler {
+public:
+    void Beep() override;
+    TMsgAnswer Show(const TMsgRequest& request) override;
+};

@@ -1,0 +1,52 @@
+#include "platform/sys_path.h"
+#include "platform/text_codec.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+TEST(TextCodec, Cp932RoundTripsThroughUtf8AndQt) {
+    // "表" has 0x5C as its second byte; "\" stays a backslash (Microsoft's table).
+    const std::string text = "表示\\ｱｲ円";
+    EXPECT_EQ(std::string("\x95\x5C", 2), text.substr(0, 2));
+    std::string utf8 = Cp932ToUtf8(text);
+    EXPECT_EQ(std::string(u8"表示\\ｱｲ円"), utf8);
+    EXPECT_EQ(text, Utf8ToCp932(utf8));
+    EXPECT_EQ(text, FromQt(ToQt(text)));
+    EXPECT_EQ(QStringLiteral(u"表示\\ｱｲ円"), ToQt(text));
+}
+
+TEST(TextCodec, UnmappableAndMalformedBecomeQuestionMarks) {
+    EXPECT_EQ("a?b", Utf8ToCp932("a\xF0\x9F\x98\x80" "b"));    // emoji: not in CP932
+    EXPECT_EQ("a?b", Utf8ToCp932("a\xC3" "b"));                 // cut sequence
+    EXPECT_EQ("a?", Cp932ToUtf8("a\x82"));                       // lead byte at the end
+    EXPECT_EQ("?", Utf16ToCp932(u"\U0001F600"));
+    EXPECT_EQ("あ", Utf16ToCp932(u"あ"));
+    EXPECT_EQ("あ", ConvertToCp932("\xA4\xA2", "EUC-JP"));
+}
+
+TEST(TextCodec, UpperCasesOnlyAsciiLettersOutsideDoubleByteCharacters) {
+    // "ア" is 83 41 and "ａ" is 82 81: their trail bytes must not change.
+    EXPECT_EQ("/SMALLICON", Cp932Upper("/smallIcon"));
+    EXPECT_EQ("アa", std::string(Cp932Upper("アa")).substr(0, 2) + "a");
+    EXPECT_EQ(std::string("\x83\x61" "A"), Cp932Upper("\x83\x61" "a"));
+}
+
+TEST(SysPath, ConvertsSeparatorsAndFindsNamesThatDifferInCase) {
+    fs::path dir = fs::temp_directory_path() / "quelba_syspath_test";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "Data");
+    std::ofstream(dir / "Data" / "kabu.lst") << "x";
+    std::ofstream(dir / u8"表.txt") << "x";
+    std::string base = PathText(dir);
+
+    EXPECT_EQ(dir / "Data" / "kabu.lst", SysPath(base + "\\DATA\\Kabu.lst"));
+    EXPECT_EQ(dir / u8"表.txt", SysPath(base + "/表.txt"));
+    // A missing name keeps the text it was given.
+    EXPECT_EQ(dir / "Data" / "New.lst", SysPath(base + "/data/New.lst"));
+    EXPECT_TRUE(SysPath("").empty());
+    fs::remove_all(dir);
+}
