@@ -11,7 +11,6 @@ int32_t SafeRound(float x) {
 
 uint16_t SafeRoundWord(float x) {
     if (!(x >= 0.0f && x <= 65535.0f)) return 0;
-    // Values just above 65,535 round within range only when they are at most 65,535.5.
     double r = std::nearbyint(static_cast<double>(x));
     return r > 65535.0 ? 0 : static_cast<uint16_t>(r);
 }

@@ -1,0 +1,172 @@
+#pragma once
+// The packed price files (QPAC "Qnn", DPAC "Knn" and their kin): file layout, the packing
+// of prices into 16-bit codes and the day records. Every reader and writer of these files
+// takes its offsets from TPackLayout and its records from the codecs here.
+//
+// File layout, all numbers little-endian (P issue slots, Q day slots, W correction bytes,
+// R bytes per day record):
+//
+//     0                   TPackHeader: P, Q, W (16 bits each)
+//     6                   date table, Q entries: year - 1970, month, day (year 0 = empty)
+//     6 + 3Q              code table, P entries: issue code (16 bits), market byte
+//     6 + 3Q + 3P         W again (16 bits)
+//     8 + 3Q + 3P         correction area: W div 13 records TPackFixRec
+//     8 + 3Q + 3P + W     P issue blocks: a 13-byte head (name, zero padded; byte 12 = 1
+//                         when the correction area holds records of the issue), then Q
+//                         day records of R bytes, record t for date slot t
+//
+// The record codecs address a byte buffer from position 1 (position p is the record's first
+// byte), so a reader that loads block k whole finds day record t at position
+// 1 + TPackLayout::DayRecOffset(t).
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+constexpr int32_t PackHeaderSize = 6;
+constexpr int32_t PackDateEntrySize = 3;
+constexpr int32_t PackCodeEntrySize = 3;
+constexpr int32_t PackBlockHeadSize = 13;
+constexpr int32_t PackFixFlagIndex = 12;  // byte of the block head holding the correction flag
+constexpr int32_t PackFixRecSize = 13;
+// The loader reads one issue block into a buffer of this size, which bounds 13 + R x Q of
+// the files it accepts.
+constexpr int32_t PackBlockBufferSize = 64010;
+
+#pragma pack(push, 1)
+
+struct TPackHeader {
+    uint16_t NumP;  // issue slots
+    uint16_t NumQ;  // day slots
+    uint16_t NumW;  // bytes of the correction area
+};
+
+// Day record of kinds 1, 3 and 6; the three prices are codes relative to the low.
+struct TPackDayRec {
+    uint16_t OpenCode;
+    uint16_t HighCode;
+    uint16_t CloseCode;
+    int32_t Low;
+    int32_t Volume;
+};
+
+// Day record of kind 5; prices are offsets added to the low's code.
+struct TDpacDayRec {
+    uint8_t OpenOffset;
+    uint8_t HighOffset;
+    uint16_t LowCode;  // 0 = no data for the day
+    uint8_t CloseOffset;
+    uint8_t Volume[3];   // volume bits 0..23
+    uint8_t VolumeHigh;  // bits 0..6: volume bits 24..30
+};
+
+// Correction record: the full 3-digit codes of a day whose spread the DPAC record cannot hold.
+struct TPackFixRec {
+    uint8_t Reserved0;  // not read by the loader
+    uint16_t Code;      // issue code
+    uint8_t Reserved3;  // not read by the loader
+    uint8_t Year;       // year - 1970
+    uint8_t Month;
+    uint8_t Day;
+    uint16_t OpenCode;
+    uint16_t HighCode;
+    uint16_t CloseCode;
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(TPackHeader) == PackHeaderSize);
+static_assert(offsetof(TPackHeader, NumQ) == 2 && offsetof(TPackHeader, NumW) == 4);
+static_assert(sizeof(TPackDayRec) == 14);
+static_assert(offsetof(TPackDayRec, HighCode) == 2 && offsetof(TPackDayRec, CloseCode) == 4);
+static_assert(offsetof(TPackDayRec, Low) == 6 && offsetof(TPackDayRec, Volume) == 10);
+static_assert(sizeof(TDpacDayRec) == 9);
+static_assert(offsetof(TDpacDayRec, HighOffset) == 1 && offsetof(TDpacDayRec, LowCode) == 2);
+static_assert(offsetof(TDpacDayRec, CloseOffset) == 4 && offsetof(TDpacDayRec, Volume) == 5);
+static_assert(offsetof(TDpacDayRec, VolumeHigh) == 8);
+static_assert(sizeof(TPackFixRec) == PackFixRecSize);
+static_assert(offsetof(TPackFixRec, Code) == 1 && offsetof(TPackFixRec, Year) == 4);
+static_assert(offsetof(TPackFixRec, OpenCode) == 7 && offsetof(TPackFixRec, HighCode) == 9);
+static_assert(offsetof(TPackFixRec, CloseCode) == 11);
+
+// Byte offsets in a pack file. Slots, entries and records are numbered from 1.
+struct TPackLayout {
+    int64_t NumP = 0;
+    int64_t NumQ = 0;
+    int64_t NumW = 0;
+    int64_t RecSize = 0;  // R, normally GetDayRecSize of the data kind
+
+    constexpr TPackLayout(int64_t numP, int64_t numQ, int64_t numW, int64_t recSize)
+        : NumP(numP), NumQ(numQ), NumW(numW), RecSize(recSize) {}
+    constexpr TPackLayout(const TPackHeader& header, int64_t recSize)
+        : TPackLayout(header.NumP, header.NumQ, header.NumW, recSize) {}
+
+    constexpr int64_t DateTablePos() const { return PackHeaderSize; }
+    constexpr int64_t DateEntryPos(int64_t t) const {
+        return DateTablePos() + PackDateEntrySize * (t - 1);
+    }
+    constexpr int64_t CodeTablePos() const { return DateTablePos() + PackDateEntrySize * NumQ; }
+    constexpr int64_t CodeEntryPos(int64_t k) const {
+        return CodeTablePos() + PackCodeEntrySize * (k - 1);
+    }
+    // The second copy of W.
+    constexpr int64_t FixLengthPos() const { return CodeTablePos() + PackCodeEntrySize * NumP; }
+    constexpr int64_t FixAreaPos() const { return FixLengthPos() + 2; }
+    constexpr int64_t FixRecCount() const { return NumW / PackFixRecSize; }
+    constexpr int64_t FixRecPos(int64_t j) const { return FixAreaPos() + PackFixRecSize * (j - 1); }
+    constexpr int64_t BlocksPos() const { return FixAreaPos() + NumW; }
+    constexpr int64_t BlockSize() const { return PackBlockHeadSize + RecSize * NumQ; }
+    constexpr int64_t BlockPos(int64_t k) const { return BlocksPos() + (k - 1) * BlockSize(); }
+    // Offset of day record t inside its block.
+    constexpr int64_t DayRecOffset(int64_t t) const { return PackBlockHeadSize + (t - 1) * RecSize; }
+    constexpr int64_t DayRecPos(int64_t k, int64_t t) const { return BlockPos(k) + DayRecOffset(t); }
+    constexpr int64_t FileSize() const { return BlocksPos() + NumP * BlockSize(); }
+};
+
+// Bytes per day record of a data kind (only its low 7 bits count): 14 for kinds 0, 1, 3
+// and 6, 9 for kind 5, 0 for kinds without day records.
+int32_t GetDayRecSize(uint8_t kind);
+
+// Price of a 3-digit code: 0..999 as is, then bands of 900 codes per decimal scale up to
+// 6399 (999,000,000); 6400 and above, and negative codes, give 0.
+int32_t DecodePackedPrice(int32_t code);
+// Price of a 4-digit code: 0..9999 as is, then bands of 9000 codes up to 45999; 46000 and
+// above, and negative codes, give 0.
+int32_t DecodePackedPrice4(int32_t code);
+// Code of a price, computed in single precision and rounded with ties to even; negative
+// prices and codes beyond 65,535 give 0.
+uint16_t EncodePackedPrice(float price);
+uint16_t EncodePackedPrice4(float price);
+
+// Full open, high and close codes of a day that needs a correction record, low byte first:
+// the tail of a TPackFixRec from OpenCode on.
+using TPackFixCodes = std::array<uint8_t, 6>;
+
+// Reads the day record of `kind` at 1-based `position` of buffer[0..bufferSize). With
+// fixFlag set and kind 5 the position holds the six bytes of TPackFixCodes instead. A
+// position outside the buffer, an overflow or a day whose prices are inconsistent gives
+// all five values 0.
+void DecodeDayRecord(bool fixFlag, const uint8_t* buffer, std::size_t bufferSize,
+                     int32_t position, float& open, float& high, float& low, float& close,
+                     float& volume, uint8_t kind);
+// Writes the day record of `kind` at 1-based `position`. An inconsistent day is written as
+// zeros. For kind 5, needsFix is set when a price lies more than 255 code steps above the
+// low; fixCodes then receives the full codes for the correction record. A position outside
+// the buffer writes nothing.
+void EncodeDayRecord(bool& needsFix, TPackFixCodes& fixCodes, uint8_t* buffer,
+                     std::size_t bufferSize, int32_t position, float open, float high,
+                     float low, float close, float volume, uint8_t kind);
+
+// Creates an empty pack file of the kind: header, zero tables, a zero correction area of
+// numW bytes and numP zero blocks. False, and no file, when a size is 0 or writing fails;
+// an existing file is replaced only when the new one is complete.
+bool CreatePackFile(uint8_t kind, const std::string& fileName, uint16_t numP, uint16_t numQ,
+                    uint16_t numW);
+
+// Reads the header and tables of a pack file: the three header words, the highest issue
+// slot (up to 8,000) whose code is not 0 and the number of used day slots from the front.
+// False, with all outputs 0, when the file cannot be read or is shorter than its header
+// and tables claim. A file without issue slots shows "銘柄の登録がありません" and gives true
+// with the slot outputs left as they were. Leaves WorkIndexTable cleared.
+bool ReadQpacHeader(const std::string& fileName, uint16_t& numP, uint16_t& numQ,
+                    uint16_t& numW, int32_t& lastIssueSlot, int32_t& usedDaySlots);

@@ -1,0 +1,52 @@
+#include "data/price_model.h"
+
+TKabukaDataBlock* KabukaData = nullptr;
+TChukiKabukaBlock* ChukiKabukaData = nullptr;
+TTankiKabukaBlock* TankiKabukaData = nullptr;
+TAshiDotTable* AshiDotTable = nullptr;
+TWorkIndexTable* WorkIndexTable = nullptr;
+TDateSlotTable* DateYear = nullptr;
+TDateSlotTable* DateMonth = nullptr;
+TDateSlotTable* DateDay = nullptr;
+
+int32_t KabukaCount = 0;
+int32_t NowMeigaraNo = 0;
+
+namespace {
+
+template <typename TBlock>
+void AllocateZeroed(TBlock*& block) {
+    if (!block) block = new TBlock();  // value-initialised: all bytes zero
+}
+
+template <typename TBlock>
+void Release(TBlock*& block) {
+    delete block;
+    block = nullptr;
+}
+
+}  // namespace
+
+void AllocatePriceBlocks() {
+    AllocateZeroed(KabukaData);
+    AllocateZeroed(ChukiKabukaData);
+    AllocateZeroed(TankiKabukaData);
+    AllocateZeroed(AshiDotTable);
+    AllocateZeroed(WorkIndexTable);
+    AllocateZeroed(DateYear);
+    AllocateZeroed(DateMonth);
+    AllocateZeroed(DateDay);
+}
+
+void FreePriceBlocks() {
+    Release(KabukaData);
+    Release(ChukiKabukaData);
+    Release(TankiKabukaData);
+    Release(AshiDotTable);
+    Release(WorkIndexTable);
+    Release(DateYear);
+    Release(DateMonth);
+    Release(DateDay);
+    KabukaCount = 0;
+    NowMeigaraNo = 0;
+}

@@ -1,0 +1,26 @@
+#include "mainwin/main_form.h"
+
+#include "mainwin/main_state.h"
+
+TMainForm* MainForm = nullptr;
+
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
+    InitMainState();
+    setWindowTitle(QStringLiteral("Quelba for Windows"));
+    resize(1024, 720);
+    SetMainWindowServices(this);
+    MainForm = this;
+}
+
+TMainForm::~TMainForm() {
+    if (MainForm == this) MainForm = nullptr;
+    if (&MainWindowServices() == this) SetMainWindowServices(nullptr);
+    FreeMainState();
+}
+
+void TMainForm::EndLineEdit() {}
+void TMainForm::SyncChartMenus() {}
+void TMainForm::SetGrayColorScheme() {}
+void TMainForm::ApplyMainColors() {}
+void TMainForm::LayoutMainWindow(bool, int32_t) {}
+void TMainForm::RepaintMainWindow() { update(); }

@@ -1,0 +1,24 @@
+#pragma once
+// The main window. It owns its widgets and handlers only; the state that logic reads and
+// writes lives in MainState.
+#include "mainwin/main_window_services.h"
+
+#include <QMainWindow>
+
+class TMainForm : public QMainWindow, public TMainWindowServices {
+    Q_OBJECT
+
+public:
+    explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    void EndLineEdit() override;
+    void SyncChartMenus() override;
+    void SetGrayColorScheme() override;
+    void ApplyMainColors() override;
+    void LayoutMainWindow(bool redraw, int32_t issueIndex) override;
+    void RepaintMainWindow() override;
+};
+
+// The one main window of the run; nullptr before it is created and after it is destroyed.
+extern TMainForm* MainForm;

@@ -1,0 +1,15 @@
+#include "mainwin/main_state.h"
+
+#include "data/price_model.h"
+
+TMainState MainState;
+
+void InitMainState() {
+    MainState = TMainState();
+    MainState.KenriList.Clear();
+    MainState.CommentList.Clear();
+    // The fixed data blocks live for the whole run; allocating again keeps them.
+    AllocatePriceBlocks();
+}
+
+void FreeMainState() { FreePriceBlocks(); }

@@ -1,0 +1,50 @@
+#pragma once
+// What logic asks of the main window: the window-bound routines it calls. The window
+// implements this interface; without a window (tests, batch runs) a no-op default serves.
+// Message boxes and beeps go through the message handler instead.
+#include <cstdint>
+
+class TMainWindowServices {
+public:
+    virtual ~TMainWindowServices() = default;
+    // Ends drawn-line editing: unchecks mnLineEdit, clears the line undo store and closes
+    // the line tool window.
+    virtual void EndLineEdit() = 0;
+    // Brings menus, buttons and captions in line with the shown issue and the data kind.
+    virtual void SyncChartMenus() = 0;
+    // Fills the colour table and the window's own colours with the gray-background scheme.
+    virtual void SetGrayColorScheme() = 0;
+    // Applies the colour table to the window: form, tool bar and its panel, speed buttons.
+    virtual void ApplyMainColors() = 0;
+    // Lays the window out for issue issueIndex of the current data kind.
+    virtual void LayoutMainWindow(bool redraw, int32_t issueIndex) = 0;
+    // Schedules a repaint of the main window.
+    virtual void RepaintMainWindow() = 0;
+};
+
+// Does nothing: serves while no window is installed.
+class TNullMainWindowServices : public TMainWindowServices {
+public:
+    void EndLineEdit() override {}
+    void SyncChartMenus() override {}
+    void SetGrayColorScheme() override {}
+    void ApplyMainColors() override {}
+    void LayoutMainWindow(bool, int32_t) override {}
+    void RepaintMainWindow() override {}
+};
+
+TMainWindowServices& MainWindowServices();
+// Installs the services (not owned); nullptr restores the no-op default.
+void SetMainWindowServices(TMainWindowServices* services);
+
+// Installs services for a scope (a test) and restores the previous ones.
+class TScopedMainWindowServices {
+public:
+    explicit TScopedMainWindowServices(TMainWindowServices* services);
+    ~TScopedMainWindowServices();
+    TScopedMainWindowServices(const TScopedMainWindowServices&) = delete;
+    TScopedMainWindowServices& operator=(const TScopedMainWindowServices&) = delete;
+
+private:
+    TMainWindowServices* previous_;
+};

@@ -1,0 +1,1003 @@
+#include "platform/canvas.h"
+
+#include "platform/atomic_file.h"
+#include "platform/text_codec.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPaintDevice>
+#include <QPen>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+const char* const DefaultFontName = "IPAGothic";
+
+// ---------------------------------------------------------------------------------------
+// Colours
+
+namespace {
+
+// The window system's default system colours (index 0..30), as 0x00BBGGRR.
+constexpr TColor kSystemColors[] = {
+    RGB(200, 200, 200),  // 0 scroll bar
+    RGB(0, 0, 0),        // 1 desktop
+    RGB(153, 180, 209),  // 2 active caption
+    RGB(191, 205, 219),  // 3 inactive caption
+    RGB(240, 240, 240),  // 4 menu
+    RGB(255, 255, 255),  // 5 window
+    RGB(100, 100, 100),  // 6 window frame
+    RGB(0, 0, 0),        // 7 menu text
+    RGB(0, 0, 0),        // 8 window text
+    RGB(0, 0, 0),        // 9 caption text
+    RGB(180, 180, 180),  // 10 active border
+    RGB(244, 247, 252),  // 11 inactive border
+    RGB(171, 171, 171),  // 12 application work space
+    RGB(0, 120, 215),    // 13 highlight
+    RGB(255, 255, 255),  // 14 highlight text
+    RGB(240, 240, 240),  // 15 button face
+    RGB(160, 160, 160),  // 16 button shadow
+    RGB(109, 109, 109),  // 17 grey text
+    RGB(0, 0, 0),        // 18 button text
+    RGB(0, 0, 0),        // 19 inactive caption text
+    RGB(255, 255, 255),  // 20 button highlight
+    RGB(105, 105, 105),  // 21 3-D dark shadow
+    RGB(227, 227, 227),  // 22 3-D light
+    RGB(0, 0, 0),        // 23 tooltip text
+    RGB(255, 255, 225),  // 24 tooltip background
+    RGB(0, 0, 0),        // 25 (unused)
+    RGB(0, 102, 204),    // 26 hot-tracked item
+    RGB(185, 209, 234),  // 27 active caption gradient
+    RGB(215, 228, 242),  // 28 inactive caption gradient
+    RGB(51, 153, 255),   // 29 menu highlight
+    RGB(240, 240, 240),  // 30 menu bar
+};
+
+}  // namespace
+
+TColor ColorToRGB(TColor color) {
+    if (color < 0) {
+        std::uint32_t index = static_cast<std::uint32_t>(color) & 0xFF;
+        return index < std::size(kSystemColors) ? kSystemColors[index] : clBlack;
+    }
+    return static_cast<TColor>(static_cast<std::uint32_t>(color) & 0xFFFFFF);
+}
+
+QRgb TColorToQRgb(TColor color) {
+    TColor c = ColorToRGB(color);
+    return qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+QColor TColorToQColor(TColor color) {
+    TColor c = ColorToRGB(color);
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+TColor QColorToTColor(const QColor& color) { return QRgbToTColor(color.rgb()); }
+
+// ---------------------------------------------------------------------------------------
+// Helpers
+
+namespace {
+
+// Coordinates are kept within this box before they reach Qt; everything outside it is far
+// off any image, so lines are clipped to it exactly and rectangles clamped to it.
+constexpr double kLimit = 16777216.0;  // 2^24
+constexpr int kIntLimit = 1 << 24;
+
+int ClampCoord(int v) { return std::clamp(v, -kIntLimit, kIntLimit); }
+int SaturatedAdd(int a, int b) {
+    std::int64_t s = static_cast<std::int64_t>(a) + b;
+    return static_cast<int>(std::clamp<std::int64_t>(s, INT32_MIN, INT32_MAX));
+}
+
+bool Is32Bit(const QImage& image) {
+    switch (image.format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Liang-Barsky: clips the segment to the box [-kLimit, kLimit]²; false when nothing is left.
+bool ClipSegment(double& x1, double& y1, double& x2, double& y2) {
+    if (std::fabs(x1) <= kLimit && std::fabs(y1) <= kLimit && std::fabs(x2) <= kLimit &&
+        std::fabs(y2) <= kLimit)
+        return true;
+    double dx = x2 - x1, dy = y2 - y1;
+    double t0 = 0.0, t1 = 1.0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x1 + kLimit, kLimit - x1, y1 + kLimit, kLimit - y1};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0) return false;
+            continue;
+        }
+        double t = q[i] / p[i];
+        if (p[i] < 0.0) {
+            if (t > t1) return false;
+            t0 = std::max(t0, t);
+        } else {
+            if (t < t0) return false;
+            t1 = std::min(t1, t);
+        }
+    }
+    double nx1 = x1 + t0 * dx, ny1 = y1 + t0 * dy;
+    double nx2 = x1 + t1 * dx, ny2 = y1 + t1 * dy;
+    x1 = nx1;
+    y1 = ny1;
+    x2 = nx2;
+    y2 = ny2;
+    return true;
+}
+
+// Sutherland-Hodgman against the box [-kLimit, kLimit]², in place.
+void ClipPolygon(QPolygonF& poly) {
+    auto clipEdge = [&poly](auto inside, auto intersect) {
+        if (poly.isEmpty()) return;
+        QPolygonF out;
+        out.reserve(poly.size() + 4);
+        QPointF prev = poly.last();
+        bool prevIn = inside(prev);
+        for (const QPointF& cur : std::as_const(poly)) {
+            bool curIn = inside(cur);
+            if (curIn) {
+                if (!prevIn) out.append(intersect(prev, cur));
+                out.append(cur);
+            } else if (prevIn) {
+                out.append(intersect(prev, cur));
+            }
+            prev = cur;
+            prevIn = curIn;
+        }
+        poly.swap(out);
+    };
+    auto atX = [](double x) {
+        return [x](const QPointF& a, const QPointF& b) {
+            double t = (x - a.x()) / (b.x() - a.x());
+            return QPointF(x, a.y() + t * (b.y() - a.y()));
+        };
+    };
+    auto atY = [](double y) {
+        return [y](const QPointF& a, const QPointF& b) {
+            double t = (y - a.y()) / (b.y() - a.y());
+            return QPointF(a.x() + t * (b.x() - a.x()), y);
+        };
+    };
+    clipEdge([](const QPointF& p) { return p.x() >= -kLimit; }, atX(-kLimit));
+    clipEdge([](const QPointF& p) { return p.x() <= kLimit; }, atX(kLimit));
+    clipEdge([](const QPointF& p) { return p.y() >= -kLimit; }, atY(-kLimit));
+    clipEdge([](const QPointF& p) { return p.y() <= kLimit; }, atY(kLimit));
+}
+
+// The window system's binary raster operations on 0x..RRGGBB values.
+inline std::uint32_t Rop2(TPenMode mode, std::uint32_t pen, std::uint32_t screen) {
+    switch (mode) {
+    case pmBlack: return 0;
+    case pmWhite: return ~0u;
+    case pmNop: return screen;
+    case pmNot: return ~screen;
+    case pmCopy: return pen;
+    case pmNotCopy: return ~pen;
+    case pmMergePenNot: return pen | ~screen;
+    case pmMaskPenNot: return pen & ~screen;
+    case pmMergeNotPen: return ~pen | screen;
+    case pmMaskNotPen: return ~pen & screen;
+    case pmMerge: return pen | screen;
+    case pmNotMerge: return ~(pen | screen);
+    case pmMask: return pen & screen;
+    case pmNotMask: return ~(pen & screen);
+    case pmXor: return pen ^ screen;
+    case pmNotXor: return ~(pen ^ screen);
+    }
+    return pen;
+}
+
+inline std::uint32_t Rop3(TCopyMode mode, std::uint32_t source, std::uint32_t dest) {
+    switch (mode) {
+    case cmSrcCopy: return source;
+    case cmSrcInvert: return source ^ dest;
+    case cmSrcAnd: return source & dest;
+    case cmSrcPaint: return source | dest;
+    case cmNotSrcCopy: return ~source;
+    case cmDstInvert: return ~dest;
+    case cmBlackness: return 0;
+    case cmWhiteness: return ~0u;
+    }
+    return source;
+}
+
+// The colour a pen mode gives on devices without pixel access.
+QColor ModeColor(TPenMode mode, TColor color) {
+    switch (mode) {
+    case pmBlack: return QColor(0, 0, 0);
+    case pmWhite: return QColor(255, 255, 255);
+    case pmNotCopy: return QColor::fromRgb(~TColorToQRgb(color) | 0xFF000000u);
+    default: return TColorToQColor(color);
+    }
+}
+
+// Dash patterns of one-pixel pens, in pixels (on, off, ...), as the window system's.
+QVector<qreal> DashPattern(TPenStyle style) {
+    switch (style) {
+    case psDash: return {18, 6};
+    case psDot: return {3, 3};
+    case psDashDot: return {9, 6, 3, 6};
+    case psDashDotDot: return {9, 3, 3, 3, 3, 3};
+    default: return {};
+    }
+}
+
+// Windows' Japanese faces and the installed faces that stand in for them.
+QStringList FontFamilies(const std::string& name) {
+    struct Alias {
+        const char* windowsName;
+        const char* family;
+    };
+    static const Alias aliases[] = {
+        {"ＭＳ ゴシック", "IPAGothic"},  {"MS Gothic", "IPAGothic"},
+        {"ＭＳ Ｐゴシック", "IPAPGothic"}, {"MS PGothic", "IPAPGothic"},
+        {"MS UI Gothic", "IPAPGothic"},   {"ＭＳ 明朝", "IPAMincho"},
+        {"MS Mincho", "IPAMincho"},       {"ＭＳ Ｐ明朝", "IPAPMincho"},
+        {"MS PMincho", "IPAPMincho"},     {"Terminal", "IPAGothic"},
+        {"System", "IPAGothic"},          {"MS Sans Serif", "IPAPGothic"},
+    };
+    QStringList families;
+    QString mapped;
+    for (const Alias& a : aliases) {
+        if (name == a.windowsName) {
+            mapped = QString::fromLatin1(a.family);
+            break;
+        }
+    }
+    if (mapped.isEmpty() && !name.empty()) mapped = ToQt(name);
+    if (!mapped.isEmpty()) families << mapped;
+    for (const char* fallback : {"IPAGothic", "IPAPGothic", "Noto Sans CJK JP", "VL Gothic",
+                                 "TakaoGothic", "DejaVu Sans"}) {
+        QString f = QString::fromLatin1(fallback);
+        if (!families.contains(f)) families << f;
+    }
+    return families;
+}
+
+// CP932 to Qt, with ASCII (identical in both) taken directly.
+QString TextToQt(const std::string& text) {
+    for (unsigned char c : text)
+        if (c >= 0x80) return ToQt(text);
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// TPixelRef
+
+TPixelRef::operator TColor() const { return canvas_->GetPixel(x_, y_); }
+
+TPixelRef& TPixelRef::operator=(TColor color) {
+    canvas_->SetPixel(x_, y_, color);
+    return *this;
+}
+
+// ---------------------------------------------------------------------------------------
+// TCanvas: set-up and state
+
+TCanvas::TCanvas(QImage* image) : device_(image), image_(image), fontDpi_(96) {}
+
+TCanvas::TCanvas(QPaintDevice* device, int fontDpi)
+    : device_(device), image_(nullptr), fontDpi_(fontDpi > 0 ? fontDpi : 96) {}
+
+TCanvas::~TCanvas() { EndPaint(); }
+
+bool TCanvas::Begin() {
+    if (painter_.isActive()) return true;
+    if (!device_ || (image_ && image_->isNull())) return false;
+    if (!painter_.begin(device_)) return false;
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+    painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    ForgetPainterState();
+    return true;
+}
+
+void TCanvas::EndPaint() {
+    if (painter_.isActive()) painter_.end();
+    ForgetPainterState();
+}
+
+void TCanvas::ForgetPainterState() {
+    painterPenRole_ = PenRole::None;
+    painterBrushState_ = -1;
+    painterFontSet_ = false;
+}
+
+QPainter& TCanvas::Painter() {
+    Begin();
+    ForgetPainterState();
+    return painter_;
+}
+
+int TCanvas::Width() const { return device_ ? device_->width() : 0; }
+int TCanvas::Height() const { return device_ ? device_->height() : 0; }
+
+bool TCanvas::UsesLayer() const {
+    return image_ && Pen.Mode != pmCopy && Is32Bit(*image_);
+}
+
+bool TCanvas::IsPatterned() const {
+    return Pen.Width <= 1 && (Pen.Style == psDash || Pen.Style == psDot ||
+                              Pen.Style == psDashDot || Pen.Style == psDashDotDot);
+}
+
+bool TCanvas::SolidThinPen() const {
+    return (Pen.Style == psSolid || Pen.Style == psInsideFrame) && Pen.Width <= 1 &&
+           Pen.Mode != pmNop && !UsesLayer();
+}
+
+bool TCanvas::OpaqueGaps() const { return IsPatterned() && Brush.Style == bsSolid; }
+
+void TCanvas::SetShapePen(QPainter& p, PenRole role, bool cached) {
+    if (cached && painterPenRole_ == role && painterPen_ == Pen &&
+        (role != PenRole::Gap || painterPenColor_ == Brush.Color))
+        return;
+    if (Pen.Style == psClear) {
+        p.setPen(Qt::NoPen);
+    } else {
+        TColor color = role == PenRole::Gap ? Brush.Color : Pen.Color;
+        // On the layer the colour is the operand of the raster operation; directly on a
+        // device without pixels the mode can only pick the colour.
+        QColor qc = UsesLayer() ? TColorToQColor(color) : ModeColor(Pen.Mode, color);
+        QPen pen(qc);
+        if (Pen.Width > 1) {
+            pen.setWidth(Pen.Width);
+            pen.setCapStyle(Qt::RoundCap);
+            pen.setJoinStyle(Qt::RoundJoin);
+        } else {
+            pen.setWidth(1);
+            pen.setCapStyle(Qt::FlatCap);  // the end pixel is left out
+            pen.setJoinStyle(Qt::MiterJoin);
+            if (role == PenRole::Shape && IsPatterned()) pen.setDashPattern(DashPattern(Pen.Style));
+        }
+        p.setPen(pen);
+    }
+    if (cached) {
+        painterPenRole_ = role;
+        painterPen_ = Pen;
+        painterPenColor_ = Brush.Color;
+    }
+}
+
+void TCanvas::SetShapeBrush(QPainter& p, bool fill, bool cached) {
+    int state = fill && Brush.Style != bsClear ? 1 : 0;
+    if (cached && painterBrushState_ == state && (state == 0 || painterBrush_ == Brush)) return;
+    if (state == 0) {
+        p.setBrush(Qt::NoBrush);
+    } else {
+        Qt::BrushStyle style = Qt::SolidPattern;
+        switch (Brush.Style) {
+        case bsHorizontal: style = Qt::HorPattern; break;
+        case bsVertical: style = Qt::VerPattern; break;
+        case bsFDiagonal: style = Qt::BDiagPattern; break;  // "\" in Windows naming order
+        case bsBDiagonal: style = Qt::FDiagPattern; break;
+        case bsCross: style = Qt::CrossPattern; break;
+        case bsDiagCross: style = Qt::DiagCrossPattern; break;
+        default: break;
+        }
+        QColor qc = UsesLayer() ? TColorToQColor(Brush.Color) : ModeColor(Pen.Mode, Brush.Color);
+        p.setBrush(QBrush(qc, style));
+    }
+    if (cached) {
+        painterBrushState_ = state;
+        painterBrush_ = Brush;
+    }
+}
+
+void TCanvas::SetTextPen(QColor color) {
+    if (painterPenRole_ == PenRole::Text && painterPenColor_ == QColorToTColor(color)) return;
+    painter_.setPen(QPen(color));
+    painterPenRole_ = PenRole::Text;
+    painterPenColor_ = QColorToTColor(color);
+}
+
+const QFont& TCanvas::RealizedFont() {
+    if (realizedFor_ && *realizedFor_ == Font) return qfont_;
+    realizedFor_ = Font;
+    QFont f;
+    f.setFamilies(FontFamilies(Font.Name));
+    int size = Font.Size != 0 ? std::abs(Font.Size) : 9;
+    size = std::min(size, 10000);
+    // Points to pixels, rounded as the window system's MulDiv.
+    int pixels = static_cast<int>((static_cast<std::int64_t>(size) * fontDpi_ + 36) / 72);
+    f.setPixelSize(std::max(1, pixels));
+    f.setBold((Font.Style & fsBold) != 0);
+    f.setItalic((Font.Style & fsItalic) != 0);
+    f.setUnderline((Font.Style & fsUnderline) != 0);
+    f.setStrikeOut((Font.Style & fsStrikeOut) != 0);
+    f.setKerning(false);
+    qfont_ = f;
+    metrics_.emplace(qfont_, device_);
+    painterFontSet_ = false;
+    return qfont_;
+}
+
+const QFontMetrics& TCanvas::Metrics() {
+    RealizedFont();
+    return *metrics_;
+}
+
+// ---------------------------------------------------------------------------------------
+// TCanvas: figures
+
+// Draws one figure: `draw(painter)` issues it with the painter's pen and brush. In copy
+// mode it goes straight to the device; in the other pen modes it is drawn opaque on a
+// layer and each of its pixels is combined once with the image. (left, top, right,
+// bottom) bound the figure before the pen's width.
+template <typename DrawFn>
+void TCanvas::Render(double left, double top, double right, double bottom, bool fills,
+                     DrawFn&& draw) {
+    const bool penDraws = Pen.Style != psClear;
+    const bool brushDraws = fills && Brush.Style != bsClear;
+    if (!penDraws && !brushDraws) return;
+    if (Pen.Mode == pmNop) return;
+    if (!Begin()) return;
+    const bool gaps = penDraws && OpaqueGaps();
+
+    if (!UsesLayer()) {
+        SetShapeBrush(painter_, fills, true);
+        SetShapePen(painter_, gaps ? PenRole::Gap : PenRole::Shape, true);
+        draw(painter_);
+        if (gaps) {
+            SetShapeBrush(painter_, false, true);
+            SetShapePen(painter_, PenRole::Shape, true);
+            draw(painter_);
+        }
+        return;
+    }
+
+    double margin = std::max(1, Pen.Width) + 2.0;
+    QRectF bounds(QPointF(std::floor(left - margin), std::floor(top - margin)),
+                  QPointF(std::ceil(right + margin), std::ceil(bottom + margin)));
+    QRect area = bounds.toAlignedRect().intersected(image_->rect());
+    if (area.isEmpty()) return;
+    if (layer_.size() != image_->size())
+        layer_ = QImage(image_->size(), QImage::Format_ARGB32_Premultiplied);
+    if (layer_.isNull()) return;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        std::memset(layer_.scanLine(y) + static_cast<size_t>(area.left()) * 4, 0,
+                    static_cast<size_t>(area.width()) * 4);
+    QPainter lp(&layer_);
+    lp.setRenderHint(QPainter::Antialiasing, false);
+    lp.setClipRect(area);
+    SetShapeBrush(lp, fills, false);
+    SetShapePen(lp, gaps ? PenRole::Gap : PenRole::Shape, false);
+    draw(lp);
+    if (gaps) {
+        SetShapeBrush(lp, false, false);
+        SetShapePen(lp, PenRole::Shape, false);
+        draw(lp);
+    }
+    lp.end();
+    CompositeLayer(area, Pen.Mode);
+}
+
+void TCanvas::CompositeLayer(const QRect& area, TPenMode mode) {
+    uchar* bits = image_->bits();
+    const qsizetype stride = image_->bytesPerLine();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const QRgb* src = reinterpret_cast<const QRgb*>(layer_.constScanLine(y));
+        QRgb* dst = reinterpret_cast<QRgb*>(bits + y * stride);
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if ((src[x] & 0xFF000000u) == 0) continue;
+            dst[x] = 0xFF000000u | (Rop2(mode, src[x], dst[x]) & 0x00FFFFFFu);
+        }
+    }
+}
+
+void TCanvas::FillSolid(const QRect& rect, const QColor& color) {
+    // Straight into a 32-bit image when the painter clips nothing (the raster engine
+    // writes into the image directly too, so the two never disagree).
+    if (image_ && Is32Bit(*image_) && !(painter_.isActive() && painter_.hasClipping())) {
+        QRect r = rect.intersected(image_->rect());
+        if (r.isEmpty()) return;
+        const QRgb value = color.rgb();
+        uchar* bits = image_->bits();
+        const qsizetype stride = image_->bytesPerLine();
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            std::fill_n(reinterpret_cast<QRgb*>(bits + y * stride) + r.left(), r.width(), value);
+        return;
+    }
+    if (Begin()) painter_.fillRect(rect, color);
+}
+
+void TCanvas::MoveTo(int x, int y) { PenPos = TPoint{x, y}; }
+
+void TCanvas::LineTo(int x, int y) {
+    TPoint from = PenPos;
+    PenPos = TPoint{x, y};
+    if (from == PenPos && Pen.Width <= 1) return;  // only the left-out end pixel
+    if ((from.X == x || from.Y == y) && SolidThinPen()) {
+        // Fast path of upright lines (wicks, grids): a one-pixel-wide fill.
+        if (!Begin()) return;
+        int x1 = ClampCoord(from.X), y1 = ClampCoord(from.Y);
+        int x2 = ClampCoord(x), y2 = ClampCoord(y);
+        QRect r = x1 == x2 ? QRect(x1, y2 > y1 ? y1 : y2 + 1, 1, std::abs(y2 - y1))
+                           : QRect(x2 > x1 ? x1 : x2 + 1, y1, std::abs(x2 - x1), 1);
+        FillSolid(r, ModeColor(Pen.Mode, Pen.Color));
+        return;
+    }
+    double x1 = from.X, y1 = from.Y, x2 = x, y2 = y;
+    if (!ClipSegment(x1, y1, x2, y2)) return;
+    QLineF line(x1, y1, x2, y2);
+    Render(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), false,
+           [&line](QPainter& p) { p.drawLine(line); });
+}
+
+void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+    x1 = ClampCoord(x1), y1 = ClampCoord(y1), x2 = ClampCoord(x2), y2 = ClampCoord(y2);
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    if (x2 - x1 < 1 || y2 - y1 < 1) return;
+    if (SolidThinPen() && (Brush.Style == bsSolid || Brush.Style == bsClear)) {
+        // Fast path of the candles' bodies: fills only.
+        if (!Begin()) return;
+        const QColor pen = ModeColor(Pen.Mode, Pen.Color);
+        const int w = x2 - x1, h = y2 - y1;
+        if (Brush.Style == bsSolid && ColorToRGB(Brush.Color) == ColorToRGB(Pen.Color)) {
+            FillSolid(QRect(x1, y1, w, h), pen);
+            return;
+        }
+        if (Brush.Style == bsSolid && w > 2 && h > 2)
+            FillSolid(QRect(x1 + 1, y1 + 1, w - 2, h - 2), ModeColor(Pen.Mode, Brush.Color));
+        FillSolid(QRect(x1, y1, w, 1), pen);
+        if (h > 1) FillSolid(QRect(x1, y2 - 1, w, 1), pen);
+        if (h > 2) {
+            FillSolid(QRect(x1, y1 + 1, 1, h - 2), pen);
+            if (w > 1) FillSolid(QRect(x2 - 1, y1 + 1, 1, h - 2), pen);
+        }
+        return;
+    }
+    int inset = Pen.Style == psInsideFrame && Pen.Width > 1 ? Pen.Width / 2 : 0;
+    QRect r(x1 + inset, y1 + inset, x2 - x1 - 1 - 2 * inset, y2 - y1 - 1 - 2 * inset);
+    if (r.width() < 0 || r.height() < 0) r = QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
+    Render(x1, y1, x2, y2, true, [&r](QPainter& p) { p.drawRect(r); });
+}
+
+void TCanvas::FillRect(const TRect& rect) {
+    if (Brush.Style == bsClear) return;
+    int x1 = ClampCoord(rect.Left), y1 = ClampCoord(rect.Top);
+    int x2 = ClampCoord(rect.Right), y2 = ClampCoord(rect.Bottom);
+    if (x2 <= x1 || y2 <= y1) return;
+    if (!Begin()) return;
+    QRect r(x1, y1, x2 - x1, y2 - y1);
+    if (Brush.Style == bsSolid) {
+        FillSolid(r, TColorToQColor(Brush.Color));
+    } else {
+        SetShapeBrush(painter_, true, true);
+        painter_.fillRect(r, painter_.brush());
+    }
+}
+
+void TCanvas::FrameRect(const TRect& rect) {
+    if (Brush.Style == bsClear) return;
+    int x1 = ClampCoord(rect.Left), y1 = ClampCoord(rect.Top);
+    int x2 = ClampCoord(rect.Right), y2 = ClampCoord(rect.Bottom);
+    if (x2 <= x1 || y2 <= y1) return;
+    if (!Begin()) return;
+    QColor c = TColorToQColor(Brush.Color);
+    FillSolid(QRect(x1, y1, x2 - x1, 1), c);
+    FillSolid(QRect(x1, y2 - 1, x2 - x1, 1), c);
+    FillSolid(QRect(x1, y1, 1, y2 - y1), c);
+    FillSolid(QRect(x2 - 1, y1, 1, y2 - y1), c);
+}
+
+void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
+    x1 = ClampCoord(x1), y1 = ClampCoord(y1), x2 = ClampCoord(x2), y2 = ClampCoord(y2);
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    if (x2 - x1 < 1 || y2 - y1 < 1) return;
+    int inset = Pen.Style == psInsideFrame && Pen.Width > 1 ? Pen.Width / 2 : 0;
+    QRect r(x1 + inset, y1 + inset, x2 - x1 - 1 - 2 * inset, y2 - y1 - 1 - 2 * inset);
+    if (r.width() < 0 || r.height() < 0) r = QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
+    Render(x1, y1, x2, y2, true, [&r](QPainter& p) { p.drawEllipse(r); });
+}
+
+void TCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+    x1 = ClampCoord(x1), y1 = ClampCoord(y1), x2 = ClampCoord(x2), y2 = ClampCoord(y2);
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    if (x2 - x1 < 1 || y2 - y1 < 1) return;
+    const double cx = (static_cast<double>(x1) + x2) / 2, cy = (static_cast<double>(y1) + y2) / 2;
+    const double a = (static_cast<double>(x2) - x1) / 2, b = (static_cast<double>(y2) - y1) / 2;
+    // Angle of the ellipse's parameter where a radial through (x, y) meets it (y up).
+    auto angle = [&](double x, double y) {
+        double dx = x - cx, dy = cy - y;
+        if (dx == 0.0 && dy == 0.0) return 0.0;
+        return std::atan2(dy * a, dx * b) * 180.0 / 3.14159265358979323846;
+    };
+    double start = angle(x3, y3);
+    double span = angle(x4, y4) - start;
+    while (span <= 0.0) span += 360.0;
+    int start16 = static_cast<int>(std::lround(start * 16.0));
+    int span16 = static_cast<int>(std::lround(span * 16.0));
+    QRect r(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
+    Render(x1, y1, x2, y2, false,
+           [&](QPainter& p) { p.drawArc(r, start16, span16); });
+}
+
+void TCanvas::Polygon(const TPoint* points, int count) {
+    if (!points || count < 2) return;
+    polygon_.resize(count);
+    bool far = false;
+    double l = kLimit, t = kLimit, r = -kLimit, b = -kLimit;
+    for (int i = 0; i < count; ++i) {
+        polygon_[i] = QPointF(points[i].X, points[i].Y);
+        far = far || std::abs(static_cast<double>(points[i].X)) > kLimit ||
+              std::abs(static_cast<double>(points[i].Y)) > kLimit;
+    }
+    if (far) ClipPolygon(polygon_);
+    if (polygon_.size() < 2) return;
+    for (const QPointF& p : std::as_const(polygon_)) {
+        l = std::min(l, p.x()), t = std::min(t, p.y());
+        r = std::max(r, p.x()), b = std::max(b, p.y());
+    }
+    Render(l, t, r, b, true, [this](QPainter& p) { p.drawPolygon(polygon_, Qt::OddEvenFill); });
+}
+
+void TCanvas::Polyline(const TPoint* points, int count) {
+    if (!points || count < 2) return;
+    bool far = false;
+    for (int i = 0; i < count && !far; ++i)
+        far = std::abs(static_cast<double>(points[i].X)) > kLimit ||
+              std::abs(static_cast<double>(points[i].Y)) > kLimit;
+    if (far) {
+        // Rare: draw the segments one by one, each clipped, keeping the pen position.
+        TPoint saved = PenPos;
+        for (int i = 1; i < count; ++i) {
+            PenPos = points[i - 1];
+            LineTo(points[i].X, points[i].Y);
+        }
+        PenPos = saved;
+        return;
+    }
+    polygon_.resize(count);
+    double l = kLimit, t = kLimit, r = -kLimit, b = -kLimit;
+    for (int i = 0; i < count; ++i) {
+        polygon_[i] = QPointF(points[i].X, points[i].Y);
+        l = std::min<double>(l, points[i].X), t = std::min<double>(t, points[i].Y);
+        r = std::max<double>(r, points[i].X), b = std::max<double>(b, points[i].Y);
+    }
+    Render(l, t, r, b, false, [this](QPainter& p) { p.drawPolyline(polygon_); });
+}
+
+// ---------------------------------------------------------------------------------------
+// TCanvas: text
+
+TSize TCanvas::TextExtent(const std::string& text) {
+    const QFontMetrics& fm = Metrics();
+    int width = text.empty() ? 0 : fm.horizontalAdvance(TextToQt(text));
+    return TSize{width, fm.height()};
+}
+
+void TCanvas::TextOut(int x, int y, const std::string& text) {
+    const QFontMetrics& fm = Metrics();
+    if (text.empty()) return;
+    QString s = TextToQt(text);
+    const int w = fm.horizontalAdvance(s);
+    const int h = fm.height();
+    PenPos = TPoint{SaturatedAdd(x, w), y};
+    if (std::abs(static_cast<double>(x)) > kLimit || std::abs(static_cast<double>(y)) > kLimit)
+        return;
+    if (!Begin()) return;
+    if (!painterFontSet_) {
+        painter_.setFont(qfont_);
+        painterFontSet_ = true;
+    }
+    SetTextPen(TColorToQColor(Font.Color));
+    const bool opaque = Brush.Style == bsSolid;
+    if (Font.Orientation % 3600 == 0) {
+        if (opaque) FillSolid(QRect(x, y, w, h), TColorToQColor(Brush.Color));
+        painter_.drawText(QPoint(x, y + fm.ascent()), s);
+        return;
+    }
+    painter_.save();
+    painter_.translate(x, y);
+    painter_.rotate(-Font.Orientation / 10.0);
+    if (opaque) painter_.fillRect(QRect(0, 0, w, h), TColorToQColor(Brush.Color));
+    painter_.drawText(QPoint(0, fm.ascent()), s);
+    painter_.restore();
+}
+
+void TCanvas::TextRect(const TRect& rect, int x, int y, const std::string& text) {
+    int x1 = ClampCoord(rect.Left), y1 = ClampCoord(rect.Top);
+    int x2 = ClampCoord(rect.Right), y2 = ClampCoord(rect.Bottom);
+    if (x2 <= x1 || y2 <= y1) return;
+    if (!Begin()) return;
+    QRect clip(x1, y1, x2 - x1, y2 - y1);
+    if (Brush.Style == bsSolid) painter_.fillRect(clip, TColorToQColor(Brush.Color));
+    TBrushStyle saved = Brush.Style;
+    Brush.Style = bsClear;  // the rectangle is the background
+    painter_.save();
+    painter_.setClipRect(clip);
+    TPoint pos = PenPos;
+    TextOut(x, y, text);
+    PenPos = pos;
+    painter_.restore();
+    Brush.Style = saved;
+}
+
+// ---------------------------------------------------------------------------------------
+// TCanvas: pixels and flood fill
+
+TColor TCanvas::GetPixel(int x, int y) const {
+    if (!image_ || x < 0 || y < 0 || x >= image_->width() || y >= image_->height()) return -1;
+    return QRgbToTColor(image_->pixel(x, y));
+}
+
+void TCanvas::SetPixel(int x, int y, TColor color) {
+    if (!image_) {
+        if (Begin()) painter_.fillRect(QRect(x, y, 1, 1), TColorToQColor(color));
+        return;
+    }
+    if (x < 0 || y < 0 || x >= image_->width() || y >= image_->height()) return;
+    if (Is32Bit(*image_)) {
+        reinterpret_cast<QRgb*>(image_->scanLine(y))[x] = TColorToQRgb(color);
+    } else {
+        image_->setPixel(x, y, TColorToQRgb(color));
+    }
+}
+
+void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style) {
+    if (!image_ || !Is32Bit(*image_) || Brush.Style == bsClear) return;
+    const int w = image_->width(), h = image_->height();
+    if (x < 0 || y < 0 || x >= w || y >= h) return;
+    const QRgb target = TColorToQRgb(color) & 0x00FFFFFFu;
+    const QRgb fill = TColorToQRgb(Brush.Color);
+    uchar* bits = image_->bits();
+    const qsizetype stride = image_->bytesPerLine();
+    auto row = [&](int yy) { return reinterpret_cast<QRgb*>(bits + yy * stride); };
+    auto inside = [&](QRgb px) {
+        bool same = (px & 0x00FFFFFFu) == target;
+        return style == fsSurface ? same : !same;
+    };
+    if (!inside(row(y)[x])) return;
+
+    visited_.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    auto seen = [&](int xx, int yy) -> std::uint8_t& {
+        return visited_[static_cast<size_t>(yy) * static_cast<size_t>(w) + static_cast<size_t>(xx)];
+    };
+    fillStack_.clear();
+    fillStack_.push_back(static_cast<std::int64_t>(y) * w + x);
+    while (!fillStack_.empty()) {
+        std::int64_t seed = fillStack_.back();
+        fillStack_.pop_back();
+        int sy = static_cast<int>(seed / w), sx = static_cast<int>(seed % w);
+        QRgb* line = row(sy);
+        if (seen(sx, sy) || !inside(line[sx])) continue;
+        int lx = sx, rx = sx;
+        while (lx > 0 && !seen(lx - 1, sy) && inside(line[lx - 1])) --lx;
+        while (rx < w - 1 && !seen(rx + 1, sy) && inside(line[rx + 1])) ++rx;
+        for (int i = lx; i <= rx; ++i) {
+            seen(i, sy) = 1;
+            line[i] = fill;
+        }
+        for (int ny : {sy - 1, sy + 1}) {
+            if (ny < 0 || ny >= h) continue;
+            QRgb* other = row(ny);
+            bool inRun = false;
+            for (int i = lx; i <= rx; ++i) {
+                bool open = !seen(i, ny) && inside(other[i]);
+                if (open && !inRun) fillStack_.push_back(static_cast<std::int64_t>(ny) * w + i);
+                inRun = open;
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// TCanvas: copies
+
+void TCanvas::CopyRect(const TRect& dest, TCanvas& source, const TRect& sourceRect) {
+    // The source's image is read as it stands; its painter may stay active (the raster
+    // engine writes straight into the image).
+    if (source.image_) CopyImage(dest, *source.image_, sourceRect);
+}
+
+void TCanvas::CopyImage(const TRect& dest, const QImage& source, const TRect& sourceRect) {
+    if (source.isNull()) return;
+    double dw = static_cast<double>(dest.Right) - dest.Left;
+    double dh = static_cast<double>(dest.Bottom) - dest.Top;
+    double sw = static_cast<double>(sourceRect.Right) - sourceRect.Left;
+    double sh = static_cast<double>(sourceRect.Bottom) - sourceRect.Top;
+    if (dw == 0 || dh == 0 || sw == 0 || sh == 0) return;
+    const bool mirrorX = (dw < 0) != (sw < 0), mirrorY = (dh < 0) != (sh < 0);
+    QRectF target(std::min(dest.Left, dest.Right), std::min(dest.Top, dest.Bottom),
+                  std::fabs(dw), std::fabs(dh));
+    QRectF from(std::min(sourceRect.Left, sourceRect.Right),
+                std::min(sourceRect.Top, sourceRect.Bottom), std::fabs(sw), std::fabs(sh));
+    if (!target.intersects(QRectF(0, 0, Width(), Height()))) return;
+    QRect inSource = from.toAlignedRect().intersected(source.rect());
+    if (inSource.isEmpty()) return;
+    if (!Begin()) return;
+
+    // Copying within one image: take the part that is read first.
+    const QImage* src = &source;
+    QImage snapshot;
+    if (image_ && source.constBits() == image_->constBits()) {
+        snapshot = source.copy(inSource);
+        from.translate(-inSource.left(), -inSource.top());
+        src = &snapshot;
+    }
+
+    if (CopyMode != cmSrcCopy && image_ && Is32Bit(*image_)) {
+        BlendImage(target, *src, from, mirrorX, mirrorY);
+        return;
+    }
+    if (!mirrorX && !mirrorY) {
+        painter_.drawImage(target, *src, from);
+        return;
+    }
+    painter_.save();
+    painter_.setTransform(QTransform(mirrorX ? -1 : 1, 0, 0, mirrorY ? -1 : 1,
+                                     mirrorX ? 2 * target.left() + target.width() : 0,
+                                     mirrorY ? 2 * target.top() + target.height() : 0));
+    painter_.drawImage(target, *src, from);
+    painter_.restore();
+}
+
+// The other copy modes: each visible destination pixel takes the nearest source pixel
+// and is combined with it; destination pixels whose source lies outside it stay.
+void TCanvas::BlendImage(const QRectF& dest, const QImage& source, const QRectF& sourceRect,
+                         bool mirrorX, bool mirrorY) {
+    const QImage converted = Is32Bit(source) ? QImage() : source.convertToFormat(QImage::Format_RGB32);
+    const QImage& src = Is32Bit(source) ? source : converted;
+    const int x0 = static_cast<int>(std::max(0.0, dest.left()));
+    const int x1 = static_cast<int>(std::min<double>(image_->width(), dest.right()));
+    const int y0 = static_cast<int>(std::max(0.0, dest.top()));
+    const int y1 = static_cast<int>(std::min<double>(image_->height(), dest.bottom()));
+    if (x0 >= x1 || y0 >= y1) return;
+    // Source coordinate of destination offset `off` along one axis, or -1 outside.
+    auto map = [](double off, double destSize, double srcStart, double srcSize, bool mirror,
+                  int limit) {
+        double s = std::floor((off + 0.5) * srcSize / destSize);
+        s = std::clamp(s, 0.0, srcSize - 1);
+        if (mirror) s = srcSize - 1 - s;
+        double v = srcStart + s;
+        return v < 0 || v >= limit ? -1 : static_cast<int>(v);
+    };
+    columnMap_.resize(static_cast<size_t>(x1 - x0));
+    for (int x = x0; x < x1; ++x)
+        columnMap_[static_cast<size_t>(x - x0)] = map(x - dest.left(), dest.width(),
+                                                      sourceRect.left(), sourceRect.width(),
+                                                      mirrorX, src.width());
+    uchar* bits = image_->bits();
+    const qsizetype stride = image_->bytesPerLine();
+    for (int y = y0; y < y1; ++y) {
+        int sy = map(y - dest.top(), dest.height(), sourceRect.top(), sourceRect.height(),
+                     mirrorY, src.height());
+        if (sy < 0) continue;
+        const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(sy));
+        QRgb* d = reinterpret_cast<QRgb*>(bits + y * stride);
+        for (int x = x0; x < x1; ++x) {
+            int sx = columnMap_[static_cast<size_t>(x - x0)];
+            if (sx < 0) continue;
+            d[x] = 0xFF000000u | (Rop3(CopyMode, s[sx], d[x]) & 0x00FFFFFFu);
+        }
+    }
+}
+
+void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
+    const QImage& image = bitmap.Image();
+    Draw(x, y, image);
+}
+
+void TCanvas::StretchDraw(const TRect& dest, const TBitmap& bitmap) {
+    const QImage& image = bitmap.Image();
+    StretchDraw(dest, image);
+}
+
+void TCanvas::Draw(int x, int y, const QImage& image) {
+    StretchDraw(TRect{x, y, SaturatedAdd(x, image.width()), SaturatedAdd(y, image.height())},
+                image);
+}
+
+void TCanvas::StretchDraw(const TRect& dest, const QImage& image) {
+    CopyImage(dest, image, TRect{0, 0, image.width(), image.height()});
+}
+
+// ---------------------------------------------------------------------------------------
+// TBitmap
+
+TBitmap::TBitmap()
+    : image_(std::make_unique<QImage>()), canvas_(std::make_unique<TCanvas>(image_.get())) {}
+
+TBitmap::TBitmap(int width, int height) : TBitmap() { SetSize(width, height); }
+
+TBitmap::TBitmap(const TBitmap& other) : TBitmap() { *this = other; }
+
+TBitmap& TBitmap::operator=(const TBitmap& other) {
+    if (this == &other) return *this;
+    other.canvas_->EndPaint();
+    canvas_->EndPaint();
+    *image_ = other.image_->copy();  // a deep copy: each bitmap paints on its own pixels
+    canvas_->Pen = other.canvas_->Pen;
+    canvas_->Brush = other.canvas_->Brush;
+    canvas_->Font = other.canvas_->Font;
+    canvas_->CopyMode = other.canvas_->CopyMode;
+    canvas_->PenPos = other.canvas_->PenPos;
+    return *this;
+}
+
+TBitmap::TBitmap(TBitmap&& other) noexcept : TBitmap() {
+    std::swap(image_, other.image_);
+    std::swap(canvas_, other.canvas_);
+}
+
+TBitmap& TBitmap::operator=(TBitmap&& other) noexcept {
+    std::swap(image_, other.image_);
+    std::swap(canvas_, other.canvas_);
+    return *this;
+}
+
+TBitmap::~TBitmap() = default;
+
+int TBitmap::Width() const { return image_->width(); }
+int TBitmap::Height() const { return image_->height(); }
+
+void TBitmap::SetSize(int width, int height) {
+    width = std::max(0, width);
+    height = std::max(0, height);
+    if (width == image_->width() && height == image_->height()) return;
+    canvas_->EndPaint();
+    QImage next;
+    if (width > 0 && height > 0) {
+        next = QImage(width, height, QImage::Format_RGB32);
+        if (!next.isNull()) {
+            next.fill(0xFFFFFFFFu);
+            if (!image_->isNull()) {
+                QPainter p(&next);
+                p.drawImage(0, 0, *image_);
+            }
+        }
+    }
+    *image_ = std::move(next);
+}
+
+const QImage& TBitmap::Image() const {
+    canvas_->EndPaint();
+    return *image_;
+}
+
+void TBitmap::Assign(const QImage& image) {
+    canvas_->EndPaint();
+    *image_ = image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGB32);
+}
+
+bool TBitmap::LoadFromFile(const std::filesystem::path& path) {
+    QImageReader reader(QFile::decodeName(QByteArray(path.c_str())));
+    QImage image = reader.read();
+    if (image.isNull()) return false;
+    Assign(image);
+    return true;
+}
+
+bool TBitmap::SaveToFile(const std::filesystem::path& path) const {
+    canvas_->EndPaint();
+    if (image_->isNull()) return false;
+    QByteArray format = QByteArray(path.extension().c_str()).mid(1).toLower();
+    if (format.isEmpty() || !QImageWriter::supportedImageFormats().contains(format))
+        format = QByteArrayLiteral("bmp");
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image_->save(&buffer, format.constData())) return false;
+    return WriteFileAtomically(path, std::string_view(data.constData(),
+                                                      static_cast<size_t>(data.size())));
+}

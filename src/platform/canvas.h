@@ -1,0 +1,231 @@
+#pragma once
+// The drawing stand-in of the platform layer: TCanvas draws with the window system's
+// (GDI's) rules on a QImage (or on another Qt paint device such as a printer), and TBitmap
+// owns an image with its canvas. Logic units draw on bitmaps with no window; the window's
+// paint handler shows TBitmap::Image().
+//
+// Rules kept from the window system:
+// - Integer pixel coordinates, no antialiasing of lines and shapes; rectangles exclude
+//   their right and bottom edges; LineTo and Polyline leave out the last pixel.
+// - Rectangle, Ellipse and Polygon fill with the brush (unless clear) and outline with the
+//   pen (unless psClear); FillRect fills with the brush only.
+// - The pen mode (pmXor, pmNotXor and the other raster operations) applies to lines and to
+//   shape fills, each pixel of a figure combined once, so drawing a figure twice with
+//   pmXor restores the picture exactly. Text, FillRect, pixels, flood fills and copies are
+//   not affected by it (copies follow CopyMode).
+// - Pen styles dash, dot, dash-dot and dash-dot-dot pattern one-pixel lines only (wider
+//   pens draw solid); their gaps, like the background of text, are painted in the brush
+//   colour while the brush is solid and left alone while it is clear.
+// - TextOut writes CP932 text with its top-left corner at (x, y) and moves the pen
+//   position to the end of the text; font sizes are points at 96 pixels per inch on
+//   images (the device's resolution on other devices).
+//
+// A canvas keeps one QPainter active between calls. Before the image is read by another
+// painter, copied, resized or shown, call EndPaint() (TBitmap does this in Image(),
+// SetSize() and when it is copied); drawing again later begins a new painter.
+#include "platform/canvas_types.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QPolygonF>
+
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QPaintDevice;
+class TBitmap;
+class TCanvas;
+
+// Canvas.Pixels(x, y): reads and writes one pixel as a TColor.
+class TPixelRef {
+public:
+    TPixelRef(TCanvas* canvas, int x, int y) : canvas_(canvas), x_(x), y_(y) {}
+    operator TColor() const;
+    TPixelRef& operator=(TColor color);
+    TPixelRef& operator=(const TPixelRef& other) { return *this = static_cast<TColor>(other); }
+
+private:
+    TCanvas* canvas_;
+    int x_;
+    int y_;
+};
+
+class TCanvas {
+public:
+    // A canvas on an image that outlives it. The image should be Format_RGB32 (TBitmap's
+    // format); other formats are drawn on through Qt but raster pen modes and pixel
+    // writes assume 32-bit pixels and are skipped on them.
+    explicit TCanvas(QImage* image);
+    // A canvas on any other paint device (printer, PDF writer): font sizes use fontDpi;
+    // pixels read as -1, raster pen modes draw like pmCopy (pmNop draws nothing).
+    TCanvas(QPaintDevice* device, int fontDpi);
+    ~TCanvas();
+    TCanvas(const TCanvas&) = delete;
+    TCanvas& operator=(const TCanvas&) = delete;
+
+    // Drawing state; set the fields directly (Canvas.Pen.Color = clRed).
+    TPen Pen;
+    TBrush Brush;
+    TFont Font;
+    TCopyMode CopyMode = cmSrcCopy;
+    TPoint PenPos;
+
+    void MoveTo(int x, int y);
+    // Line from PenPos to (x, y), the end pixel left out; PenPos := (x, y).
+    void LineTo(int x, int y);
+    void Rectangle(int x1, int y1, int x2, int y2);
+    void Rectangle(const TRect& r) { Rectangle(r.Left, r.Top, r.Right, r.Bottom); }
+    void FillRect(const TRect& r);
+    void FillRect(int x1, int y1, int x2, int y2) { FillRect(TRect{x1, y1, x2, y2}); }
+    // A one-pixel frame in the brush colour, right and bottom exclusive.
+    void FrameRect(const TRect& r);
+    void Ellipse(int x1, int y1, int x2, int y2);
+    void Ellipse(const TRect& r) { Ellipse(r.Left, r.Top, r.Right, r.Bottom); }
+    // The part of the ellipse in the box from the radial through (x3, y3) counter-clockwise
+    // to the radial through (x4, y4); the whole ellipse when the two radials coincide.
+    void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+    void Polygon(const TPoint* points, int count);
+    void Polygon(const std::vector<TPoint>& points) {
+        Polygon(points.data(), static_cast<int>(points.size()));
+    }
+    void Polygon(std::initializer_list<TPoint> points) {
+        Polygon(points.begin(), static_cast<int>(points.size()));
+    }
+    void Polyline(const TPoint* points, int count);
+    void Polyline(const std::vector<TPoint>& points) {
+        Polyline(points.data(), static_cast<int>(points.size()));
+    }
+    void Polyline(std::initializer_list<TPoint> points) {
+        Polyline(points.begin(), static_cast<int>(points.size()));
+    }
+
+    // Text (CP932) with its top-left corner at (x, y); PenPos := (x + TextWidth, y).
+    void TextOut(int x, int y, const std::string& text);
+    // Text at (x, y) clipped to r; with a solid brush the whole of r is filled first.
+    void TextRect(const TRect& r, int x, int y, const std::string& text);
+    TSize TextExtent(const std::string& text);
+    int TextWidth(const std::string& text) { return TextExtent(text).cx; }
+    int TextHeight(const std::string& text) { return TextExtent(text).cy; }
+
+    // One pixel: reading outside the image (or on a device with no pixels) gives -1,
+    // writing outside is ignored.
+    TColor GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, TColor color);
+    TPixelRef Pixels(int x, int y) { return TPixelRef(this, x, y); }
+
+    // Fills with the brush colour, 4-connected from (x, y): the area of pixels that have
+    // `color` (fsSurface) or the area bounded by `color` (fsBorder).
+    void FloodFill(int x, int y, TColor color, TFillStyle style);
+
+    // Copies sourceRect of the source canvas's image into dest, scaled (nearest pixel)
+    // when the sizes differ and mirrored when exactly one of the widths (or heights) is
+    // negative; combined by CopyMode. The source may be this canvas.
+    void CopyRect(const TRect& dest, TCanvas& source, const TRect& sourceRect);
+    // Draws a whole image at (x, y), or stretched into dest; combined by CopyMode.
+    void Draw(int x, int y, const TBitmap& bitmap);
+    void StretchDraw(const TRect& dest, const TBitmap& bitmap);
+    void Draw(int x, int y, const QImage& image);
+    void StretchDraw(const TRect& dest, const QImage& image);
+
+    // Size of the device in pixels.
+    int Width() const;
+    int Height() const;
+    // The image drawn on, or null on other devices.
+    QImage* Image() const { return image_; }
+    // The active painter, for drawing that the canvas does not offer. Its pen, brush and
+    // font may be changed: the canvas sets its own again before its next drawing call.
+    QPainter& Painter();
+    // Ends the painter (a later drawing call begins a new one).
+    void EndPaint();
+    bool IsPainting() const { return painter_.isActive(); }
+
+private:
+    friend class TPixelRef;
+    enum class PenRole : std::uint8_t { None, Shape, Gap, Text };
+
+    bool Begin();
+    bool UsesLayer() const;
+    template <typename DrawFn>
+    void Render(double left, double top, double right, double bottom, bool fills, DrawFn&& draw);
+    void SetShapePen(QPainter& p, PenRole role, bool cached);
+    void SetShapeBrush(QPainter& p, bool fill, bool cached);
+    void SetTextPen(QColor color);
+    void ForgetPainterState();
+    const QFont& RealizedFont();
+    const QFontMetrics& Metrics();
+    void CompositeLayer(const QRect& area, TPenMode mode);
+    void CopyImage(const TRect& dest, const QImage& source, const TRect& sourceRect);
+    void BlendImage(const QRectF& dest, const QImage& source, const QRectF& sourceRect,
+                    bool mirrorX, bool mirrorY);
+    bool OpaqueGaps() const;
+    bool IsPatterned() const;
+    bool SolidThinPen() const;
+    void FillSolid(const QRect& rect, const QColor& color);
+
+    QPaintDevice* device_;
+    QImage* image_;
+    int fontDpi_;
+    QPainter painter_;
+
+    // What the painter holds now (valid while it is active).
+    PenRole painterPenRole_ = PenRole::None;
+    TPen painterPen_;
+    TColor painterPenColor_ = 0;
+    int painterBrushState_ = -1;  // -1 unknown, 0 no brush, 1 Brush as painterBrush_
+    TBrush painterBrush_;
+    bool painterFontSet_ = false;
+
+    // The realized font, rebuilt when Font changes.
+    std::optional<TFont> realizedFor_;
+    QFont qfont_;
+    std::optional<QFontMetrics> metrics_;
+
+    // Scratch space of raster pen modes and flood fills, kept between calls.
+    QImage layer_;
+    QPolygonF polygon_;
+    std::vector<std::uint8_t> visited_;
+    std::vector<std::int64_t> fillStack_;
+    std::vector<int> columnMap_;
+};
+
+// A 32-bit image (QImage::Format_RGB32) with its canvas. New bitmaps and areas gained by
+// resizing are white; resizing keeps the picture at the top left.
+class TBitmap {
+public:
+    TBitmap();
+    TBitmap(int width, int height);
+    TBitmap(const TBitmap& other);
+    TBitmap& operator=(const TBitmap& other);
+    TBitmap(TBitmap&& other) noexcept;
+    TBitmap& operator=(TBitmap&& other) noexcept;
+    ~TBitmap();
+
+    int Width() const;
+    int Height() const;
+    // Sizes below 0 count as 0 (an empty bitmap on which drawing does nothing).
+    void SetSize(int width, int height);
+    void SetWidth(int width) { SetSize(width, Height()); }
+    void SetHeight(int height) { SetSize(Width(), height); }
+
+    TCanvas& Canvas() { return *canvas_; }
+    // The picture, with the canvas's drawing finished (for the paint handler and tests).
+    const QImage& Image() const;
+    // Replaces the picture by a copy of the image (converted to RGB32).
+    void Assign(const QImage& image);
+
+    // Any format Qt reads (BMP among them); false when the file cannot be read.
+    bool LoadFromFile(const std::filesystem::path& path);
+    // The format by the file's extension, BMP when it names none Qt knows.
+    bool SaveToFile(const std::filesystem::path& path) const;
+
+private:
+    std::unique_ptr<QImage> image_;
+    std::unique_ptr<TCanvas> canvas_;
+};

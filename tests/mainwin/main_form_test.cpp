@@ -1,0 +1,45 @@
+#include "mainwin/main_form.h"
+#include "mainwin/main_state.h"
+#include "mainwin/recording_main_window_services.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+TEST(MainFormTest, OpensAsTheMainWindowAndClosesCleanly) {
+    TRecordingMainWindowServices fake;
+    TScopedMainWindowServices scope(&fake);
+    MainState.MeigaraIndex = 7;
+    MainState.KenriList.Add("1301=20200101:1:200");
+    {
+        TMainForm form;
+        EXPECT_EQ(MainForm, &form);
+        EXPECT_EQ(&MainWindowServices(), static_cast<TMainWindowServices*>(&form));
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("Quelba for Windows"));
+        // Creating the window starts from a fresh state.
+        EXPECT_EQ(MainState.MeigaraIndex, 0);
+        EXPECT_TRUE(MainState.KenriList.Empty());
+
+        form.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(form.isVisible());
+        MainWindowServices().RepaintMainWindow();
+
+        QPixmap shot = form.grab();
+        EXPECT_FALSE(shot.isNull());
+        EXPECT_GT(shot.width(), 0);
+        if (const char* dir = std::getenv("QUELBA_SHOT_DIR"))
+            shot.save(QString::fromLocal8Bit(dir) + QStringLiteral("/main_window.png"));
+
+        EXPECT_TRUE(form.close());
+        QApplication::processEvents();
+        EXPECT_FALSE(form.isVisible());
+    }
+    EXPECT_EQ(MainForm, nullptr);
+    // The window hands the services back; a later call reaches the no-op default.
+    EXPECT_NE(&MainWindowServices(), static_cast<TMainWindowServices*>(&fake));
+    MainWindowServices().RepaintMainWindow();
+    EXPECT_TRUE(fake.Calls.empty());
+}

@@ -1,0 +1,30 @@
+#include "mainwin/main_window_services.h"
+#include "mainwin/recording_main_window_services.h"
+
+#include <gtest/gtest.h>
+
+TEST(MainWindowServicesTest, RecorderServesForItsScopeOnly) {
+    TMainWindowServices* defaults = &MainWindowServices();
+    TRecordingMainWindowServices fake;
+    {
+        TScopedMainWindowServices scope(&fake);
+        ASSERT_EQ(&MainWindowServices(), &fake);
+        MainWindowServices().EndLineEdit();
+        MainWindowServices().LayoutMainWindow(false, 12);
+        MainWindowServices().SyncChartMenus();
+        MainWindowServices().SetGrayColorScheme();
+        MainWindowServices().ApplyMainColors();
+        MainWindowServices().RepaintMainWindow();
+        MainWindowServices().LayoutMainWindow(true, 0);
+    }
+    EXPECT_EQ(&MainWindowServices(), defaults);
+    EXPECT_EQ(fake.Calls, (std::vector<std::string>{
+                              "EndLineEdit", "LayoutMainWindow(0,12)", "SyncChartMenus",
+                              "SetGrayColorScheme", "ApplyMainColors", "RepaintMainWindow",
+                              "LayoutMainWindow(1,0)"}));
+    EXPECT_EQ(fake.Count("SyncChartMenus"), 1);
+
+    // Calls without an installed window go nowhere and do not reach the old recorder.
+    MainWindowServices().EndLineEdit();
+    EXPECT_EQ(fake.Count("EndLineEdit"), 1);
+}
