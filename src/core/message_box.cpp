@@ -3,9 +3,18 @@
 #include "platform/message_handler.h"
 #include "platform/window_services.h"
 
+namespace {
+
+// A short text as the box shows it: at most 255 bytes, ending at a zero byte.
+std::string BoxText(const std::string& s) {
+    const std::string cut = s.substr(0, 255);
+    return cut.substr(0, cut.find('\0'));
+}
+
+}  // namespace
+
 void ShowMsgBox(const std::string& text, const std::string& caption, int kind) {
-    TMsgRequest request{text.substr(0, 255), caption.substr(0, 255), TMsgButtons::Ok,
-                        TMsgIcon::Warning};
+    TMsgRequest request{BoxText(text), BoxText(caption), TMsgButtons::Ok, TMsgIcon::Warning};
     switch (kind) {
     case 2: request.Icon = TMsgIcon::Information; break;
     case 3:

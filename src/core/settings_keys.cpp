@@ -1,5 +1,6 @@
 #include "core/settings_keys.h"
 
+#include "core/color_table.h"
 #include "core/field_split.h"
 #include "core/string_list.h"
 #include "core/text_parse.h"
@@ -887,6 +888,7 @@ void ApplySettingDefault(const TSettingKey& key, TSettingsRec& s) {
 
 void ApplySettingDefaults(TSettingsRec& s) {
     for (const TSettingKey& key : SettingKeys) ApplySettingDefault(key, s);
+    ApplyColorDefaults(s);
     s.WeeklySignOnFlag = false;
     s.TankiSignOnFlag = false;
     for (int i = 0; i < SignCount; ++i) {

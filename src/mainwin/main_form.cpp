@@ -2,6 +2,8 @@
 
 #include "mainwin/main_state.h"
 
+#include <QEvent>
+
 TMainForm* MainForm = nullptr;
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
@@ -24,3 +26,9 @@ void TMainForm::SetGrayColorScheme() {}
 void TMainForm::ApplyMainColors() {}
 void TMainForm::LayoutMainWindow(bool, int32_t) {}
 void TMainForm::RepaintMainWindow() { update(); }
+void TMainForm::RepaintCommentPanel() {}
+
+void TMainForm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange) MainState.Active = isActiveWindow();
+    QMainWindow::changeEvent(event);
+}

@@ -18,6 +18,10 @@ public:
     void ApplyMainColors() override;
     void LayoutMainWindow(bool redraw, int32_t issueIndex) override;
     void RepaintMainWindow() override;
+    void RepaintCommentPanel() override;
+
+protected:
+    void changeEvent(QEvent* event) override;
 };
 
 // The one main window of the run; nullptr before it is created and after it is destroyed.

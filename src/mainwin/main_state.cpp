@@ -1,5 +1,6 @@
 #include "mainwin/main_state.h"
 
+#include "data/meigara_list.h"
 #include "data/price_model.h"
 
 TMainState MainState;
@@ -10,6 +11,10 @@ void InitMainState() {
     MainState.CommentList.Clear();
     // The fixed data blocks live for the whole run; allocating again keeps them.
     AllocatePriceBlocks();
+    AllocateListBlocks();
 }
 
-void FreeMainState() { FreePriceBlocks(); }
+void FreeMainState() {
+    FreePriceBlocks();
+    FreeListBlocks();
+}

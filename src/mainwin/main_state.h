@@ -18,6 +18,14 @@ struct TThreeChartSlot {
     int32_t SlotDnoSpan = 0;     // last bar drawn - first bar drawn
 };
 
+// The window's one-line message panel: logic sets its look and text, the window shows them.
+struct TCommentPanel {
+    int32_t Width = 0;  // pixels
+    TColor Color = clBtnFace;
+    TFont Font;
+    std::string Text;
+};
+
 struct TMainState {
     // Shown issue and drawn range.
     int32_t MeigaraIndex = 0;  // index from 1 in the current master list; 0 = none
@@ -61,6 +69,8 @@ struct TMainState {
     bool OrgAllChart = false;  // the normal chart is being drawn
     int32_t ChildFormCount = 0;  // chart child windows open
     int32_t ClientWidth = 0;     // the window's client width
+    bool Active = false;         // the main window is the active window
+    int32_t PrinterPageWidth = 0;  // page width of the chosen printer, in its pixels
 
     // Three-period composite display: the chart under the mouse (1 month, 2 week, 3 day,
     // 0 none) and the slots, indexed 1..3 (element 0 unused).
@@ -73,6 +83,7 @@ struct TMainState {
     std::string ChartMsgRowText[4];
 
     TColor UserCanvasBkColor = clBlack;
+    TCommentPanel CommentPanel;
     int32_t MacroKind = 0;  // 2 = user indicators
     int32_t MacroSubKind = 0;
 

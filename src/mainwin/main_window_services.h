@@ -20,6 +20,8 @@ public:
     virtual void LayoutMainWindow(bool redraw, int32_t issueIndex) = 0;
     // Schedules a repaint of the main window.
     virtual void RepaintMainWindow() = 0;
+    // Repaints the comment panel at once, so a message shows during long loops.
+    virtual void RepaintCommentPanel() = 0;
 };
 
 // Does nothing: serves while no window is installed.
@@ -31,6 +33,7 @@ public:
     void ApplyMainColors() override {}
     void LayoutMainWindow(bool, int32_t) override {}
     void RepaintMainWindow() override {}
+    void RepaintCommentPanel() override {}
 };
 
 TMainWindowServices& MainWindowServices();

@@ -17,14 +17,12 @@
 #include <cstring>
 #include <utility>
 
-const char* const DefaultFontName = "IPAGothic";
-
 // ---------------------------------------------------------------------------------------
 // Colours
 
 namespace {
 
-// The window system's default system colours (index 0..30), as 0x00BBGGRR.
+// Windows' default system colours (index 0..30), as 0x00BBGGRR.
 constexpr TColor kSystemColors[] = {
     RGB(200, 200, 200),  // 0 scroll bar
     RGB(0, 0, 0),        // 1 desktop
@@ -179,7 +177,7 @@ void ClipPolygon(QPolygonF& poly) {
     clipEdge([](const QPointF& p) { return p.y() <= kLimit; }, atY(kLimit));
 }
 
-// The window system's binary raster operations on 0x..RRGGBB values.
+// GDI's binary raster operations on 0x..RRGGBB values.
 inline std::uint32_t Rop2(TPenMode mode, std::uint32_t pen, std::uint32_t screen) {
     switch (mode) {
     case pmBlack: return 0;
@@ -202,20 +200,6 @@ inline std::uint32_t Rop2(TPenMode mode, std::uint32_t pen, std::uint32_t screen
     return pen;
 }
 
-inline std::uint32_t Rop3(TCopyMode mode, std::uint32_t source, std::uint32_t dest) {
-    switch (mode) {
-    case cmSrcCopy: return source;
-    case cmSrcInvert: return source ^ dest;
-    case cmSrcAnd: return source & dest;
-    case cmSrcPaint: return source | dest;
-    case cmNotSrcCopy: return ~source;
-    case cmDstInvert: return ~dest;
-    case cmBlackness: return 0;
-    case cmWhiteness: return ~0u;
-    }
-    return source;
-}
-
 // The colour a pen mode gives on devices without pixel access.
 QColor ModeColor(TPenMode mode, TColor color) {
     switch (mode) {
@@ -226,7 +210,7 @@ QColor ModeColor(TPenMode mode, TColor color) {
     }
 }
 
-// Dash patterns of one-pixel pens, in pixels (on, off, ...), as the window system's.
+// Dash patterns of one-pixel pens, in pixels (on, off, ...), as GDI's.
 QVector<qreal> DashPattern(TPenStyle style) {
     switch (style) {
     case psDash: return {18, 6};
@@ -319,12 +303,6 @@ void TCanvas::ForgetPainterState() {
     painterFontSet_ = false;
 }
 
-QPainter& TCanvas::Painter() {
-    Begin();
-    ForgetPainterState();
-    return painter_;
-}
-
 int TCanvas::Width() const { return device_ ? device_->width() : 0; }
 int TCanvas::Height() const { return device_ ? device_->height() : 0; }
 
@@ -381,18 +359,8 @@ void TCanvas::SetShapeBrush(QPainter& p, bool fill, bool cached) {
     if (state == 0) {
         p.setBrush(Qt::NoBrush);
     } else {
-        Qt::BrushStyle style = Qt::SolidPattern;
-        switch (Brush.Style) {
-        case bsHorizontal: style = Qt::HorPattern; break;
-        case bsVertical: style = Qt::VerPattern; break;
-        case bsFDiagonal: style = Qt::BDiagPattern; break;  // "\" in Windows naming order
-        case bsBDiagonal: style = Qt::FDiagPattern; break;
-        case bsCross: style = Qt::CrossPattern; break;
-        case bsDiagCross: style = Qt::DiagCrossPattern; break;
-        default: break;
-        }
         QColor qc = UsesLayer() ? TColorToQColor(Brush.Color) : ModeColor(Pen.Mode, Brush.Color);
-        p.setBrush(QBrush(qc, style));
+        p.setBrush(QBrush(qc));
     }
     if (cached) {
         painterBrushState_ = state;
@@ -414,7 +382,7 @@ const QFont& TCanvas::RealizedFont() {
     f.setFamilies(FontFamilies(Font.Name));
     int size = Font.Size != 0 ? std::abs(Font.Size) : 9;
     size = std::min(size, 10000);
-    // Points to pixels, rounded as the window system's MulDiv.
+    // Points to pixels, rounded as GDI's MulDiv.
     int pixels = static_cast<int>((static_cast<std::int64_t>(size) * fontDpi_ + 36) / 72);
     f.setPixelSize(std::max(1, pixels));
     f.setBold((Font.Style & fsBold) != 0);
@@ -423,7 +391,10 @@ const QFont& TCanvas::RealizedFont() {
     f.setStrikeOut((Font.Style & fsStrikeOut) != 0);
     f.setKerning(false);
     qfont_ = f;
-    metrics_.emplace(qfont_, device_);
+    if (image_ && image_->isNull())
+        metrics_.emplace(qfont_);  // sizes are in pixels: the device adds nothing
+    else
+        metrics_.emplace(qfont_, device_);
     painterFontSet_ = false;
     return qfont_;
 }
@@ -576,26 +547,7 @@ void TCanvas::FillRect(const TRect& rect) {
     int x2 = ClampCoord(rect.Right), y2 = ClampCoord(rect.Bottom);
     if (x2 <= x1 || y2 <= y1) return;
     if (!Begin()) return;
-    QRect r(x1, y1, x2 - x1, y2 - y1);
-    if (Brush.Style == bsSolid) {
-        FillSolid(r, TColorToQColor(Brush.Color));
-    } else {
-        SetShapeBrush(painter_, true, true);
-        painter_.fillRect(r, painter_.brush());
-    }
-}
-
-void TCanvas::FrameRect(const TRect& rect) {
-    if (Brush.Style == bsClear) return;
-    int x1 = ClampCoord(rect.Left), y1 = ClampCoord(rect.Top);
-    int x2 = ClampCoord(rect.Right), y2 = ClampCoord(rect.Bottom);
-    if (x2 <= x1 || y2 <= y1) return;
-    if (!Begin()) return;
-    QColor c = TColorToQColor(Brush.Color);
-    FillSolid(QRect(x1, y1, x2 - x1, 1), c);
-    FillSolid(QRect(x1, y2 - 1, x2 - x1, 1), c);
-    FillSolid(QRect(x1, y1, 1, y2 - y1), c);
-    FillSolid(QRect(x2 - 1, y1, 1, y2 - y1), c);
+    FillSolid(QRect(x1, y1, x2 - x1, y2 - y1), TColorToQColor(Brush.Color));
 }
 
 void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
@@ -688,7 +640,10 @@ TSize TCanvas::TextExtent(const std::string& text) {
 
 void TCanvas::TextOut(int x, int y, const std::string& text) {
     const QFontMetrics& fm = Metrics();
-    if (text.empty()) return;
+    if (text.empty()) {
+        PenPos = TPoint{x, y};
+        return;
+    }
     QString s = TextToQt(text);
     const int w = fm.horizontalAdvance(s);
     const int h = fm.height();
@@ -713,24 +668,6 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
     if (opaque) painter_.fillRect(QRect(0, 0, w, h), TColorToQColor(Brush.Color));
     painter_.drawText(QPoint(0, fm.ascent()), s);
     painter_.restore();
-}
-
-void TCanvas::TextRect(const TRect& rect, int x, int y, const std::string& text) {
-    int x1 = ClampCoord(rect.Left), y1 = ClampCoord(rect.Top);
-    int x2 = ClampCoord(rect.Right), y2 = ClampCoord(rect.Bottom);
-    if (x2 <= x1 || y2 <= y1) return;
-    if (!Begin()) return;
-    QRect clip(x1, y1, x2 - x1, y2 - y1);
-    if (Brush.Style == bsSolid) painter_.fillRect(clip, TColorToQColor(Brush.Color));
-    TBrushStyle saved = Brush.Style;
-    Brush.Style = bsClear;  // the rectangle is the background
-    painter_.save();
-    painter_.setClipRect(clip);
-    TPoint pos = PenPos;
-    TextOut(x, y, text);
-    PenPos = pos;
-    painter_.restore();
-    Brush.Style = saved;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -836,10 +773,6 @@ void TCanvas::CopyImage(const TRect& dest, const QImage& source, const TRect& so
         src = &snapshot;
     }
 
-    if (CopyMode != cmSrcCopy && image_ && Is32Bit(*image_)) {
-        BlendImage(target, *src, from, mirrorX, mirrorY);
-        return;
-    }
     if (!mirrorX && !mirrorY) {
         painter_.drawImage(target, *src, from);
         return;
@@ -850,47 +783,6 @@ void TCanvas::CopyImage(const TRect& dest, const QImage& source, const TRect& so
                                      mirrorY ? 2 * target.top() + target.height() : 0));
     painter_.drawImage(target, *src, from);
     painter_.restore();
-}
-
-// The other copy modes: each visible destination pixel takes the nearest source pixel
-// and is combined with it; destination pixels whose source lies outside it stay.
-void TCanvas::BlendImage(const QRectF& dest, const QImage& source, const QRectF& sourceRect,
-                         bool mirrorX, bool mirrorY) {
-    const QImage converted = Is32Bit(source) ? QImage() : source.convertToFormat(QImage::Format_RGB32);
-    const QImage& src = Is32Bit(source) ? source : converted;
-    const int x0 = static_cast<int>(std::max(0.0, dest.left()));
-    const int x1 = static_cast<int>(std::min<double>(image_->width(), dest.right()));
-    const int y0 = static_cast<int>(std::max(0.0, dest.top()));
-    const int y1 = static_cast<int>(std::min<double>(image_->height(), dest.bottom()));
-    if (x0 >= x1 || y0 >= y1) return;
-    // Source coordinate of destination offset `off` along one axis, or -1 outside.
-    auto map = [](double off, double destSize, double srcStart, double srcSize, bool mirror,
-                  int limit) {
-        double s = std::floor((off + 0.5) * srcSize / destSize);
-        s = std::clamp(s, 0.0, srcSize - 1);
-        if (mirror) s = srcSize - 1 - s;
-        double v = srcStart + s;
-        return v < 0 || v >= limit ? -1 : static_cast<int>(v);
-    };
-    columnMap_.resize(static_cast<size_t>(x1 - x0));
-    for (int x = x0; x < x1; ++x)
-        columnMap_[static_cast<size_t>(x - x0)] = map(x - dest.left(), dest.width(),
-                                                      sourceRect.left(), sourceRect.width(),
-                                                      mirrorX, src.width());
-    uchar* bits = image_->bits();
-    const qsizetype stride = image_->bytesPerLine();
-    for (int y = y0; y < y1; ++y) {
-        int sy = map(y - dest.top(), dest.height(), sourceRect.top(), sourceRect.height(),
-                     mirrorY, src.height());
-        if (sy < 0) continue;
-        const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(sy));
-        QRgb* d = reinterpret_cast<QRgb*>(bits + y * stride);
-        for (int x = x0; x < x1; ++x) {
-            int sx = columnMap_[static_cast<size_t>(x - x0)];
-            if (sx < 0) continue;
-            d[x] = 0xFF000000u | (Rop3(CopyMode, s[sx], d[x]) & 0x00FFFFFFu);
-        }
-    }
 }
 
 void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
@@ -930,7 +822,6 @@ TBitmap& TBitmap::operator=(const TBitmap& other) {
     canvas_->Pen = other.canvas_->Pen;
     canvas_->Brush = other.canvas_->Brush;
     canvas_->Font = other.canvas_->Font;
-    canvas_->CopyMode = other.canvas_->CopyMode;
     canvas_->PenPos = other.canvas_->PenPos;
     return *this;
 }

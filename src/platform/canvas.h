@@ -1,10 +1,10 @@
 #pragma once
-// The drawing stand-in of the platform layer: TCanvas draws with the window system's
-// (GDI's) rules on a QImage (or on another Qt paint device such as a printer), and TBitmap
-// owns an image with its canvas. Logic units draw on bitmaps with no window; the window's
-// paint handler shows TBitmap::Image().
+// The drawing stand-in of the platform layer: TCanvas draws with the Windows GDI's rules on
+// a QImage (or on another Qt paint device such as a printer), and TBitmap owns an image
+// with its canvas. Logic units draw on bitmaps with no window; the window's paint handler
+// shows TBitmap::Image().
 //
-// Rules kept from the window system:
+// Rules kept from GDI:
 // - Integer pixel coordinates, no antialiasing of lines and shapes; rectangles exclude
 //   their right and bottom edges; LineTo and Polyline leave out the last pixel.
 // - Rectangle, Ellipse and Polygon fill with the brush (unless clear) and outline with the
@@ -12,7 +12,7 @@
 // - The pen mode (pmXor, pmNotXor and the other raster operations) applies to lines and to
 //   shape fills, each pixel of a figure combined once, so drawing a figure twice with
 //   pmXor restores the picture exactly. Text, FillRect, pixels, flood fills and copies are
-//   not affected by it (copies follow CopyMode).
+//   not affected by it.
 // - Pen styles dash, dot, dash-dot and dash-dot-dot pattern one-pixel lines only (wider
 //   pens draw solid); their gaps, like the background of text, are painted in the brush
 //   colour while the brush is solid and left alone while it is clear.
@@ -60,8 +60,8 @@ private:
 class TCanvas {
 public:
     // A canvas on an image that outlives it. The image should be Format_RGB32 (TBitmap's
-    // format); other formats are drawn on through Qt but raster pen modes and pixel
-    // writes assume 32-bit pixels and are skipped on them.
+    // format); on formats other than 32-bit ones raster pen modes draw like pmCopy and
+    // flood fills do nothing.
     explicit TCanvas(QImage* image);
     // A canvas on any other paint device (printer, PDF writer): font sizes use fontDpi;
     // pixels read as -1, raster pen modes draw like pmCopy (pmNop draws nothing).
@@ -74,7 +74,6 @@ public:
     TPen Pen;
     TBrush Brush;
     TFont Font;
-    TCopyMode CopyMode = cmSrcCopy;
     TPoint PenPos;
 
     void MoveTo(int x, int y);
@@ -84,8 +83,6 @@ public:
     void Rectangle(const TRect& r) { Rectangle(r.Left, r.Top, r.Right, r.Bottom); }
     void FillRect(const TRect& r);
     void FillRect(int x1, int y1, int x2, int y2) { FillRect(TRect{x1, y1, x2, y2}); }
-    // A one-pixel frame in the brush colour, right and bottom exclusive.
-    void FrameRect(const TRect& r);
     void Ellipse(int x1, int y1, int x2, int y2);
     void Ellipse(const TRect& r) { Ellipse(r.Left, r.Top, r.Right, r.Bottom); }
     // The part of the ellipse in the box from the radial through (x3, y3) counter-clockwise
@@ -108,8 +105,6 @@ public:
 
     // Text (CP932) with its top-left corner at (x, y); PenPos := (x + TextWidth, y).
     void TextOut(int x, int y, const std::string& text);
-    // Text at (x, y) clipped to r; with a solid brush the whole of r is filled first.
-    void TextRect(const TRect& r, int x, int y, const std::string& text);
     TSize TextExtent(const std::string& text);
     int TextWidth(const std::string& text) { return TextExtent(text).cx; }
     int TextHeight(const std::string& text) { return TextExtent(text).cy; }
@@ -126,9 +121,9 @@ public:
 
     // Copies sourceRect of the source canvas's image into dest, scaled (nearest pixel)
     // when the sizes differ and mirrored when exactly one of the widths (or heights) is
-    // negative; combined by CopyMode. The source may be this canvas.
+    // negative. The source may be this canvas.
     void CopyRect(const TRect& dest, TCanvas& source, const TRect& sourceRect);
-    // Draws a whole image at (x, y), or stretched into dest; combined by CopyMode.
+    // Draws a whole image, opaque, at (x, y) or stretched into dest.
     void Draw(int x, int y, const TBitmap& bitmap);
     void StretchDraw(const TRect& dest, const TBitmap& bitmap);
     void Draw(int x, int y, const QImage& image);
@@ -139,15 +134,11 @@ public:
     int Height() const;
     // The image drawn on, or null on other devices.
     QImage* Image() const { return image_; }
-    // The active painter, for drawing that the canvas does not offer. Its pen, brush and
-    // font may be changed: the canvas sets its own again before its next drawing call.
-    QPainter& Painter();
     // Ends the painter (a later drawing call begins a new one).
     void EndPaint();
     bool IsPainting() const { return painter_.isActive(); }
 
 private:
-    friend class TPixelRef;
     enum class PenRole : std::uint8_t { None, Shape, Gap, Text };
 
     bool Begin();
@@ -162,8 +153,6 @@ private:
     const QFontMetrics& Metrics();
     void CompositeLayer(const QRect& area, TPenMode mode);
     void CopyImage(const TRect& dest, const QImage& source, const TRect& sourceRect);
-    void BlendImage(const QRectF& dest, const QImage& source, const QRectF& sourceRect,
-                    bool mirrorX, bool mirrorY);
     bool OpaqueGaps() const;
     bool IsPatterned() const;
     bool SolidThinPen() const;
@@ -192,7 +181,6 @@ private:
     QPolygonF polygon_;
     std::vector<std::uint8_t> visited_;
     std::vector<std::int64_t> fillStack_;
-    std::vector<int> columnMap_;
 };
 
 // A 32-bit image (QImage::Format_RGB32) with its canvas. New bitmaps and areas gained by

@@ -1,9 +1,8 @@
 #pragma once
-// Value types of the drawing stand-in (canvas.h): colours as the specification's TColor
-// values, points and rectangles, and the pen, brush and font that a TCanvas draws with.
-// Numbering of the enumerations follows the framework the specification was written
-// against, so values that macros and settings store (pen styles 0..6, pen modes 0..15,
-// font style bits) convert by a plain cast.
+// Value types of the drawing stand-in (canvas.h): TColor values, points and rectangles,
+// and the pen, brush and font that a TCanvas draws with. The enumerations keep the
+// numbering that macros and settings store (pen styles 0..6, pen modes 0..15, font style
+// bits), so those values convert by a plain cast.
 #include <QColor>
 #include <QRgb>
 #include <cstdint>
@@ -21,9 +20,15 @@ constexpr TColor RGB(int r, int g, int b) {
                                ((static_cast<std::uint32_t>(g) & 0xFF) << 8) |
                                ((static_cast<std::uint32_t>(b) & 0xFF) << 16));
 }
-constexpr int GetRValue(TColor c) { return static_cast<int>(static_cast<std::uint32_t>(c) & 0xFF); }
-constexpr int GetGValue(TColor c) { return static_cast<int>((static_cast<std::uint32_t>(c) >> 8) & 0xFF); }
-constexpr int GetBValue(TColor c) { return static_cast<int>((static_cast<std::uint32_t>(c) >> 16) & 0xFF); }
+constexpr int GetRValue(TColor c) {
+    return static_cast<int>(static_cast<std::uint32_t>(c) & 0xFF);
+}
+constexpr int GetGValue(TColor c) {
+    return static_cast<int>((static_cast<std::uint32_t>(c) >> 8) & 0xFF);
+}
+constexpr int GetBValue(TColor c) {
+    return static_cast<int>((static_cast<std::uint32_t>(c) >> 16) & 0xFF);
+}
 
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clMaroon = 0x000080;
@@ -122,7 +127,9 @@ struct TRect {
 };
 
 inline TPoint Point(int x, int y) { return TPoint{x, y}; }
-inline TRect Rect(int left, int top, int right, int bottom) { return TRect{left, top, right, bottom}; }
+inline TRect Rect(int left, int top, int right, int bottom) {
+    return TRect{left, top, right, bottom};
+}
 inline TRect Bounds(int left, int top, int width, int height) {
     return TRect{left, top, left + width, top + height};
 }
@@ -164,12 +171,6 @@ enum TPenMode : std::uint8_t {
 enum TBrushStyle : std::uint8_t {
     bsSolid,
     bsClear,  // shapes are not filled; text and the gaps of styled lines stay transparent
-    bsHorizontal,
-    bsVertical,
-    bsFDiagonal,
-    bsBDiagonal,
-    bsCross,
-    bsDiagCross,
 };
 
 // Font style bits, as the settings store them (bit 0 bold, bit 1 italic ...).
@@ -182,18 +183,6 @@ constexpr TFontStyles fsStrikeOut = 8;
 enum TFillStyle : std::uint8_t {
     fsSurface,  // FloodFill: fill the area that has the given colour
     fsBorder,   // FloodFill: fill up to a border of the given colour
-};
-
-// Raster operations of CopyRect and Draw (source, destination).
-enum TCopyMode : std::uint8_t {
-    cmSrcCopy,     // source
-    cmSrcInvert,   // source XOR destination
-    cmSrcAnd,      // source AND destination
-    cmSrcPaint,    // source OR destination
-    cmNotSrcCopy,  // NOT source
-    cmDstInvert,   // NOT destination
-    cmBlackness,   // black
-    cmWhiteness,   // white
 };
 
 struct TPen {
@@ -217,7 +206,7 @@ struct TBrush {
 };
 
 // The default face: IPA Gothic (Japanese), falling back to any Japanese-capable face.
-extern const char* const DefaultFontName;
+inline constexpr char DefaultFontName[] = "IPAGothic";
 
 struct TFont {
     std::string Name = DefaultFontName;  // CP932 face name; Windows Japanese faces are mapped

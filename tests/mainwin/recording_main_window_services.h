@@ -21,6 +21,7 @@ public:
                         std::to_string(issueIndex) + ")");
     }
     void RepaintMainWindow() override { Calls.push_back("RepaintMainWindow"); }
+    void RepaintCommentPanel() override { Calls.push_back("RepaintCommentPanel"); }
 
     int Count(const std::string& call) const {
         return static_cast<int>(std::count(Calls.begin(), Calls.end(), call));

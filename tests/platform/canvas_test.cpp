@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPicture>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -116,7 +118,7 @@ TEST(Canvas, DottedAndDashedPensPaintGapsInTheSolidBrushColour) {
     EXPECT_EQ(clLime, Px(b, 23, 5));
     EXPECT_EQ(clRed, Px(b, 24, 5));
 
-    // Wider pens draw solid, as the window system's.
+    // Wider pens draw solid, as GDI's.
     c.Pen.Width = 2;
     c.Pen.Style = psDot;
     c.MoveTo(0, 8);
@@ -153,6 +155,41 @@ TEST(Canvas, RectangleFillsWithTheBrushAndOutlinesWithThePen) {
     EXPECT_EQ(clBlack, Px(b, 10, 8));
     EXPECT_EQ(clRed, Px(b, 4, 4));
     EXPECT_EQ(clWhite, Px(b, 11, 9));
+}
+
+TEST(Canvas, RectangleWithClearPenOrStyledPen) {
+    TBitmap b = White(12, 10);
+    TCanvas& c = b.Canvas();
+    c.Pen.Style = psClear;  // GDI fills one pixel less then
+    c.Brush.Color = clRed;
+    c.Rectangle(2, 2, 8, 6);
+    EXPECT_EQ(5 * 3, CountOther(b, Rect(0, 0, 12, 10), clWhite));
+    EXPECT_EQ(15, CountOther(b, Rect(2, 2, 7, 5), clWhite));
+
+    TBitmap d = White(40, 40);
+    TCanvas& e = d.Canvas();
+    e.Pen.Style = psDot;
+    e.Pen.Color = clBlue;
+    e.Brush.Style = bsClear;
+    e.Rectangle(5, 5, 35, 30);
+    EXPECT_GE(CountOther(d, Rect(5, 5, 35, 6), clWhite), 12);  // dots along the top
+    EXPECT_LE(CountOther(d, Rect(5, 5, 35, 6), clWhite), 18);
+    EXPECT_EQ(clWhite, Px(d, 20, 20));
+    EXPECT_EQ(0, CountOther(d, Rect(0, 30, 40, 40), clWhite));
+    EXPECT_EQ(0, CountOther(d, Rect(35, 0, 40, 40), clWhite));
+    EXPECT_GT(CountOther(d, Rect(0, 0, 40, 40), clWhite), 40);
+
+    TBitmap f = White(40, 40);
+    TCanvas& g = f.Canvas();
+    g.Pen.Width = 3;
+    g.Pen.Style = psInsideFrame;
+    g.Brush.Color = clYellow;
+    g.Rectangle(5, 5, 35, 30);
+    EXPECT_EQ(0, CountOther(f, Rect(0, 30, 40, 40), clWhite));
+    EXPECT_EQ(0, CountOther(f, Rect(35, 0, 40, 40), clWhite));
+    EXPECT_EQ(0, CountOther(f, Rect(0, 0, 5, 40), clWhite));
+    EXPECT_EQ(clBlack, Px(f, 6, 20));
+    EXPECT_EQ(clYellow, Px(f, 20, 20));
 }
 
 TEST(Canvas, FillRectFillsWithTheBrushOnlyRightAndBottomExclusive) {
@@ -354,6 +391,8 @@ TEST(Canvas, TextOutWritesCp932TextWithItsTopLeftAtThePoint) {
     c.Brush.Style = bsClear;
     c.TextOut(10, 5, text);
     EXPECT_EQ((TPoint{10 + w, 5}), c.PenPos);
+    c.TextOut(3, 4, "");
+    EXPECT_EQ((TPoint{3, 4}), c.PenPos);
     int inside = 0;
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 120; ++x) {
@@ -377,6 +416,14 @@ TEST(Canvas, TextOutWritesCp932TextWithItsTopLeftAtThePoint) {
 
     c.Font.Size = 12;
     EXPECT_GT(c.TextHeight("A"), h);
+
+    // Windows' Japanese faces map to the installed ones; unknown faces fall back.
+    c.Font.Size = 9;
+    const int wa = c.TextWidth("あ");
+    c.Font.Name = "ＭＳ ゴシック";
+    EXPECT_EQ(wa, c.TextWidth("あ"));
+    c.Font.Name = "No Such Face";
+    EXPECT_GT(c.TextWidth("あ"), c.TextWidth("a"));
 }
 
 TEST(Canvas, TurnedTextRunsUpward) {
@@ -422,15 +469,6 @@ TEST(Canvas, CopyRectCopiesScalesMirrorsAndCopiesWithinOneImage) {
     c.LineTo(6, 6);
     c.CopyRect(Rect(2, 6, 8, 7), c, Rect(0, 6, 6, 7));
     for (int x = 0; x < 8; ++x) EXPECT_EQ(clBlack, Px(dst, x, 6)) << x;
-
-    // Copy modes: xor twice restores.
-    const QImage before = dst.Image().copy();
-    c.CopyMode = cmSrcInvert;
-    c.CopyRect(Rect(1, 1, 13, 13), src.Canvas(), Rect(0, 0, 4, 4));
-    EXPECT_NE(before, dst.Image());
-    c.CopyRect(Rect(1, 1, 13, 13), src.Canvas(), Rect(0, 0, 4, 4));
-    EXPECT_EQ(before, dst.Image());
-    c.CopyMode = cmSrcCopy;
 
     // Draw and StretchDraw of a whole bitmap.
     c.Draw(12, 0, src);
@@ -497,6 +535,36 @@ TEST(Canvas, BitmapsResizeCopyAndStaySafeWhilePainting) {
     moved.SetSize(-5, 3);
     EXPECT_EQ(0, moved.Width());
     moved.Canvas().Rectangle(0, 0, 5, 5);  // nothing to draw on
+}
+
+TEST(Canvas, DrawsOnOtherPaintDevicesWithoutPixelAccess) {
+    // A printer or PDF writer has no pixels to combine: raster modes draw like copy.
+    QPicture picture;
+    TBitmap source = White(4, 4);
+    source.Canvas().SetPixel(1, 1, clRed);
+    {
+        TCanvas c(&picture, 96);
+        c.Brush.Color = clWhite;
+        c.FillRect(Rect(0, 0, 40, 20));
+        c.Pen.Mode = pmXor;
+        c.Pen.Color = clBlue;
+        c.MoveTo(0, 10);
+        c.LineTo(40, 10);
+        c.Pen.Mode = pmCopy;
+        c.Draw(30, 0, source);
+        c.Font.Color = clBlack;
+        c.TextOut(2, 0, "表");
+        EXPECT_EQ(-1, c.GetPixel(1, 1));
+        c.FloodFill(1, 1, clWhite, fsSurface);
+        c.EndPaint();
+    }
+    TBitmap b = White(40, 20);
+    QPainter p(const_cast<QImage*>(&b.Image()));
+    p.drawPicture(0, 0, picture);
+    p.end();
+    EXPECT_EQ(clBlue, Px(b, 25, 10));
+    EXPECT_EQ(clRed, Px(b, 31, 1));
+    EXPECT_GT(CountOther(b, Rect(2, 0, 20, 9), clWhite), 10);
 }
 
 TEST(Canvas, FarCoordinatesAreClippedNotOverflowed) {

@@ -1,0 +1,7 @@
+#include "data/pack_table.h"
+
+namespace {
+TPackTable PackTableBlock{};
+}  // namespace
+
+TPackTable* PackTable = &PackTableBlock;

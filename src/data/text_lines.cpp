@@ -1,0 +1,36 @@
+#include "data/text_lines.h"
+
+#include "core/sjis_text.h"
+#include "platform/atomic_file.h"
+#include "platform/sys_path.h"
+
+bool ReadTextLines(const std::string& path, std::vector<std::string>& lines) {
+    lines.clear();
+    std::string contents;
+    if (path.empty() || !ReadWholeFile(SysPath(path), contents)) return false;
+    std::size_t start = 0;
+    while (start < contents.size()) {
+        const std::size_t end = contents.find_first_of("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back(contents.substr(start));
+            break;
+        }
+        lines.push_back(contents.substr(start, end - start));
+        start = end + 1;
+        if (contents[end] == '\r' && start < contents.size() && contents[start] == '\n') ++start;
+    }
+    return true;
+}
+
+std::string JoinTextLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}
+
+void GetFirstCsvField(std::string_view text, std::string& field) {
+    field = std::string(TrimBlanks(text.substr(0, text.find(','))));
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Small text files of the data store read and written as lists of lines.
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The lines of the file (a CP932 path), split at CR LF, LF or CR; a line end at the very
+// end adds no empty line. False when the file cannot be opened or read.
+bool ReadTextLines(const std::string& path, std::vector<std::string>& lines);
+
+// Each line followed by CR LF, as the system's text files end their lines.
+std::string JoinTextLines(const std::vector<std::string>& lines);
+
+// field := the first ","-separated field of text, trimmed of blanks; the whole text,
+// trimmed, when it has no ",".
+void GetFirstCsvField(std::string_view text, std::string& field);

@@ -1,0 +1,383 @@
+#include "data/pack_reader.h"
+
+#include "core/settings_record.h"
+#include "data/meigara_list.h"
+#include "data/pack_format.h"
+#include "data/pack_table.h"
+#include "data/price_model.h"
+#include "fixtures/pack_fixture.h"
+#include "platform/atomic_file.h"
+#include "platform/message_handler.h"
+#include "platform/sys_path.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int32_t kCode = 1301;
+
+TPackFixtureDay Day(float open, float high, float low, float close, float volume) {
+    return {open, high, low, close, volume};
+}
+
+const TPackFixtureDay kQuiet{};
+
+struct TBarWant {
+    const char* Date;
+    float Open, High, Low, Close, Volume;
+};
+
+class PackReader : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("quelba_packread_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        AllocatePriceBlocks();
+        AllocateListBlocks();
+        ClearBlock(*KabukaData);
+        ClearBlock(*DateYear);
+        ClearBlock(*DateMonth);
+        ClearBlock(*DateDay);
+        ClearMeigaraTables();
+        *PackTable = TPackTable{};
+        savedKind = Settings.DataKind;
+        Settings.DataKind = 3;
+        MeigaraList->Rec[1].Code = kCode;
+        MeigaraList->Rec[2].Code = 9984;
+    }
+    void TearDown() override {
+        Settings.DataKind = savedKind;
+        ClearMeigaraTables();
+        fs::remove_all(dir);
+    }
+
+    std::string Write(const std::string& file, const TPackFixture& fixture) const {
+        EXPECT_TRUE(WritePackFixture(dir / file, fixture));
+        return PathText(dir / file);
+    }
+
+    // Reads issue n from the file as one load position, keeping the running offset.
+    int32_t Read(int32_t mode, const std::string& path, int32_t n = 1, int32_t j = 1) {
+        ok = true;
+        return ReadPackFile(mode, j, n, path, offset, market, ok);
+    }
+
+    static void ExpectBars(const std::vector<TBarWant>& bars, int32_t first = 1) {
+        for (std::size_t i = 0; i < bars.size(); ++i) {
+            const TKabukaRec& bar = KabukaData->Rec[first + static_cast<int32_t>(i)];
+            SCOPED_TRACE("bar " + std::to_string(first + static_cast<int32_t>(i)));
+            EXPECT_EQ(bars[i].Date, bar.Date.Str());
+            EXPECT_EQ(bars[i].Open, bar.Open);
+            EXPECT_EQ(bars[i].High, bar.High);
+            EXPECT_EQ(bars[i].Low, bar.Low);
+            EXPECT_EQ(bars[i].Close, bar.Close);
+            EXPECT_EQ(bars[i].Volume, bar.Dekidaka);
+        }
+    }
+
+    fs::path dir;
+    uint8_t savedKind = 0;
+    int32_t offset = 0;
+    int32_t market = -1;
+    bool ok = true;
+};
+
+// Five trading dates of which the issue trades on three; a second issue in front.
+TPackFixture QuietDaysPack() {
+    TPackFixture f;
+    f.Kind = 3;
+    f.Dates = {{2005, 3, 1}, {2005, 3, 2}, {2005, 3, 3}, {2005, 3, 4}, {2005, 3, 7}};
+    TPackFixtureIssue other{9984, 1, "ｿﾌﾄﾊﾞﾝｸ", {}};
+    for (int t = 0; t < 5; ++t) other.Days.push_back(Day(5000, 5100, 4900, 5050, 100000));
+    TPackFixtureIssue issue{kCode, 2, "ﾏﾙﾊﾆﾁﾛ", {}};
+    issue.Days = {Day(300, 310, 295, 305, 1000), kQuiet, Day(306, 320, 300, 318, 2500),
+                  kQuiet, Day(12345, 12400, 12000, 12100, 7)};
+    f.Issues = {other, issue};
+    return f;
+}
+
+}  // namespace
+
+TEST_F(PackReader, ModeOneLeavesQuietDaysOutModeZeroKeepsThemDated) {
+    const std::string path = Write("Q01", QuietDaysPack());
+    // The 4-digit packing keeps 12,345 - 12,000 exactly.
+    const TBarWant first{"050301", 300, 310, 295, 305, 1000};
+    const TBarWant third{"050303", 306, 320, 300, 318, 2500};
+    const TBarWant fifth{"050307", 12345, 12400, 12000, 12100, 7};
+    struct {
+        int32_t mode;
+        std::vector<TBarWant> bars;
+    } const cases[] = {
+        {1, {first, third, fifth}},
+        {0, {first, {"050302", 0, 0, 0, 0, 0}, third, {"050304", 0, 0, 0, 0, 0}, fifth}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode));
+        ClearBlock(*KabukaData);
+        offset = 0;
+        EXPECT_EQ(static_cast<int32_t>(c.bars.size()), Read(c.mode, path));
+        EXPECT_EQ(static_cast<int32_t>(c.bars.size()), offset);
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(2, market);
+        ExpectBars(c.bars);
+        EXPECT_TRUE(KabukaData->Rec[c.bars.size() + 1].Date.Empty());
+
+        // The date table fills the slots, whatever the mode.
+        EXPECT_EQ(5.0f, DateYear->Slot[5]);
+        EXPECT_EQ(3.0f, DateMonth->Slot[5]);
+        EXPECT_EQ(7.0f, DateDay->Slot[5]);
+        EXPECT_EQ(0.0f, DateMonth->Slot[6]);
+        EXPECT_EQ("050301", PackTable->FirstDate[1].Str());
+        EXPECT_EQ("050307", PackTable->LastDate[1].Str());
+        const TPackLayout layout(2, 5, PackFixRecSize, 14);
+        EXPECT_EQ(layout.BlockPos(2), PackTable->BlockPos[1]);
+    }
+}
+
+TEST_F(PackReader, FreeSlotsAtTheEndOfTheDateTableEndTheFileInBothModes) {
+    TPackFixture f;
+    f.NumQ = 6;
+    f.Dates = {{1999, 12, 29}, {1999, 12, 30}, {2000, 1, 4}, {2000, 1, 5}};
+    f.Issues = {{kCode, 1, "A", {Day(100, 110, 90, 105, 10), Day(105, 106, 101, 102, 20),
+                                 Day(102, 120, 100, 119, 30), Day(119, 119, 110, 111, 40)}}};
+    const std::string path = Write("Q01", f);
+    for (int32_t mode : {0, 1}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        ClearBlock(*KabukaData);
+        offset = 0;
+        // The last traded day before the free slots stays.
+        EXPECT_EQ(4, Read(mode, path));
+        EXPECT_EQ(4, offset);
+        ExpectBars({{"991229", 100, 110, 90, 105, 10}}, 1);
+        ExpectBars({{"000104", 102, 120, 100, 119, 30}, {"000105", 119, 119, 110, 111, 40}}, 3);
+        EXPECT_TRUE(KabukaData->Rec[5].Date.Empty());
+        EXPECT_EQ("000105", PackTable->LastDate[1].Str());
+    }
+}
+
+TEST_F(PackReader, FilesOfOneLoadJoinBehindEachOther) {
+    TPackFixture first;
+    first.NumQ = 4;
+    first.Dates = {{2005, 3, 1}, {2005, 3, 2}, {2005, 3, 3}};
+    first.Issues = {{kCode, 1, "A", {Day(10, 12, 9, 11, 1), kQuiet, Day(11, 13, 10, 12, 3)}}};
+    TPackFixture second;
+    second.Dates = {{2005, 3, 4}, {2005, 3, 7}};
+    second.Issues = {{kCode, 5, "A", {Day(12, 14, 11, 13, 4), Day(13, 15, 12, 14, 5)}}};
+    const std::string a = Write("Q01", first);
+    const std::string b = Write("Q02", second);
+
+    EXPECT_EQ(2, Read(1, a, 1, 1));
+    EXPECT_EQ(2, Read(1, b, 1, 2));
+    EXPECT_EQ(4, offset);
+    EXPECT_EQ(5, market);
+    ExpectBars({{"050301", 10, 12, 9, 11, 1},
+                {"050303", 11, 13, 10, 12, 3},
+                {"050304", 12, 14, 11, 13, 4},
+                {"050307", 13, 15, 12, 14, 5}});
+    // Day slots run on from the bars already loaded.
+    EXPECT_EQ(4.0f, DateDay->Slot[3]);
+    EXPECT_EQ(7.0f, DateDay->Slot[4]);
+    EXPECT_EQ(0.0f, DateDay->Slot[5]);
+    EXPECT_EQ("050304", PackTable->FirstDate[2].Str());
+    EXPECT_EQ("050303", PackTable->LastDate[1].Str());
+}
+
+// A DPAC day whose spread the 9-byte record cannot hold gets a correction record. With a
+// quiet day in front, the bar of the corrected day is no longer its day slot; the area
+// also holds more day slots than records, and prices above 65,535.
+TEST_F(PackReader, CorrectionsLandOnTheBarOfTheirDateInBothModes) {
+    Settings.DataKind = 5;
+    TPackFixture f;
+    f.Kind = 5;
+    f.Dates = {{2010, 6, 1}, {2010, 6, 2}, {2010, 6, 3}, {2010, 6, 4}};
+    TPackFixtureIssue issue{kCode, 1, "A", {}};
+    issue.Days = {Day(70000, 71000, 70000, 71000, 500), kQuiet, Day(1000, 1020, 1000, 1010, 600),
+                  Day(70000, 300000, 70000, 250000, 700)};
+    TPackFixtureIssue other{9984, 1, "B", {}};
+    other.Days = {Day(100, 100, 100, 100, 1), Day(100, 100, 100, 100, 1),
+                  Day(100, 100, 100, 100, 1), Day(100, 100, 100, 100, 1)};
+    other.FixFlag = true;
+    f.Issues = {other, issue};
+    // A record of another issue on the same date is not applied.
+    f.Fixes = {{9984, {2010, 6, 4}, 200, 900, 300}};
+    const std::string path = Write("K01", f);
+
+    const TBarWant corrected{"100604", 70000, 300000, 70000, 250000, 700};
+    struct {
+        int32_t mode;
+        int32_t count;
+        int32_t bar;
+    } const cases[] = {{1, 3, 3}, {0, 4, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode));
+        ClearBlock(*KabukaData);
+        offset = 0;
+        EXPECT_EQ(c.count, Read(c.mode, path));
+        ExpectBars({{"100601", 70000, 71000, 70000, 71000, 500}}, 1);
+        ExpectBars({corrected}, c.bar);
+        ExpectBars({{"100603", 1000, 1020, 1000, 1010, 600}}, c.bar - 1);
+    }
+
+    // The other issue's record does land on its own bar.
+    ClearBlock(*KabukaData);
+    offset = 0;
+    EXPECT_EQ(4, Read(1, path, 2));
+    ExpectBars({{"100604", 200, 900, 100, 300, 1}}, 4);
+}
+
+TEST_F(PackReader, CorrectionKeepsLowAndVolumeAndIgnoresUnpricedRecords) {
+    Settings.DataKind = 5;
+    TPackFixture f;
+    f.Kind = 5;
+    f.Dates = {{2010, 6, 1}, {2010, 6, 2}};
+    TPackFixtureIssue issue{kCode, 1, "A", {Day(500, 520, 480, 510, 10), Day(500, 520, 480, 510, 20)}};
+    issue.FixFlag = true;
+    f.Issues = {issue};
+    f.Fixes = {{kCode, {2010, 6, 1}, 490, 530, 495},
+               {kCode, {2010, 6, 2}, 0, 530, 495},    // an open of 0: not applied
+               {kCode, {2010, 6, 9}, 490, 530, 495}};  // no bar of that date
+    const std::string path = Write("K01", f);
+    EXPECT_EQ(2, Read(1, path));
+    ExpectBars({{"100601", 490, 530, 480, 495, 10}, {"100602", 500, 520, 480, 510, 20}});
+
+    // Without the block's flag the area is not read.
+    TPackFixture unflagged = f;
+    unflagged.Issues[0].FixFlag = false;
+    const std::string plain = Write("K02", unflagged);
+    ClearBlock(*KabukaData);
+    offset = 0;
+    EXPECT_EQ(2, Read(1, plain));
+    ExpectBars({{"100601", 500, 520, 480, 510, 10}});
+}
+
+TEST_F(PackReader, CodeLookupTakesTheFirstEntryAndIgnoresFreeOnes) {
+    TPackFixture f;
+    f.NumP = 4;
+    f.Dates = {{2005, 3, 1}};
+    f.Issues = {{kCode, 7, "A", {Day(10, 10, 10, 10, 1)}}, {kCode, 8, "A", {Day(20, 20, 20, 20, 2)}}};
+    const std::string path = Write("Q01", f);
+    EXPECT_EQ(1, Read(1, path));
+    EXPECT_EQ(7, market);
+    EXPECT_EQ(10.0f, KabukaData->Rec[1].Close);
+
+    // Issue 2 is not in the file; an issue with code 0 does not match the free entries.
+    market = -1;
+    for (int32_t n : {2, 3}) {
+        PackTable->BlockPos[1] = 0;
+        EXPECT_EQ(0, Read(1, path, n));
+        EXPECT_EQ(-1, market);
+        EXPECT_EQ(0, PackTable->BlockPos[1]);
+    }
+    EXPECT_EQ(1, offset);
+    // The file's dates are copied before the issue is looked up.
+    EXPECT_EQ("050301", PackTable->FirstDate[1].Str());
+}
+
+TEST_F(PackReader, MissingEmptyAndOversizedFiles) {
+    TRecordingMessageHandler messages;
+    TScopedMessageHandler scope(&messages);
+
+    EXPECT_EQ(0, Read(1, PathText(dir / "Q99")));
+    EXPECT_FALSE(ok);
+
+    // Headers written by hand: P, Q, W.
+    struct {
+        const char* name;
+        uint16_t p, q;
+        bool message;
+    } const cases[] = {{"P0", 0, 10, false}, {"Q0", 10, 0, false},
+                       {"P8001", 8001, 10, true}, {"Q12001", 10, 12001, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.Clear();
+        const std::string header{static_cast<char>(c.p & 0xFF), static_cast<char>(c.p >> 8),
+                                 static_cast<char>(c.q & 0xFF), static_cast<char>(c.q >> 8), 13, 0};
+        ASSERT_TRUE(WriteFileAtomically(dir / c.name, header));
+        const std::string path = PathText(dir / c.name);
+        EXPECT_EQ(0, Read(1, path));
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(0, offset);
+        const std::vector<std::string> want =
+            c.message ? std::vector<std::string>{path + "ﾌｧｲﾙのﾃﾞｰﾀ数・銘柄数が大きすぎます。"}
+                      : std::vector<std::string>{};
+        EXPECT_EQ(want, messages.Texts());
+    }
+}
+
+// Every count comes from the file: a file cut anywhere gives no bars and no read beyond
+// its end.
+TEST_F(PackReader, TruncatedFilesAddNoBars) {
+    TPackFixture f = QuietDaysPack();
+    f.Issues[1].FixFlag = true;
+    std::string whole;
+    const std::string path = Write("Q01", f);
+    ASSERT_TRUE(ReadWholeFile(dir / "Q01", whole));
+    const TPackLayout layout(2, 5, PackFixRecSize, 14);
+    for (int64_t size : {int64_t{3}, layout.CodeTablePos() + 2, layout.FixAreaPos() + 5,
+                         layout.BlockPos(2) + 20, layout.FileSize() - 1}) {
+        SCOPED_TRACE("size " + std::to_string(size));
+        ASSERT_TRUE(WriteFileAtomically(dir / "Q01", whole.substr(0, static_cast<std::size_t>(size))));
+        offset = 0;
+        EXPECT_EQ(0, Read(1, path));
+        EXPECT_EQ(0, offset);
+    }
+}
+
+// A block of 13 + 14 x 5000 bytes does not fit the writers' 64,010-byte buffer; it is read
+// whole.
+TEST_F(PackReader, BlockLargerThanTheWriteBufferIsReadWhole) {
+    TPackFixture f;
+    f.NumQ = 5000;
+    for (int t = 0; t < 5000; ++t) f.Dates.push_back({1990 + t / 300, 1 + t / 25 % 12, 1 + t % 25});
+    TPackFixtureIssue issue{kCode, 1, "A", {}};
+    for (int t = 0; t < 5000; ++t) issue.Days.push_back(Day(100, 200, 50, 150, static_cast<float>(t + 1)));
+    f.Issues = {issue};
+    const std::string path = Write("Q01", f);
+    EXPECT_EQ(5000, Read(1, path));
+    EXPECT_EQ(5000.0f, KabukaData->Rec[5000].Dekidaka);
+    EXPECT_EQ(150.0f, KabukaData->Rec[5000].Close);
+}
+
+TEST_F(PackReader, ReadingStopsAtTheLastDaySlot) {
+    TPackFixture f;
+    f.Dates = {{2005, 3, 1}, {2005, 3, 2}, {2005, 3, 3}};
+    f.Issues = {{kCode, 1, "A", {Day(1, 1, 1, 1, 1), Day(2, 2, 2, 2, 2), Day(3, 3, 3, 3, 3)}}};
+    const std::string path = Write("Q01", f);
+    offset = MaxDaySlotCount - 2;
+    EXPECT_EQ(2, Read(0, path));
+    EXPECT_EQ(MaxDaySlotCount, offset);
+    EXPECT_EQ(2.0f, KabukaData->Rec[MaxDaySlotCount].Close);
+    EXPECT_EQ(2.0f, DateDay->Slot[MaxDaySlotCount]);
+    EXPECT_EQ(0, Read(0, path));
+}
+
+TEST(PackFindBarByDate, MatchesTwoDigitYearsAndStopsAtTheFirstFreeSlot) {
+    AllocatePriceBlocks();
+    ClearBlock(*DateYear);
+    ClearBlock(*DateMonth);
+    ClearBlock(*DateDay);
+    const float dates[][3] = {{99, 12, 30}, {0, 1, 4}, {5, 3, 1}, {0, 0, 0}, {6, 1, 4}};
+    for (int i = 0; i < 5; ++i) {
+        DateYear->Slot[i + 1] = dates[i][0];
+        DateMonth->Slot[i + 1] = dates[i][1];
+        DateDay->Slot[i + 1] = dates[i][2];
+    }
+    struct {
+        int32_t y, m, d, want;
+    } const cases[] = {{35, 3, 1, 3}, {29, 12, 30, 1}, {30, 1, 4, 2}, {130, 1, 4, 2},
+                       {36, 1, 4, 0}, {35, 3, 2, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.want, FindBarByDate(c.y, c.m, c.d)) << c.y << "-" << c.m << "-" << c.d;
+    }
+}
