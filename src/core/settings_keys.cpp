@@ -6,6 +6,7 @@
 #include "core/text_parse.h"
 #include "platform/faults.h"
 #include "platform/program_folder.h"
+#include "signals/tanki_sign_work.h"
 
 #include <charconv>
 #include <memory>
@@ -75,25 +76,25 @@ const TSettingKey SettingKeys[] = {
     {"data", "optionpageno", K::Int, FIELD(OptionPageNo), "1"},
     {"data", "optiondot", K::Int, FIELD(OptionDot), "10"},
     {"file", "text_file_no", K::Int, FIELD(TextFileNo), "0"},
-    {"file", "text_file_list1", K::Text, FIELD(TextFileList1), "text1.lst", 0,
+    {"file", "text_file_list1", K::Text, FIELD(TextFileList1), "text1.lst", skWriteDefault,
      D::ProgramFolderFile},
-    {"file", "text_file_list2", K::Text, FIELD(TextFileList2), "text2.lst", 0,
+    {"file", "text_file_list2", K::Text, FIELD(TextFileList2), "text2.lst", skWriteDefault,
      D::ProgramFolderFile},
-    {"file", "text_file_list3", K::Text, FIELD(TextFileList3), "text3.lst", 0,
+    {"file", "text_file_list3", K::Text, FIELD(TextFileList3), "text3.lst", skWriteDefault,
      D::ProgramFolderFile},
-    {"file", "text_file_list4", K::Text, FIELD(TextFileList4), "text4.lst", 0,
+    {"file", "text_file_list4", K::Text, FIELD(TextFileList4), "text4.lst", skWriteDefault,
      D::ProgramFolderFile},
-    {"file", "text_file_list5", K::Text, FIELD(TextFileList5), "text5.lst", 0,
+    {"file", "text_file_list5", K::Text, FIELD(TextFileList5), "text5.lst", skWriteDefault,
      D::ProgramFolderFile},
-    {"file", "text_file_list6", K::Text, FIELD(TextFileList6), "text6.lst", 0,
+    {"file", "text_file_list6", K::Text, FIELD(TextFileList6), "text6.lst", skReadOnly,
      D::ProgramFolderFile},
-    {"file", "text_file_list7", K::Text, FIELD(TextFileList7), "text7.lst", 0,
+    {"file", "text_file_list7", K::Text, FIELD(TextFileList7), "text7.lst", skReadOnly,
      D::ProgramFolderFile},
-    {"file", "text_file_list8", K::Text, FIELD(TextFileList8), "text8.lst", 0,
+    {"file", "text_file_list8", K::Text, FIELD(TextFileList8), "text8.lst", skReadOnly,
      D::ProgramFolderFile},
-    {"file", "text_file_list9", K::Text, FIELD(TextFileList9), "text9.lst", 0,
+    {"file", "text_file_list9", K::Text, FIELD(TextFileList9), "text9.lst", skReadOnly,
      D::ProgramFolderFile},
-    {"file", "text_file_list10", K::Text, FIELD(TextFileList10), "text10.lst", 0,
+    {"file", "text_file_list10", K::Text, FIELD(TextFileList10), "text10.lst", skReadOnly,
      D::ProgramFolderFile},
     {"data", "formcolorno", K::Int, FIELD(FormColorNo), "0"},
     {"data", "higaradate1", K::Text, FIELD(HigaraDate1), "9,17,26,33"},
@@ -112,9 +113,10 @@ const TSettingKey SettingKeys[] = {
     {"data", "proxyname", K::Text, FIELD(ProxyName), ""},
     {"data", "proxyport", K::Text, FIELD(ProxyPort), ""},
     {"data", "taicomuserid", K::Text, FIELD(TaicomUserId), ""},
-    {"data", "taicompassword", K::ProtectedText, FIELD(TaicomPassword), ""},
+    {"data", "taicompassword", K::ProtectedText, FIELD(TaicomPassword), "", skMainFileOnly},
     {"data", "datadotcomuserid", K::Text, FIELD(DataDotComUserId), ""},
-    {"data", "datadotcompassword", K::ProtectedText, FIELD(DataDotComPassword), ""},
+    {"data", "datadotcompassword", K::ProtectedText, FIELD(DataDotComPassword), "",
+     skMainFileOnly},
     {"data", "chumokuname1", K::Text, FIELD(ChumokuName[1]), ""},
     {"data", "chumokuname2", K::Text, FIELD(ChumokuName[2]), ""},
     {"data", "chumokuname3", K::Text, FIELD(ChumokuName[3]), ""},
@@ -274,12 +276,13 @@ const TSettingKey SettingKeys[] = {
     {"flag", "lastnvaluef", K::Bool, FIELD(LastNValueFlag), "false"},
     {"data", "mnvaluesongirilevel", K::Real, FIELD(NValueSongiriLevel), "2"},
     {"flag", "parabolic", K::Bool, FIELD(ParabolicFlag), "false"},
-    {"chartdata", "parabolic", K::RealList, FIELD(ChartParabolic), "0.02, 0.02, 0.2"},
+    {"chartdata", "parabolic", K::RealList, FIELD(ChartParabolic), "0.02, 0.02, 0.2", 0,
+     D::Value, nullptr, 0, 4, 2},
     {"flag", "pandftenkandate", K::Bool, FIELD(PandFTenkanDateFlag), "false"},
     {"pandf", "dnum", K::Int, FIELD(PandFDNum), "200"},
     {"pandf", "tenkanpoint", K::Int, FIELD(PandFTenkanPoint), "3"},
     {"pandf", "rate", K::Int, FIELD(PandFRate), "100"},
-    {"pandf", "price", K::Real, FIELD(PandFPrice), "0"},
+    {"pandf", "price", K::Real, FIELD(PandFPrice), "0", 0, D::Value, nullptr, 0, 5, 2},
     {"flag", "ListSelectMeigaraWithSglClickF", K::Bool, FIELD(ListSelectMeigaraWithSglClickFlag),
      "false"},
     {"data", "listgyoshuno", K::Int, FIELD(ListGyoshuNo), "1"},
@@ -461,7 +464,7 @@ const TSettingKey SettingKeys[] = {
     {"data", "threechargshohinsell1", K::ThreeCharg, FIELD(ThreeChargShohinSell1), "2,26,15"},
     {"data", "threechargshohinsell2", K::ThreeCharg, FIELD(ThreeChargShohinSell2), "3,25,60"},
     {"data", "threechargshohinsell3", K::ThreeCharg, FIELD(ThreeChargShohinSell3), "6,14,25"},
-    {"simulation", "larryrate", K::Real, FIELD(SimLarryRate), "0"},
+    {"simulation", "larryrate", K::Real, FIELD(SimLarryRate), "0", 0, D::Value, nullptr, 0, 6, 4},
     {"flag", "volasign", K::Bool, FIELD(VolaSignFlag), "false"},
     {"chartdata", "volasignpara1", K::Int, FIELD(ChartVolaSignPara1), "7"},
     {"chartdata", "volasignpara2", K::Real, FIELD(ChartVolaSignPara2), "3"},
@@ -490,7 +493,7 @@ const TSettingKey SettingKeys[] = {
     {"simulation", "simashikind", K::Int, FIELD(SimAshiKind), "0"},
     {"data", "simcalcpriod", K::Int, FIELD(SimCalcPriod), "3"},
     {"flag", "multuserchart", K::Bool, FIELD(MultiUserChartFlag), "false"},
-    {"simulation", "tesuryo", K::Real, FIELD(SimTesuryo), "0"},
+    {"simulation", "tesuryo", K::Real, FIELD(SimTesuryo), "0", 0, D::Value, nullptr, 0, 6, 2},
     {"simulation", "simkabunum", K::Int, FIELD(SimKabuNum), "1"},
     {"flag", "userchart1", K::Bool, FIELD(UserChart1Flag), "false"},
     {"flag", "userchart2", K::Bool, FIELD(UserChart2Flag), "false"},
@@ -576,10 +579,63 @@ const TSettingKey SettingKeys[] = {
     {"flag", "sgn_t22", K::SignEntry, SIGN(25), ""},
 };
 
+#define WORK(f) [](TSettingsRec&) { return SettingRef(TankiSignWork->f); }
+
+const TSettingKey TankiSignWorkKeys[] = {
+    {"kensaku", "sijono", K::Int, WORK(sijono), "-1"},
+    {"kensaku", "gyoshuno", K::Int, WORK(gyoshuno), "-1"},
+    {"kensaku", "kabuka", K::Text, WORK(kabuka), ""},
+    {"kensaku", "inchumokukind", K::Text, WORK(inchumokukind), "", skUpperTrim},
+    {"kensaku", "outchumokukind", K::Text, WORK(outchumokukind), "", skUpperTrim},
+    {"kensaku", "outtextfilekind", K::Text, WORK(outtextfilekind), "", skUpperTrim},
+    {"kensaku", "buysellkind", K::Int, WORK(buysellkind), "1"},
+    {"kensaku", "disphlband", K::Bool, WORK(disphlband), "false"},
+    {"kensaku", "quelbasignkind", K::Int, WORK(quelbasignkind), "0"},
+    {"kensaku", "quelbastartmeigaracode", K::Int, WORK(quelbastartmeigaracode), "0"},
+    {"kensaku", "quelbameigaranum", K::Int, WORK(quelbameigaranum), "0"},
+    {"kensaku", "sisusumheikatu", K::Int, WORK(sisusumheikatu), "4"},
+    {"kensaku", "sisudn1", K::Text, WORK(sisudn[1]), ""},
+    {"kensaku", "sisudn2", K::Text, WORK(sisudn[2]), ""},
+    {"kensaku", "sisudn3", K::Text, WORK(sisudn[3]), ""},
+    {"kensaku", "sisudn4", K::Text, WORK(sisudn[4]), ""},
+    {"kensaku", "sisudn5", K::Text, WORK(sisudn[5]), ""},
+    {"kensaku", "sisudn6", K::Text, WORK(sisudn[6]), ""},
+    {"kensaku", "sisuup1", K::Text, WORK(sisuup[1]), ""},
+    {"kensaku", "sisuup2", K::Text, WORK(sisuup[2]), ""},
+    {"kensaku", "sisuup3", K::Text, WORK(sisuup[3]), ""},
+    {"kensaku", "sisuup4", K::Text, WORK(sisuup[4]), ""},
+    {"kensaku", "sisuup5", K::Text, WORK(sisuup[5]), ""},
+    {"kensaku", "sisuup6", K::Text, WORK(sisuup[6]), ""},
+    {"kensaku", "sisuchk1", K::Bool, WORK(sisuchk[1]), "false"},
+    {"kensaku", "sisuchk2", K::Bool, WORK(sisuchk[2]), "false"},
+    {"kensaku", "sisuchk3", K::Bool, WORK(sisuchk[3]), "false"},
+    {"kensaku", "sisuchk4", K::Bool, WORK(sisuchk[4]), "false"},
+    {"kensaku", "sisuchk5", K::Bool, WORK(sisuchk[5]), "false"},
+    {"kensaku", "sisuchk6", K::Bool, WORK(sisuchk[6]), "false"},
+    {"kensaku", "quelbasignkalw", K::Int, WORK(quelbasignkalw), "13", skDeveloperOnly},
+    {"kensaku", "quelbasignd1", K::Int, WORK(quelbasignd1), "20", skDeveloperOnly},
+    {"kensaku", "quelbasignd2", K::Int, WORK(quelbasignd2), "8", skDeveloperOnly},
+    {"kensaku", "quelbasignw1", K::Int, WORK(quelbasignw1), "20", skDeveloperOnly},
+    {"kensaku", "quelbasignw2", K::Int, WORK(quelbasignw2), "8", skDeveloperOnly},
+    {"kensaku", "quelbasignk1", K::Int, WORK(quelbasignk1), "6", skDeveloperOnly},
+    {"kensaku", "quelbasignk2", K::Int, WORK(quelbasignk2), "13", skDeveloperOnly},
+    {"kensaku", "quelbasignk3", K::Int, WORK(quelbasignk3), "26", skDeveloperOnly},
+    {"kensaku", "quelbasignk4", K::Int, WORK(quelbasignk4), "50", skDeveloperOnly},
+    {"kensaku", "quelbasignk5", K::Int, WORK(quelbasignk5), "75", skDeveloperOnly},
+    {"kensaku", "quelbasignk6", K::Int, WORK(quelbasignk6), "150", skDeveloperOnly},
+    {"kensaku", "quelbasignmacd", K::IntList, WORK(quelbasignmacd), "12,24,9", skDeveloperOnly},
+    {"kensaku", "quelbasignmacdosc", K::IntList, WORK(quelbasignmacdosc), "26,43,9",
+     skDeveloperOnly},
+    {"kensaku", "quelbasignadxw", K::Int, WORK(quelbasignadxw), "14", skDeveloperOnly},
+};
+
 #undef FIELD
 #undef SIGN
+#undef WORK
 
 const int SettingKeyCount = static_cast<int>(sizeof SettingKeys / sizeof SettingKeys[0]);
+const int TankiSignWorkKeyCount =
+    static_cast<int>(sizeof TankiSignWorkKeys / sizeof TankiSignWorkKeys[0]);
 
 namespace {
 
@@ -762,9 +818,8 @@ void StoreSignDefault(const TSignEntryRef& sign) {
     *sign.Para2 = d.Para2;
 }
 
-void StoreDefaultValue(const TSettingKey& key, const TSettingRef& field) {
-    const std::string_view text = key.Default;
-    switch (key.Kind) {
+void StoreKindText(TSettingKind kind, const TSettingRef& field, std::string_view text) {
+    switch (kind) {
     case K::Int:
         SetIntegerField(field, IntegerOfDefault(text));
         break;
@@ -827,6 +882,10 @@ void StoreDefaultValue(const TSettingKey& key, const TSettingRef& field) {
 
 }  // namespace
 
+void StoreSettingText(TSettingKind kind, const TSettingRef& field, std::string_view text) {
+    StoreKindText(kind, field, text);
+}
+
 TSettingRef SignEntryRef(TSettingsRec& s, int index) {
     return TSignEntryRef{index, &s.SignFlags[index], TTextRef(s.SignNames[index]),
                          &s.SignPara1[index], &s.SignPara2[index]};
@@ -866,7 +925,7 @@ void ApplySettingDefault(const TSettingKey& key, TSettingsRec& s) {
     const TSettingRef field = key.Field(s);
     switch (key.DefaultKind) {
     case D::Value:
-        StoreDefaultValue(key, field);
+        StoreKindText(key.Kind, field, key.Default);
         break;
     case D::FromField: {
         const TSettingRef source = key.DefaultSource(s);

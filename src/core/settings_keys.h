@@ -139,6 +139,9 @@ constexpr uint8_t skMainFileOnly = 1;    // read and written only with the main 
 constexpr uint8_t skReadOnly = 2;        // read but never written
 constexpr uint8_t skWrittenOnly = 4;     // written but never read: every read sets the default
 constexpr uint8_t skEmptyIsDefault = 8;  // a present but empty value counts as absent
+constexpr uint8_t skWriteDefault = 16;   // written as its default, not from the field
+constexpr uint8_t skUpperTrim = 32;      // a text trimmed and upper-cased on read and write
+constexpr uint8_t skDeveloperOnly = 64;  // read and written only in a developer run
 
 struct TSettingKey {
     const char* Section;
@@ -153,10 +156,20 @@ struct TSettingKey {
     TDefaultKind DefaultKind = TDefaultKind::Value;
     TSettingRef (*DefaultSource)(TSettingsRec&) = nullptr;  // FromField only
     int32_t DefaultDelta = 0;                               // FromField, integer fields only
+    // Real and RealList: written with FloatToFixedText(FixedWidth, FixedDecimals) per value;
+    // a width of 0 writes with FloatToText1.
+    uint8_t FixedWidth = 0;
+    uint8_t FixedDecimals = 0;
 };
 
 extern const TSettingKey SettingKeys[];
 extern const int SettingKeyCount;
+
+// Keys of section "kensaku" that fill the header of the short-term signal work area
+// (TankiSignWork, signals/tanki_sign_work.h) rather than Settings: their Field ignores its
+// argument and reaches into the work area, so use them only while it is allocated.
+extern const TSettingKey TankiSignWorkKeys[];
+extern const int TankiSignWorkKeyCount;
 
 // The entry of a section and key (compared without regard to ASCII case), or nullptr.
 const TSettingKey* FindSettingKey(std::string_view section, std::string_view key);
@@ -166,6 +179,12 @@ const TSettingKey* FindSettingKey(std::string_view section, std::string_view key
 // that the reader turns "disppricejoken" "0,0,14" into 90, 10, 14). Unchanged and PerKey
 // defaults leave the field alone.
 void ApplySettingDefault(const TSettingKey& key, TSettingsRec& s);
+// Converts a text in the form of a kind into the field, the way default texts are
+// converted: Int and FontStyle take decimal or "0x" hex and raise EConvertError for
+// anything else; Bool is "true" or "false"; ColorName raises EConvertError for an unknown
+// name; lists take fields by SplitFields and TextToInt / TextToFloat (a missing field
+// gives 0). ColorSlots stores nothing.
+void StoreSettingText(TSettingKind kind, const TSettingRef& field, std::string_view text);
 // Every key's default in table order, then WeeklySignOnFlag and TankiSignOnFlag from the
 // sign flags. The colour slots are left to the colour table.
 void ApplySettingDefaults(TSettingsRec& s);

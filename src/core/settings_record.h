@@ -107,6 +107,8 @@ struct TSettingsRec {
     ShortString<10> DateOfKigyoFile;        // date of the company data file
     ShortString<10> DateOfSinyoFile;        // date of the margin data file
     ShortString<100> EditorName;            // outside editor program
+    // version text kept in the registry key only (not in the main settings file)
+    ShortString<10> VersionText;
     ShortString<100> TermName;              // outside program name
     ShortString<100> OtherName;             // outside program name
     int32_t OptionPageNo;

@@ -30,9 +30,9 @@ extern float CompSeries[MaxBarCount + 1];
 int32_t LoadTextKabuka(int32_t mode, const std::string& text, const std::string& name,
                        int32_t index, int32_t code, bool& found);
 
-// Parses one row by the column letters spec ("" means "DSHLE"). date is the six-character
+// Parses one row by the column letters layout ("" means "DSHLE"). date is the six-character
 // yymmdd, time the time column cut to six characters, month the contract month (kind 6).
-void ParseTextRow(int32_t kind, const std::string& line, const std::string& spec,
+void ParseTextRow(int32_t kind, const std::string& line, const std::string& layout,
                   int32_t& month, float& volume, float& close, float& low, float& high,
                   float& open, std::string& time, std::string& date);
 

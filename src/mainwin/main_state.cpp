@@ -2,6 +2,7 @@
 
 #include "data/meigara_list.h"
 #include "data/price_model.h"
+#include "signals/tanki_sign_work.h"
 
 TMainState MainState;
 
@@ -12,9 +13,11 @@ void InitMainState() {
     // The fixed data blocks live for the whole run; allocating again keeps them.
     AllocatePriceBlocks();
     AllocateListBlocks();
+    AllocateTankiSignWork();
 }
 
 void FreeMainState() {
     FreePriceBlocks();
     FreeListBlocks();
+    FreeTankiSignWork();
 }

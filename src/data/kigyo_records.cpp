@@ -1,0 +1,172 @@
+#include "data/kigyo_records.h"
+
+#include "core/settings_record.h"
+#include "data/data_paths.h"
+#include "data/meigara_list.h"
+#include "data/record_files.h"
+#include "mainwin/main_state.h"
+#include "platform/message_handler.h"
+
+#include <cstring>
+#include <limits>
+#include <string>
+
+TKigyoRec KigyoRec;
+TKigyoSubRec Kigyo2Rec;
+TKigyoSubRec Kigyo3Rec;
+TZaimuRec ZaimuRec;
+int32_t KigyoIndex = 0;
+
+namespace {
+
+TRecordFile KigyoFile(sizeof(TKigyoRec));
+TRecordFile Kigyo2File(sizeof(TKigyoSubRec));
+TRecordFile Kigyo3File(sizeof(TKigyoSubRec));
+TRecordFile ZaimuFile(sizeof(TZaimuRec));
+
+std::string GyosekiFile(const char* name) { return JoinPath(Settings.GyosekiDir.Str(), name); }
+
+bool IsIssueIndex(int32_t index) { return index >= 1 && index <= MaxMeigaraCount; }
+
+bool KigyoUsable() { return MainState.KigyoDataOpen && KigyoFile.IsOpen(); }
+bool Kigyo2Usable() { return MainState.Kigyo2DataOpen && Kigyo2File.IsOpen(); }
+bool Kigyo3Usable() { return MainState.Kigyo3DataOpen && Kigyo3File.IsOpen(); }
+bool ZaimuUsable() { return MainState.ZaimuDataOpen && ZaimuFile.IsOpen(); }
+
+bool ShowsCompanyData() {
+    return MainState.sbDispData || Settings.GraphFlag || Settings.KigyoDataFlag ||
+           Settings.DataInChartFlag;
+}
+
+// The number after the last whole record of Kigyo.Dat; 0 when it cannot be given.
+int32_t NextKigyoRecNo() {
+    const int64_t count = KigyoFile.RecordCount();
+    if (count < 0 || count >= std::numeric_limits<int32_t>::max()) return 0;
+    return static_cast<int32_t>(count + 1);
+}
+
+// Reads an optional sub-record; a failure clears the file's open flag.
+void ReadSubRecord(TRecordFile& file, int32_t recNo, TKigyoSubRec& rec, bool& openFlag) {
+    if (!openFlag || !file.IsOpen()) return;
+    if (file.ReadRecord(recNo, &rec) != TRecordReadResult::Ok) openFlag = false;
+}
+
+void WriteSubRecords(int32_t recNo) {
+    if (Kigyo2Usable()) Kigyo2File.WriteRecord(recNo, &Kigyo2Rec);
+    if (Kigyo3Usable()) Kigyo3File.WriteRecord(recNo, &Kigyo3Rec);
+}
+
+}  // namespace
+
+int16_t KigyoRecCode(const TKigyoRec& rec) {
+    int16_t code;
+    std::memcpy(&code, rec.Bytes, sizeof code);
+    return code;
+}
+
+void SetKigyoRecCode(TKigyoRec& rec, int16_t code) { std::memcpy(rec.Bytes, &code, sizeof code); }
+
+int16_t KigyoRecTradingUnit(const TKigyoRec& rec) {
+    int16_t unit;
+    std::memcpy(&unit, rec.Bytes + KigyoRecUnitOffset, sizeof unit);
+    return unit;
+}
+
+bool OpenKigyoFiles(bool& kigyo2Open, bool& kigyo3Open) {
+    CloseKigyoFiles();
+    kigyo2Open = false;
+    kigyo3Open = false;
+    if (!KigyoFile.Open(GyosekiFile("Kigyo.Dat"), true)) return false;
+
+    kigyo2Open = Kigyo2File.OpenOrCreate(GyosekiFile("Kigyo2.Dat"));
+
+    const std::string kigyo3Path = GyosekiFile("Kigyo3.Dat");
+    if (!RecordFileExists(kigyo3Path)) {
+        // A new third file gets one empty record per record of the second, so the shared
+        // numbering reaches it too.
+        const int64_t count = kigyo2Open ? Kigyo2File.RecordCount() : 0;
+        CreateZeroRecordFile(kigyo3Path, sizeof(TKigyoSubRec), count > 0 ? count : 0);
+    }
+    kigyo3Open = Kigyo3File.Open(kigyo3Path, true);
+    return true;
+}
+
+void CloseKigyoFiles() {
+    KigyoFile.Close();
+    Kigyo2File.Close();
+    Kigyo3File.Close();
+}
+
+bool OpenZaimuFile() {
+    CloseZaimuFile();
+    return ZaimuFile.Open(GyosekiFile("Zaimu.Dat"), true);
+}
+
+void CloseZaimuFile() { ZaimuFile.Close(); }
+
+bool ReadKigyoData(int32_t index, int32_t flags) {
+    if (!KigyoUsable() || !ShowsCompanyData() || !IsIssueIndex(index)) return false;
+    const int32_t recNo = MeigaraInfo->Rec[index].KigyoRecNo;
+    if (recNo <= 0) return false;
+    if (KigyoFile.ReadRecord(recNo, &KigyoRec) != TRecordReadResult::Ok) return false;
+    if (flags % 2 != 0) {
+        ReadSubRecord(Kigyo2File, recNo, Kigyo2Rec, MainState.Kigyo2DataOpen);
+        ReadSubRecord(Kigyo3File, recNo, Kigyo3Rec, MainState.Kigyo3DataOpen);
+    }
+    KigyoIndex = index;
+    return true;
+}
+
+bool ReadZaimuData(int32_t index) {
+    std::memset(&ZaimuRec, 0, sizeof ZaimuRec);
+    if (!ZaimuUsable() || !IsIssueIndex(index)) return false;
+    const int32_t recNo = MeigaraInfo->Rec[index].KigyoRecNo;
+    const int64_t count = ZaimuFile.RecordCount();
+    if (recNo < 1 || recNo > count) return false;
+    ZaimuFile.ReadRecord(recNo, &ZaimuRec);  // a failed read leaves the buffer clear
+    return true;
+}
+
+bool WriteKigyoData(int32_t index) {
+    if (!KigyoUsable() || !IsIssueIndex(index)) return false;
+    TMeigaraInfoRec& info = MeigaraInfo->Rec[index];
+    const bool isNew = info.KigyoRecNo <= 0;
+    if (isNew) {
+        const TMsgRequest ask{"この銘柄の企業データが指定がありません。\r\n新規に作成・追加しますか？", "",
+                              TMsgButtons::OkCancel, TMsgIcon::Information};
+        if (ShowMessageRequest(ask) != TMsgAnswer::Ok) return false;
+        info.KigyoRecNo = NextKigyoRecNo();
+        if (info.KigyoRecNo == 0) return false;
+    }
+    const int32_t recNo = info.KigyoRecNo;
+    SetKigyoRecCode(KigyoRec, MeigaraList->Rec[index].Code);
+    const bool written = KigyoFile.WriteRecord(recNo, &KigyoRec);
+    WriteSubRecords(recNo);
+    if (isNew && ZaimuUsable()) {
+        static const TZaimuRec emptyZaimu{};
+        ZaimuFile.WriteRecord(recNo, &emptyZaimu);
+    }
+    return written;
+}
+
+bool WriteZaimuData(int32_t index) {
+    if (!ZaimuUsable() || !IsIssueIndex(index)) return false;
+    const int32_t recNo = MeigaraInfo->Rec[index].KigyoRecNo;
+    if (recNo <= 0) return false;
+    return ZaimuFile.WriteRecord(recNo, &ZaimuRec);
+}
+
+bool AddKigyoRecord(int32_t index) {
+    if (!KigyoUsable() || !IsIssueIndex(index)) return false;
+    const int32_t recNo = NextKigyoRecNo();
+    if (recNo == 0) return false;
+    MeigaraInfo->Rec[index].KigyoRecNo = recNo;
+    // The third buffer is cleared too: it still holds the previously shown issue, whose
+    // figures must not land in the new record.
+    std::memset(&KigyoRec, 0, sizeof KigyoRec);
+    std::memset(&Kigyo2Rec, 0, sizeof Kigyo2Rec);
+    std::memset(&Kigyo3Rec, 0, sizeof Kigyo3Rec);
+    const bool written = KigyoFile.WriteRecord(recNo, &KigyoRec);
+    WriteSubRecords(recNo);
+    return written;
+}

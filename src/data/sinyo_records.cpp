@@ -1,0 +1,232 @@
+#include "data/sinyo_records.h"
+
+#include "core/sjis_text.h"
+#include "core/text_parse.h"
+#include "data/data_paths.h"
+#include "data/date_text.h"
+#include "data/meigara_list.h"
+#include "data/record_files.h"
+#include "mainwin/main_state.h"
+#include "platform/message_handler.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+
+TSinyoRec SinyoRec;
+TSinyoRec Sinyo1Rec;
+TSinyoRec Sinyo2Rec;
+
+namespace {
+
+constexpr int kEntryCount = 100;
+
+std::string SinyoFile(const char* name) { return JoinPath(Settings.SinyoDir.Str(), name); }
+
+bool IsIssueIndex(int32_t index) { return index >= 1 && index <= MaxMeigaraCount; }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A kept entry has a date of six characters whose first four are digits, a year
+// (00..50 = 20yy, else 19yy) in 1980..2100, and balances that are not negative.
+bool IsSoundEntry(const TSinyoEntry& e) {
+    if (e.Date.Len != 6) return false;
+    const std::string_view d = e.Date.View();
+    if (!std::all_of(d.begin(), d.begin() + 4, IsDigit)) return false;
+    const int yy = (d[0] - '0') * 10 + (d[1] - '0');
+    const int year = yy <= 50 ? 2000 + yy : 1900 + yy;
+    return year >= 1980 && year <= 2100 && e.KaiZan >= 0 && e.UriZan >= 0;
+}
+
+// Clears the damaged entries of a record; true when any was cleared.
+bool CleanSinyoEntries(TSinyoRec& rec) {
+    bool cleared = false;
+    for (TSinyoEntry& e : rec.Entries) {
+        if (TrimBlanks(e.Date.View()).empty() || IsSoundEntry(e)) continue;
+        std::memset(&e, 0, sizeof e);
+        cleared = true;
+    }
+    return cleared;
+}
+
+// The issue's record of an older file, cleaned but not written back; the buffer stays
+// clear when the file is missing or holds no such record.
+void ReadOlderSinyoRecord(const char* name, int32_t recNo, TSinyoRec& rec) {
+    const std::string path = SinyoFile(name);
+    if (!RecordFileExists(path)) return;
+    TRecordFile file(sizeof(TSinyoRec));
+    if (file.Open(path, false) && file.ReadRecord(recNo, &rec) == TRecordReadResult::Ok)
+        CleanSinyoEntries(rec);
+}
+
+void WriteOlderSinyoRecord(const char* name, int32_t recNo, const TSinyoRec& rec) {
+    const std::string path = SinyoFile(name);
+    if (!RecordFileExists(path)) return;
+    TRecordFile file(sizeof(TSinyoRec));
+    if (file.Open(path, true)) file.WriteRecord(recNo, &rec);
+}
+
+// Developer tool for a missing Sinyo.Dat: after a question, each margin file that does
+// not exist is created with its current buffer at the record of every issue that has one.
+// A file that exists is left alone, so no stored history is replaced.
+void RebuildSinyoFiles() {
+    const TMsgRequest ask{"信用データがありません。\r\n作り直しますか？", "", TMsgButtons::OkCancel,
+                          TMsgIcon::Information};
+    if (ShowMessageRequest(ask) != TMsgAnswer::Ok) return;
+    const struct {
+        const char* Name;
+        const TSinyoRec* Rec;
+    } files[] = {{"Sinyo.Dat", &SinyoRec}, {"Sinyo1.Dat", &Sinyo1Rec}, {"Sinyo2.Dat", &Sinyo2Rec}};
+    const int32_t count = std::clamp<int32_t>(MeigaraCount, 0, MaxMeigaraCount);
+    for (const auto& f : files) {
+        const std::string path = SinyoFile(f.Name);
+        if (RecordFileExists(path)) continue;
+        TRecordFile file(sizeof(TSinyoRec));
+        if (!file.OpenOrCreate(path)) continue;
+        for (int32_t i = 1; i <= count; ++i) {
+            const int32_t recNo = MeigaraInfo->Rec[i].SinyoRecNo;
+            if (recNo > 0) file.WriteRecord(recNo, f.Rec);
+        }
+    }
+}
+
+// Year, month and day of the first six characters "YYMMDD" (00..50 = 20yy, else 19yy);
+// a missing or unreadable part reads as 0.
+struct TYmd {
+    int Year;
+    int Month;
+    int Day;
+};
+
+TYmd ReadShortDate(std::string_view date) {
+    auto part = [date](std::size_t at) {
+        return at < date.size() ? TextToInt(date.substr(at, 2)) : 0;
+    };
+    const int yy = part(0);
+    return {yy < 51 ? 2000 + yy : 1900 + yy, part(2), part(4)};
+}
+
+bool EntryMatchesBar(const TSinyoEntry& e, const TYmd& key) {
+    if (e.Date.Empty()) return false;
+    const TYmd d = ReadShortDate(e.Date.View());
+    if (d.Month <= 0 || d.Day <= 0) return false;
+    switch (Settings.AshiKind) {
+    case 0: return d.Year == key.Year && d.Month == key.Month && d.Day == key.Day;
+    case 1: return d.Year == key.Year && d.Month == key.Month && std::abs(d.Day - key.Day) <= 2;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+bool ReadSinyoData(int32_t index) {
+    if (!MainState.SinyoDataOpen || !IsIssueIndex(index)) return false;
+    std::memset(&SinyoRec, 0, sizeof SinyoRec);
+    std::memset(&Sinyo1Rec, 0, sizeof Sinyo1Rec);
+    std::memset(&Sinyo2Rec, 0, sizeof Sinyo2Rec);
+    const int32_t recNo = MeigaraInfo->Rec[index].SinyoRecNo;
+    if (recNo <= 0) return false;
+
+    TRecordFile file(sizeof(TSinyoRec));
+    if (!file.Open(SinyoFile("Sinyo.Dat"), true)) return false;
+    switch (file.ReadRecord(recNo, &SinyoRec)) {
+    case TRecordReadResult::Ok: break;
+    case TRecordReadResult::PastEnd:
+        // The issue's record does not exist yet: it starts empty.
+        if (!file.WriteRecord(recNo, &SinyoRec)) return false;
+        break;
+    case TRecordReadResult::Failed:
+        // The record is there but unreadable: overwriting it would erase its history.
+        return false;
+    }
+    if (CleanSinyoEntries(SinyoRec)) file.WriteRecord(recNo, &SinyoRec);
+    file.Close();
+
+    // The older records are read even when the newest needed cleaning: a later
+    // WriteSinyoData writes all three buffers back, and empty ones would erase them.
+    ReadOlderSinyoRecord("Sinyo1.Dat", recNo, Sinyo1Rec);
+    ReadOlderSinyoRecord("Sinyo2.Dat", recNo, Sinyo2Rec);
+    return true;
+}
+
+bool WriteSinyoData(int32_t index) {
+    if (!MainState.SinyoDataOpen || !IsIssueIndex(index)) return false;
+    TMeigaraInfoRec& info = MeigaraInfo->Rec[index];
+    SinyoRec.Code = MeigaraList->Rec[index].Code;
+
+    TRecordFile file(sizeof(TSinyoRec));
+    if (!file.Open(SinyoFile("Sinyo.Dat"), true)) {
+        if (IsDeveloperRun()) RebuildSinyoFiles();
+        return false;
+    }
+    if (info.SinyoRecNo <= 0) {
+        const int64_t count = file.RecordCount();
+        if (count < 0 || count >= std::numeric_limits<int32_t>::max()) return false;
+        info.SinyoRecNo = static_cast<int32_t>(count + 1);
+        MainState.ListsChanged = true;
+    }
+    const int32_t recNo = info.SinyoRecNo;
+    const bool written = file.WriteRecord(recNo, &SinyoRec);
+    file.Close();
+    if (written && info.TaishakuKind == 0) {
+        info.TaishakuKind = (info.Sijo == 0 || info.Sijo == 6) ? 2 : 4;  // 東証貸借 : その他貸借
+        MainState.ListsChanged = true;
+    }
+    WriteOlderSinyoRecord("Sinyo1.Dat", recNo, Sinyo1Rec);
+    WriteOlderSinyoRecord("Sinyo2.Dat", recNo, Sinyo2Rec);
+    return written;
+}
+
+bool FindSinyoZanByDate(std::string_view date, int32_t& buy, int32_t& sell) {
+    if (date.size() == 8) date.remove_prefix(2);
+    if (date.size() != 6) return false;
+    buy = 0;
+    sell = 0;
+    for (const TSinyoRec* rec : {&SinyoRec, &Sinyo1Rec, &Sinyo2Rec}) {
+        const TSinyoEntry* found = nullptr;
+        for (const TSinyoEntry& e : rec->Entries)
+            if (!e.Date.Empty() && e.Date.View() == date) {
+                found = &e;
+                break;
+            }
+        // Otherwise a record answers for dates from its first entry on, with the latest
+        // entry before the date; earlier dates belong to an older record.
+        const std::string_view first = rec->Entries[1].Date.View();
+        const int fromFirst = first.empty() ? -99 : CompareDateStr(date, first);
+        if (!found && (fromFirst == 0 || fromFirst == 1))
+            for (const TSinyoEntry& e : rec->Entries)
+                if (!e.Date.Empty() && CompareDateStr(e.Date.View(), date) == -1) found = &e;
+        if (found) {
+            buy = found->KaiZan;
+            sell = found->UriZan;
+            return true;
+        }
+    }
+    return true;
+}
+
+bool FindSinyo2ByDate(std::string_view date, int32_t& pos, float& buy, float& sell) {
+    buy = 0;
+    sell = 0;
+    const TYmd key = ReadShortDate(date.substr(0, 6));
+    if (key.Month <= 0 || key.Day <= 0) return false;
+    // pos only says where to look first: an entry number found in one record says nothing
+    // about another, so each record is searched whole, from pos on and then from its start.
+    // A record whose first entry lies after the date is searched too: with weekly bars
+    // that entry may still be the one of the bar's week.
+    const int start = (pos >= 1 && pos <= kEntryCount) ? pos : 1;
+    for (const TSinyoRec* rec : {&Sinyo2Rec, &Sinyo1Rec, &SinyoRec}) {
+        for (int k = 0; k < kEntryCount; ++k) {
+            const int n = (start - 1 + k) % kEntryCount + 1;
+            const TSinyoEntry& e = rec->Entries[n];
+            if (!EntryMatchesBar(e, key)) continue;
+            pos = n;
+            buy = static_cast<float>(e.KaiZan);
+            sell = static_cast<float>(e.UriZan);
+            return true;
+        }
+    }
+    return false;
+}

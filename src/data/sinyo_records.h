@@ -1,0 +1,62 @@
+#pragma once
+// The weekly margin balances of the issues: Sinyo.Dat holds the newest 100 weeks,
+// Sinyo1.Dat the 100 weeks before and Sinyo2.Dat the 100 before those, all in
+// Settings.SinyoDir, one TSinyoRec per issue at record MeigaraInfo->Rec[i].SinyoRecNo
+// (0 = none), each record in ascending date order. The files are opened for each call;
+// MainState.SinyoDataOpen tells whether they are in use.
+#include "core/settings_record.h"
+#include "core/short_string.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <type_traits>
+
+#pragma pack(push, 1)
+
+struct TSinyoEntry {
+    ShortString<6> Date;  // "YYMMDD"; empty = unused
+    int32_t KaiZan;       // margin buy balance
+    int32_t UriZan;       // margin sell balance
+};
+
+struct TSinyoRec {
+    int16_t Code;                                // issue code
+    uint8_t Reserved[4];                         // zero in the files
+    TRangeArray<TSinyoEntry, 1, 100> Entries;
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(TSinyoEntry) == 15);
+static_assert(offsetof(TSinyoEntry, KaiZan) == 7);
+static_assert(offsetof(TSinyoEntry, UriZan) == 11);
+static_assert(sizeof(TSinyoRec) == 1506);
+static_assert(offsetof(TSinyoRec, Entries) == 6);
+static_assert(std::is_trivial_v<TSinyoRec>);
+
+// The issue's records of Sinyo.Dat, Sinyo1.Dat and Sinyo2.Dat.
+extern TSinyoRec SinyoRec;
+extern TSinyoRec Sinyo1Rec;
+extern TSinyoRec Sinyo2Rec;
+
+// Clears the three buffers and reads the issue's records into them, dropping damaged
+// entries (a date that is not six characters with four leading digits and a year in
+// 1980..2100, or a negative balance). Cleaned entries of Sinyo.Dat are written back.
+// A record number past the end of Sinyo.Dat gets an all-zero record there; a failed read
+// inside the file gives false and leaves the file untouched.
+bool ReadSinyoData(int32_t index);
+// Writes the three buffers at the issue's record (Sinyo1.Dat and Sinyo2.Dat only when
+// they exist), giving the issue a new record at the end of Sinyo.Dat when it has none.
+bool WriteSinyoData(int32_t index);
+
+// Balances of the date ("YYMMDD", or "YYYYMMDD" cut to its last six): the entry of that
+// date or else the latest entry before it, looked up in SinyoRec, then Sinyo1Rec, then
+// Sinyo2Rec. 0 and 0 when no record covers the date; false only for a date of another
+// length.
+bool FindSinyoZanByDate(std::string_view date, int32_t& buy, int32_t& sell);
+// Balances of the entry that belongs to the bar dated date ("YYMMDD"): with daily bars the
+// entry of the same date, with weekly bars one of the same month within two days; other
+// bar periods find nothing. Sinyo2Rec, Sinyo1Rec and SinyoRec are searched in turn, each
+// from entry pos on and then from its start; pos receives the entry number found.
+bool FindSinyo2ByDate(std::string_view date, int32_t& pos, float& buy, float& sell);
