@@ -123,7 +123,7 @@ struct TYmd {
 
     int32_t Key() const { return Year * 10000 + Month * 100 + Day; }
     std::string Text() const {
-        char buf[16];
+        char buf[40];  // room for any int, so the compiler sees no truncation
         std::snprintf(buf, sizeof buf, "%04d%02d%02d", static_cast<int>(Year),
                       static_cast<int>(Month), static_cast<int>(Day));
         return buf;

@@ -1,0 +1,54 @@
+#include "core/main_ini.h"
+#include "core/settings_record.h"
+#include "data/kenri_file.h"
+#include "data/meigara_list.h"
+#include "data/meigara_list_files.h"
+#include "data/pack_series.h"
+#include "data/price_loader.h"
+#include "data/price_model.h"
+#include "fixtures/registry_fixture.h"
+#include "fixtures/sample_data.h"
+#include "mainwin/main_state.h"
+
+#include <gtest/gtest.h>
+
+// The sample folder must be something the program can really open: its settings, lists
+// and price files load through the program's own readers.
+class SampleData : public RegistryFolderTest {};
+
+TEST_F(SampleData, LoadsThroughTheProgramsOwnReaders) {
+    const TSettingsRec saved = Settings;
+    TSampleDataInfo info;
+    std::string error;
+    InitMainState();
+    ASSERT_TRUE(BuildSampleProgramFolder(Program(), info, error)) << error;
+
+    Settings = TSettingsRec{};
+    ReadMainIni("");
+    EXPECT_EQ(3, Settings.DataKind);
+    EXPECT_EQ(info.IssueCount, LoadMeigaraList());
+    ASSERT_TRUE(LoadKenriIni());
+    EXPECT_EQ(1, MainState.KenriList.Count());
+    LoadPackList();
+
+    bool ok = false;
+    const int32_t bars = LoadKabukaData(0, "", 1, ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(info.TradingDays, bars);
+    for (int32_t i = 2; i <= bars; ++i)
+        ASSERT_LT(KabukaData->Rec[i - 1].Date.View(), KabukaData->Rec[i].Date.View()) << i;
+
+    // The issue with the rights-off record carries its mark on the last bar with rights.
+    int32_t kenriIssue = 0;
+    for (int32_t i = 1; i <= info.IssueCount; ++i)
+        if (MeigaraList->Rec[i].Code == info.KenriCode) kenriIssue = i;
+    ASSERT_GT(kenriIssue, 0);
+    LoadKabukaData(0, "", kenriIssue, ok);
+    EXPECT_TRUE(ok);
+    int32_t marked = 0;
+    for (int32_t i = 1; i <= KabukaCount; ++i)
+        if (!KabukaData->Rec[i].KenriDate.View().empty()) ++marked;
+    EXPECT_EQ(1, marked);
+    FreeMainState();
+    Settings = saved;
+}
