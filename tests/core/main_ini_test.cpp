@@ -5,6 +5,7 @@
 #include "core/settings_keys.h"
 #include "core/settings_record.h"
 #include "core/sisu_periods.h"
+#include "fixtures/scoped_env.h"
 #include "mainwin/main_state.h"
 #include "mainwin/main_window_services.h"
 #include "mainwin/recording_main_window_services.h"
@@ -26,6 +27,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <type_traits>
@@ -99,12 +101,10 @@ protected:
         saved_ = std::make_unique<TSettingsRec>(Settings);
         savedParams_ = CommandLineParams();
         SetCommandLineParams({});
-        Keep("QUELBA_HOME");
-        Keep("XDG_CONFIG_HOME");
         fs::create_directories(ProgramDir());
         fs::create_directories(ConfigDir());
-        setenv("QUELBA_HOME", ProgramDir().c_str(), 1);
-        setenv("XDG_CONFIG_HOME", ConfigDir().c_str(), 1);
+        programFolder_.emplace("QUELBA_HOME", ProgramDir().string());
+        configFolder_.emplace("XDG_CONFIG_HOME", ConfigDir().string());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                            QString::fromStdString((Root() / "registry").string()));
         AllocateTankiSignWork();
@@ -115,10 +115,8 @@ protected:
     void TearDown() override {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
-        for (const auto& [name, value] : env_) {
-            if (value) setenv(name.c_str(), value->c_str(), 1);
-            else unsetenv(name.c_str());
-        }
+        configFolder_.reset();
+        programFolder_.reset();
         SetCommandLineParams(savedParams_);
         Settings = *saved_;
     }
@@ -153,15 +151,11 @@ protected:
     TRecordingMainWindowServices window_;
 
 private:
-    void Keep(const char* name) {
-        const char* v = std::getenv(name);
-        env_.emplace_back(name, v ? std::make_unique<std::string>(v) : nullptr);
-    }
-
     QTemporaryDir tmp_;
     std::unique_ptr<TSettingsRec> saved_;
     std::vector<std::string> savedParams_;
-    std::vector<std::pair<std::string, std::unique_ptr<std::string>>> env_;
+    std::optional<TScopedEnv> programFolder_;
+    std::optional<TScopedEnv> configFolder_;
     TScopedMessageHandler scopedMessages_{&messages_};
     TScopedMainWindowServices scopedWindow_{&window_};
 };

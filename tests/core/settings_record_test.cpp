@@ -4,6 +4,8 @@
 #include "platform/program_folder.h"
 #include "platform/text_codec.h"
 
+#include "fixtures/scoped_env.h"
+
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <memory>
 #include <set>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <type_traits>
@@ -25,15 +28,7 @@ class SettingsRecordTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(home_.isValid());
-        if (const char* old = std::getenv("QUELBA_HOME")) oldHome_ = old, hadHome_ = true;
-        setenv("QUELBA_HOME", home_.path().toUtf8().constData(), 1);
-    }
-    void TearDown() override {
-        if (hadHome_) {
-            setenv("QUELBA_HOME", oldHome_.c_str(), 1);
-        } else {
-            unsetenv("QUELBA_HOME");
-        }
+        programFolder_.emplace("QUELBA_HOME", home_.path().toStdString());
     }
 
     std::unique_ptr<TSettingsRec> rec_ = std::make_unique<TSettingsRec>();
@@ -41,8 +36,7 @@ protected:
 
 private:
     QTemporaryDir home_;
-    std::string oldHome_;
-    bool hadHome_ = false;
+    std::optional<TScopedEnv> programFolder_;
 };
 
 std::string Join(const std::vector<std::string>& parts) {

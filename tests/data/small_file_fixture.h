@@ -4,6 +4,7 @@
 // cleared. Settings and the environment are restored afterwards.
 #include "core/settings_record.h"
 #include "data/meigara_list.h"
+#include "fixtures/scoped_env.h"
 #include "mainwin/main_state.h"
 #include "platform/atomic_file.h"
 #include "platform/sys_path.h"
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 class SmallFileTest : public ::testing::Test {
@@ -23,8 +25,7 @@ protected:
         savedSettings_ = std::make_unique<TSettingsRec>(Settings);
         Settings = TSettingsRec{};
         Settings.DataDir = DirText();
-        if (const char* home = std::getenv("QUELBA_HOME")) savedHome_ = std::make_unique<std::string>(home);
-        setenv("QUELBA_HOME", Dir().c_str(), 1);
+        programFolder_.emplace("QUELBA_HOME", Dir().string());
         AllocateListBlocks();
         ClearMeigaraTables();
         MainState.KenriList.Clear();
@@ -34,8 +35,7 @@ protected:
         ClearMeigaraTables();
         MainState.KenriList.Clear();
         MainState.CommentList.Clear();
-        if (savedHome_) setenv("QUELBA_HOME", savedHome_->c_str(), 1);
-        else unsetenv("QUELBA_HOME");
+        programFolder_.reset();
         Settings = *savedSettings_;
     }
 
@@ -63,5 +63,5 @@ protected:
 private:
     QTemporaryDir tmp_;
     std::unique_ptr<TSettingsRec> savedSettings_;
-    std::unique_ptr<std::string> savedHome_;
+    std::optional<TScopedEnv> programFolder_;
 };

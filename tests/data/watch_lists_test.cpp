@@ -4,6 +4,7 @@
 #include "data/meigara_list.h"
 #include "data/sector_names.h"
 #include "data/text_file_captions.h"
+#include "fixtures/scoped_env.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -232,17 +233,7 @@ namespace {
 // A fresh program folder for the text-series list.
 class TextFileCaptionTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(home_.isValid());
-        if (const char* old = std::getenv("QUELBA_HOME")) oldHome_ = old, hadHome_ = true;
-        setenv("QUELBA_HOME", home_.path().toUtf8().constData(), 1);
-    }
-    void TearDown() override {
-        if (hadHome_)
-            setenv("QUELBA_HOME", oldHome_.c_str(), 1);
-        else
-            unsetenv("QUELBA_HOME");
-    }
+    void SetUp() override { ASSERT_TRUE(home_.isValid()); }
     void WriteList(const std::string& contents) {
         std::ofstream out((home_.path() + QStringLiteral("/textfile.lst")).toStdString(),
                           std::ios::binary);
@@ -250,8 +241,7 @@ protected:
     }
 
     QTemporaryDir home_;
-    std::string oldHome_;
-    bool hadHome_ = false;
+    TScopedEnv programFolder_{"QUELBA_HOME", home_.path().toStdString()};
 };
 
 }  // namespace
