@@ -2,6 +2,7 @@
 
 #include "data/meigara_list.h"
 #include "data/price_model.h"
+#include "indicators/sisu_series.h"
 #include "signals/tanki_sign_work.h"
 
 TMainState MainState;
@@ -14,10 +15,12 @@ void InitMainState() {
     AllocatePriceBlocks();
     AllocateListBlocks();
     AllocateTankiSignWork();
+    AllocateSisuSeries();
 }
 
 void FreeMainState() {
     FreePriceBlocks();
     FreeListBlocks();
     FreeTankiSignWork();
+    FreeSisuSeries();
 }

@@ -1,0 +1,165 @@
+#include "indicators/dekidaka_ido.h"
+
+#include "chart/chart_globals.h"
+#include "core/color_table.h"
+#include "core/comment_panel.h"
+#include "core/message_box.h"
+#include "core/number_format.h"
+#include "core/rounding.h"
+#include "core/settings_record.h"
+#include "core/sisu_periods.h"
+#include "data/chart_geometry.h"
+#include "data/meigara_list.h"
+#include "mainwin/main_state.h"
+#include "platform/faults.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace {
+
+// Line colours: those of the short, medium and long price averages.
+constexpr uint8_t ciSisuTanki = 16;
+constexpr uint8_t ciSisuChuki = 17;
+constexpr uint8_t ciSisuChoki1 = 18;
+
+// The volume unit follows the largest volume shown: its digits less three, so that the
+// area's scale reads in at most three digits.
+void SetDekidakaUnit() {
+    DekidakaExp = static_cast<int32_t>(NumToText(DekidakaMax).size()) - 3;
+    const double unit = DekidakaUnitVolume();
+    const double units = unit != 0.0 ? DekidakaMax / unit + 0.5 : DekidakaMax;
+    DekidakaUnitMax =
+        static_cast<float>(SafeRound(static_cast<float>(std::clamp(units, -3e9, 3e9))));
+}
+
+// x of the bar after bar i; several bars share one dot when the candle width is negative.
+int32_t NextBarX(int32_t x, int32_t i) {
+    const int64_t step = Settings.AshiDot;
+    if (i < Settings.RangeStartDno || step == 0) return x;
+    if (step < 0 && i % -step != 0) return x;
+    if (AshiDotTable == nullptr) throw ERangeError("no candle width table");
+    const uint8_t dots = AshiDotTable->Dot[CheckedIndex(i, 0, MaxBarCount)];
+    return CheckedAdd(x, SafeRound(static_cast<float>(dots) * MainState.ScaleX));
+}
+
+double SumOfVolumes(const TKabukaRec* bars, int64_t from, int64_t to) {
+    double sum = 0.0;
+    for (int64_t k = from; k <= to; ++k) sum += bars[k].Dekidaka;
+    return sum;
+}
+
+}  // namespace
+
+TDekidakaIdoArgs DekidakaIdoGlobalArgs(int32_t startDno, int32_t endDno, uint8_t use,
+                                       TCanvas* canvas) {
+    TDekidakaIdoArgs args;
+    args.StartDno = startDno;
+    args.EndDno = endDno;
+    args.Bars = KabukaData;
+    args.Canvas = canvas;
+    args.SisuDrawMode = use;
+    args.IssueIndex = MainState.MeigaraIndex;
+    args.Series1 = DekidakaIdoSeries1;
+    args.Series2 = DekidakaIdoSeries2;
+    args.Series3 = DekidakaIdoSeries3;
+    return args;
+}
+
+void CalcDekidakaIdo(const TDekidakaIdoArgs& args, int32_t period, TColor colour,
+                     TSisuSeries& series) {
+    if (args.Bars == nullptr) throw EQuelbaFault(TFaultClass::Other, "no bars");
+    const TKabukaRec* const bars = args.Bars->Rec;
+    const int64_t n = period;
+    const bool draw = args.SisuDrawMode == SisuDrawChart && args.Canvas != nullptr;
+    const int32_t d = SisuDotWidth();
+    SetDekidakaUnit();
+    // Values of an earlier issue or range must not stay behind for the screening to read.
+    series.Clear();
+    if (period <= 0) return;  // no bar count ever reaches it
+
+    // Warm-up: the bar at which n bars with volume have been seen.
+    const int64_t s =
+        std::max<int64_t>(args.SisuDrawMode == SisuDrawChart ? args.StartDno - n - 10 : 0, 0);
+    int64_t counted = 0;
+    double warmSum = 0.0;
+    int64_t w = s;
+    while (counted < n) {
+        ++w;
+        if (w > MaxBarCount) return;
+        const float v = bars[w].Dekidaka;
+        if (v != 0.0f) {
+            ++counted;
+            warmSum += v;
+        }
+    }
+
+    int32_t x = 0;
+    TPoint prev{0, 0};
+    if (draw) {
+        const int32_t left = MainState.ChartRect.Left;
+        if (w < args.StartDno) {
+            x = CheckedAdd(left, d);
+        } else {
+            const int32_t bar = static_cast<int32_t>(w);
+            const int32_t offset = CheckedMul(CheckedSub(bar, args.StartDno), d);
+            x = CheckedAdd(CheckedAdd(offset, left), CheckedMul(2, d));
+        }
+        prev = TPoint{x, DekidakaAreaToY(static_cast<float>(warmSum / static_cast<double>(n)))};
+        args.Canvas->Pen.Width = 1;
+        args.Canvas->Pen.Style = psSolid;
+        args.Canvas->Pen.Color = Settings.DispMode == 3 ? clBlack : colour;
+    }
+
+    // Running sum of the volumes of bars i - n + 1 .. i (w >= n, so the window stays
+    // inside the block).
+    double windowSum = SumOfVolumes(bars, w - n + 1, w);
+    for (int64_t i = w + 1; i <= args.EndDno; ++i) {
+        CheckedIndex(i, 0, MaxBarCount);
+        windowSum += static_cast<double>(bars[i].Dekidaka) - bars[i - n].Dekidaka;
+        // A volume that is not a number would spoil every later sum; start afresh.
+        if (!std::isfinite(windowSum)) windowSum = SumOfVolumes(bars, i - n + 1, i);
+        if (bars[i].Open == 0.0f) continue;
+        const float average = static_cast<float>(windowSum / static_cast<double>(n));
+        series.Value[i] = average;
+        if (!draw) continue;
+        const int32_t y = DekidakaAreaToY(average);
+        if (Settings.RangeStartDno < i && i <= Settings.RangeEndDno) {
+            args.Canvas->MoveTo(prev.X, prev.Y);
+            args.Canvas->LineTo(x, y);
+        }
+        prev = TPoint{x, y};
+        x = NextBarX(x, static_cast<int32_t>(i));
+    }
+}
+
+int32_t DispDekidakaIdo(const TDekidakaIdoArgs& args) {
+    if (!MainState.mnDispDekidaka) return 0;
+    try {
+        const TSisuPeriodTable& t = SisuPeriodTable;
+        const int32_t periods[3] = {t.DekidakaIdoPeriod1, t.DekidakaIdoPeriod2,
+                                    t.DekidakaIdoPeriod3};
+        if (periods[0] == 0 && periods[1] == 0 && periods[2] == 0) {
+            if (Settings.DispMode == 8) {
+                if (MeigaraList == nullptr) throw ERangeError("no issue list");
+                const TMeigaraRec& issue =
+                    MeigaraList->Rec[CheckedIndex(args.IssueIndex, 0, MaxMeigaraCount)];
+                ShowCommentPanelText(MainState.CommentPanel, 9,
+                                     issue.Name.Str() + "(" + std::to_string(issue.Code) + ")",
+                                     "出来高移動の計算に必要な計算周期の設定がありません。");
+            }
+            return 0;
+        }
+        const uint8_t colours[3] = {ciSisuTanki, ciSisuChuki, ciSisuChoki1};
+        TSisuSeries* const series[3] = {args.Series1, args.Series2, args.Series3};
+        for (int k = 0; k < 3; ++k) {
+            if (periods[k] == 0) continue;
+            if (series[k] == nullptr) throw EQuelbaFault(TFaultClass::Other, "no result series");
+            CalcDekidakaIdo(args, periods[k], GetSettingColor(colours[k]), *series[k]);
+        }
+    } catch (...) {
+        ShowMsgBox(std::string("出来高移動計算のエラー：") + CurrentFaultText(), "", 3);
+    }
+    return 0;
+}

@@ -1,0 +1,93 @@
+#include "macro/macro_args.h"
+
+#include "macro/macro_errors.h"
+
+TArgs::TArgs() { MakeArray(false); }
+
+TVariable* TArgs::AddArg(TVariable* variable) {
+    MakeArray(false);
+    const int32_t before = Elements->Count();
+    if (variable) {
+        Elements->Insert(before, SharedVariable(variable), true);
+        return Elements->Count() > before ? variable : nullptr;
+    }
+    TVarPtr copy = NewVariable(this);
+    TVariable* result = copy.get();
+    Elements->Insert(before, std::move(copy), false);
+    return Elements->Count() > before ? result : nullptr;
+}
+
+bool TArgs::IsReference(int64_t i) const { return Elements && Elements->IsBorrowed(i); }
+
+namespace {
+bool IsRequiredLetter(char c) { return c == 'I' || c == 'N' || c == 'S' || c == 'V'; }
+
+std::string WithNumber(const char* before, int64_t n, const char* after) {
+    return before + std::to_string(n) + after;
+}
+}  // namespace
+
+bool TArgs::CheckArgs(const std::string& signature, bool raising, std::string* message) {
+    std::string failure;
+    size_t required = 0;
+    while (required < signature.size() && IsRequiredLetter(signature[required])) ++required;
+    const int64_t given = ArrayCount();
+
+    if (given < static_cast<int64_t>(required)) {
+        failure = required == signature.size()
+                      ? WithNumber("引数が ", static_cast<int64_t>(required), " 個必要です")
+                      : WithNumber("引数が ", static_cast<int64_t>(required), " 個以上必要です");
+    } else {
+        char repeat = 0;
+        for (int64_t p = 0; p < given && failure.empty(); ++p) {
+            char letter = 0;
+            if (p < static_cast<int64_t>(signature.size())) {
+                const char c = signature[static_cast<size_t>(p)];
+                if (c == '*') {
+                    letter = p > 0 ? signature[static_cast<size_t>(p - 1)] : 'S';
+                    repeat = letter;
+                } else {
+                    letter = c;
+                }
+            } else if (repeat) {
+                letter = repeat;
+            } else {
+                break;  // surplus arguments are not checked
+            }
+            // A hole (an argument array the macro changed) reads as undefined.
+            TValue undefined;
+            TValue* arg = Elements ? Elements->Get(p) : nullptr;
+            if (!arg) arg = &undefined;
+            switch (letter) {
+                case 'I':
+                case 'i':
+                    try {
+                        arg->AsInteger();
+                    } catch (const EExecError&) {
+                        failure = WithNumber("第 ", p + 1, " 引数が整数値として評価できません");
+                    }
+                    break;
+                case 'N':
+                case 'n':
+                    try {
+                        arg->AsNumber();
+                    } catch (const EExecError&) {
+                        failure = WithNumber("第 ", p + 1, " 引数が数値として評価できません");
+                    }
+                    break;
+                case 'V':
+                case 'v':
+                    if (!IsReference(p))
+                        failure = WithNumber("第 ", p + 1, " 引数は変数や配列要素でなければなりません");
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+
+    if (message) *message = failure;
+    if (failure.empty()) return true;
+    if (raising) throw EExecError(failure + ": " + FunctionName + "関数");
+    return false;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The argument list of a built-in call (or of a macro-function call, as its argument
+// array) and the check of the arguments against a signature.
+#include <cstdint>
+#include <string>
+
+#include "macro/macro_variables.h"
+
+class TArgs : public TVariable {
+public:
+    TArgs();  // an empty array
+
+    std::string FunctionName;  // the name the built-in was called by
+
+    // With a variable: appends that very variable by reference. Without: appends a new
+    // element (a copy for the caller to assign) and returns it.
+    TVariable* AddArg(TVariable* variable = nullptr);
+    // True when argument i is the caller's own variable.
+    bool IsReference(int64_t i) const;
+    // Signature letters: I integer, N number, S any value, V variable or element; upper
+    // case required, lower case optional, "*" repeats the letter before it. Returns true
+    // when the arguments pass; otherwise the message goes to message, or is raised as
+    // EExecError with ": " + FunctionName + "関数" when raising is set.
+    bool CheckArgs(const std::string& signature, bool raising, std::string* message = nullptr);
+};

@@ -1,0 +1,36 @@
+#pragma once
+// Exceptions of the macro interpreter. Both carry the 0-based line and the byte position
+// of the token where the error arose; the interpreter component prefixes the message with
+// "構文エラー: " or "実行エラー: " when it stores the error.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+class TBaseBiML;
+
+class EPosException : public std::runtime_error {
+public:
+    EPosException(const std::string& message, int32_t line, int32_t position)
+        : std::runtime_error(message), Line(line), Position(position) {}
+    int32_t Line;
+    int32_t Position;
+};
+
+// Raised by the lexers' literal rules and the syntax analysers.
+class ESyntaxError : public EPosException {
+public:
+    using EPosException::EPosException;
+};
+
+// Raised at run time; built-ins raise it with line and position 0 and the executor
+// restates it at the token being evaluated.
+class EExecError : public EPosException {
+public:
+    explicit EExecError(const std::string& message, int32_t line = 0, int32_t position = 0)
+        : EPosException(message, line, position) {}
+};
+
+// How a built-in fails: the executor reports the message at the call token.
+[[noreturn]] inline void RaiseExecError(TBaseBiML* /*sender*/, const std::string& message) {
+    throw EExecError(message, 0, 0);
+}

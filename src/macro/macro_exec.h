@@ -1,0 +1,145 @@
+#pragma once
+// The executor of a compiled macro. It steps the syntax tree one statement entry or one
+// expression token at a time and keeps its own stack of resumption points instead of
+// recursing, so a run can stop after any step (single-stepping, breakpoints, pause,
+// an error) and resume later, and deep macro recursion costs no native stack.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "macro/macro_node.h"
+#include "macro/macro_stacks.h"
+
+class TBaseBiML;
+class TBaseParse;
+class TFuncTable;
+
+// What an executor needs of the interpreter component that owns it.
+class TExecOwner {
+public:
+    virtual ~TExecOwner() = default;
+    // The component handed to built-ins and hooks as their sender.
+    virtual TBaseBiML* ExecComponent() = 0;
+    // The lexer: literal rules, case rule, creation on first use and the special names.
+    virtual TBaseParse& ExecParser() = 0;
+    virtual TFuncTable& ExecFuncTable() = 0;
+    // The value of the last completed expression statement.
+    virtual TValue& ExecLastValue() = 0;
+    // Whether a long run lets the window system process its messages.
+    virtual bool ExecProcMessages() = 0;
+    // Element 0 (when not empty) and elements 1 onwards of a new run's global argument array.
+    virtual const std::string& ExecArgument() = 0;
+    virtual const std::vector<std::string>& ExecArgumentList() = 0;
+    // Makes the component the program-wide current interpreter.
+    virtual void MakeCurrent() = 0;
+    // Lets the window system process its pending messages.
+    virtual void ExecPumpMessages();
+};
+
+class TExec {
+public:
+    enum : uint8_t { emStopped = 0, emRunning = 1, emStepping = 2 };
+    // Statement entries between two message pumps of a long run.
+    static constexpr int32_t StepsPerPump = 1000;
+
+    // Without a table the executor creates its own from the lexer's options, with the global
+    // argument array; with one (nested evaluations) it shares it.
+    TExec(TExecOwner* owner, TVarTable* vars, TNode* root);
+    ~TExec();
+    TExec(const TExec&) = delete;
+    TExec& operator=(const TExec&) = delete;
+
+    TExecOwner* Owner;
+    uint8_t Mode = emStopped;
+    TNode* Node;         // the node being stepped; none when the run is complete
+    int32_t State = 0;   // index of the next child or token of Node
+    int32_t Steps = 0;   // statement entries since the last message pump
+    int32_t ParamIndex = 0;  // names bound so far in the current declaration node
+    int32_t DeclBase = 0;    // count of Values when the current declaration node started
+    TVStack Values;
+    TEStack Frames;
+    TVarTable* Vars;
+    bool OwnsVars;
+
+    // The run loop: true when the run has ended, false when it stopped to pause.
+    bool Execute();
+    // One step of Node.
+    void Step();
+    // Enters child State of Node (resuming at State + delta), or moves State on by delta
+    // when that entry is empty.
+    void Advance(int32_t delta);
+    // Back to the last resumption point; Node becomes none when there is none.
+    void Return();
+    // The *Init and *Final hooks of the function table.
+    void CallInit();
+    void CallFinal();
+    // The calling expression node and the index of the call token of the innermost macro
+    // function being run; false outside functions.
+    bool FindCaller(TNode*& node, int32_t& tokenIndex) const;
+    // Raise EExecError at a token's (or a node's) line and position.
+    [[noreturn]] void RaiseAt(const std::string& message, const TToken* token) const;
+    [[noreturn]] void RaiseAtNode(const std::string& message, const TNode* node) const;
+    TValue& LastValue() { return Owner->ExecLastValue(); }
+
+private:
+    // A macro-function call in progress: its tree is held while it runs, and the caller's
+    // declaration counters come back when it returns.
+    struct TCallRecord {
+        std::shared_ptr<TNode> Function;
+        int32_t ParamIndex;
+        int32_t DeclBase;
+    };
+    // A keyed element read for a missing key: removed at the end of the statement unless
+    // it was given a value.
+    struct TTempKey {
+        std::weak_ptr<TVariable> Element;
+        std::string Key;
+    };
+
+    void StepIf();
+    void StepSelect();
+    void StepPreLoop();
+    void StepPostLoop();
+    void StepFor();
+    void StepForTo();
+    void StepFunction();
+    void StepTokens();
+    void StepBreak();
+    void StepContinue();
+    void StepReturn(bool endsMainRoutine);
+    void CompleteTokens();
+    void DropTempKeys();
+    // Pops and frees what a select or for-to node saved for its running execution.
+    static void DropSavedValues(TNode* node);
+    // The index in Frames of the nearest enclosing node that accepts, or -1; the search
+    // never leaves the macro function it starts in.
+    template <class TAccept>
+    int32_t FindEnclosing(TAccept accept) const;
+    TVariable* ForToCounter();
+    // Closes the calls this executor still has open (scopes and held trees).
+    void CloseCalls();
+    [[noreturn]] void RaiseAtCaller(const std::string& message) const;
+
+    // Token evaluation (macro_token_eval.cpp).
+    void EvalToken(TToken* token);
+    TVariable* LookupVariable(TToken* token);
+    void EvalElement(TToken* token, TVariable* variable);
+    void EvalLiteral(TToken* token);
+    void ResolveFunction(TToken* token, TTokenState& state);
+    void EvalCall(TToken* token, TTokenState& state);
+    void EvalOperator(TToken* token);
+    void EvalAssignment(TToken* token, char combine);
+    void EvalStep(TToken* token, char code);
+    void EvalSkip(char code);
+    void EvalDeclaration(TToken* token);
+    void TraceCall(TToken* token, TVariable& args) const;
+    TTokenState& StateOf(int32_t index);
+    TVariable* TopVariable(TToken* token);
+    // The left operand, copied into a temporary when it is owned elsewhere.
+    TValue& OwnedTop();
+
+    std::vector<TTempKey> TempKeys;
+    std::vector<TCallRecord> FCalls;
+    TValue FScratch;
+};

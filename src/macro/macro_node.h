@@ -1,0 +1,87 @@
+#pragma once
+// The syntax tree of a compiled macro. Statement nodes (types 0 to 7) hold child nodes,
+// where an entry may be empty; expression, declaration and parameter nodes (8 to 10) hold
+// their tokens in postfix order; the jump statements (11 to 15) hold nothing.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "macro/macro_stacks.h"
+#include "macro/macro_token.h"
+
+// What evaluation remembers of a token beside the token's own cache: the variable table's
+// change count when a global variable was cached, and the macro function a call token
+// resolved to (weakly: a function replaced while the run goes on is looked up again once
+// its old tree is gone).
+struct TTokenState {
+    uint64_t VarChangeCount = 0;
+    std::weak_ptr<TNode> Function;
+};
+
+class TNode {
+public:
+    enum : uint8_t {
+        ntBlock = 0,
+        ntIf = 1,
+        ntSelect = 2,
+        ntPreLoop = 3,
+        ntPostLoop = 4,
+        ntFor = 5,
+        ntForTo = 6,
+        ntFunction = 7,
+        ntExpression = 8,
+        ntVar = 9,
+        ntParam = 10,
+        ntBreak = 11,
+        ntContinue = 12,
+        ntReturn = 13,
+        ntExit = 14,
+        ntExitRet = 15,
+    };
+
+    explicit TNode(uint8_t nodeType, int32_t position = 0, int32_t line = 0, int32_t extra = 0);
+    ~TNode();
+    TNode(const TNode&) = delete;
+    TNode& operator=(const TNode&) = delete;
+
+    uint8_t NodeType;
+    int32_t Position;  // byte offset of the node's first token in the source
+    int32_t Line;      // 0-based line of that token
+    // Types 0 to 7: child nodes (an entry may be empty). Types 8 to 10: Tokens instead.
+    std::vector<std::unique_ptr<TNode>> Children;
+    std::vector<std::unique_ptr<TToken>> Tokens;
+    int32_t Extra;
+    // Types 2 and 6: values saved per active execution of the node.
+    std::unique_ptr<TVStack> SaveStack;
+    bool Break = false;  // a breakpoint is on this node
+    // Types 8 to 10: evaluation state per token, sized on first evaluation.
+    std::vector<TTokenState> TokenStates;
+
+    bool HoldsTokens() const {
+        return NodeType == ntExpression || NodeType == ntVar || NodeType == ntParam;
+    }
+    // The number of children (or tokens).
+    int32_t Count() const {
+        return static_cast<int32_t>(HoldsTokens() ? Tokens.size() : Children.size());
+    }
+    // Child i, or none when the entry is empty or i is outside the list.
+    TNode* Child(int32_t i) const {
+        return i >= 0 && static_cast<size_t>(i) < Children.size() ? Children[static_cast<size_t>(i)].get()
+                                                                  : nullptr;
+    }
+    // Token i, or none when i is outside the list.
+    TToken* Token(int32_t i) const {
+        return i >= 0 && static_cast<size_t>(i) < Tokens.size() ? Tokens[static_cast<size_t>(i)].get()
+                                                                : nullptr;
+    }
+    // Appends a child (none for an empty entry) and returns it.
+    TNode* AddChild(std::unique_ptr<TNode> child);
+    TToken* AddToken(std::unique_ptr<TToken> token);
+};
+
+// Forgets the variables that tokens of the tree cached: a new run has a new variable table.
+void ForgetCachedVariables(TNode* root);
+
+// The name of a node type as messages name it ("block", "if" ... "exit/ret"); empty for
+// an unknown type.
+const char* NodeTypeName(uint8_t nodeType);

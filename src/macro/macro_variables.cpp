@@ -1,0 +1,252 @@
+#include "macro/macro_variables.h"
+
+#include "macro/macro_args.h"
+#include "macro/macro_errors.h"
+
+namespace {
+
+const char* const BadSubscriptText = "負の数、または大きすぎる数です:配列の添字";
+
+// Change counts come from one sequence so that no two tables or states share one.
+uint64_t NextChangeCount() {
+    static uint64_t last = 0;
+    return ++last;
+}
+
+}  // namespace
+
+TVarPtr NewVariable(TVariable* parent) { return std::make_shared<TVariable>(parent); }
+
+TVarPtr SharedVariable(TVariable* variable) {
+    TVarPtr shared = variable->weak_from_this().lock();
+    return shared ? shared : TVarPtr(TVarPtr(), variable);
+}
+
+// ---------------------------------------------------------------------------------------
+// TVariable
+
+TVariable::TVariable(TVariable* parent) : Parent(parent) {}
+
+TVariable::~TVariable() = default;
+
+void TVariable::ReportAssignment() {
+    if (Watcher) Watcher->VariableAssigned(*this);
+}
+
+void TVariable::SetNumber(double x) {
+    TValue::SetNumber(x);
+    ReportAssignment();
+}
+
+void TVariable::SetString(const std::string& s) {
+    TValue::SetString(s);
+    ReportAssignment();
+}
+
+void TVariable::Assign(const TValue& source) {
+    TValue::Assign(source);
+    ReportAssignment();
+}
+
+TVariable* TVariable::ElementAt(int64_t index) {
+    if (index < 0 || index > MaxElementIndex) return nullptr;
+    MakeArray(false);
+    if (TVariable* existing = Elements->Get(index)) return existing;
+    TVarPtr element = NewVariable(this);
+    TVariable* result = element.get();
+    Elements->Put(index, std::move(element));
+    return result;
+}
+
+TVariable* TVariable::KeyElement(const std::string& key) {
+    MakeArray(true);
+    int32_t place = 0;
+    if (Keys->Find(key, place)) return Keys->Element(place);
+    TVarPtr element = NewVariable(this);
+    TVariable* result = element.get();
+    Keys->Add(key, std::move(element));
+    return result;
+}
+
+TVariable* TVariable::FindKey(const std::string& key) const {
+    if (!IsArray() || !Keys) return nullptr;
+    int32_t place = 0;
+    return Keys->Find(key, place) ? Keys->Element(place) : nullptr;
+}
+
+TVariable* TVariable::InsertElement(int64_t index) {
+    if (index < 0) return nullptr;
+    MakeArray(false);
+    const int32_t before = Elements->Count();
+    if (index > before) index = before;
+    TVarPtr element = NewVariable(this);
+    TVariable* result = element.get();
+    Elements->Insert(index, std::move(element));
+    return Elements->Count() > before ? result : nullptr;
+}
+
+void TVariable::DeleteElement(int64_t index) {
+    if (IsArray() && Elements) Elements->Delete(index);
+}
+
+void TVariable::DeleteKey(int64_t position) {
+    if (!IsArray() || !Keys || position < 0 || position >= Keys->Count()) return;
+    TVarPtr element = Keys->Objects(position);
+    Keys->Delete(position);
+    element->Parent = nullptr;
+}
+
+int32_t TVariable::ArrayCount() const { return IsArray() && Elements ? Elements->Count() : 0; }
+
+int32_t TVariable::KeyCount() const { return IsArray() && Keys ? Keys->Count() : 0; }
+
+int32_t TVariable::IndexInParent() const {
+    return Parent && Parent->Elements ? Parent->Elements->IndexOf(this) : -1;
+}
+
+int32_t TVariable::KeyIndexInParent() const {
+    return Parent && Parent->Keys ? Parent->Keys->IndexOfElement(this) : -1;
+}
+
+void TVariable::MakeDims(const std::vector<int64_t>& sizes, size_t level, const TValue* value) {
+    // Refuse before creating anything when the declaration is beyond what memory holds.
+    int64_t perLevel = 1;
+    int64_t total = 0;
+    for (size_t l = level; l < sizes.size(); ++l) {
+        if (sizes[l] > MaxElementIndex) throw EExecError(BadSubscriptText);
+        if (sizes[l] < 0) break;
+        perLevel *= sizes[l] + 1;  // at most 2^24 * 2^27: no overflow
+        total += perLevel;
+        if (total > MaxDimElements) throw EExecError(BadSubscriptText);
+    }
+    if (level >= sizes.size()) return;
+    for (int64_t index = sizes[level]; index >= 0; --index) {
+        TVariable* element = ElementAt(index);
+        if (level + 1 < sizes.size())
+            element->MakeDims(sizes, level + 1, value);
+        else if (value)
+            element->Assign(*value);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// TVarStrings
+
+TVarStrings::TVarStrings(bool caseSensitive, bool autoCreate)
+    : TSortedStrings<TVarEntry>(caseSensitive), AutoCreate(autoCreate), FChangeCount(NextChangeCount()) {}
+
+TVarStrings::~TVarStrings() = default;
+
+TVariable* TVarStrings::Lookup(const std::string& name, bool* refFlag, bool asArgs, bool create) {
+    int32_t place = 0;
+    if (Find(name, place)) {
+        if (refFlag) *refFlag = Objects(place).Ref;
+        return Objects(place).Var.get();
+    }
+    if (refFlag) *refFlag = false;
+    if (!create && !AutoCreate) return nullptr;
+    TVarPtr variable = asArgs ? TVarPtr(std::make_shared<TArgs>()) : NewVariable();
+    TVariable* result = variable.get();
+    AddEntry(name, TVarEntry{std::move(variable), false});
+    return result;
+}
+
+void TVarStrings::PutRef(const std::string& name, TVariable* variable) {
+    if (!variable) return;
+    TVarPtr shared = SharedVariable(variable);
+    int32_t place = 0;
+    if (Find(name, place)) {
+        Objects(place) = TVarEntry{std::move(shared), true};
+    } else {
+        AddEntry(name, TVarEntry{std::move(shared), true});
+    }
+    FChangeCount = NextChangeCount();
+}
+
+void TVarStrings::Remove(const std::string& name) {
+    int32_t place = 0;
+    if (!Find(name, place)) return;
+    DeleteEntry(place);
+    FChangeCount = NextChangeCount();
+}
+
+// ---------------------------------------------------------------------------------------
+// TVarTable
+
+TVarTable::TVarTable(bool caseSensitive, bool autoCreate, std::string argsName)
+    : TVarStrings(caseSensitive, autoCreate), ArgsName(std::move(argsName)) {}
+
+TVarTable::~TVarTable() {
+    while (!FScopes.empty()) PopScope();
+}
+
+TVarStrings* TVarTable::Scope(int64_t index) const {
+    return FScopes[static_cast<size_t>(CheckedIndex(index, 0, ScopeCount() - 1))].get();
+}
+
+TVarStrings* TVarTable::CurrentScope() const {
+    return FScopes.empty() ? nullptr : FScopes.back().get();
+}
+
+TVariable* TVarTable::FindVar(const std::string& name) {
+    if (TVarStrings* scope = CurrentScope()) {
+        const int32_t place = scope->IndexOf(name);
+        if (place >= 0) return scope->Variable(place);
+    }
+    const int32_t place = IndexOf(name);
+    return place >= 0 ? Variable(place) : nullptr;
+}
+
+TVariable* TVarTable::GetVar(const std::string& name, bool global) {
+    TVarStrings* scope = CurrentScope();
+    TVarStrings* table = (!scope || global) ? this : scope;
+    return table->Lookup(name, nullptr, false, true);
+}
+
+TArgs* TVarTable::PushScope() {
+    if (ScopeCount() > MaxScopes) return nullptr;
+    auto scope = std::make_unique<TVarStrings>(CaseSensitive(), AutoCreate);
+    auto* args = static_cast<TArgs*>(scope->Lookup(ArgsName, nullptr, true, true));
+    FScopes.push_back(std::move(scope));
+    return args;
+}
+
+void TVarTable::PopScope() {
+    if (!FScopes.empty()) FScopes.pop_back();
+}
+
+bool TVarTable::VarName(const TVariable* variable, std::string& text) const {
+    text.clear();
+    if (!variable) return false;
+    std::vector<std::string> parts;
+    const TVariable* root = variable;
+    while (root->Parent) {
+        const int32_t index = root->IndexInParent();
+        if (index >= 0) {
+            parts.push_back("[" + std::to_string(index) + "]");
+        } else {
+            const int32_t place = root->KeyIndexInParent();
+            if (place < 0) break;
+            parts.push_back("{" + root->Parent->Keys->Strings(place) + "}");
+        }
+        root = root->Parent;
+    }
+    bool found = false;
+    auto nameIn = [&](const TVarStrings& table) {
+        for (int32_t i = 0; i < table.Count() && !found; ++i)
+            if (table.Variable(i) == root) {
+                text = table.Strings(i);
+                found = true;
+            }
+    };
+    nameIn(*this);
+    if (!found && CurrentScope()) nameIn(*CurrentScope());
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it) text += *it;
+    return found;
+}
+
+std::string WatchReportLine(const TVarTable& table, TVariable& variable) {
+    std::string name;
+    table.VarName(&variable, name);
+    return "** " + name + ":" + variable.DisplayText();
+}

@@ -1,0 +1,137 @@
+#pragma once
+// Variables (values that may grow into arrays of element variables) and the variable
+// tables of a run: the global table plus one scope per active macro-function call.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "macro/macro_sorted_strings.h"
+#include "macro/macro_value.h"
+
+class TArgs;
+class TVarTable;
+
+// Told of every assignment to a watched variable (the interpreter component).
+class TVariableWatcher {
+public:
+    virtual ~TVariableWatcher() = default;
+    virtual void VariableAssigned(TVariable& variable) = 0;
+};
+
+// Variables are shared objects: an argument list or a scope that refers to a variable
+// keeps it alive even when its owner drops it, and the dropped element loses its Parent.
+// Create them with std::make_shared (NewVariable) wherever they can be referred to.
+class TVariable : public TLinkedValue, public std::enable_shared_from_this<TVariable> {
+public:
+    explicit TVariable(TVariable* parent = nullptr);
+    ~TVariable() override;
+
+    TVariable* Parent = nullptr;             // the array variable of which this is an element
+    TVariableWatcher* Watcher = nullptr;     // reports every assignment, or none
+
+    void SetNumber(double x) override;
+    void SetString(const std::string& s) override;
+    void Assign(const TValue& source) override;
+
+    // Index outside 0..MaxElementIndex: none. Otherwise makes this an array and returns
+    // the element at index, creating it (and holes below it) when missing.
+    TVariable* ElementAt(int64_t index);
+    // Makes this an array and returns the keyed element, creating it when missing.
+    TVariable* KeyElement(const std::string& key);
+    // The keyed element, or none.
+    TVariable* FindKey(const std::string& key) const;
+    // Makes this an array and inserts a new empty element at index (at the end when
+    // beyond it); none when the list is full.
+    TVariable* InsertElement(int64_t index);
+    // Arrays only: frees the element at index and closes the gap.
+    void DeleteElement(int64_t index);
+    // Arrays only: frees the keyed element at that place of the key list.
+    void DeleteKey(int64_t position);
+    int32_t ArrayCount() const;
+    int32_t KeyCount() const;
+    TElementList* ElementList() const { return Elements.get(); }
+    int32_t IndexInParent() const;
+    int32_t KeyIndexInParent() const;
+    void SetWatch(TVariableWatcher* watcher) { Watcher = watcher; }
+
+    // Declared sizes from level on: indexes n down to 0 at each level, value assigned to
+    // every innermost element when given. A size above MaxElementIndex, or more elements
+    // than MaxDimElements in all, raises EExecError.
+    void MakeDims(const std::vector<int64_t>& sizes, size_t level, const TValue* value);
+    static constexpr int64_t MaxDimElements = 1 << 24;
+
+protected:
+    TVariable* ElementParent() override { return this; }
+    void ReportAssignment();
+};
+
+TVarPtr NewVariable(TVariable* parent = nullptr);
+// A handle that keeps the variable alive; for a variable not made by NewVariable, one that
+// only refers to it.
+TVarPtr SharedVariable(TVariable* variable);
+
+struct TVarEntry {
+    TVarPtr Var;
+    bool Ref = false;  // true: the entry refers to a variable owned elsewhere
+};
+
+// Variable names to variables, each owned or a reference.
+class TVarStrings : public TSortedStrings<TVarEntry> {
+public:
+    TVarStrings(bool caseSensitive, bool autoCreate);
+    ~TVarStrings() override;
+
+    bool AutoCreate;
+
+    // The named variable and its reference flag; when missing and (create or
+    // AutoCreate) a new variable (a TArgs when asArgs) without parent is inserted as
+    // owned; otherwise none.
+    TVariable* Lookup(const std::string& name, bool* refFlag = nullptr, bool asArgs = false,
+                      bool create = false);
+    // Makes name refer to a variable owned elsewhere (replacing an owned one).
+    void PutRef(const std::string& name, TVariable* variable);
+    // Frees the variable when owned and removes the name.
+    void Remove(const std::string& name);
+    TVariable* Variable(int64_t index) const { return Objects(index).Var.get(); }
+    bool IsRef(int64_t index) const { return Objects(index).Ref; }
+    // Changes whenever PutRef or Remove replaces or drops a variable, and is never the
+    // same in two tables, so a holder of a cached variable knows to look its name up
+    // again, in a later run's table too.
+    uint64_t ChangeCount() const { return FChangeCount; }
+
+private:
+    uint64_t FChangeCount;
+};
+
+class TVarTable : public TVarStrings {
+public:
+    static constexpr int32_t MaxScopes = 100000;
+
+    TVarTable(bool caseSensitive, bool autoCreate, std::string argsName);
+    ~TVarTable() override;
+
+    std::string ArgsName;
+
+    int32_t ScopeCount() const { return static_cast<int32_t>(FScopes.size()); }
+    TVarStrings* Scope(int64_t index) const;
+    // The innermost scope, or none outside macro functions.
+    TVarStrings* CurrentScope() const;
+    // Innermost scope, then the global table (callers' scopes are not searched).
+    TVariable* FindVar(const std::string& name);
+    // Looks up, creating when missing, in the innermost scope, or in the global table
+    // when there is no scope or global is set.
+    TVariable* GetVar(const std::string& name, bool global = false);
+    // A new scope with its argument array; none when more than MaxScopes are open.
+    TArgs* PushScope();
+    void PopScope();
+    // "name", then "[index]" or "{key}" per element level; false when the root variable
+    // is neither in the global table nor in the innermost scope.
+    bool VarName(const TVariable* variable, std::string& text) const;
+
+private:
+    std::vector<std::unique_ptr<TVarStrings>> FScopes;
+};
+
+// The debug-output line of an assignment to a watched variable.
+std::string WatchReportLine(const TVarTable& table, TVariable& variable);

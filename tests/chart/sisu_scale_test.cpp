@@ -1,0 +1,133 @@
+#include "chart/sisu_scale.h"
+
+#include "chart/chart_globals.h"
+#include "core/color_table.h"
+#include "core/settings_record.h"
+#include "mainwin/main_state.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr TColor kLabel = RGB(0, 0, 200);
+constexpr TColor kTitle = RGB(200, 0, 0);
+constexpr int32_t kY = 100;  // the pane's middle row
+
+class SisuScale : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedSettings = std::make_unique<TSettingsRec>(Settings);
+        savedUnit = SisuUnitHeight;
+        savedScalePen = MainState.ScalePen;
+        SisuUnitHeight = 30.4f;  // one unit rounds to 30
+        MainState.ScalePen = 1.0f;
+        Settings.AshiKind = 0;
+        Settings.SimMaxDispSumSisu = 0;
+        Settings.SimShuashiMaxDispSumSisu = 0;
+        Settings.SisuMemoriFontSize = 8;
+        Settings.FontSize = 9;
+        Settings.FontStyle = 0;
+        SetSettingColor(36, kLabel);
+        SetSettingColor(11, kTitle);
+    }
+    void TearDown() override {
+        Settings = *savedSettings;
+        SisuUnitHeight = savedUnit;
+        MainState.ScalePen = savedScalePen;
+    }
+
+    // The rows (first, last) and columns (first, last) of the pixels tinted with a colour's
+    // strongest channel (text is smoothed, so glyphs rarely hit the colour exactly), or -1s.
+    struct TInk {
+        int top = -1, bottom = -1, left = -1, right = -1;
+    };
+    static int Channel(QRgb p, int k) { return k == 0 ? qRed(p) : k == 1 ? qGreen(p) : qBlue(p); }
+    static TInk InkOf(const TBitmap& b, TColor colour, int fromY, int toY) {
+        const QRgb want = TColorToQRgb(colour);
+        int strong = 0;
+        for (int k = 1; k < 3; ++k)
+            if (Channel(want, k) > Channel(want, strong)) strong = k;
+        TInk ink;
+        const QImage& img = b.Image();
+        for (int y = std::max(0, fromY); y < std::min(img.height(), toY); ++y) {
+            for (int x = 0; x < img.width(); ++x) {
+                const QRgb p = img.pixel(x, y);
+                bool tinted = true;
+                for (int k = 0; k < 3; ++k)
+                    if (k != strong && Channel(p, strong) < Channel(p, k) + 60) tinted = false;
+                if (!tinted) continue;
+                if (ink.top < 0) ink.top = y;
+                ink.bottom = y;
+                if (ink.left < 0 || x < ink.left) ink.left = x;
+                ink.right = std::max(ink.right, x);
+            }
+        }
+        return ink;
+    }
+
+    TBitmap pane{300, 200};
+    TBitmap strip{60, 200};
+    std::unique_ptr<TSettingsRec> savedSettings;
+    float savedUnit = 0;
+    float savedScalePen = 1;
+};
+
+TEST_F(SisuScale, LabelsStandRightAlignedOnTheThreeRowsAndTheTitleAbove) {
+    DrawSisuScale(true, std::string("RSI(9/14/0)"), false, &pane.Canvas(), &strip.Canvas(), kY, 1,
+                  7, "  100", "   50", "    0");
+    // Each label is centred on its row: y - 30, y and y + 30.
+    for (int row : {kY - 30, kY, kY + 30}) {
+        SCOPED_TRACE(row);
+        const TInk ink = InkOf(strip, kLabel, row - 15, row + 15);
+        ASSERT_GE(ink.top, 0);
+        EXPECT_LE(std::abs((ink.top + ink.bottom) / 2 - row), 3);
+        EXPECT_GE(ink.right, 60 - 2 - 8);  // ends near the strip's right edge
+        EXPECT_LT(ink.right, 60 - 2);
+    }
+    // The title is on the pane, its top at y - 8, from x = 2.
+    const TInk title = InkOf(pane, kTitle, 0, 200);
+    ASSERT_GE(title.top, 0);
+    EXPECT_GE(title.top, kY - 8);
+    EXPECT_LT(title.bottom, kY + 10);
+    EXPECT_GE(title.left, 2);
+    EXPECT_LT(title.left, 6);
+    EXPECT_EQ(-1, InkOf(pane, kLabel, 0, 200).top);
+}
+
+TEST_F(SisuScale, CompositePanesHaveAGreenTitle) {
+    Settings.SimMaxDispSumSisu = 2;
+    DrawSisuScale(true, std::string("A"), false, &pane.Canvas(), &strip.Canvas(), kY, 2, 7, "", "", "");
+    EXPECT_GE(InkOf(pane, clGreen, 0, 200).top, 0);
+    pane = TBitmap(300, 200);
+    Settings.AshiKind = 1;  // weekly bars count by their own number
+    DrawSisuScale(true, std::string("A"), false, &pane.Canvas(), &strip.Canvas(), kY, 2, 7, "", "", "");
+    EXPECT_EQ(-1, InkOf(pane, clGreen, 0, 200).top);
+    EXPECT_GE(InkOf(pane, kTitle, 0, 200).top, 0);
+}
+
+TEST_F(SisuScale, WhatIsLeftOut) {
+    const QImage blankPane = pane.Image();
+    const QImage blankStrip = strip.Image();
+    // Kind 0; title only with no title; no canvases.
+    DrawSisuScale(true, std::string("T"), false, &pane.Canvas(), &strip.Canvas(), kY, 1, 0, "1", "2", "3");
+    DrawSisuScale(true, std::nullopt, true, &pane.Canvas(), &strip.Canvas(), kY, 1, 7, "1", "2", "3");
+    DrawSisuScale(true, std::string("T"), false, nullptr, nullptr, kY, 1, 7, "1", "2", "3");
+    EXPECT_EQ(blankPane, pane.Image());
+    EXPECT_EQ(blankStrip, strip.Image());
+
+    // Hidden texts still leave the title; an empty title is blanks only.
+    DrawSisuScale(false, std::string(""), false, &pane.Canvas(), &strip.Canvas(), kY, 1, 7, "1", "2", "3");
+    EXPECT_EQ(blankStrip, strip.Image());
+    EXPECT_EQ(-1, InkOf(pane, kTitle, 0, 200).top);
+    DrawSisuScale(false, std::string("T"), true, &pane.Canvas(), &strip.Canvas(), kY, 1, 7, "1", "2", "3");
+    EXPECT_GE(InkOf(pane, kTitle, 0, 200).top, 0);
+    EXPECT_EQ(blankStrip, strip.Image());
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+#include "indicators/hilbert_cycle.h"
+
+#include "data/price_model.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <memory>
+
+namespace {
+
+class HilbertCycle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        bars = std::make_unique<TKabukaDataBlock>();
+        ClearBlock(*bars);
+        work = std::make_unique<THilbertWork>();
+        std::memset(work.get(), 0, sizeof(THilbertWork));
+    }
+
+    // Bars 1..count with the median price price(i).
+    void SetPrices(int32_t count, const std::function<double(int32_t)>& price) {
+        for (int32_t i = 1; i <= count; ++i) {
+            const float p = static_cast<float>(price(i));
+            bars->Rec[i].High = p + 1;
+            bars->Rec[i].Low = p - 1;
+            bars->Rec[i].Close = p;
+        }
+    }
+    void Run(int32_t from, int32_t to, bool trendMode) {
+        for (int32_t i = from; i <= to; ++i) {
+            ShiftHilbertHistory(*work);
+            CalcHilbertCycle(*bars, i, from, trendMode, *work);
+        }
+    }
+    float Newest(int32_t row) const { return work->Row[row][0]; }
+
+    std::unique_ptr<TKabukaDataBlock> bars;
+    std::unique_ptr<THilbertWork> work;
+};
+
+TEST_F(HilbertCycle, DelayLinesMoveOneBarBack) {
+    for (int32_t r = 0; r < HilbertRowCount; ++r)
+        for (int32_t k = 0; k < HilbertDepth; ++k) work->Row[r][k] = static_cast<float>(r * 1000 + k);
+    work->DCPeriod = 17;
+    ShiftHilbertHistory(*work);
+    for (int32_t r : {0, 9, 22}) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(0.0f, work->Row[r][0]);
+        EXPECT_EQ(static_cast<float>(r * 1000), work->Row[r][1]);
+        EXPECT_EQ(static_cast<float>(r * 1000 + 99), work->Row[r][100]);
+    }
+    EXPECT_EQ(17, work->DCPeriod);
+}
+
+TEST_F(HilbertCycle, CrossingUpwardsAtTheNewestBar) {
+    struct {
+        float a1, a0, b1, b0;
+        bool crossed;
+    } const cases[] = {
+        {1, 3, 2, 2, true}, {1, 2, 2, 2, true}, {2, 3, 2, 2, false},
+        {1, 1.5f, 2, 2, false}, {3, 1, 2, 2, false},
+    };
+    for (const auto& c : cases) {
+        THilbertRow a{}, b{};
+        a[1] = c.a1;
+        a[0] = c.a0;
+        b[1] = c.b1;
+        b[0] = c.b0;
+        EXPECT_EQ(c.crossed, CrossedAbove(a, b)) << c.a1 << "->" << c.a0;
+    }
+}
+
+TEST_F(HilbertCycle, MeasuresTheCycleOfASineWave) {
+    constexpr double pi = 3.14159265358979;
+    SetPrices(400, [&](int32_t i) { return 1000 + 50 * std::sin(2 * pi * i / 20.0); });
+    Run(1, 400, false);
+    EXPECT_NEAR(20.0, Newest(hrSmoothPeriod), 2.5);
+    EXPECT_NEAR(20, work->DCPeriod, 2);
+    EXPECT_NEAR(1000.0, Newest(hrTrendline), 10.0);  // the trend of a pure cycle is flat
+    EXPECT_LE(std::fabs(Newest(hrSine)), 1.0f);
+    EXPECT_EQ(0.0f, Newest(hrTrend));  // only the trend mode sets the flag
+}
+
+TEST_F(HilbertCycle, TrendLineFollowsThePriceAtFirst) {
+    SetPrices(40, [](int32_t i) { return 100.0 + 3 * i; });
+    for (int32_t i = 5; i <= 16; ++i) {
+        ShiftHilbertHistory(*work);
+        CalcHilbertCycle(*bars, i, 5, false, *work);
+        EXPECT_EQ(Newest(hrPrice), Newest(hrTrendline)) << i;
+        EXPECT_EQ(static_cast<float>(100 + 3 * i), Newest(hrPrice));
+    }
+    ShiftHilbertHistory(*work);
+    CalcHilbertCycle(*bars, 17, 5, false, *work);
+    EXPECT_NE(Newest(hrPrice), Newest(hrTrendline));
+}
+
+TEST_F(HilbertCycle, TrendModeFlagsAStrongTrend) {
+    SetPrices(200, [](int32_t i) { return 100.0 * std::pow(1.02, i); });
+    Run(1, 200, true);
+    EXPECT_EQ(1.0f, Newest(hrTrend));
+    EXPECT_GT(work->DaysInTrend, 0.0f);
+}
+
+TEST_F(HilbertCycle, FaultsEndTheBarQuietly) {
+    // Zero prices give a zero trend line: the trend test divides by it.
+    Run(1, 30, true);
+    EXPECT_EQ(0.0f, Newest(hrTrend));
+    EXPECT_EQ(0.0f, Newest(hrTrendline));
+    // A bar outside the block measures nothing.
+    SetPrices(3, [](int32_t) { return 10.0; });
+    Run(1, 3, false);
+    ShiftHilbertHistory(*work);
+    EXPECT_NO_THROW(CalcHilbertCycle(*bars, 12001, 1, true, *work));
+    EXPECT_NO_THROW(CalcHilbertCycle(*bars, -1, 1, true, *work));
+    EXPECT_EQ(0.0f, Newest(hrPrice));
+    EXPECT_EQ(10.0f, work->Row[hrPrice][1]);
+}
+
+}  // namespace

@@ -1,0 +1,301 @@
+// Argument lists and their signature check, the function table and the variable tables
+// with their scopes.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "macro/macro_args.h"
+#include "macro/macro_errors.h"
+#include "macro/macro_func_table.h"
+#include "macro/macro_node.h"
+#include "macro/macro_variables.h"
+#include "platform/faults.h"
+
+namespace {
+
+void BuiltinA(TBaseBiML*, TArgs*, TValue*) {}
+void BuiltinB(TBaseBiML*, TArgs*, TValue*) {}
+
+std::unique_ptr<TConstant> NumberConstant(double x) {
+    auto c = std::make_unique<TConstant>();
+    c->SetNumber(x);
+    return c;
+}
+
+std::shared_ptr<TNode> FunctionNode() { return std::make_shared<TNode>(TNode::ntFunction); }
+
+// One argument: "ref" is passed by reference, anything else is a copy holding that text
+// ("#n" a number).
+struct TArgsFixture {
+    std::vector<TVarPtr> Callers;
+    TArgs Args;
+    explicit TArgsFixture(const std::vector<std::string>& arguments) {
+        Args.FunctionName = "substr";
+        for (const std::string& a : arguments) {
+            if (a == "ref") {
+                Callers.push_back(NewVariable());
+                Args.AddArg(Callers.back().get());
+            } else if (!a.empty() && a[0] == '#') {
+                Args.AddArg()->SetNumber(std::stod(a.substr(1)));
+            } else {
+                Args.AddArg()->SetString(a);
+            }
+        }
+    }
+};
+
+TEST(MacroArgs, CheckArgsMessagesFollowTheSignature) {
+    struct Case {
+        const char* signature;
+        std::vector<std::string> arguments;
+        const char* message;
+    } cases[] = {
+        {"SIi", {"abc"}, "引数が 2 個以上必要です"},
+        {"NN", {"#1"}, "引数が 2 個必要です"},
+        {"SSn", {"x"}, "引数が 2 個以上必要です"},
+        {"N", {"#1", "abc", "def"}, ""},  // surplus arguments are not checked
+        {"SIi", {"abc", "#2.5", "x"}, "第 3 引数が整数値として評価できません"},
+        {"I", {"1e300"}, "第 1 引数が整数値として評価できません"},
+        {"SN", {"x", "abc"}, "第 2 引数が数値として評価できません"},
+        {"sn", {"x", " 12"}, ""},
+        {"V", {"x"}, "第 1 引数は変数や配列要素でなければなりません"},
+        {"V*", {"ref", "ref", "x"}, "第 3 引数は変数や配列要素でなければなりません"},
+        {"VSI*", {"ref", "x", "#1", "#2", "q"}, "第 5 引数が整数値として評価できません"},
+        {"*N", {"a", "b"}, "第 2 引数が数値として評価できません"},
+        {"*N", {"a", "#1", "b"}, ""},
+        {"I-I", {"#1", "x", "y"}, "第 3 引数が整数値として評価できません"},
+        {"", {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.signature);
+        TArgsFixture f(c.arguments);
+        std::string message = "unchanged";
+        const bool passed = f.Args.CheckArgs(c.signature, false, &message);
+        EXPECT_EQ(message, c.message);
+        EXPECT_EQ(passed, message.empty());
+        if (*c.message) {
+            try {
+                f.Args.CheckArgs(c.signature, true);
+                ADD_FAILURE() << "no error raised";
+            } catch (const EExecError& e) {
+                EXPECT_EQ(std::string(e.what()), std::string(c.message) + ": substr関数");
+                EXPECT_EQ(e.Line, 0);
+                EXPECT_EQ(e.Position, 0);
+            }
+        }
+    }
+}
+
+TEST(MacroArgs, ReferencesAreTheCallersVariablesAndSurviveTheList) {
+    TVarPtr caller = NewVariable();
+    TVariable* copy = nullptr;
+    {
+        TArgs args;
+        EXPECT_TRUE(args.IsArray());
+        EXPECT_EQ(args.AddArg(caller.get()), caller.get());
+        copy = args.AddArg();
+        copy->SetNumber(2);
+        EXPECT_TRUE(args.IsReference(0));
+        EXPECT_FALSE(args.IsReference(1));
+        EXPECT_FALSE(args.IsReference(2));
+        EXPECT_FALSE(args.IsReference(-1));
+        EXPECT_EQ(copy->Parent, &args);
+        EXPECT_EQ(args.ArrayCount(), 2);
+        args.ElementAt(0)->SetString("set by the built-in");
+        // A macro that overwrites its argument array drops the entries, never the
+        // caller's variable.
+        args.SetNumber(0);
+    }
+    EXPECT_EQ(caller->AsString(), "set by the built-in");
+    EXPECT_EQ(caller->Parent, nullptr);
+}
+
+TEST(MacroFuncTable, RegisterInsertsOrReplacesInPlace) {
+    TFuncTable table(false);
+    const int32_t abs = table.Register("abs", &BuiltinA);
+    table.Register("zz", NumberConstant(1));
+    const int32_t pi = table.Register("PI", NumberConstant(3.14));
+    EXPECT_EQ(table.IndexOf("ABS"), table.IndexOf("abs"));
+    EXPECT_EQ(table.KindOf(abs), TFuncTable::fkBuiltin);
+    EXPECT_EQ(table.Handler(abs), &BuiltinA);
+    EXPECT_EQ(table.Constant(abs), nullptr);
+
+    // Same name in other case: same place and spelling, new object and kind.
+    EXPECT_EQ(table.Register("Abs", NumberConstant(9)), table.IndexOf("abs"));
+    EXPECT_EQ(table.Count(), 3);
+    EXPECT_EQ(table.Strings(table.IndexOf("abs")), "abs");
+    EXPECT_EQ(table.KindOf(table.IndexOf("abs")), TFuncTable::fkConstant);
+    EXPECT_EQ(table.Constant(table.IndexOf("abs"))->AsNumber(), 9);
+    EXPECT_EQ(table.Handler(table.IndexOf("abs")), nullptr);
+    (void)pi;
+
+    TFuncTable cased(true);
+    cased.Register("f", &BuiltinA);
+    cased.Register("F", &BuiltinB);
+    EXPECT_EQ(cased.Count(), 2);
+    EXPECT_EQ(cased.Handler(cased.IndexOf("F")), &BuiltinB);
+    EXPECT_EQ(cased.IndexOf("g"), -1);
+    EXPECT_EQ(cased.Strings(0), "f");  // lower case first when the names differ only in case
+}
+
+TEST(MacroFuncTable, IndexesOutsideTheTableAreRefused) {
+    TFuncTable table(false);
+    table.Register("a", &BuiltinA);
+    EXPECT_THROW(table.KindOf(1), ERangeError);
+    EXPECT_THROW(table.KindOf(-1), ERangeError);
+    EXPECT_THROW(table.Strings(5), ERangeError);
+    EXPECT_THROW(table.Handler(1), ERangeError);
+    EXPECT_THROW(table.Node(-3), ERangeError);
+}
+
+TEST(MacroFuncTable, RemovingMacroFunctionsRestoresShadowedEntries) {
+    TFuncTable table(false);
+    table.Register("max", &BuiltinA);
+    table.Register("Big", NumberConstant(100));
+    table.Register("other", &BuiltinB);
+
+    std::weak_ptr<TNode> maxNode, bigNode, ownNode;
+    {
+        auto n1 = FunctionNode(), n2 = FunctionNode(), n3 = FunctionNode();
+        maxNode = n1;
+        bigNode = n2;
+        ownNode = n3;
+        table.Register("MAX", n1);
+        table.Register("big", n2);
+        table.Register("mine", n3);
+    }
+    EXPECT_EQ(table.KindOf(table.IndexOf("max")), TFuncTable::fkMacroFunction);
+    EXPECT_EQ(table.Node(table.IndexOf("max")), maxNode.lock().get());
+    EXPECT_EQ(table.KindOf(table.IndexOf("big")), TFuncTable::fkMacroFunction);
+
+    table.RemoveMacroFunctions();
+    EXPECT_TRUE(maxNode.expired());
+    EXPECT_TRUE(bigNode.expired());
+    EXPECT_TRUE(ownNode.expired());
+    EXPECT_EQ(table.IndexOf("mine"), -1);
+    ASSERT_GE(table.IndexOf("max"), 0);
+    EXPECT_EQ(table.Handler(table.IndexOf("max")), &BuiltinA);
+    ASSERT_GE(table.IndexOf("big"), 0);
+    EXPECT_EQ(table.Constant(table.IndexOf("big"))->AsNumber(), 100);
+    EXPECT_EQ(table.Strings(table.IndexOf("big")), "Big");
+    EXPECT_EQ(table.Count(), 3);
+
+    // A later run shadows again; a built-in registered over the shadowing function in
+    // the meantime stays after the run.
+    table.Register("max", FunctionNode());
+    table.Register("max", &BuiltinB);
+    table.RemoveMacroFunctions();
+    EXPECT_EQ(table.Handler(table.IndexOf("max")), &BuiltinB);
+}
+
+TEST(MacroVarStrings, LookupCreatesOnlyWhenAskedOrAutomatic) {
+    TVarStrings strict(false, false);
+    bool ref = true;
+    EXPECT_EQ(strict.Lookup("x", &ref), nullptr);
+    EXPECT_FALSE(ref);
+    TVariable* x = strict.Lookup("x", &ref, false, true);
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->Parent, nullptr);
+    EXPECT_EQ(strict.Lookup("X"), x);
+    TVariable* args = strict.Lookup("Arguments", nullptr, true, true);
+    EXPECT_NE(dynamic_cast<TArgs*>(args), nullptr);
+
+    TVarStrings automatic(true, true);
+    TVariable* y = automatic.Lookup("y");
+    ASSERT_NE(y, nullptr);
+    EXPECT_NE(automatic.Lookup("Y"), y);
+    EXPECT_EQ(automatic.Count(), 2);
+}
+
+TEST(MacroVarStrings, PutRefAndRemoveLeaveForeignVariablesAlone) {
+    TVarStrings table(false, false);
+    TVarPtr outside = NewVariable();
+    outside->SetNumber(5);
+    table.Lookup("a", nullptr, false, true)->SetNumber(1);
+    const uint64_t before = table.ChangeCount();
+
+    table.PutRef("a", outside.get());
+    table.PutRef("b", outside.get());
+    bool ref = false;
+    EXPECT_EQ(table.Lookup("a", &ref), outside.get());
+    EXPECT_TRUE(ref);
+    EXPECT_TRUE(table.IsRef(table.IndexOf("b")));
+    EXPECT_GT(table.ChangeCount(), before);
+
+    table.Remove("a");
+    table.Remove("b");
+    table.Remove("never");
+    EXPECT_EQ(table.Count(), 0);
+    EXPECT_EQ(outside->AsNumber(), 5);
+    EXPECT_THROW(table.Variable(0), ERangeError);
+}
+
+TEST(MacroVarTable, ScopesSeeTheirOwnLocalsAndTheGlobals) {
+    TVarTable table(false, false, "Arguments");
+    EXPECT_EQ(table.CurrentScope(), nullptr);
+    table.GetVar("g")->SetNumber(1);
+    EXPECT_EQ(table.FindVar("G")->AsNumber(), 1);
+
+    TArgs* outerArgs = table.PushScope();
+    ASSERT_NE(outerArgs, nullptr);
+    EXPECT_EQ(table.FindVar("arguments"), outerArgs);
+    table.GetVar("local")->SetNumber(2);
+    table.GetVar("g2", true)->SetNumber(3);
+    EXPECT_EQ(table.FindVar("local")->AsNumber(), 2);
+
+    TArgs* innerArgs = table.PushScope();
+    EXPECT_NE(innerArgs, outerArgs);
+    EXPECT_EQ(table.FindVar("local"), nullptr);  // the caller's locals are not searched
+    EXPECT_EQ(table.FindVar("g2")->AsNumber(), 3);
+    EXPECT_EQ(table.FindVar("Arguments"), innerArgs);
+    table.GetVar("g")->SetNumber(4);  // a local of the same name hides the global
+    EXPECT_EQ(table.FindVar("g")->AsNumber(), 4);
+
+    table.PopScope();
+    EXPECT_EQ(table.FindVar("local")->AsNumber(), 2);
+    EXPECT_EQ(table.FindVar("g")->AsNumber(), 1);
+    table.PopScope();
+    table.PopScope();  // none left: nothing
+    EXPECT_EQ(table.CurrentScope(), nullptr);
+    EXPECT_EQ(table.FindVar("local"), nullptr);
+}
+
+TEST(MacroVarTable, ScopesCopyTheCaseRuleAndAutoCreate) {
+    TVarTable table(true, true, "#");
+    table.PushScope();
+    TVarStrings* scope = table.CurrentScope();
+    EXPECT_TRUE(scope->CaseSensitive());
+    EXPECT_TRUE(scope->AutoCreate);
+    EXPECT_NE(scope->Lookup("v"), nullptr);
+    EXPECT_EQ(table.FindVar("V"), nullptr);
+    EXPECT_THROW(table.Scope(1), ERangeError);
+}
+
+TEST(MacroVarTable, PushScopeFailsBeyondTheDepthLimit) {
+    TVarTable table(false, false, "Arguments");
+    for (int32_t i = 0; i <= TVarTable::MaxScopes; ++i) ASSERT_NE(table.PushScope(), nullptr) << i;
+    EXPECT_EQ(table.PushScope(), nullptr);
+    EXPECT_EQ(table.ScopeCount(), TVarTable::MaxScopes + 1);
+}
+
+TEST(MacroVarTable, VarNameNamesElementsFromTheirRoot) {
+    TVarTable table(false, false, "Arguments");
+    TVariable* a = table.GetVar("a");
+    TVariable* leaf = a->ElementAt(2)->KeyElement("k")->ElementAt(0);
+    std::string name;
+    EXPECT_TRUE(table.VarName(leaf, name));
+    EXPECT_EQ(name, "a[2]{k}[0]");
+
+    table.PushScope();
+    TVariable* local = table.GetVar("loc");
+    EXPECT_TRUE(table.VarName(local->ElementAt(1), name));
+    EXPECT_EQ(name, "loc[1]");
+
+    TVarPtr stray = NewVariable();
+    EXPECT_FALSE(table.VarName(stray->ElementAt(4), name));
+    EXPECT_EQ(name, "[4]");
+}
+
+}  // namespace

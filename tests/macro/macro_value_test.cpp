@@ -1,0 +1,439 @@
+// Macro values and variables: conversions, arrays with holes and keys, deep copies,
+// sparse element storage and element lifetimes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "macro/macro_args.h"
+#include "macro/macro_errors.h"
+#include "macro/macro_value.h"
+#include "macro/macro_variables.h"
+
+namespace {
+
+// The message of the EExecError that f raises, or "" when it raises none.
+template <class F>
+std::string ExecErrorOf(F f) {
+    try {
+        f();
+    } catch (const EExecError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TVarPtr TextArray(const std::vector<std::pair<int, std::string>>& numbered,
+                  const std::vector<std::pair<std::string, std::string>>& keyed) {
+    TVarPtr a = NewVariable();
+    for (const auto& e : numbered) a->ElementAt(e.first)->SetString(e.second);
+    for (const auto& k : keyed) a->KeyElement(k.first)->SetString(k.second);
+    return a;
+}
+
+TEST(MacroValue, UndefinedNumberTextAndArrayAsConditionsAndTexts) {
+    TValue undefined;
+    EXPECT_EQ(undefined.AsNumber(), 0);
+    EXPECT_EQ(undefined.AsString(), "");
+    EXPECT_FALSE(undefined.AsBoolean());
+
+    struct Case {
+        const char* name;
+        int kind;  // 1 number, 2 text
+        double number;
+        const char* text;
+        bool expected;
+    } cases[] = {
+        {"number 0", 1, 0, "", false},
+        {"number -0.5", 1, -0.5, "", true},
+        {"text 0", 2, 0, "0", true},
+        {"empty text", 2, 0, "", false},
+        {"text abc", 2, 0, "abc", true},
+    };
+    for (const Case& c : cases) {
+        TValue v;
+        if (c.kind == 1)
+            v.SetNumber(c.number);
+        else
+            v.SetString(c.text);
+        EXPECT_EQ(v.AsBoolean(), c.expected) << c.name;
+    }
+
+    TVarPtr empty = NewVariable();
+    empty->ElementAt(0);
+    empty->DeleteElement(0);
+    EXPECT_TRUE(empty->IsArray());
+    EXPECT_FALSE(empty->AsBoolean());
+}
+
+TEST(MacroValue, ArrayCountsHolesAndKeysAndJoinsPresentTexts) {
+    TVarPtr a = TextArray({{0, "a"}, {5, "b"}}, {{"k1", "c"}, {"k2", "d"}});
+    EXPECT_EQ(a->AsNumber(), 8);  // six numbered entries with holes, two keys
+    EXPECT_EQ(a->AsInteger(), 8);
+    EXPECT_EQ(a->ArrayCount(), 6);
+    EXPECT_EQ(a->KeyCount(), 2);
+    EXPECT_EQ(a->AsString(), "a,b,c,d");
+    EXPECT_TRUE(a->AsBoolean());
+    EXPECT_EQ(a->DisplayText(), "<Array(8)>");
+
+    // Leading empty texts leave no separator.
+    EXPECT_EQ(TextArray({{0, ""}, {1, "x"}}, {})->AsString(), "x");
+    // Nested arrays are joined in place.
+    TVarPtr nested = TextArray({{0, "a"}}, {});
+    nested->ElementAt(1)->ElementAt(0)->SetString("b");
+    nested->ElementAt(1)->KeyElement("z")->SetNumber(3);
+    nested->ElementAt(2)->SetNumber(1.5);
+    EXPECT_EQ(nested->AsString(), "a,b,3,1.5");
+}
+
+TEST(MacroValue, AsIntegerRoundsHalvesToEven) {
+    struct Case {
+        double x;
+        int64_t expected;
+    } cases[] = {{2.5, 2},   {3.5, 4},   {-2.5, -2},  {-3.5, -4}, {0.5, 0},
+                 {1.5, 2},   {2.4999, 2}, {-0.6, -1}, {1e15 + 0.5, 1000000000000000},
+                 {-9223372036854775808.0, std::numeric_limits<int64_t>::min()}};
+    for (const Case& c : cases) {
+        TValue v;
+        v.SetNumber(c.x);
+        EXPECT_EQ(v.AsInteger(), c.expected) << c.x;
+    }
+    TValue text;
+    text.SetString("7.5");
+    EXPECT_EQ(text.AsInteger(), 8);
+
+    for (double bad : {9223372036854775808.0, 1e300, std::nan(""), -double(INFINITY)}) {
+        TValue v;
+        v.SetNumber(bad);
+        EXPECT_EQ(ExecErrorOf([&] { v.AsInteger(); }), "Convert Error") << bad;
+    }
+}
+
+TEST(MacroValue, TextToNumberConvertsOnceAndCaches) {
+    TValue v;
+    v.SetString(" 12");
+    EXPECT_EQ(v.AsNumber(), 12);
+    EXPECT_EQ(v.Kind, TValue::vkText);
+    EXPECT_EQ(v.Valid, TValue::ValidText | TValue::ValidNumber);
+    EXPECT_EQ(v.AsString(), " 12");
+
+    for (const char* bad : {"12abc", "", "1e", "1e999"}) {
+        TValue t;
+        t.SetString(bad);
+        EXPECT_EQ(ExecErrorOf([&] { t.AsNumber(); }), "Convert Error") << bad;
+        EXPECT_EQ(t.Valid, TValue::ValidText) << bad;
+    }
+}
+
+TEST(MacroValue, NumberTextIsGeneralFormAndCached) {
+    struct Case {
+        double x;
+        const char* text;
+    } cases[] = {{123, "123"}, {-0.25, "-0.25"}, {0.1 + 0.2, "0.3"}, {1e20, "1E20"},
+                 {1.5e-7, "1.5E-7"}, {123456789012345.0, "123456789012345"}};
+    for (const Case& c : cases) {
+        TValue v;
+        v.SetNumber(c.x);
+        EXPECT_EQ(v.AsString(), c.text);
+        EXPECT_EQ(v.Valid, TValue::ValidNumber | TValue::ValidText);
+        EXPECT_EQ(v.DisplayText(), c.text);
+    }
+}
+
+TEST(MacroValue, DisplayTextQuotesAndCutsLongTexts) {
+    TValue undefined;
+    EXPECT_EQ(undefined.DisplayText(), "<Undefined>");
+    TValue text;
+    text.SetString("It's");
+    EXPECT_EQ(text.DisplayText(), "'It''s'");
+
+    TValue longText;
+    longText.SetString(std::string(200, 'x'));
+    EXPECT_EQ(longText.DisplayText(), "'" + std::string(127, 'x') + "...\"");
+
+    // A double-byte character that would straddle the cut is left out whole.
+    TValue wide;
+    wide.SetString(std::string(126, 'x') + "表表");
+    const std::string shown = wide.DisplayText();
+    EXPECT_EQ(shown, "'" + std::string(126, 'x') + "...\"");
+}
+
+TEST(MacroValue, SettingAValueDropsTheOtherForm) {
+    TVarPtr v = NewVariable();
+    v->ElementAt(3)->SetNumber(1);
+    v->SetNumber(5);
+    EXPECT_EQ(v->Kind, TValue::vkNumber);
+    EXPECT_EQ(v->ArrayCount(), 0);
+    EXPECT_EQ(v->AsString(), "5");
+    v->SetString("abc");
+    EXPECT_EQ(v->Valid, TValue::ValidText);
+    v->Clear();
+    EXPECT_EQ(v->Kind, TValue::vkUndefined);
+    EXPECT_EQ(v->AsString(), "");
+}
+
+TEST(MacroVariable, KeysIgnoreCaseAndListInCaseInsensitiveOrder) {
+    TVarPtr a = NewVariable();
+    TVariable* abc = a->KeyElement("abc");
+    EXPECT_EQ(a->KeyElement("ABC"), abc);
+    EXPECT_EQ(a->FindKey("aBc"), abc);
+    EXPECT_EQ(a->FindKey("abd"), nullptr);
+    a->KeyElement("b");
+    a->KeyElement("A");
+    a->KeyElement("_x");
+    a->KeyElement("1");
+    a->KeyElement("a_c");
+    ASSERT_EQ(a->KeyCount(), 6);
+    std::vector<std::string> keys;
+    for (int32_t i = 0; i < a->Keys->Count(); ++i) keys.push_back(a->Keys->Strings(i));
+    // Punctuation before digits before letters, whatever the byte values.
+    EXPECT_EQ(keys, (std::vector<std::string>{"_x", "1", "A", "a_c", "abc", "b"}));
+    EXPECT_EQ(abc->Parent, a.get());
+    EXPECT_EQ(abc->KeyIndexInParent(), 4);
+    EXPECT_EQ(abc->IndexInParent(), -1);
+
+    TVarPtr scalar = NewVariable();
+    scalar->SetNumber(1);
+    EXPECT_EQ(scalar->FindKey("abc"), nullptr);
+    EXPECT_EQ(scalar->Kind, TValue::vkNumber);  // looking does not make an array
+}
+
+TEST(MacroVariable, IndexingANumberMakesAnArrayAndCopiesTakeTheElements) {
+    TVarPtr a = NewVariable();
+    a->SetNumber(42);
+    a->ElementAt(1)->SetString("one");
+    EXPECT_TRUE(a->IsArray());
+    EXPECT_EQ(a->ArrayCount(), 2);
+    EXPECT_EQ(a->ElementList()->Get(0), nullptr);  // a hole, not the old number
+
+    TVarPtr b = NewVariable();
+    b->Assign(*a);
+    EXPECT_EQ(b->AsNumber(), 2);
+    EXPECT_EQ(b->AsString(), "one");
+    EXPECT_EQ(b->ElementList()->Get(0), nullptr);
+}
+
+TEST(MacroVariable, ArrayCopiesAreIndependentAndKeepHoles) {
+    TVarPtr a = TextArray({{0, "x"}, {4, "y"}}, {{"k", "z"}});
+    a->ElementAt(4)->ElementAt(2)->SetNumber(7);
+    a->DeleteElement(4);  // count 4, the last entry a hole
+    a->ElementAt(2)->ElementAt(1)->SetNumber(9);
+
+    TVarPtr b = NewVariable();
+    b->Assign(*a);
+    EXPECT_EQ(b->ArrayCount(), 4);
+    EXPECT_EQ(b->ElementList()->Get(3), nullptr);  // holes stay holes, the last one too
+    EXPECT_EQ(b->AsString(), a->AsString());
+    EXPECT_EQ(b->ElementAt(2)->Parent, b.get());
+    EXPECT_EQ(b->FindKey("K")->Parent, b.get());
+
+    b->ElementAt(0)->SetString("changed");
+    b->ElementAt(2)->ElementAt(1)->SetNumber(-1);
+    b->FindKey("k")->SetNumber(0);
+    EXPECT_EQ(a->AsString(), "x,9,z");
+    a->ElementAt(2)->ElementAt(1)->SetNumber(5);
+    EXPECT_EQ(b->AsString(), "changed,-1,0");
+
+    // A plain value copy is just as independent.
+    TValue copy;
+    copy.Assign(*a);
+    a->ElementAt(0)->SetString("again");
+    EXPECT_EQ(copy.AsString(), "x,5,z");
+    EXPECT_EQ(copy.AsNumber(), 5);
+}
+
+TEST(MacroVariable, AssigningAnArrayIntoItselfOrFromItsElement) {
+    TVarPtr a = TextArray({{0, "p"}, {1, "q"}}, {});
+    a->Assign(*a);
+    EXPECT_EQ(a->AsString(), "p,q");
+
+    a->ElementAt(0)->Assign(*a);  // the element takes the old whole
+    EXPECT_EQ(a->AsString(), "p,q,q");
+    EXPECT_EQ(a->ElementAt(0)->AsNumber(), 2);
+
+    a->Assign(*a->ElementAt(0));  // the whole takes its own element
+    EXPECT_EQ(a->AsString(), "p,q");
+    EXPECT_EQ(a->ElementAt(0)->Parent, a.get());
+
+    TVarPtr b = TextArray({{0, "s"}}, {});
+    b->Assign(*b->ElementAt(0));  // a scalar element replaces its owner
+    EXPECT_EQ(b->Kind, TValue::vkText);
+    EXPECT_EQ(b->AsString(), "s");
+}
+
+// One index near the top must not cost an entry for every index below it.
+TEST(MacroVariable, HighIndexesAreStoredSparsely) {
+    TVarPtr a = NewVariable();
+    TVariable* top = a->ElementAt(MaxElementIndex);
+    ASSERT_NE(top, nullptr);
+    top->SetString("top");
+    EXPECT_TRUE(a->ElementList()->IsSparse());
+    EXPECT_EQ(a->ArrayCount(), MaxElementIndex + 1);
+    EXPECT_EQ(a->AsNumber(), 134217728.0);
+    EXPECT_EQ(a->ElementList()->PresentCount(), 1);
+    EXPECT_EQ(a->AsString(), "top");
+    EXPECT_EQ(top->IndexInParent(), MaxElementIndex);
+
+    EXPECT_EQ(a->ElementAt(int64_t{MaxElementIndex} + 1), nullptr);
+    EXPECT_EQ(a->ElementAt(-1), nullptr);
+    EXPECT_EQ(a->ArrayCount(), MaxElementIndex + 1);
+
+    TVarPtr b = NewVariable();
+    b->Assign(*a);
+    EXPECT_EQ(b->AsNumber(), 134217728.0);
+    EXPECT_EQ(b->ElementList()->PresentCount(), 1);
+
+    a->InsertElement(0)->SetString("first");
+    EXPECT_EQ(a->ArrayCount(), MaxElementIndex + 2);
+    EXPECT_EQ(a->ElementList()->Get(int64_t{MaxElementIndex} + 1), top);
+    a->DeleteElement(5);  // a hole: the entries above move down
+    EXPECT_EQ(a->ElementList()->Get(MaxElementIndex), top);
+    EXPECT_EQ(a->AsString(), "first,top");
+}
+
+// Insert and delete keep the order of entries whichever way the list is stored.
+TEST(MacroVariable, InsertAndDeleteShiftEntriesDenseOrSparse) {
+    for (int64_t far : {int64_t{10}, int64_t{1000000}}) {
+        SCOPED_TRACE(far);
+        TVarPtr a = NewVariable();
+        a->ElementAt(0)->SetString("a");
+        a->ElementAt(2)->SetString("c");
+        a->ElementAt(far)->SetString("z");
+        EXPECT_EQ(a->ElementList()->IsSparse(), far > 4096);
+
+        a->InsertElement(1)->SetString("b");  // a b _ c ... z
+        EXPECT_EQ(a->ArrayCount(), far + 2);
+        EXPECT_EQ(a->ElementList()->Get(3)->AsString(), "c");
+        EXPECT_EQ(a->ElementList()->Get(2), nullptr);
+        a->InsertElement(far + 100)->SetString("end");  // beyond the end: appended
+        EXPECT_EQ(a->ArrayCount(), far + 3);
+        EXPECT_EQ(a->ElementList()->Get(far + 2)->AsString(), "end");
+        EXPECT_EQ(a->InsertElement(-1), nullptr);
+
+        a->DeleteElement(0);   // b _ c ... z end
+        a->DeleteElement(1);   // b c ... z end
+        a->DeleteElement(far + 5);  // beyond the count: nothing
+        a->DeleteElement(-1);
+        EXPECT_EQ(a->ArrayCount(), far + 1);
+        EXPECT_EQ(a->AsString(), "b,c,z,end");
+        EXPECT_EQ(a->ElementList()->Get(far - 1)->AsString(), "z");
+        EXPECT_EQ(a->ElementList()->NextPresent(2), far - 1);
+    }
+}
+
+TEST(MacroVariable, SparseListTurnsDenseWhenFilled) {
+    TVarPtr a = NewVariable();
+    TVariable* last = a->ElementAt(9999);
+    EXPECT_TRUE(a->ElementList()->IsSparse());
+    for (int i = 9998; i >= 0; --i) a->ElementAt(i)->SetNumber(i);
+    EXPECT_FALSE(a->ElementList()->IsSparse());
+    EXPECT_EQ(a->ElementAt(9999), last);
+    EXPECT_EQ(a->ElementAt(1234)->AsNumber(), 1234);
+    EXPECT_EQ(a->ElementList()->PresentCount(), 10000);
+}
+
+TEST(MacroVariable, DeleteKeyAndCountsOfNonArrays) {
+    TVarPtr a = TextArray({}, {{"a", "1"}, {"b", "2"}, {"c", "3"}});
+    TVarPtr held = a->Keys->Objects(1);
+    a->DeleteKey(1);
+    a->DeleteKey(7);
+    a->DeleteKey(-1);
+    EXPECT_EQ(a->AsString(), "1,3");
+    EXPECT_EQ(held->Parent, nullptr);
+
+    TVarPtr n = NewVariable();
+    n->SetNumber(3);
+    n->DeleteElement(0);
+    n->DeleteKey(0);
+    EXPECT_EQ(n->ArrayCount(), 0);
+    EXPECT_EQ(n->KeyCount(), 0);
+    EXPECT_EQ(n->AsNumber(), 3);
+}
+
+// A macro can nest arrays far deeper than the stack could recurse.
+TEST(MacroVariable, DeepNestingIsCopiedJoinedAndFreedWithoutRecursion) {
+    constexpr int Depth = 100000;
+    TVarPtr a = NewVariable();
+    TVariable* v = a.get();
+    for (int i = 0; i < Depth; ++i) v = v->ElementAt(0);
+    v->SetString("deep");
+    EXPECT_EQ(a->AsString(), "deep");
+    TVarPtr b = NewVariable();
+    b->Assign(*a);
+    EXPECT_EQ(b->AsString(), "deep");
+    a->SetNumber(0);
+    b.reset();
+    EXPECT_EQ(a->AsNumber(), 0);
+}
+
+TEST(MacroVariable, ElementHeldByReferenceOutlivesItsArray) {
+    TVarPtr a = NewVariable();
+    TVariable* element = a->ElementAt(3);
+    element->SetNumber(1);
+    {
+        TArgs args;
+        args.AddArg(element);
+        a->SetNumber(0);  // frees a's elements while the argument list refers to one
+        ASSERT_EQ(args.ElementList()->Get(0), element);
+        EXPECT_EQ(element->Parent, nullptr);
+        args.ElementList()->Get(0)->SetString("still here");
+        EXPECT_EQ(args.AsString(), "still here");
+    }
+    EXPECT_EQ(a->AsNumber(), 0);
+}
+
+TEST(MacroVariable, MakeDimsCreatesEveryIndexUpToEachSize) {
+    TVarPtr a = NewVariable();
+    TValue init;
+    init.SetNumber(7);
+    a->MakeDims({2, 1}, 0, &init);
+    ASSERT_EQ(a->ArrayCount(), 3);
+    for (int i = 0; i <= 2; ++i) {
+        TVariable* row = a->ElementList()->Get(i);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->ArrayCount(), 2);
+        EXPECT_EQ(row->ElementList()->Get(1)->AsNumber(), 7);
+    }
+    EXPECT_EQ(a->AsString(), "7,7,7,7,7,7");
+
+    TVarPtr plain = NewVariable();
+    plain->MakeDims({3}, 0, nullptr);
+    EXPECT_EQ(plain->ArrayCount(), 4);
+    EXPECT_EQ(plain->ElementList()->Get(3)->Kind, TValue::vkUndefined);
+
+    const std::string tooLarge = "負の数、または大きすぎる数です:配列の添字";
+    TVarPtr big = NewVariable();
+    EXPECT_EQ(ExecErrorOf([&] { big->MakeDims({int64_t{MaxElementIndex} + 1}, 0, nullptr); }), tooLarge);
+    EXPECT_EQ(ExecErrorOf([&] { big->MakeDims({100000, 100000}, 0, nullptr); }), tooLarge);
+    EXPECT_EQ(big->ArrayCount(), 0);  // refused before anything was made
+}
+
+struct TRecordingWatcher : TVariableWatcher {
+    std::vector<std::string> Lines;
+    const TVarTable* Table = nullptr;
+    void VariableAssigned(TVariable& variable) override {
+        Lines.push_back(WatchReportLine(*Table, variable));
+    }
+};
+
+TEST(MacroVariable, WatchedVariableReportsEachAssignmentWithItsName) {
+    TVarTable table(false, false, "Arguments");
+    TVariable* a = table.GetVar("a");
+    TVariable* element = a->ElementAt(2)->KeyElement("Key");
+    TRecordingWatcher watcher;
+    watcher.Table = &table;
+    element->SetWatch(&watcher);
+    element->SetNumber(5);
+    element->SetString("t");
+    TValue v;
+    v.SetNumber(1.5);
+    element->Assign(v);
+    a->SetWatch(&watcher);
+    a->SetNumber(1);
+    EXPECT_EQ(watcher.Lines, (std::vector<std::string>{"** a[2]{Key}:5", "** a[2]{Key}:'t'",
+                                                       "** a[2]{Key}:1.5", "** a:1"}));
+}
+
+}  // namespace
