@@ -259,6 +259,25 @@ TEST_F(KabukaIdoTest, SimpleAverageStartsTwoBarsAfterItsPeriod) {
     EXPECT_TRUE(messages_.Events.empty());
 }
 
+TEST_F(KabukaIdoTest, EveryWindowKindEqualsItsWindowAtEveryBar) {
+    // Fractional closes, and a bar with no open that the line passes over.
+    LoadBars(400, [](int32_t i) { return Wave(i) + 0.37f * std::sin(i * 1.7f) + 0.125f; });
+    KabukaData->Rec[250].Open = 0;
+    for (int32_t kind : {KabukaIdoSimple, KabukaIdoRecent, KabukaIdoWeighted, KabukaIdoField,
+                         KabukaIdoTypical, KabukaIdoTrueRange}) {
+        SCOPED_TRACE(kind);
+        DispKabukaIdo(Args(100, 400, SisuDrawSeriesFill, {9, 40}, kind));
+        for (int line : {1, 2}) {
+            const int32_t n = line == 1 ? 9 : 40;
+            for (int32_t b = 100; b <= 400; ++b) {
+                const float expected =
+                    b == 250 ? 0.0f : WindowIdoValue(kind, KabukaData->Rec, KabukaData->Rec, b, n);
+                ASSERT_EQ(expected, Line(line).Value[b]) << "line " << line << " bar " << b;
+            }
+        }
+    }
+}
+
 TEST_F(KabukaIdoTest, ExponentialAverageIsSeededBeforeTheRangeStart) {
     LoadBars(200, Wave);
     DispKabukaIdo(Args(50, 200, SisuDrawSeriesFill, {10}, KabukaIdoExponential));

@@ -149,9 +149,15 @@ TEST_F(SisuMarks, TurnsAreMarkedOneBarAfterAPeakOrTrough) {
         EXPECT_EQ(c.result, DrawSisuTenkanMarks(&box.Canvas(), c.h, kY, kX, c.sell, c.buy,
                                                 *series, direction));
         EXPECT_EQ(c.direction, direction);
-        if (c.result == 0) EXPECT_EQ(blank, box.Image());
-        if (c.result == 1) EXPECT_EQ(kAlarmUp, At(kX - 1, kY));
-        if (c.result == 2) EXPECT_EQ(kAlarmDn, At(kX - 1, kY));
+        if (c.result == 0) {
+            EXPECT_EQ(blank, box.Image());
+        }
+        if (c.result == 1) {
+            EXPECT_EQ(kAlarmUp, At(kX - 1, kY));
+        }
+        if (c.result == 2) {
+            EXPECT_EQ(kAlarmDn, At(kX - 1, kY));
+        }
     }
 }
 
@@ -188,8 +194,12 @@ TEST_F(SisuMarks, CrossingsOfTwoLines) {
         uint8_t direction = 9;
         EXPECT_EQ(c.result, DrawCrossMarks(&box.Canvas(), c.h, kY, kX, *series, *other, direction));
         EXPECT_EQ(c.direction, direction);
-        if (c.result == 1) EXPECT_EQ(kAlarmUp, At(kX - 1, kY));
-        if (c.result == 2) EXPECT_EQ(kAlarmDn, At(kX - 1, kY));
+        if (c.result == 1) {
+            EXPECT_EQ(kAlarmUp, At(kX - 1, kY));
+        }
+        if (c.result == 2) {
+            EXPECT_EQ(kAlarmDn, At(kX - 1, kY));
+        }
     }
 }
 
