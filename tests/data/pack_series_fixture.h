@@ -8,6 +8,7 @@
 #include "data/meigara_list.h"
 #include "data/pack_table.h"
 #include "data/price_model.h"
+#include "fixtures/fixture_day.h"
 #include "fixtures/pack_fixture.h"
 #include "mainwin/main_state.h"
 #include "platform/window_services.h"
@@ -17,29 +18,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-// A calendar date that steps by days (proleptic Gregorian).
-struct TFixtureDay {
-    int32_t Year, Month, Day;
-
-    void Next() {
-        static const int32_t kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-        const bool leap = (Year % 4 == 0 && Year % 100 != 0) || Year % 400 == 0;
-        const int32_t last = Month == 2 && leap ? 29 : kDays[Month - 1];
-        if (++Day > last) {
-            Day = 1;
-            if (++Month > 12) {
-                Month = 1;
-                ++Year;
-            }
-        }
-    }
-    std::string Text() const {  // "YYMMDD"
-        char buffer[16];
-        std::snprintf(buffer, sizeof buffer, "%02d%02d%02d", Year % 100, Month, Day);
-        return buffer;
-    }
-};
 
 // "YYMMDD" of a fixture date, as the loaded bars carry it.
 inline std::string PackTableDate(const TPackFixtureDate& d) {
