@@ -6,7 +6,9 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 
 build=build/test
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUELBA_SANITIZE=ON
+# Line tables are enough for sanitizer stack traces and keep the debug build quick.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+  -DQUELBA_SANITIZE=ON
 cmake --build "$build"
 
 export QT_QPA_PLATFORM=offscreen

@@ -1,0 +1,232 @@
+#include "macro/builtins_array.h"
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "macro/builtins_host.h"
+#include "macro/builtins_nested_run.h"
+#include "macro/macro_args.h"
+#include "macro/macro_errors.h"
+#include "macro/macro_variables.h"
+
+namespace {
+
+const char* const TooLargeText = "負の数、または大きすぎる数です:配列の添字";
+const char* const BadComparisonText = "比較関数が正しくありません:";
+
+void Step(TArgs* args, TValue* result, double sign) {
+    args->CheckArgs("Vn", true);
+    TVariable* variable = BuiltinArg(args, 0);
+    TVariable* amount = BuiltinArg(args, 1);
+    const double delta = BuiltinArgCount(args) > 1 && amount ? amount->AsNumber() : 1.0;
+    variable->SetNumber(variable->AsNumber() + sign * delta);
+    result->SetNumber(variable->AsNumber());
+}
+
+void Dimension(TVariable& variable, const std::vector<int64_t>& sizes, size_t level, const TValue& value) {
+    const int64_t size = sizes[level];
+    for (int64_t i = 0; i < size; ++i) {
+        TVariable* element = variable.ElementAt(i);
+        if (!element) throw EExecError(TooLargeText);
+        if (level + 1 < sizes.size())
+            Dimension(*element, sizes, level + 1, value);
+        else
+            element->Assign(value);
+    }
+}
+
+// Binds (or, for a hole, unbinds) a global name to an element for the nested run.
+void Bind(TVarTable& vars, const std::string& name, TVariable* element) {
+    if (element)
+        vars.PutRef(name, element);
+    else
+        vars.Remove(name);
+}
+
+struct TSlotCopy {
+    TVarPtr Var;
+    bool Borrowed = false;
+};
+
+// Quicksort of items[0..n-1]: pivot the middle element, scan from both ends, swap,
+// recurse on the smaller part. A comparison so inconsistent that a scan would leave the
+// part fails instead of reading outside it.
+void QuickSort(std::vector<TSlotCopy>& items, int64_t left, int64_t right,
+               const std::function<int(TVariable*, TVariable*)>& compare, TArgs* args) {
+    while (left < right) {
+        int64_t i = left;
+        int64_t j = right;
+        int64_t p = left + (right - left) / 2;
+        do {
+            while (compare(items[static_cast<size_t>(i)].Var.get(), items[static_cast<size_t>(p)].Var.get()) < 0)
+                if (++i > right) RaiseExecError(nullptr, WithName(BadComparisonText, args));
+            while (compare(items[static_cast<size_t>(j)].Var.get(), items[static_cast<size_t>(p)].Var.get()) > 0)
+                if (--j < left) RaiseExecError(nullptr, WithName(BadComparisonText, args));
+            if (i <= j) {
+                std::swap(items[static_cast<size_t>(i)], items[static_cast<size_t>(j)]);
+                if (p == i)
+                    p = j;
+                else if (p == j)
+                    p = i;
+                ++i;
+                --j;
+            }
+        } while (i <= j);
+        // The smaller part by recursion keeps the native stack shallow.
+        if (j - left < right - i) {
+            if (left < j) QuickSort(items, left, j, compare, args);
+            left = i;
+        } else {
+            if (i < right) QuickSort(items, i, right, compare, args);
+            right = j;
+        }
+    }
+}
+
+int DefaultCompare(TVariable* a, TVariable* b) {
+    if (!a || !b) return a == b ? 0 : (!a ? -1 : 1);
+    try {
+        if (a->Kind == TValue::vkText || b->Kind == TValue::vkText)
+            return LocaleCompareTexts(a->AsString(), b->AsString());
+        const double x = a->AsNumber();
+        const double y = b->AsNumber();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    } catch (const EExecError&) {
+        return 0;
+    }
+}
+
+}  // namespace
+
+void BuiltinDefined(TBaseBiML*, TArgs* args, TValue* result) {
+    args->CheckArgs("V", true);
+    TVariable* variable = BuiltinArg(args, 0);
+    result->SetNumber(variable && variable->Kind != TValue::vkUndefined ? 1 : 0);
+}
+
+void BuiltinUndef(TBaseBiML*, TArgs* args, TValue*) {
+    args->CheckArgs("V*", true);
+    for (int64_t i = 0; i < BuiltinArgCount(args); ++i)
+        if (TVariable* variable = BuiltinArg(args, i)) variable->Clear();
+}
+
+void BuiltinInc(TBaseBiML*, TArgs* args, TValue* result) { Step(args, result, 1); }
+void BuiltinDec(TBaseBiML*, TArgs* args, TValue* result) { Step(args, result, -1); }
+
+void BuiltinCount(TBaseBiML*, TArgs* args, TValue* result) {
+    args->CheckArgs("V", true);
+    result->SetNumber(BuiltinArg(args, 0)->ArrayCount());
+}
+
+void BuiltinInitArray(TBaseBiML*, TArgs* args, TValue*) {
+    args->CheckArgs("VSI*", true);
+    std::vector<int64_t> sizes;
+    int64_t total = 0;
+    int64_t perLevel = 1;
+    for (int64_t i = 2; i < BuiltinArgCount(args); ++i) {
+        TVariable* size = BuiltinArg(args, i);
+        const int64_t n = size ? size->AsInteger() : 0;
+        if (n <= 0) break;  // nothing is created at or below this level
+        // Refuse before creating anything what memory would not hold.
+        if (n - 1 > MaxElementIndex) throw EExecError(TooLargeText);
+        perLevel *= n;
+        total += perLevel;
+        if (total > TVariable::MaxDimElements) throw EExecError(TooLargeText);
+        sizes.push_back(n);
+    }
+    if (sizes.empty()) return;
+    // The value may be the variable itself or one of its elements.
+    TValue value;
+    if (TVariable* source = BuiltinArg(args, 1)) value.Assign(*source);
+    Dimension(*BuiltinArg(args, 0), sizes, 0, value);
+}
+
+void BuiltinGetKeys(TBaseBiML*, TArgs* args, TValue* result) {
+    args->CheckArgs("VV", true);
+    TVariable* target = BuiltinArg(args, 0);
+    TVariable* source = BuiltinArg(args, 1);
+    std::vector<std::string> keys;
+    if (source->IsArray() && source->Keys)
+        for (int32_t i = 0; i < source->Keys->Count(); ++i) keys.push_back(source->Keys->Strings(i));
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (TVariable* element = target->ElementAt(static_cast<int64_t>(i))) element->SetString(keys[i]);
+    result->SetNumber(static_cast<double>(keys.size()));
+}
+
+void BuiltinSort(TBaseBiML* sender, TArgs* args, TValue*) {
+    args->CheckArgs("Vs", true);
+    TVariable* array = BuiltinArg(args, 0);
+    const int32_t count = array->ArrayCount();
+    if (!array->IsArray() || count <= 0) return;
+
+    // The elements are held here while the comparison runs, whatever it does to the array.
+    std::vector<TSlotCopy> items(static_cast<size_t>(count));
+    TElementList* list = array->ElementList();
+    for (int32_t i = 0; i < count; ++i)
+        items[static_cast<size_t>(i)] = TSlotCopy{list->GetShared(i), list->IsBorrowed(i)};
+
+    if (BuiltinArgCount(args) < 2) {
+        QuickSort(items, 0, count - 1, DefaultCompare, args);
+    } else {
+        TNestedRun run(sender, args, BuiltinText(args, 1));
+        const std::string first = run.OptionText(3) + "1";
+        const std::string second = run.OptionText(3) + "2";
+        auto compare = [&](TVariable* a, TVariable* b) {
+            Bind(run.Vars(), first, a);
+            Bind(run.Vars(), second, b);
+            return static_cast<int>(std::max<int64_t>(-1, std::min<int64_t>(1, run.Run().AsInteger())));
+        };
+        try {
+            QuickSort(items, 0, count - 1, compare, args);
+        } catch (...) {
+            run.Vars().Remove(first);
+            run.Vars().Remove(second);
+            throw;
+        }
+        run.Vars().Remove(first);
+        run.Vars().Remove(second);
+    }
+
+    // The comparison may have turned the array into something else: then it keeps that.
+    list = array->ElementList();
+    if (!array->IsArray() || !list) return;
+    list->SetCount(0);
+    list->SetCount(count);
+    for (int32_t i = 0; i < count; ++i) {
+        TSlotCopy& item = items[static_cast<size_t>(i)];
+        if (!item.Var) continue;
+        if (!item.Borrowed) item.Var->Parent = array;
+        list->Put(i, item.Var, item.Borrowed);
+    }
+}
+
+void BuiltinGrep(TBaseBiML* sender, TArgs* args, TValue* result) {
+    args->CheckArgs("VS", true);
+    TVariable* array = BuiltinArg(args, 0);
+    TNestedRun run(sender, args, BuiltinText(args, 1));
+    const std::string name = run.OptionText(3);
+    auto keeps = [&](TVariable* element) {
+        Bind(run.Vars(), name, element);
+        return run.Run().AsBoolean();
+    };
+    try {
+        for (int64_t i = static_cast<int64_t>(array->ArrayCount()) - 1; i >= 0; --i) {
+            // The condition may change the array: look at it afresh each time.
+            if (!array->IsArray() || i >= array->ArrayCount()) continue;
+            TVarPtr element = array->ElementList()->GetShared(i);
+            if (!keeps(element.get()) && array->IsArray() && i < array->ArrayCount()) array->DeleteElement(i);
+        }
+        for (int64_t k = static_cast<int64_t>(array->KeyCount()) - 1; k >= 0; --k) {
+            if (!array->IsArray() || !array->Keys || k >= array->KeyCount()) continue;
+            TVarPtr element = array->Keys->Objects(k);
+            if (!keeps(element.get()) && array->IsArray() && array->Keys && k < array->KeyCount()) array->DeleteKey(k);
+        }
+    } catch (...) {
+        run.Vars().Remove(name);
+        throw;
+    }
+    run.Vars().Remove(name);
+    result->SetNumber(array->ArrayCount() + array->KeyCount());
+}

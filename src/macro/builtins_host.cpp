@@ -1,0 +1,56 @@
+#include "macro/builtins_host.h"
+
+#include <QString>
+#include <map>
+
+#include "macro/macro_args.h"
+#include "macro/macro_errors.h"
+#include "platform/text_codec.h"
+
+namespace {
+std::map<TBaseBiML*, TBuiltinHost*>& Hosts() {
+    static std::map<TBaseBiML*, TBuiltinHost*> hosts;
+    return hosts;
+}
+}  // namespace
+
+void SetBuiltinHost(TBaseBiML* component, TBuiltinHost* host) {
+    if (host)
+        Hosts()[component] = host;
+    else
+        Hosts().erase(component);
+}
+
+void RemoveBuiltinHost(TBaseBiML* component) { Hosts().erase(component); }
+
+TBuiltinHost& BuiltinHost(TBaseBiML* component) {
+    auto it = Hosts().find(component);
+    if (it == Hosts().end() || !it->second) throw EExecError("インタプリタがありません");
+    return *it->second;
+}
+
+TVariable* BuiltinArg(TArgs* args, int64_t i) {
+    if (!args || !args->ElementList()) return nullptr;
+    return args->ElementList()->Get(i);
+}
+
+std::string BuiltinText(TArgs* args, int64_t i) {
+    TVariable* arg = BuiltinArg(args, i);
+    return arg ? arg->AsString() : std::string();
+}
+
+bool BuiltinFlag(TArgs* args, int64_t i) {
+    TVariable* arg = BuiltinArg(args, i);
+    return arg && arg->AsBoolean();
+}
+
+int64_t BuiltinArgCount(TArgs* args) { return args ? args->ArrayCount() : 0; }
+
+std::string WithName(const char* message, TArgs* args) {
+    return std::string(message) + (args ? args->FunctionName : std::string());
+}
+
+int LocaleCompareTexts(const std::string& a, const std::string& b) {
+    const int c = QString::localeAwareCompare(ToQt(a), ToQt(b));
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
