@@ -364,48 +364,52 @@ void SaveKabuList(bool withUserFile, const std::string& folder) {
         WriteFileAtomically(SysPath(JoinPath(folder, "Userkabu.ini")), JoinTextLines(userLines));
 }
 
-int32_t LoadUsaList(const std::string& name) {
+namespace {
+
+// Fills the master list from a program-folder list of "name,formal name" lines, one entry
+// per line whose first field is not empty and passes `accept`; `fill` sets the formal name
+// from the split fields (n of them).
+template <typename AcceptFn, typename FillFn>
+int32_t LoadNameListFile(const std::string& name, int32_t maxCount, AcceptFn accept, FillFn fill) {
     std::vector<std::string> lines;
     if (!ReadProgramListFile(name, lines)) return 0;
     ClearMeigaraTables();
     auto table = std::make_unique<TFieldTable>();
     int32_t count = 0;
     for (const std::string& raw : lines) {
-        if (count >= MaxMeigaraCount) break;
+        if (count >= maxCount) break;
         const int32_t n = SplitFields(',', TrimRight(ShortText(raw)), *table);
         if (n < 1) continue;
-        const std::string_view symbol = TrimBlanks((*table)[1]);
-        if (symbol.empty()) continue;
+        const std::string_view first = TrimBlanks((*table)[1]);
+        if (first.empty() || !accept(first)) continue;
         ++count;
         TMeigaraRec& rec = MeigaraList->Rec[count];
-        AssignWholeChars(rec.Name, symbol);
-        const std::string_view formal = n >= 2 ? TrimBlanks((*table)[2]) : std::string_view();
-        AssignWholeChars(rec.FormalName, formal.empty() ? std::string_view("銘柄名なし") : formal);
+        AssignWholeChars(rec.Name, first);
+        fill(rec, *table, n);
     }
     return count;
 }
 
+}  // namespace
+
+int32_t LoadUsaList(const std::string& name) {
+    return LoadNameListFile(
+        name, MaxMeigaraCount, [](std::string_view) { return true; },
+        [](TMeigaraRec& rec, const TFieldTable& table, int32_t n) {
+            const std::string_view formal = n >= 2 ? TrimBlanks(table[2]) : std::string_view();
+            AssignWholeChars(rec.FormalName, formal.empty() ? std::string_view("銘柄名なし") : formal);
+        });
+}
+
 int32_t LoadTextFileList(const std::string& name) {
-    std::vector<std::string> lines;
-    if (!ReadProgramListFile(name, lines)) return 0;
-    ClearMeigaraTables();
-    auto table = std::make_unique<TFieldTable>();
-    int32_t count = 0;
-    for (const std::string& raw : lines) {
-        if (count >= kTextFileListMax) break;
-        const int32_t n = SplitFields(',', TrimRight(ShortText(raw)), *table);
-        if (n < 1) continue;
-        const std::string_view series = TrimBlanks((*table)[1]);
-        if (series.empty()) continue;
+    return LoadNameListFile(
+        name, kTextFileListMax,
         // Only series whose file holds data get an entry.
-        if (!IsUsableSeriesFile(series)) continue;
-        ++count;
-        TMeigaraRec& rec = MeigaraList->Rec[count];
+        [](std::string_view series) { return IsUsableSeriesFile(series); },
         // A line with the file name alone still names its series.
-        AssignWholeChars(rec.Name, series);
-        if (n >= 2) AssignWholeChars(rec.FormalName, (*table)[2]);
-    }
-    return count;
+        [](TMeigaraRec& rec, const TFieldTable& table, int32_t n) {
+            if (n >= 2) AssignWholeChars(rec.FormalName, table[2]);
+        });
 }
 
 int32_t LoadShohinList() {
