@@ -86,7 +86,7 @@ bool TBaseBiML::Compile(const std::string& source, std::unique_ptr<TNode>& root)
     FErrorPos = 0;
     FErrorLine = 0;
     try {
-        ParseSource(source, root, VarTable());
+        Syntax->Parse(source, root, VarTable(), FuncTable);
     } catch (const ESyntaxError& e) {
         ErrorText = std::string("構文エラー: ") + e.what();
         FErrorPos = e.Position;
@@ -245,24 +245,19 @@ int32_t TBaseBiML::ErrorPos() const {
 
 TVarTable* TBaseBiML::VarTable() const { return FExec ? FExec->Vars : nullptr; }
 
+void TBaseBiML::VariableAssigned(TVariable& variable) {
+    TVarTable* vars = VarTable();
+    if (DebugLines && vars) DebugLines->Add(WatchReportLine(*vars, variable));
+}
+
 // ---------------------------------------------------------------------------------------
 
-TBiML::TBiML() : TBaseBiML(std::make_unique<TParseC>()), FSyntax(std::make_unique<TSyntaxC>(Parser())) {
+TBiML::TBiML() : TBaseBiML(std::make_unique<TParseC>()) {
+    Syntax = std::make_unique<TSyntaxC>(Parser());
     RegisterCFunctions(FuncTable);
 }
 
-TBiML::~TBiML() = default;
-
-void TBiML::ParseSource(const std::string& source, std::unique_ptr<TNode>& root, TVarTable* vars) {
-    FSyntax->Parse(source, root, vars, FuncTable);
-}
-
-TBiMLp::TBiMLp() : TBaseBiML(std::make_unique<TParseP>()), FSyntax(std::make_unique<TSyntaxP>(Parser())) {
+TBiMLp::TBiMLp() : TBaseBiML(std::make_unique<TParseP>()) {
+    Syntax = std::make_unique<TSyntaxP>(Parser());
     RegisterPascalFunctions(FuncTable);
-}
-
-TBiMLp::~TBiMLp() = default;
-
-void TBiMLp::ParseSource(const std::string& source, std::unique_ptr<TNode>& root, TVarTable* vars) {
-    FSyntax->Parse(source, root, vars, FuncTable);
 }

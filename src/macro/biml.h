@@ -17,14 +17,16 @@
 #include "macro/macro_lexer.h"
 #include "macro/macro_node.h"
 #include "macro/macro_value.h"
+#include "macro/macro_variables.h"
 
+class TBaseSyntax;
 class TVarTable;
 
 // 0 idle, 1 running, 2 paused.
 using TResultStatus = uint8_t;
 using TStatusChangeEvent = std::function<void(TBaseBiML* sender, TResultStatus status)>;
 
-class TBaseBiML : public TExecOwner, public TBuiltinHost, public TValueRules {
+class TBaseBiML : public TExecOwner, public TBuiltinHost, public TValueRules, public TVariableWatcher {
 public:
     enum : TResultStatus { rsIdle = 0, rsRunning = 1, rsPaused = 2 };
 
@@ -86,9 +88,12 @@ public:
     TExec* HostExec() override { return FExec.get(); }
     bool HostCompile(const std::string& source, std::unique_ptr<TNode>& root, std::string& errorText) override;
     TStringList* HostDebugLines() override { return DebugLines; }
-    TVariableWatcher* HostWatcher() override { return nullptr; }
+    TVariableWatcher* HostWatcher() override { return this; }
     void HostPause() override { Pause(); }
     TNode* HostRoot() override { return FRoot.get(); }
+
+    // TVariableWatcher: each assignment to a watched variable adds a line to DebugLines.
+    void VariableAssigned(TVariable& variable) override;
 
     // TValueRules
     double StrToNumber(const std::string& text) const override { return FParser->StrToNumber(text); }
@@ -96,8 +101,9 @@ public:
 
 protected:
     explicit TBaseBiML(std::unique_ptr<TBaseParse> parser);
-    // Runs the syntax analyser of the concrete syntax.
-    virtual void ParseSource(const std::string& source, std::unique_ptr<TNode>& root, TVarTable* vars) = 0;
+
+    // The analyser of the concrete syntax, reading Parser(); set by the derived component.
+    std::unique_ptr<TBaseSyntax> Syntax;
 
 private:
     void SetBreakpoints();
@@ -111,29 +117,13 @@ private:
 };
 
 // C-style syntax.
-class TSyntaxC;
 class TBiML : public TBaseBiML {
 public:
     TBiML();
-    ~TBiML() override;
-
-protected:
-    void ParseSource(const std::string& source, std::unique_ptr<TNode>& root, TVarTable* vars) override;
-
-private:
-    std::unique_ptr<TSyntaxC> FSyntax;
 };
 
 // Pascal-style syntax.
-class TSyntaxP;
 class TBiMLp : public TBaseBiML {
 public:
     TBiMLp();
-    ~TBiMLp() override;
-
-protected:
-    void ParseSource(const std::string& source, std::unique_ptr<TNode>& root, TVarTable* vars) override;
-
-private:
-    std::unique_ptr<TSyntaxP> FSyntax;
 };

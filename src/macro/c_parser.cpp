@@ -8,10 +8,6 @@
 
 namespace {
 
-// Statements nested deeper than this are refused: the analyser reads them recursively and
-// must not run out of native stack on a hostile text.
-constexpr int kMaxDepth = 1000;
-
 // Keyword codes of TParseC.
 constexpr char kwCase = 'a', kwBreak = 'b', kwContinue = 'c', kwDo = 'd', kwElse = 'e', kwFor = 'f',
                kwIf = 'i', kwReturn = 'r', kwSwitch = 's', kwDefault = 't', kwFunction = 'u',
@@ -87,17 +83,11 @@ const char* const kBlockEnd = "ブロックの最後に \"}\" が無いようで
 
 }  // namespace
 
-TSyntaxC::TSyntaxC(TBaseParse& lexer) : FLexer(lexer) {}
+TSyntaxC::TSyntaxC(TBaseParse& lexer) : TBaseSyntax(lexer) {}
 
 void TSyntaxC::Parse(const std::string& source, std::unique_ptr<TNode>& root, TVarTable* /*vars*/,
                      TFuncTable& funcs) {
-    root = std::make_unique<TNode>(TNode::ntBlock, 0, 0, 0);
-    FuncTable = &funcs;
-    OpStack.Clear();
-    Current = nullptr;
-    Depth = 0;
-    FLexer.SetText(source);
-    FLexer.NextToken();
+    BeginParse(source, root, funcs);
     while (FLexer.Kind != 0) {
         if (IsKeyword(kwFunction))
             ParseFunction();
@@ -106,22 +96,9 @@ void TSyntaxC::Parse(const std::string& source, std::unique_ptr<TNode>& root, TV
     }
 }
 
-std::unique_ptr<TToken> TSyntaxC::NewToken() const {
-    return std::make_unique<TToken>(FLexer.TokenText, FLexer.Kind, FLexer.Code, FLexer.TokenPos(), FLexer.Line);
-}
-
-std::unique_ptr<TToken> TSyntaxC::MakeToken(const std::string& text, char kind, char code) const {
-    return std::make_unique<TToken>(text, kind, code, FLexer.TokenPos(), FLexer.Line);
-}
-
 // The lexer cuts ":" as an operator; statements use it as a delimiter.
 bool TSyntaxC::IsDelim(char code) const {
     return (FLexer.Kind == 'D' || (code == ':' && FLexer.Kind == 'O')) && FLexer.Code == code;
-}
-bool TSyntaxC::IsKeyword(char code) const { return FLexer.Kind == 'K' && FLexer.Code == code; }
-
-void TSyntaxC::SyntaxError(const std::string& message) const {
-    throw ESyntaxError(message, FLexer.Line, FLexer.TokenPos());
 }
 
 void TSyntaxC::Expect(char delim, const std::string& message) {
@@ -149,8 +126,7 @@ void TSyntaxC::ParseStatementsUntilClose(TNode* parent) {
 }
 
 void TSyntaxC::ParseStatement(TNode* parent) {
-    if (Depth >= kMaxDepth) SyntaxError("文の入れ子が深すぎるようです");
-    ++Depth;
+    TDepthScope depth(*this);
     const char kind = FLexer.Kind;
     const char code = FLexer.Code;
     if (kind == 0) {
@@ -188,7 +164,6 @@ void TSyntaxC::ParseStatement(TNode* parent) {
     } else {
         SyntaxError("不正な文字が入っているようです");
     }
-    --Depth;
 }
 
 void TSyntaxC::ParseCondition(TNode* node) {

@@ -8,26 +8,15 @@
 #include <memory>
 #include <string>
 
-#include "macro/macro_node.h"
-#include "macro/macro_stacks.h"
+#include "macro/base_syntax.h"
 
-class TBaseParse;
-class TFuncTable;
-class TVarTable;
-
-class TSyntaxC {
+class TSyntaxC : public TBaseSyntax {
 public:
     // Reads the owner's lexer, which must cut C-style tokens (TParseC).
     explicit TSyntaxC(TBaseParse& lexer);
-    TSyntaxC(const TSyntaxC&) = delete;
-    TSyntaxC& operator=(const TSyntaxC&) = delete;
 
-    // Compiles source into a new root block. Macro functions are registered in funcs
-    // (kind 2) as they are met, replacing entries of the same name; the caller removes
-    // them after a failure. vars is not needed by this syntax.
-    void Parse(const std::string& source, std::unique_ptr<TNode>& root, TVarTable* vars, TFuncTable& funcs);
-
-    TBaseParse& Lexer() const { return FLexer; }
+    void Parse(const std::string& source, std::unique_ptr<TNode>& root, TVarTable* vars,
+               TFuncTable& funcs) override;
 
 private:
     void ParseFunction();
@@ -57,16 +46,6 @@ private:
     void ChainOrEmitElement();
     void EmptyStack();
 
-    std::unique_ptr<TToken> NewToken() const;
-    std::unique_ptr<TToken> MakeToken(const std::string& text, char kind, char code) const;
     bool IsDelim(char code) const;
-    bool IsKeyword(char code) const;
     void Expect(char delim, const std::string& message);
-    [[noreturn]] void SyntaxError(const std::string& message) const;
-
-    TBaseParse& FLexer;
-    TStack OpStack;
-    TFuncTable* FuncTable = nullptr;
-    TNode* Current = nullptr;  // the expression node being filled
-    int Depth = 0;              // statements being read inside each other
 };

@@ -8,10 +8,6 @@
 
 namespace {
 
-// Statements nested deeper than this are refused: the analyser reads them recursively and
-// must not run out of native stack on a hostile text.
-constexpr int kMaxDepth = 1000;
-
 // Keyword codes of TParseP.
 constexpr char kwAbort = 'a', kwBreak = 'b', kwContinue = 'c', kwDo = 'd', kwElse = 'e', kwFor = 'f',
                kwFunction = 'g', kwIf = 'i', kwTo = 'o', kwDownto = 'p', kwOf = 'q', kwRepeat = 'r',
@@ -32,17 +28,6 @@ private:
     uint8_t& FFlag;
 };
 
-class TDepthScope {
-public:
-    explicit TDepthScope(int& depth) : FDepth(depth) { ++FDepth; }
-    ~TDepthScope() { --FDepth; }
-    TDepthScope(const TDepthScope&) = delete;
-    TDepthScope& operator=(const TDepthScope&) = delete;
-
-private:
-    int& FDepth;
-};
-
 }  // namespace
 
 std::string PascalQuoted(const std::string& text) { return "\"" + text + "\""; }
@@ -53,18 +38,12 @@ std::string PascalStatementLacks(const std::string& statement, const std::string
 std::string PascalNoMatching(const std::string& text) { return "対応する " + PascalQuoted(text) + " が無いようです"; }
 std::string PascalTooFew(const std::string& text) { return PascalQuoted(text) + " が足りないようです"; }
 
-TSyntaxP::TSyntaxP(TBaseParse& lexer) : FLexer(lexer) {}
+TSyntaxP::TSyntaxP(TBaseParse& lexer) : TBaseSyntax(lexer) {}
 
 void TSyntaxP::Parse(const std::string& source, std::unique_ptr<TNode>& root, TVarTable* vars,
                      TFuncTable& funcs) {
-    root = std::make_unique<TNode>(TNode::ntBlock, 0, 0, 0);
-    FuncTable = &funcs;
-    OpStack.Clear();
-    Current = nullptr;
-    Depth = 0;
     InFunction = 0;
-    FLexer.SetText(source);
-    FLexer.NextToken();
+    BeginParse(source, root, funcs);
     while (FLexer.Kind != 0) {
         if (IsDelim(';'))
             FLexer.NextToken();
@@ -78,21 +57,8 @@ void TSyntaxP::Parse(const std::string& source, std::unique_ptr<TNode>& root, TV
     Resolve(root.get(), vars);
 }
 
-std::unique_ptr<TToken> TSyntaxP::NewToken() const {
-    return std::make_unique<TToken>(FLexer.TokenText, FLexer.Kind, FLexer.Code, FLexer.TokenPos(), FLexer.Line);
-}
-
-std::unique_ptr<TToken> TSyntaxP::MakeToken(const std::string& text, char kind, char code) const {
-    return std::make_unique<TToken>(text, kind, code, FLexer.TokenPos(), FLexer.Line);
-}
-
 bool TSyntaxP::IsDelim(char code) const { return FLexer.Kind == 'D' && FLexer.Code == code; }
-bool TSyntaxP::IsKeyword(char code) const { return FLexer.Kind == 'K' && FLexer.Code == code; }
 bool TSyntaxP::IsOperator(char code) const { return FLexer.Kind == 'O' && FLexer.Code == code; }
-
-void TSyntaxP::SyntaxError(const std::string& message) const {
-    throw ESyntaxError(message, FLexer.Line, FLexer.TokenPos());
-}
 
 // ---------------------------------------------------------------------------------------
 // Functions and blocks
@@ -155,8 +121,7 @@ void TSyntaxP::ParseCompoundBody(TNode* target) {
 // Statements
 
 void TSyntaxP::ParseStatement(TNode* parent) {
-    if (Depth >= kMaxDepth) SyntaxError("文の入れ子が深すぎるようです");
-    TDepthScope depth(Depth);
+    TDepthScope depth(*this);
     const char kind = FLexer.Kind;
     if (kind == 'K') {
         const int32_t position = FLexer.TokenPos();

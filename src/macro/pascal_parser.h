@@ -9,27 +9,15 @@
 #include <memory>
 #include <string>
 
-#include "macro/macro_node.h"
-#include "macro/macro_stacks.h"
+#include "macro/base_syntax.h"
 
-class TBaseParse;
-class TFuncTable;
-class TVarTable;
-
-class TSyntaxP {
+class TSyntaxP : public TBaseSyntax {
 public:
     // Reads the owner's lexer, which must cut Pascal-style tokens (TParseP).
     explicit TSyntaxP(TBaseParse& lexer);
-    TSyntaxP(const TSyntaxP&) = delete;
-    TSyntaxP& operator=(const TSyntaxP&) = delete;
 
-    // Compiles source into a new root block. Macro functions are registered in funcs
-    // (kind 2) as they are met, replacing entries of the same name; the caller removes
-    // them after a failure. vars is the running table when a macro compiles text during a
-    // run (its names count as declared globals), else none.
-    void Parse(const std::string& source, std::unique_ptr<TNode>& root, TVarTable* vars, TFuncTable& funcs);
-
-    TBaseParse& Lexer() const { return FLexer; }
+    void Parse(const std::string& source, std::unique_ptr<TNode>& root, TVarTable* vars,
+               TFuncTable& funcs) override;
 
     // Set while a function header and body are read: declared names are local then.
     uint8_t InFunction = 0;
@@ -76,18 +64,8 @@ private:
     // Identifier resolution (pascal_resolve.cpp).
     void Resolve(TNode* root, TVarTable* vars);
 
-    std::unique_ptr<TToken> NewToken() const;
-    std::unique_ptr<TToken> MakeToken(const std::string& text, char kind, char code) const;
     bool IsDelim(char code) const;
-    bool IsKeyword(char code) const;
     bool IsOperator(char code) const;
-    [[noreturn]] void SyntaxError(const std::string& message) const;
-
-    TBaseParse& FLexer;
-    TStack OpStack;
-    TFuncTable* FuncTable = nullptr;
-    TNode* Current = nullptr;  // the expression node being filled
-    int Depth = 0;             // statements being read inside each other
 };
 
 // Message texts shared by the parts of the analyser.

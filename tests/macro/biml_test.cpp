@@ -235,3 +235,40 @@ TEST(BimlTest, FailingHooksReachTheCallerAndLeaveNoRunBehind) {
         EXPECT_EQ(Output.back(), "2") << hook;
     }
 }
+
+TEST(BimlTest, WatchedVariablesReportEveryAssignmentInBothSyntaxes) {
+    struct TWatchCase {
+        bool Pascal;
+        const char* Source;
+        std::vector<std::string> Lines;
+    };
+    const std::vector<TWatchCase> cases = {
+        {true, "var x, a[2]; begin watch(1, x); x := 5; x := x + 1; watch(0, x); x := 9; "
+               "watch(1, a[1]); a[1] := 'p' end",
+         {"** x:5", "** x:6", "** a[1]:'p'"}},
+        {false, "watch(1, $x); $x = 3; $x++; watch(0, $x); $x = 0;", {"** $x:3", "** $x:4"}},
+    };
+    for (const TWatchCase& c : cases) {
+        TStringList lines;
+        auto check = [&](TBaseBiML& biml) {
+            Prepare(biml);
+            biml.DebugLines = &lines;
+            biml.Run(c.Source);
+            EXPECT_EQ(biml.ErrorText, "") << c.Source;
+            EXPECT_EQ(lines.Lines, c.Lines) << c.Source;
+        };
+        if (c.Pascal) {
+            TBiMLp biml;
+            check(biml);
+        } else {
+            TBiML biml;
+            check(biml);
+        }
+    }
+    // Without an output list watch does nothing and the run goes on.
+    TBiMLp quiet;
+    Prepare(quiet);
+    quiet.Run("var x; begin watch(1, x); x := 1; out(x) end");
+    EXPECT_EQ(quiet.ErrorText, "");
+    EXPECT_EQ(Joined(), "1");
+}
