@@ -1,12 +1,13 @@
 #include "mainwin/main_form.h"
 
+#include "macro/biml.h"
 #include "mainwin/main_state.h"
 
 #include <QEvent>
 
 TMainForm* MainForm = nullptr;
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_unique<TBiMLp>()) {
     InitMainState();
     setWindowTitle(QStringLiteral("Quelba for Windows"));
     resize(1024, 720);

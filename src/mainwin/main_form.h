@@ -5,6 +5,10 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
+class TBiMLp;
+
 class TMainForm : public QMainWindow, public TMainWindowServices {
     Q_OBJECT
 
@@ -19,6 +23,10 @@ public:
     void LayoutMainWindow(bool redraw, int32_t issueIndex) override;
     void RepaintMainWindow() override;
     void RepaintCommentPanel() override;
+
+    // The one macro interpreter: every part of the program registers its built-ins in it
+    // and runs its macros through it.
+    std::unique_ptr<TBiMLp> BiMLp1;
 
 protected:
     void changeEvent(QEvent* event) override;

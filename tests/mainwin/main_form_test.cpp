@@ -1,3 +1,4 @@
+#include "macro/biml.h"
 #include "mainwin/main_form.h"
 #include "mainwin/main_state.h"
 #include "mainwin/recording_main_window_services.h"
@@ -21,6 +22,11 @@ TEST(MainFormTest, OpensAsTheMainWindowAndClosesCleanly) {
         // Creating the window starts from a fresh state.
         EXPECT_EQ(MainState.MeigaraIndex, 0);
         EXPECT_TRUE(MainState.KenriList.Empty());
+        // The window's macro interpreter speaks the Pascal-style syntax.
+        ASSERT_NE(form.BiMLp1, nullptr);
+        form.BiMLp1->AllowPause = false;
+        EXPECT_EQ(form.BiMLp1->Run("var x; begin x := Copy('abcdef', 3, 3) end"), 0);
+        EXPECT_EQ(form.BiMLp1->ErrorText, "");
 
         form.show();
         QApplication::processEvents();
