@@ -159,19 +159,6 @@ const char* OperatorFaultText(TOperatorFault fault) {
     }
 }
 
-bool IsUnaryOperator(char code) { return code == '!' || code == 'M' || code == 'P' || code == '~'; }
-
-bool IsBinaryOperator(char code) {
-    switch (code) {
-        case '+': case '-': case '*': case '/': case '%': case '\\': case '&': case '|': case '^':
-        case 'S': case 'R': case '<': case '>': case 'L': case 'G': case 'E': case 'N': case 'A':
-        case 'O': case 'X':
-            return true;
-        default:
-            return false;
-    }
-}
-
 char CompoundOperator(char code) {
     switch (code) {
         case 'K': return '*';

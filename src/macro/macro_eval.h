@@ -21,9 +21,18 @@ enum class TOperatorFault : uint8_t {
 const char* OperatorFaultText(TOperatorFault fault);
 
 // ! M P ~ (not, negation, plus, bitwise complement).
-bool IsUnaryOperator(char code);
+inline bool IsUnaryOperator(char code) { return code == '!' || code == 'M' || code == 'P' || code == '~'; }
 // + - * / % \ & | ^ S R < > L G E N A O X.
-bool IsBinaryOperator(char code);
+inline bool IsBinaryOperator(char code) {
+    switch (code) {
+        case '+': case '-': case '*': case '/': case '%': case '\\': case '&': case '|': case '^':
+        case 'S': case 'R': case '<': case '>': case 'L': case 'G': case 'E': case 'N': case 'A':
+        case 'O': case 'X':
+            return true;
+        default:
+            return false;
+    }
+}
 // The binary operator of a compound assignment (K *=, W /=, J %=, T +=, H -=, ` <<=,
 // ' >>=, Z &=, Q ^=, Y |=), or 0 when code is none.
 char CompoundOperator(char code);

@@ -279,20 +279,15 @@ TVariable* TExec::ForToCounter() {
     TNode* start = Node->Child(0);
     TToken* token = start ? start->Token(0) : nullptr;
     if (!token) RaiseAtNode("が定義されていません", Node);
+    if (TVariable* cached = CachedGlobal(*start, 0, *token)) return cached;
     TVariable* counter = nullptr;
     if (token->Code == 'l') {
         counter = Vars->FindVar(token->Text);
     } else {
-        if (start->TokenStates.size() != start->Tokens.size()) start->TokenStates.resize(start->Tokens.size());
-        TTokenState& state = start->TokenStates[0];
-        if (token->CacheVariable && state.VarChangeCount == Vars->ChangeCount()) {
-            counter = token->CacheVariable;
-        } else {
-            bool ref = false;
-            counter = Vars->Lookup(token->Text, &ref);
-            token->CacheVariable = counter && !ref ? counter : nullptr;
-            state.VarChangeCount = Vars->ChangeCount();
-        }
+        bool ref = false;
+        counter = Vars->Lookup(token->Text, &ref);
+        token->CacheVariable = counter && !ref ? counter : nullptr;
+        start->TokenState(0).VarChangeCount = Vars->ChangeCount();
     }
     if (!counter) RaiseAt(token->Text + "が定義されていません", token);
     return counter;
@@ -312,29 +307,7 @@ void TExec::StepForTo() {
         return;
     }
     if (State == 3) {
-        if (saved.Count() % 2 == 1) {
-            TValue* step = saved.NewValue();
-            if (Node->Extra != 0)
-                step->SetNumber(Node->Extra);
-            else
-                step->Assign(LastValue());
-            saved.PushTemp(step);
-        }
-        TVariable* counter = ForToCounter();
-        double limit = 0, step = 0, value = 0;
-        try {
-            limit = saved.Count() >= 2 ? saved.Item(saved.Count() - 2).Value->AsNumber() : 0;
-            step = saved.Item(saved.Count() - 1).Value->AsNumber();
-            value = counter->AsNumber();
-        } catch (const EExecError&) {
-            RaiseAtNode(NotANumberText, Node);
-        }
-        if ((step >= 0 && value > limit) || (step < 0 && value < limit)) {
-            DropSavedValues(Node);
-            Return();
-        } else {
-            Advance(1);  // the body
-        }
+        TestForTo(saved);
         return;
     }
     if (State < Node->Count()) {
@@ -349,6 +322,34 @@ void TExec::StepForTo() {
         RaiseAtNode(NotANumberText, Node);
     }
     State = 3;
+    // The run loop would step straight on to the test: it follows at once.
+    if (Mode != emStopped) TestForTo(saved);
+}
+
+void TExec::TestForTo(TVStack& saved) {
+    if (saved.Count() % 2 == 1) {
+        TValue* step = saved.NewValue();
+        if (Node->Extra != 0)
+            step->SetNumber(Node->Extra);
+        else
+            step->Assign(LastValue());
+        saved.PushTemp(step);
+    }
+    TVariable* counter = ForToCounter();
+    double limit = 0, step = 0, value = 0;
+    try {
+        limit = saved.Count() >= 2 ? saved.Item(saved.Count() - 2).Value->AsNumber() : 0;
+        step = saved.Item(saved.Count() - 1).Value->AsNumber();
+        value = counter->AsNumber();
+    } catch (const EExecError&) {
+        RaiseAtNode(NotANumberText, Node);
+    }
+    if ((step >= 0 && value > limit) || (step < 0 && value < limit)) {
+        DropSavedValues(Node);
+        Return();
+    } else {
+        Advance(1);  // the body
+    }
 }
 
 void TExec::StepFunction() {
@@ -384,24 +385,26 @@ void TExec::StepTokens() {
         ParamIndex = 0;
         DeclBase = Values.Count();
     }
-    if (State >= Node->Count()) {
-        CompleteTokens();
-        return;
+    // The tokens run back to back: the run loop would step on without a stop anyway, as
+    // a run stops inside a statement only when it ends. A macro-function call leaves the
+    // node and so ends the stretch.
+    TNode* const node = Node;
+    const int32_t count = node->Count();
+    while (State < count) {
+        EvalToken(node->Tokens[static_cast<size_t>(State)].get());
+        if (Node != node || Mode == emStopped) return;
     }
-    EvalToken(Node->Token(State));
+    CompleteTokens();
 }
 
 void TExec::CompleteTokens() {
     switch (Node->NodeType) {
-        case TNode::ntExpression: {
-            {
-                TVItem result = Values.Pop();
-                LastValue().Assign(*result.Value());
-            }
+        case TNode::ntExpression:
+            LastValue().Assign(*Values.TopOperand());
+            Values.DropTop();
             Return();
-            DropTempKeys();
+            if (!TempKeys.empty()) DropTempKeys();
             break;
-        }
         case TNode::ntParam: {
             TVariable* arguments = Vars->FindVar(Vars->ArgsName);
             const int32_t passed = arguments ? arguments->ArrayCount() : 0;

@@ -103,6 +103,8 @@ private:
     void StepPostLoop();
     void StepFor();
     void StepForTo();
+    // The for-to test at state 3: into the body, or out of the loop.
+    void TestForTo(TVStack& saved);
     void StepFunction();
     void StepTokens();
     void StepBreak();
@@ -123,7 +125,18 @@ private:
 
     // Token evaluation (macro_token_eval.cpp).
     void EvalToken(TToken* token);
-    TVariable* LookupVariable(TToken* token);
+    TVariable* LookupVariable(TToken* token) {
+        if (TVariable* cached = CachedGlobal(*Node, State, *token)) return cached;
+        return FindVariable(token);
+    }
+    TVariable* FindVariable(TToken* token);  // LookupVariable without the cache
+    // The global that token index of node cached, or none: a cached global stands only
+    // while the table has not replaced or removed any name.
+    TVariable* CachedGlobal(TNode& node, int32_t index, const TToken& token) {
+        return token.CacheVariable && node.TokenState(index).VarChangeCount == Vars->ChangeCount()
+                   ? token.CacheVariable
+                   : nullptr;
+    }
     void EvalElement(TToken* token, TVariable* variable);
     void EvalLiteral(TToken* token);
     void ResolveFunction(TToken* token, TTokenState& state);
@@ -134,7 +147,6 @@ private:
     void EvalSkip(char code);
     void EvalDeclaration(TToken* token);
     void TraceCall(TToken* token, TVariable& args) const;
-    TTokenState& StateOf(int32_t index);
     TVariable* TopVariable(TToken* token);
     // The left operand, copied into a temporary when it is owned elsewhere.
     TValue& OwnedTop();

@@ -30,6 +30,8 @@ TToken* TNode::AddToken(std::unique_ptr<TToken> token) {
     return Tokens.back().get();
 }
 
+void TNode::SizeTokenStates() { TokenStates.resize(Tokens.size()); }
+
 void ForgetCachedVariables(TNode* root) {
     std::vector<TNode*> pending{root};
     while (!pending.empty()) {

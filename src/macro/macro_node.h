@@ -57,6 +57,12 @@ public:
     // Types 8 to 10: evaluation state per token, sized on first evaluation.
     std::vector<TTokenState> TokenStates;
 
+    // The evaluation state of token i (within the list).
+    TTokenState& TokenState(int32_t i) {
+        if (TokenStates.size() != Tokens.size()) SizeTokenStates();
+        return TokenStates[static_cast<size_t>(i)];
+    }
+
     bool HoldsTokens() const {
         return NodeType == ntExpression || NodeType == ntVar || NodeType == ntParam;
     }
@@ -77,6 +83,9 @@ public:
     // Appends a child (none for an empty entry) and returns it.
     TNode* AddChild(std::unique_ptr<TNode> child);
     TToken* AddToken(std::unique_ptr<TToken> token);
+
+private:
+    void SizeTokenStates();
 };
 
 // Forgets the variables that tokens of the tree cached: a new run has a new variable table.

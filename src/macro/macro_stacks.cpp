@@ -35,16 +35,10 @@ TVStack::~TVStack() {
     for (TValue* spare : FSpare) delete spare;
 }
 
-TValue* TVStack::NewValue() {
-    if (FSpare.empty()) return new TValue;
-    TValue* value = FSpare.back();
-    FSpare.pop_back();
-    return value;
-}
-
-void TVStack::ReleaseEntry(TVEntry& entry) {
+void TVStack::ReleaseOther(TVEntry& entry) {
     TValue* value = entry.Value;
     entry.Value = nullptr;
+    entry.Pinned = false;
     entry.Hold.reset();
     if (!value) return;
     if (entry.Tag == TVEntry::Temp) {
@@ -59,19 +53,17 @@ void TVStack::ReleaseEntry(TVEntry& entry) {
 }
 
 void TVStack::PushTagged(TValue* value, uint8_t tag, int32_t link) {
-    TVEntry entry;
+    TVEntry& entry = Items.emplace_back();
     entry.Value = value;
     entry.Tag = tag;
     entry.Link = link;
-    Items.push_back(std::move(entry));
 }
 
 void TVStack::PushVariable(TVariable* variable) {
-    TVEntry entry;
+    TVEntry& entry = Items.emplace_back();
     entry.Value = variable;
     entry.Tag = TVEntry::Variable;
     entry.Hold = variable->weak_from_this().lock();
-    Items.push_back(std::move(entry));
 }
 
 void TVStack::PushEntry(TVEntry entry, int32_t link) {
@@ -112,6 +104,21 @@ TVItem TVStack::Pop() {
         CutTo(keep < 0 ? 0 : static_cast<int32_t>(keep));
     }
     return item;
+}
+
+void TVStack::MakeTopOperand() {
+    if (Items.empty()) {
+        PushTemp(NewValue());
+    } else {
+        TVItem last = Pop();
+        PushEntry(last.Take(), 0);
+    }
+}
+
+void TVStack::InsertBelowTop(TValue* temp) {
+    TVEntry undefined;
+    undefined.Value = temp;
+    Items.insert(Items.end() - 1, std::move(undefined));
 }
 
 void TVStack::PushComma(TVItem item) {

@@ -61,13 +61,15 @@ class TVStack;
 // One entry of the value stack. Link 0 is an ordinary value, k > 0 closes a comma group
 // with the k entries below it, -k marks the k-th further subscript of an element access.
 // Temporary values (and keys) belong to the stack; constants and variables are owned
-// elsewhere, and a variable is held while it is on the stack so that an assignment that
-// drops it from its array cannot leave the entry dangling.
+// elsewhere. An element variable is held while it is on the stack so that an assignment
+// that drops it from its array cannot leave the entry dangling; a named variable is only
+// pinned (see TValue::StackPins), which costs no atomic reference counting.
 struct TVEntry {
     enum : uint8_t { Temp = 0, Key = 1, Linked = 2, Variable = 3 };
     TValue* Value = nullptr;
     int32_t Link = 0;
     uint8_t Tag = Temp;
+    bool Pinned = false;
     TVarPtr Hold;
 };
 
@@ -111,16 +113,40 @@ public:
 
     // A fresh undefined temporary value for pushing; recycled ones are reused so that
     // evaluation does not allocate per operator.
-    TValue* NewValue();
-    // Frees a temporary value or key (recycling it); values owned elsewhere stay.
-    void ReleaseEntry(TVEntry& entry);
+    TValue* NewValue() {
+        if (FSpare.empty()) return new TValue;
+        TValue* value = FSpare.back();
+        FSpare.pop_back();
+        return value;
+    }
+    // Frees a temporary value or key (recycling it), unpins a pinned variable; values
+    // owned elsewhere stay.
+    void ReleaseEntry(TVEntry& entry) {
+        if (entry.Pinned && entry.Value) {
+            auto* variable = static_cast<TVariable*>(entry.Value);
+            entry.Value = nullptr;
+            entry.Pinned = false;
+            if (--variable->StackPins == 0 && variable->Parked) ReleaseParked(*variable);
+            return;
+        }
+        ReleaseOther(entry);
+    }
 
     // Pushes with link 0: a temporary value created by NewValue (owned from now on),
     // a key value (owned), a constant or a variable (both owned elsewhere).
     void PushTemp(TValue* value) { PushTagged(value, TVEntry::Temp, 0); }
     void PushKey(TKeyValue* value) { PushTagged(value, TVEntry::Key, 0); }
     void PushConstant(TConstant* value) { PushTagged(value, TVEntry::Linked, 0); }
+    // Any variable: held while on the stack.
     void PushVariable(TVariable* variable);
+    // A variable just found through an entry of a variable table: pinned instead of held.
+    void PushNamed(TVariable* variable) {
+        TVEntry& entry = Items.emplace_back();
+        entry.Value = variable;
+        entry.Tag = TVEntry::Variable;
+        entry.Pinned = true;
+        ++variable->StackPins;
+    }
     void PushEntry(TVEntry entry, int32_t link);
 
     // The top value and link; none and 0 on an empty stack.
@@ -134,6 +160,24 @@ public:
     // Removes the top entry; a group or subscript chain releases its other members too,
     // so a group yields its last value. An empty stack yields an undefined temporary.
     TVItem Pop();
+    // The top value read in place as Pop would yield it: a group or subscript chain on top
+    // gives way to its last value with link 0, an empty stack gets an undefined temporary.
+    // Operators read their operands this way and drop them after, without moving entries.
+    TValue* TopOperand() {
+        if (Items.empty() || Items.back().Link != 0) MakeTopOperand();
+        return Items.back().Value;
+    }
+    // The entry below TopOperand, an undefined temporary put there when there is none
+    // (as an operator finds after popping its right operand).
+    TVEntry& LeftOperand() {
+        if (Items.size() < 2) InsertBelowTop(NewValue());
+        return Items[Items.size() - 2];
+    }
+    // Releases the top entry alone.
+    void DropTop() {
+        ReleaseEntry(Items.back());
+        Items.pop_back();
+    }
     // Pop without touching the entries below, whatever the link.
     TVItem PopRaw();
     // Pushes with the top link + 1 (joins the comma group below).
@@ -149,6 +193,10 @@ public:
 
 private:
     void PushTagged(TValue* value, uint8_t tag, int32_t link);
+    // The rarer parts of the above, out of line.
+    void ReleaseOther(TVEntry& entry);
+    void MakeTopOperand();
+    void InsertBelowTop(TValue* temp);
     std::vector<TValue*> FSpare;
 };
 

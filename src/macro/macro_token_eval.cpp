@@ -40,16 +40,10 @@ TValue* ArgumentAt(TVariable* arguments, int64_t i) {
 
 }  // namespace
 
-TTokenState& TExec::StateOf(int32_t index) {
-    std::vector<TTokenState>& states = Node->TokenStates;
-    if (states.size() != Node->Tokens.size()) states.resize(Node->Tokens.size());
-    return states[static_cast<size_t>(index)];
-}
-
 void TExec::EvalToken(TToken* token) {
     switch (token->Kind) {
         case 'V':
-            Values.PushVariable(LookupVariable(token));
+            Values.PushNamed(LookupVariable(token));
             ++State;
             break;
         case 'A':
@@ -62,7 +56,7 @@ void TExec::EvalToken(TToken* token) {
             ++State;
             break;
         case 'F':
-            EvalCall(token, StateOf(State));
+            EvalCall(token, Node->TokenState(State));
             break;
         case 'O':
         case 'D':
@@ -76,7 +70,7 @@ void TExec::EvalToken(TToken* token) {
 // ---------------------------------------------------------------------------------------
 // Variables and elements
 
-TVariable* TExec::LookupVariable(TToken* token) {
+TVariable* TExec::FindVariable(TToken* token) {
     const bool declaring = Node->NodeType == TNode::ntVar || Node->NodeType == TNode::ntParam;
     if (token->Code == 'l') {
         TVarStrings* scope = Vars->CurrentScope();
@@ -85,9 +79,7 @@ TVariable* TExec::LookupVariable(TToken* token) {
         if (!variable) RaiseAt(token->Text + NotDefinedText, token);
         return variable;
     }
-    // A cached global stands only while the table has not replaced or removed any name.
-    TTokenState& state = StateOf(State);
-    if (token->CacheVariable && state.VarChangeCount == Vars->ChangeCount()) return token->CacheVariable;
+    TTokenState& state = Node->TokenState(State);
     bool ref = false;
     TVariable* variable = Vars->Lookup(token->Text, &ref, false, declaring);
     if (!variable) {
@@ -356,11 +348,12 @@ void TExec::EvalOperator(TToken* token) {
                 if (result != operand) Values.ReplaceTop(result);
                 if (fault != TOperatorFault::None) RaiseAt(OperatorFaultText(fault), token);
             } else if (IsBinaryOperator(code)) {
-                TVItem right = Values.Pop();
-                if (Values.Empty()) Values.PushTemp(Values.NewValue());
-                TValue* left = Values.Top();
-                TValue* result = Values.TopIsTemp() ? left : Values.NewValue();
-                const TOperatorFault fault = ApplyBinaryOperator(code, *left, *right.Value(), *result);
+                TValue* right = Values.TopOperand();
+                const TVEntry& leftEntry = Values.LeftOperand();
+                TValue* left = leftEntry.Value;
+                TValue* result = leftEntry.Tag == TVEntry::Temp ? left : Values.NewValue();
+                const TOperatorFault fault = ApplyBinaryOperator(code, *left, *right, *result);
+                Values.DropTop();
                 if (result != left) Values.ReplaceTop(result);
                 if (fault != TOperatorFault::None) RaiseAt(OperatorFaultText(fault), token);
             } else if (const char combine = CompoundOperator(code)) {
@@ -372,15 +365,23 @@ void TExec::EvalOperator(TToken* token) {
 }
 
 void TExec::EvalAssignment(TToken* token, char combine) {
-    TVItem value = Values.Pop();
-    TVariable* target = TopVariable(token);
-    if (!combine) {
-        target->Assign(*value.Value());
-        return;
+    // The target stays on the stack as the value of the assignment.
+    TValue* value = Values.TopOperand();
+    const TVEntry* below = Values.Count() >= 2 ? &Values.Item(Values.Count() - 2) : nullptr;
+    if (!below || below->Tag != TVEntry::Variable) {
+        Values.DropTop();
+        RaiseAt(NotAVariableText, token);
     }
-    const TOperatorFault fault = ApplyBinaryOperator(combine, *target, *value.Value(), FScratch);
-    if (fault == TOperatorFault::None) target->Assign(FScratch);
-    FScratch.Clear();
+    auto* target = static_cast<TVariable*>(below->Value);
+    TOperatorFault fault = TOperatorFault::None;
+    if (!combine) {
+        target->Assign(*value);
+    } else {
+        fault = ApplyBinaryOperator(combine, *target, *value, FScratch);
+        if (fault == TOperatorFault::None) target->Assign(FScratch);
+        FScratch.Clear();
+    }
+    Values.DropTop();
     if (fault != TOperatorFault::None) RaiseAt(OperatorFaultText(fault), token);
 }
 

@@ -261,7 +261,7 @@ TValue::~TValue() { FreeElements(); }
 
 void TValue::Release() { delete this; }
 
-void TValue::FreeElements() {
+void TValue::FreeLists() {
     // Nested arrays are taken apart level by level here rather than by their destructors
     // recursing, so that any depth of nesting frees within a fixed stack.
     std::vector<std::pair<TVarPtr, bool>> pending;
@@ -395,6 +395,21 @@ void TValue::AssignArray(const TValue& source) {
 
 void TValue::Assign(const TValue& source) {
     if (&source == this) return;
+    if (source.IsArray() || Elements || Keys) {
+        AssignFreeing(source);
+        return;
+    }
+    // Scalar to scalar: nothing is freed, and the text goes into the buffer this value has.
+    Kind = source.Kind;
+    Valid = source.Valid;
+    Number = (Valid & ValidNumber) ? source.Number : 0;
+    if (Valid & ValidText)
+        Text = source.Text;
+    else
+        Text.clear();
+}
+
+void TValue::AssignFreeing(const TValue& source) {
     if (source.IsArray()) {
         // The copy is complete before the old elements go, so the source may be one of them.
         TValue copy;
@@ -415,7 +430,7 @@ void TValue::Assign(const TValue& source) {
     Text = std::move(text);
 }
 
-double TValue::AsNumber() {
+double TValue::NumberSlow() {
     switch (Kind) {
         case vkArray:
             return static_cast<double>(Elements ? Elements->Count() : 0) +

@@ -116,6 +116,12 @@ public:
     std::unique_ptr<TKeyList> Keys;          // arrays only
     uint8_t Kind = vkUndefined;
     uint8_t Valid = 0;
+    // Value-stack entries that refer to this value without holding it (a named variable
+    // found through a table is alive while its table entry is), and whether the table has
+    // dropped it meanwhile: then the last unpin releases it. Kept here rather than in
+    // TVariable, where they would make every element larger.
+    bool Parked = false;
+    uint32_t StackPins = 0;
 
     bool IsArray() const { return Kind == vkArray; }
 
@@ -129,7 +135,10 @@ public:
 
     // Array: entries (holes included) plus keys. Text: converted and cached; a text that
     // is not a number raises EExecError "Convert Error". Undefined: 0.
-    double AsNumber();
+    double AsNumber() {
+        if ((Valid & ValidNumber) && (Kind == vkNumber || Kind == vkText)) return Number;
+        return NumberSlow();
+    }
     std::string AsString();
     // Rounded to nearest, halves to even; "Convert Error" when it cannot be rounded.
     int64_t AsInteger();
@@ -139,7 +148,9 @@ public:
 
 protected:
     // Frees the elements of an array (without recursing into nested arrays).
-    void FreeElements();
+    void FreeElements() {
+        if (Elements || Keys) FreeLists();
+    }
     // Turns the value into an array (a scalar loses its value) with its lists present.
     void MakeArray(bool withKeys);
     // Element variables created for this value's lists get this parent.
@@ -150,6 +161,12 @@ protected:
     // Moves the elements of a finished copy into this array, replacing elements of the
     // same index or key.
     void AdoptCopy(TValue& copy);
+
+private:
+    // The less common parts of AsNumber, FreeElements and Assign, out of line.
+    double NumberSlow();
+    void FreeLists();
+    void AssignFreeing(const TValue& source);
 };
 
 // A text value that marks a key subscript on the value stack.

@@ -1,5 +1,7 @@
 #include "macro/macro_variables.h"
 
+#include <unordered_map>
+
 #include "macro/macro_args.h"
 #include "macro/macro_errors.h"
 
@@ -13,9 +15,26 @@ uint64_t NextChangeCount() {
     return ++last;
 }
 
+// Variables that their table dropped while value-stack entries pinned them (a run that
+// fails deep in a recursion parks a local per level). Never freed, as a stack may let go of
+// one at exit.
+std::unordered_map<const TVariable*, TVarPtr>& ParkedVariables() {
+    static auto* parked = new std::unordered_map<const TVariable*, TVarPtr>;
+    return *parked;
+}
+
 }  // namespace
 
 TVarPtr NewVariable(TVariable* parent) { return std::make_shared<TVariable>(parent); }
+
+void ReleaseParked(TVariable& variable) {
+    variable.Parked = false;
+    auto& parked = ParkedVariables();
+    auto it = parked.find(&variable);
+    if (it == parked.end()) return;
+    TVarPtr last = std::move(it->second);  // the variable goes with it unless held elsewhere
+    parked.erase(it);
+}
 
 TVarPtr SharedVariable(TVariable* variable) {
     TVarPtr shared = variable->weak_from_this().lock();
@@ -28,10 +47,6 @@ TVarPtr SharedVariable(TVariable* variable) {
 TVariable::TVariable(TVariable* parent) : Parent(parent) {}
 
 TVariable::~TVariable() = default;
-
-void TVariable::ReportAssignment() {
-    if (Watcher) Watcher->VariableAssigned(*this);
-}
 
 void TVariable::SetNumber(double x) {
     TValue::SetNumber(x);
@@ -135,7 +150,16 @@ void TVariable::MakeDims(const std::vector<int64_t>& sizes, size_t level, const 
 TVarStrings::TVarStrings(bool caseSensitive, bool autoCreate)
     : TSortedStrings<TVarEntry>(caseSensitive), AutoCreate(autoCreate), FChangeCount(NextChangeCount()) {}
 
-TVarStrings::~TVarStrings() = default;
+TVarStrings::~TVarStrings() {
+    for (const auto& entry : Entries()) KeepWhilePinned(entry.Item);
+}
+
+void TVarStrings::KeepWhilePinned(const TVarEntry& entry) {
+    TVariable* variable = entry.Var.get();
+    if (!variable || variable->StackPins == 0 || variable->Parked) return;
+    variable->Parked = true;
+    ParkedVariables().emplace(variable, entry.Var);
+}
 
 TVariable* TVarStrings::Lookup(const std::string& name, bool* refFlag, bool asArgs, bool create) {
     int32_t place = 0;
@@ -156,6 +180,7 @@ void TVarStrings::PutRef(const std::string& name, TVariable* variable) {
     TVarPtr shared = SharedVariable(variable);
     int32_t place = 0;
     if (Find(name, place)) {
+        KeepWhilePinned(Objects(place));
         Objects(place) = TVarEntry{std::move(shared), true};
     } else {
         AddEntry(name, TVarEntry{std::move(shared), true});
@@ -166,6 +191,7 @@ void TVarStrings::PutRef(const std::string& name, TVariable* variable) {
 void TVarStrings::Remove(const std::string& name) {
     int32_t place = 0;
     if (!Find(name, place)) return;
+    KeepWhilePinned(Objects(place));
     DeleteEntry(place);
     FChangeCount = NextChangeCount();
 }

@@ -63,10 +63,14 @@ public:
 
 protected:
     TVariable* ElementParent() override { return this; }
-    void ReportAssignment();
+    void ReportAssignment() {
+        if (Watcher) Watcher->VariableAssigned(*this);
+    }
 };
 
 TVarPtr NewVariable(TVariable* parent = nullptr);
+// The last pin of a parked variable has gone (see TValue::StackPins): it may go now.
+void ReleaseParked(TVariable& variable);
 // A handle that keeps the variable alive; for a variable not made by NewVariable, one that
 // only refers to it.
 TVarPtr SharedVariable(TVariable* variable);
@@ -101,6 +105,8 @@ public:
     uint64_t ChangeCount() const { return FChangeCount; }
 
 private:
+    // The entry's variable is about to be dropped: it is parked while stack entries pin it.
+    static void KeepWhilePinned(const TVarEntry& entry);
     uint64_t FChangeCount;
 };
 

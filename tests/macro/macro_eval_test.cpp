@@ -60,6 +60,25 @@ TEST(MacroOperators, NumbersAndTextsFollowTheirRules) {
     }
 }
 
+// Operators read their operands where they lie on the value stack: a group gives its last
+// value, a missing operand is undefined, a variable operand stays unchanged.
+TEST(MacroOperators, OperandsFromGroupsVariablesAndAShortStack) {
+    const std::vector<TOperatorCase> cases = {
+        {"3 + (1, 2)", {Num("3"), Num("1"), Num("2"), Op(','), Op('+')}, "5"},
+        {"(1, 2) + 3", {Num("1"), Num("2"), Op(','), Num("3"), Op('+')}, "5"},
+        {"a lone minus", {Op('-')}, "0"},
+        {"minus without a left operand", {Num("4"), Op('-')}, "-4"},
+        {"($x = 4) + $x", {Glob("$x"), Num("4"), Op('='), Glob("$x"), Op('+')}, "8"},
+        {"($x = 'a') + $x", {Glob("$x"), Str("\"a\""), Op('='), Glob("$x"), Op('+')}, "\"aa\""},
+        {"$x = (1, 2)", {Glob("$x"), Num("1"), Num("2"), Op(','), Op('=')}, "2"},
+        {"$x += (1, 2)", {Glob("$x"), Num("1"), Num("2"), Op(','), Op('T')}, "2"},
+    };
+    for (const TOperatorCase& c : cases) {
+        TTestOwner owner(false);
+        EXPECT_EQ(EvalText(owner, c.Tokens), c.Expected) << c.Name;
+    }
+}
+
 struct TErrorCase {
     const char* Name;
     std::vector<TTok> Tokens;
@@ -75,6 +94,8 @@ TEST(MacroOperators, FailuresAreReportedAtTheToken) {
         {"-'x'", {Str("'x'"), Op('M')}, "数値型に変換できません", 2},
         {"1e99 shl 1", {Num("1e99"), Num("1"), Op('S')}, "数値型に変換できません", 3},
         {"3 := 4", {Num("3"), Num("4"), Op('=')}, "変数や配列要素以外に代入しようとしています", 3},
+        {":= 4", {Num("4"), Op('=')}, "変数や配列要素以外に代入しようとしています", 2},
+        {"a lone :=", {Op('=')}, "変数や配列要素以外に代入しようとしています", 1},
         {"literal too large", {Num("1"), Num("1e999"), Op('+')}, "数値が大きすぎてオーバーフローしました", 2},
     };
     for (const TErrorCase& c : cases) {

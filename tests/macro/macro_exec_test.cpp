@@ -300,6 +300,29 @@ TEST(MacroExec, SteppingStopsAtEveryStatementEntry) {
     EXPECT_EQ(NumberOf(exec, "$b"), 2);
 }
 
+TEST(MacroExec, SteppingAForToStopsAtEveryStatementEntry) {
+    TTestOwner owner(true);
+    // var i, n = 0; for i := 1 to 2 do n := n + i
+    auto root = Block(Tokens(TNode::ntVar, {Glob("i"), Op('v'), Glob("n"), Num("0"), Op('c')}),
+                      Stmt(TNode::ntForTo, 1, Expr({Glob("i"), Num("1"), Op('=')}), Expr({Num("2")}), Empty(),
+                           Expr({Glob("n"), Glob("n"), Glob("i"), Op('+'), Op('=')})));
+    TNode* loop = root->Child(1);
+    const std::vector<std::pair<TNode*, const char*>> names = {
+        {root->Child(0), "var"}, {loop, "for"}, {loop->Child(0), "start"}, {loop->Child(1), "limit"},
+        {loop->Child(3), "body"}};
+    TExec exec(&owner, nullptr, root.get());
+    exec.Mode = TExec::emStepping;
+    std::string stops;
+    while (!exec.Execute()) {
+        for (const auto& name : names)
+            if (exec.Node == name.first) stops += std::string(name.second) + " ";
+        if (TVariable* n = Global(exec, "n")) stops += n->AsString() + ", ";
+    }
+    EXPECT_EQ(stops, "var for 0, start 0, limit 0, body 0, body 1, ");
+    EXPECT_EQ(NumberOf(exec, "n"), 3);
+    EXPECT_EQ(NumberOf(exec, "i"), 3);
+}
+
 TEST(MacroExec, BreakpointStopsARunningMacroAndResumes) {
     TTestOwner owner(false);
     // while ($i < 3) { $i++; $n++ } with a breakpoint on $n++
@@ -412,6 +435,51 @@ TEST(MacroExec, CachedVariableFollowsARebinding) {
     exec.Mode = TExec::emRunning;
     EXPECT_TRUE(exec.Execute());
     EXPECT_EQ(Global(exec, "$r")->AsString(), "1,42");
+}
+
+// Drop $x, or the local #v, from its table in the middle of an expression (as sort and
+// grep unbind their names); each returns 1.
+void DropGlobal(TBaseBiML*, TArgs*, TValue* result) {
+    g_outer->Vars->Remove("$x");
+    result->SetNumber(1);
+}
+void DropLocal(TBaseBiML*, TArgs*, TValue* result) {
+    g_outer->Vars->CurrentScope()->Remove("#v");
+    result->SetNumber(1);
+}
+void RebindGlobal(TBaseBiML* sender, TArgs* args, TValue* result) {
+    Rebind(sender, args, result);
+    result->SetNumber(1);
+}
+
+TEST(MacroExec, VariableOnTheStackOutlivesItsTableEntry) {
+    struct TCase {
+        const char* Name;
+        std::vector<TTok> Statement;
+        double Result;
+    };
+    const std::vector<TCase> cases = {
+        {"$r = $x + drop()", {Glob("$r"), Glob("$x"), Call("drop", false), Op('+'), Op('=')}, 6},
+        {"$r = $x + $x * drop()",
+         {Glob("$r"), Glob("$x"), Glob("$x"), Call("drop", false), Op('*'), Op('+'), Op('=')}, 10},
+        {"$r = $x + rebind()", {Glob("$r"), Glob("$x"), Call("rebind", false), Op('+'), Op('=')}, 6},
+        {"$r = ($x = drop())", {Glob("$r"), Glob("$x"), Call("drop", false), Op('='), Op('=')}, 1},
+        {"$r = f()  with  f { #v = 5; #v + droplocal() }", {Glob("$r"), Call("f", false), Op('=')}, 6},
+    };
+    for (const TCase& c : cases) {
+        TTestOwner owner(false);
+        owner.Table.Register("drop", &DropGlobal);
+        owner.Table.Register("droplocal", &DropLocal);
+        owner.Table.Register("rebind", &RebindGlobal);
+        DefineFunction(owner, "f", 0, Expr({Loc("#v"), Num("5"), Op('=')}),
+                       Expr({Loc("#v"), Call("droplocal", false), Op('+')}));
+        auto root = Block(Set("$x", "5"), Set("$y", "42"), Expr(c.Statement));
+        TExec exec(&owner, nullptr, root.get());
+        g_outer = &exec;
+        exec.Mode = TExec::emRunning;
+        EXPECT_TRUE(exec.Execute()) << c.Name;
+        EXPECT_EQ(NumberOf(exec, "$r"), c.Result) << c.Name;
+    }
 }
 
 // Replaces the running function f with one whose value is 8 (as eval may define it anew).
