@@ -148,8 +148,6 @@ private:
     void EvalDeclaration(TToken* token);
     void TraceCall(TToken* token, TVariable& args) const;
     TVariable* TopVariable(TToken* token);
-    // The left operand, copied into a temporary when it is owned elsewhere.
-    TValue& OwnedTop();
 
     std::vector<TTempKey> TempKeys;
     std::vector<TCallRecord> FCalls;

@@ -128,12 +128,6 @@ TVariable* TExec::TopVariable(TToken* token) {
     return static_cast<TVariable*>(Values.Top());
 }
 
-TValue& TExec::OwnedTop() {
-    if (Values.Empty()) Values.PushTemp(Values.NewValue());
-    if (!Values.TopIsTemp()) Values.ReplaceTop(Values.NewValue());
-    return *Values.Top();
-}
-
 // ---------------------------------------------------------------------------------------
 // Literals, constants and calls
 
