@@ -63,6 +63,7 @@ TBaseBiML::TBaseBiML(std::unique_ptr<TBaseParse> parser)
 TBaseBiML::~TBaseBiML() {
     FExec.reset();
     FRoot.reset();
+    Syntax.reset();  // it reads the lexer, which goes first otherwise
     RemoveBuiltinHost(this);
     if (CurrentValueRules() == this) SetCurrentValueRules(nullptr);
 }
@@ -130,14 +131,19 @@ TResultStatus TBaseBiML::Run(const TStringList& lines, bool step) {
         ErrorText.clear();
         FErrorPos = 0;
         FErrorLine = 0;
-        SetStatus(rsIdle);
-        FreeRun();
+        EndRun();
         return rsIdle;
     }
     if (!FExec) {
-        if (!Compile(JoinLines(lines), FRoot)) {
-            FRoot.reset();
-            FuncTable.RemoveMacroFunctions();
+        bool compiled = false;
+        try {
+            compiled = Compile(JoinLines(lines), FRoot);
+        } catch (...) {
+            FreeRun();
+            throw;
+        }
+        if (!compiled) {
+            FreeRun();
             SetStatus(rsIdle);
             return rsIdle;
         }
@@ -167,13 +173,11 @@ TResultStatus TBaseBiML::Run(const TStringList& lines, bool step) {
         if (AllowPause) {
             SetStatus(rsPaused);
         } else {
-            SetStatus(rsIdle);
-            FreeRun();
+            EndRun();
         }
         return FStatus;
     } catch (...) {
-        FreeRun();
-        SetStatus(rsIdle);
+        EndRun();
         throw;
     }
     if (ended) {
@@ -181,16 +185,26 @@ TResultStatus TBaseBiML::Run(const TStringList& lines, bool step) {
         try {
             FExec->CallFinal();
         } catch (...) {
-            FreeRun();
-            SetStatus(rsIdle);
+            EndRun();
             throw;
         }
-        SetStatus(rsIdle);
-        FreeRun();
+        EndRun();
     } else {
         SetStatus(rsPaused);
     }
     return FStatus;
+}
+
+void TBaseBiML::EndRun() {
+    // Status first, so that the handler still sees the run; but a handler that throws must
+    // not leave a finished executor behind for the next Run to resume.
+    try {
+        SetStatus(rsIdle);
+    } catch (...) {
+        FreeRun();
+        throw;
+    }
+    FreeRun();
 }
 
 void TBaseBiML::SetBreakpoints() {

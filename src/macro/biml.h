@@ -107,6 +107,8 @@ protected:
 
 private:
     void SetBreakpoints();
+    // Status 0, then FreeRun.
+    void EndRun();
 
     std::unique_ptr<TBaseParse> FParser;
     std::unique_ptr<TNode> FRoot;

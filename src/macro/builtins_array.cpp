@@ -128,7 +128,12 @@ void BuiltinInitArray(TBaseBiML*, TArgs* args, TValue*) {
     for (int64_t i = 2; i < BuiltinArgCount(args); ++i) {
         TVariable* size = BuiltinArg(args, i);
         const int64_t n = size ? size->AsInteger() : 0;
-        if (n <= 0) break;  // nothing is created at or below this level
+        if (n <= 0) {
+            // Nothing is created at this level, and the level above is not the last one:
+            // its elements stay without the value.
+            sizes.push_back(0);
+            break;
+        }
         // Refuse before creating anything what memory would not hold.
         if (n - 1 > MaxElementIndex) throw EExecError(TooLargeText);
         perLevel *= n;

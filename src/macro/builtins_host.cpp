@@ -1,11 +1,10 @@
 #include "macro/builtins_host.h"
 
-#include <QString>
 #include <map>
 
 #include "macro/macro_args.h"
 #include "macro/macro_errors.h"
-#include "platform/text_codec.h"
+#include "macro/macro_sorted_strings.h"
 
 namespace {
 std::map<TBaseBiML*, TBuiltinHost*>& Hosts() {
@@ -51,6 +50,7 @@ std::string WithName(const char* message, TArgs* args) {
 }
 
 int LocaleCompareTexts(const std::string& a, const std::string& b) {
-    const int c = QString::localeAwareCompare(ToQt(a), ToQt(b));
+    // The user's collation that key lists use too, whatever locale the process runs in.
+    const int c = CompareMacroNames(a, b, true);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }

@@ -52,5 +52,5 @@ bool BuiltinFlag(TArgs* args, int64_t i);
 int64_t BuiltinArgCount(TArgs* args);
 // "name" + name, for messages ending in the built-in's name.
 std::string WithName(const char* message, TArgs* args);
-// -1, 0 or 1: locale-aware comparison of two texts with regard to case.
+// -1, 0 or 1: the user's collation of two texts with regard to case (the lower case first).
 int LocaleCompareTexts(const std::string& a, const std::string& b);

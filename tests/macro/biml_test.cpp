@@ -2,6 +2,9 @@
 // registered functions and constants, stepping, pause and abort.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -271,4 +274,430 @@ TEST(BimlTest, WatchedVariablesReportEveryAssignmentInBothSyntaxes) {
     quiet.Run("var x; begin watch(1, x); x := 1; out(x) end");
     EXPECT_EQ(quiet.ErrorText, "");
     EXPECT_EQ(Joined(), "1");
+}
+
+namespace {
+void ForeignHandler(TBaseBiML*, TArgs*, TValue*) { throw std::logic_error("foreign"); }
+void CheckInsideHandler(TBaseBiML* sender, TArgs*, TValue* result) {
+    result->SetNumber(sender->Check("begin end") ? 1 : 0);
+}
+}  // namespace
+
+TEST(BimlTest, NewComponentStartsIdleWithPauseAndMessagesAllowed) {
+    TBiMLp pascal;
+    TBiML c;
+    for (TBaseBiML* biml : {static_cast<TBaseBiML*>(&pascal), static_cast<TBaseBiML*>(&c)}) {
+        EXPECT_TRUE(biml->AllowPause);
+        EXPECT_TRUE(biml->ProcMessages);
+        EXPECT_EQ(biml->Status(), 0);
+        EXPECT_EQ(biml->Exec(), nullptr);
+        EXPECT_EQ(biml->VarTable(), nullptr);
+        EXPECT_TRUE(biml->ErrorText.empty());
+        // Abort without a run does nothing.
+        std::vector<int> statuses;
+        biml->OnStatusChange = [&](TBaseBiML*, TResultStatus s) { statuses.push_back(s); };
+        biml->Abort();
+        biml->Pause();
+        EXPECT_TRUE(statuses.empty());
+    }
+}
+
+TEST(BimlTest, FunctionNamesFollowTheSyntaxCaseRule) {
+    TBiMLp pascal;
+    Prepare(pascal);
+    EXPECT_EQ(pascal.Run("begin OUT(answer) end"), 0);
+    EXPECT_EQ(pascal.ErrorText, "");
+    EXPECT_EQ(Joined(), "42");
+    TBiML c;
+    Prepare(c);
+    c.Run("OUT(1);");
+    EXPECT_NE(c.ErrorText, "");
+    EXPECT_TRUE(Output.empty());
+}
+
+TEST(BimlTest, StatusChangesSeenForEveryKindOfRun) {
+    struct TStatusCase {
+        const char* Source;
+        bool AllowPause;
+        std::vector<int> Statuses;  // over the first Run and one more Run
+        int FirstResult;
+    };
+    const std::vector<TStatusCase> cases = {
+        {"begin out(1) end", false, {1, 0}, 0},
+        {"begin fail(0) end", false, {1, 0}, 0},
+        {"begin fail(0) end", true, {1, 2, 0}, 2},  // the second Run only ends the run
+        {"begin x := y z end", true, {}, 0},        // compiles nothing, runs nothing
+        {"begin\n  out(1);\n  out(2)\nend", true, {1, 2, 1, 0}, 2},  // breakpoint on line 2, then resumed
+    };
+    for (const TStatusCase& c : cases) {
+        TBiMLp biml;
+        Prepare(biml);
+        biml.AllowPause = c.AllowPause;
+        biml.BreakLines.Add("2");
+        std::vector<int> statuses;
+        biml.OnStatusChange = [&](TBaseBiML* sender, TResultStatus s) {
+            EXPECT_EQ(sender, &biml);
+            EXPECT_EQ(sender->Status(), s);
+            statuses.push_back(s);
+        };
+        EXPECT_EQ(biml.Run(c.Source), c.FirstResult) << c.Source;
+        if (c.FirstResult == 2) {
+            EXPECT_EQ(biml.Run(c.Source), 0) << c.Source;
+        }
+        EXPECT_EQ(statuses, c.Statuses) << c.Source;
+        EXPECT_EQ(biml.Exec(), nullptr) << c.Source;
+    }
+}
+
+TEST(BimlTest, ExecErrorFromStatusHandlerFailsTheRun) {
+    for (bool allowPause : {false, true}) {
+        TBiMLp biml;
+        Prepare(biml);
+        biml.AllowPause = allowPause;
+        biml.AddFunction("*Final", FinalHook);
+        biml.OnStatusChange = [](TBaseBiML*, TResultStatus s) {
+            if (s == 1) throw EExecError("状態", 3, 7);
+        };
+        EXPECT_EQ(biml.Run("begin out(1) end"), allowPause ? 2 : 0);
+        EXPECT_TRUE(Output.empty());
+        EXPECT_EQ(biml.ErrorText, "実行エラー: 状態");
+        EXPECT_EQ(biml.ErrorLine(), 3);
+        EXPECT_EQ(biml.ErrorPos(), 7);
+        EXPECT_EQ(biml.Exec() != nullptr, allowPause);
+        if (allowPause) {
+            EXPECT_EQ(biml.Run(""), 0);
+        }
+        EXPECT_EQ(biml.Exec(), nullptr);
+        EXPECT_EQ(FinalCalls, 0);
+    }
+}
+
+TEST(BimlTest, ForeignExceptionEndsTheRunAndPassesOn) {
+    for (bool allowPause : {false, true}) {
+        TBiMLp biml;
+        Prepare(biml);
+        biml.AllowPause = allowPause;
+        biml.AddFunction("foreign", ForeignHandler);
+        biml.AddFunction("*Final", FinalHook);
+        std::vector<int> statuses;
+        biml.OnStatusChange = [&](TBaseBiML*, TResultStatus s) { statuses.push_back(s); };
+        EXPECT_THROW(biml.Run("function g; begin end; begin out(1); foreign(0); out(2) end"), std::logic_error);
+        EXPECT_EQ(Joined(), "1");
+        EXPECT_EQ(biml.Status(), 0);
+        EXPECT_EQ(biml.Exec(), nullptr);
+        EXPECT_EQ(biml.FuncTable.IndexOf("g"), -1);
+        EXPECT_EQ(FinalCalls, 0);
+        EXPECT_EQ(statuses, (std::vector<int>{1, 0}));
+        // The component is usable again.
+        EXPECT_EQ(biml.Run("begin out(3) end"), 0);
+        EXPECT_EQ(Joined(), "1,3");
+    }
+}
+
+TEST(BimlTest, PauseAndStepNeedAllowPause) {
+    TBiMLp biml;
+    Prepare(biml);
+    biml.AddFunction("pausenow", PauseHandler);
+    biml.AddFunction("abortnow", AbortHandler);
+    biml.AddFunction("*Final", FinalHook);
+    EXPECT_EQ(biml.Run("begin out(1); pausenow(0); out(2) end", true), 0);
+    EXPECT_EQ(Joined(), "1,2");
+    // Abort while running still works and still calls *Final.
+    EXPECT_EQ(biml.Run("begin out(3); abortnow(0); out(4) end"), 0);
+    EXPECT_EQ(Joined(), "1,2,3");
+    EXPECT_EQ(FinalCalls, 2);
+}
+
+TEST(BimlTest, SteppingFollowsStatementsAndIgnoresNewLines) {
+    TBiMLp biml;
+    Prepare(biml);
+    biml.AllowPause = true;
+    biml.AddFunction("*Final", FinalHook);
+    const char* source = "function f; begin end;\nbegin\n  out(1); out(2);\n  out(3)\nend";
+    struct TStop {
+        int32_t Line;
+        int32_t Pos;
+        const char* Output;
+    };
+    const std::vector<TStop> stops = {{2, 31, ""}, {2, 39, "1"}, {3, 49, "1,2"}};
+    for (const TStop& stop : stops) {
+        EXPECT_EQ(biml.Run(source, true), 2);
+        EXPECT_EQ(biml.ErrorLine(), stop.Line);
+        EXPECT_EQ(biml.ErrorPos(), stop.Pos);
+        EXPECT_EQ(Joined(), stop.Output);
+        EXPECT_NE(biml.FuncTable.IndexOf("f"), -1);  // macro functions live as long as the run
+        EXPECT_TRUE(biml.ErrorText.empty());
+    }
+    // A paused run goes on with its own program whatever lines are passed.
+    EXPECT_EQ(biml.Run("begin out(7) end"), 0);
+    EXPECT_EQ(Joined(), "1,2,3");
+    EXPECT_EQ(FinalCalls, 1);
+    EXPECT_EQ(biml.FuncTable.IndexOf("f"), -1);
+}
+
+TEST(BimlTest, BreakpointsAreSetAgainOnEveryResume) {
+    TBiMLp biml;
+    Prepare(biml);
+    biml.AllowPause = true;
+    const char* source = "var i; begin\n  for i := 1 to 3 do\n    out(i);\n  out(0)\nend";
+    biml.BreakLines.Add("2");
+    for (const char* expected : {"", "1", "1,2"}) {
+        EXPECT_EQ(biml.Run(source), 2);
+        EXPECT_EQ(biml.ErrorLine(), 2);
+        EXPECT_EQ(Joined(), expected);
+    }
+    // A breakpoint added while paused applies from the resumption on.
+    biml.BreakLines.Clear();
+    biml.BreakLines.Add("3");
+    EXPECT_EQ(biml.Run(source), 2);
+    EXPECT_EQ(Joined(), "1,2,3");
+    EXPECT_EQ(biml.ErrorLine(), 3);
+    EXPECT_EQ(biml.Run(source), 0);
+    EXPECT_EQ(Joined(), "1,2,3,0");
+}
+
+TEST(BimlTest, BreakpointPicksTheFirstStatementOfItsLine) {
+    struct TBreakCase {
+        bool Pascal;
+        const char* Source;
+        const char* Line;
+        int Result;
+        const char* Output;  // at the stop (or at the end)
+        int32_t Pos;
+    };
+    const std::vector<TBreakCase> cases = {
+        {true, "begin\n  out(1); out(2)\nend", "1", 2, "", 8},
+        {true, "begin\n  out(1);\n  begin\n    out(2)\n  end\nend", "2", 0, "1,2", 0},  // inner begin only
+        {true, "begin\n  out(1)\nend", "-1", 0, "1", 0},
+        {true, "begin\n  out(1)\nend", "99", 0, "1", 0},
+        {false, "out(1);\nif (1)\n{\n  out(2);\n}\nout(3);", "2", 0, "1,2,3", 0},  // a brace
+        {false, "out(1);\nif (1)\n{\n  out(2);\n}\nout(3);", "4", 0, "1,2,3", 0},
+        {false, "out(1);\nif (1)\n{\n  out(2);\n}\nout(3);", "3", 2, "1", 19},
+        {false, "// note\nout(1);", "0", 0, "1", 0},
+    };
+    for (const TBreakCase& c : cases) {
+        auto check = [&](TBaseBiML& biml) {
+            Prepare(biml);
+            biml.AllowPause = true;
+            biml.BreakLines.Add(c.Line);
+            EXPECT_EQ(biml.Run(c.Source), c.Result) << c.Source << " @" << c.Line;
+            EXPECT_EQ(biml.ErrorText, "") << c.Source;
+            EXPECT_EQ(Joined(), c.Output) << c.Source << " @" << c.Line;
+            if (c.Result == 2) {
+                EXPECT_EQ(biml.ErrorPos(), c.Pos) << c.Source;
+            }
+        };
+        if (c.Pascal) {
+            TBiMLp biml;
+            check(biml);
+        } else {
+            TBiML biml;
+            check(biml);
+        }
+    }
+}
+
+TEST(BimlTest, ErrorPauseKeepsStoredPlaceAndAbortEndsWithoutFinal) {
+    TBiMLp biml;
+    Prepare(biml);
+    biml.AllowPause = true;
+    biml.AddFunction("*Final", FinalHook);
+    EXPECT_EQ(biml.Run("var v; begin\n  v := 1;\n  out(v); fail(0)\nend"), 2);
+    EXPECT_EQ(biml.ErrorLine(), 2);
+    EXPECT_EQ(biml.ErrorPos(), 33);
+    EXPECT_FALSE(biml.Check("begin end"));
+    EXPECT_NE(biml.Exec(), nullptr);
+    biml.Abort();
+    EXPECT_EQ(biml.Status(), 0);
+    EXPECT_EQ(biml.Exec(), nullptr);
+    EXPECT_EQ(FinalCalls, 0);
+    // A new run starts clean.
+    EXPECT_EQ(biml.Run("begin out(2) end"), 0);
+    EXPECT_EQ(biml.ErrorText, "");
+    EXPECT_EQ(biml.ErrorLine(), 0);
+    EXPECT_EQ(biml.ErrorPos(), 0);
+    EXPECT_EQ(FinalCalls, 1);
+}
+
+TEST(BimlTest, CheckJoinsLinesAndReportsTheLatestResult) {
+    TBiMLp biml;
+    Prepare(biml);
+    TStringList lines;
+    lines.Add("function g; begin end;");
+    lines.Add("begin");
+    lines.Add("  x := y z");
+    lines.Add("end");
+    EXPECT_FALSE(biml.Check(lines));
+    EXPECT_EQ(biml.ErrorText, "構文エラー: 演算子が抜けているようです");
+    EXPECT_EQ(biml.ErrorLine(), 2);
+    EXPECT_EQ(biml.FuncTable.IndexOf("g"), -1);
+    lines.Lines[2] = "  out(1)";
+    EXPECT_TRUE(biml.Check(lines));
+    EXPECT_EQ(biml.ErrorText, "");
+    EXPECT_EQ(biml.ErrorLine(), 0);
+    EXPECT_TRUE(Output.empty());
+    // Lines reach Run the same way.
+    EXPECT_EQ(biml.Run(lines), 0);
+    EXPECT_EQ(Joined(), "1");
+    // From inside a run Check refuses and the run goes on.
+    biml.AddFunction("checknow", CheckInsideHandler);
+    EXPECT_EQ(biml.Run("begin out(checknow(0)) end"), 0);
+    EXPECT_EQ(Joined(), "1,0");
+}
+
+TEST(BimlTest, SyntaxErrorDropsTheMacroFunctionsOfTheText) {
+    TBiMLp biml;
+    Prepare(biml);
+    biml.AddFunction("*Init", InitHook);
+    EXPECT_EQ(biml.Run("function g; begin end;\nbegin\n  x := y z\nend"), 0);
+    EXPECT_EQ(biml.ErrorText, "構文エラー: 演算子が抜けているようです");
+    EXPECT_EQ(biml.ErrorLine(), 2);
+    EXPECT_EQ(biml.FuncTable.IndexOf("g"), -1);
+    EXPECT_EQ(biml.Root(), nullptr);
+    EXPECT_EQ(InitCalls, 0);
+}
+
+TEST(BimlTest, ArgumentsFillTheGlobalArgumentArray) {
+    TBiMLp biml;
+    Prepare(biml);
+    biml.Argument = "a";
+    biml.ArgumentList = {"b", "c"};
+    EXPECT_EQ(biml.Run("begin out(ParamStr[0]); out(ParamStr[1]); out(ParamStr[2]) end"), 0);
+    EXPECT_EQ(biml.ErrorText, "");
+    EXPECT_EQ(Joined(), "a,b,c");
+}
+
+TEST(BimlTest, LastValueHoldsTheLastExpressionOfTheRun) {
+    TBiML biml;
+    Prepare(biml);
+    EXPECT_EQ(biml.Run("1 + 2;"), 0);
+    EXPECT_EQ(biml.LastValue.AsNumber(), 3);
+    EXPECT_EQ(biml.Run(""), 0);
+    EXPECT_EQ(biml.LastValue.AsNumber(), 0);  // undefined again for a new run
+}
+
+namespace {
+// Stands in for the window system: counts the pumps and runs a handler in them.
+class TPumpedBiML : public TBiMLp {
+public:
+    int Pumps = 0;
+    std::function<void(TPumpedBiML&)> OnPump;
+    void ExecPumpMessages() override {
+        ++Pumps;
+        if (OnPump) OnPump(*this);
+    }
+};
+}  // namespace
+
+TEST(BimlTest, LongRunsLetMessagesThroughWhenAllowed) {
+    const char* source = "var i, n; begin for i := 1 to 3000 do n := n + 1; out(n) end";
+    for (bool procMessages : {true, false}) {
+        TPumpedBiML biml;
+        Prepare(biml);
+        biml.ProcMessages = procMessages;
+        EXPECT_EQ(biml.Run(source), 0);
+        EXPECT_EQ(Joined(), "3000");
+        EXPECT_EQ(biml.Pumps > 0, procMessages);
+    }
+    // A message handled during the run may pause it or abort it; a nested Run returns 1.
+    TPumpedBiML biml;
+    Prepare(biml);
+    biml.AllowPause = true;
+    biml.AddFunction("*Final", FinalHook);
+    int nested = -1;
+    biml.OnPump = [&](TPumpedBiML& b) {
+        nested = b.Run("begin out(5) end");
+        b.Pause();
+    };
+    EXPECT_EQ(biml.Run(source), 2);
+    EXPECT_EQ(nested, 1);
+    EXPECT_TRUE(Output.empty());
+    biml.OnPump = [](TPumpedBiML& b) { b.Abort(); };
+    EXPECT_EQ(biml.Run(source), 0);
+    EXPECT_TRUE(Output.empty());
+    EXPECT_EQ(FinalCalls, 1);
+    EXPECT_EQ(biml.Exec(), nullptr);
+}
+
+TEST(BimlTest, StatusHandlerFailingAtTheEndLeavesNoRunToResume) {
+    // The handler fails once, when the run ends (complete, or ended after an error pause).
+    for (const char* source : {"begin out(1) end", "begin fail(0) end"}) {
+        TBiMLp biml;
+        Prepare(biml);
+        biml.AllowPause = true;
+        bool failed = false;
+        biml.OnStatusChange = [&](TBaseBiML*, TResultStatus s) {
+            if (s == 0 && !failed) {
+                failed = true;
+                throw std::logic_error("handler");
+            }
+        };
+        bool pausedAtError = std::string(source).find("fail") != std::string::npos;
+        if (pausedAtError) {
+            EXPECT_EQ(biml.Run(source), 2) << source;
+        }
+        EXPECT_THROW(biml.Run(source), std::logic_error) << source;
+        EXPECT_EQ(biml.Status(), 0) << source;
+        EXPECT_EQ(biml.Exec(), nullptr) << source;
+        Output.clear();
+        EXPECT_EQ(biml.Run("begin out(2) end"), 0) << source;
+        EXPECT_EQ(Joined(), "2") << source;
+    }
+}
+
+TEST(BimlTest, EachSyntaxRegistersItsNamesAndLaterEntriesReplaceEarlierOnes) {
+    TBiMLp pascal;
+    TBiML c;
+    for (const char* name : {"ToStr", "Copy", "Pos", "Eval"}) {
+        EXPECT_NE(pascal.FuncTable.IndexOf(name), -1) << name;
+        EXPECT_EQ(c.FuncTable.IndexOf(name), -1) << name;
+    }
+    for (const char* name : {"str", "substr", "index", "eval"}) EXPECT_NE(c.FuncTable.IndexOf(name), -1) << name;
+    EXPECT_EQ(pascal.FuncTable.IndexOf("substr"), -1);
+
+    Prepare(pascal);
+    pascal.AddConstant("ANSWER", 7);
+    pascal.AddFunction("twice", OutHandler);
+    EXPECT_EQ(pascal.Run("begin out(ANSWER); twice('t') end"), 0);
+    EXPECT_EQ(pascal.ErrorText, "");
+    EXPECT_EQ(Joined(), "7,t");
+}
+
+TEST(BimlTest, PauseBuiltinStopsOnlyWhenPauseIsAllowed) {
+    for (bool allowPause : {true, false}) {
+        TBiMLp biml;
+        Prepare(biml);
+        biml.AllowPause = allowPause;
+        EXPECT_EQ(biml.Run("begin out(1); Pause; out(2) end"), allowPause ? 2 : 0);
+        EXPECT_EQ(biml.ErrorText, "");
+        EXPECT_EQ(Joined(), allowPause ? "1" : "1,2");
+        if (allowPause) {
+            EXPECT_EQ(biml.Run(""), 0);
+            EXPECT_EQ(Joined(), "1,2");
+        }
+    }
+}
+
+TEST(BimlTest, CurrentInterpreterIsTheLastCreatedOrLastRun) {
+    auto c = std::make_unique<TBiML>();
+    TBiMLp pascal;
+    EXPECT_EQ(CurrentValueRules(), &pascal);
+    c->Run("1;");
+    EXPECT_EQ(CurrentValueRules(), c.get());
+    c.reset();  // no dangling rules after the component is gone
+    EXPECT_EQ(CurrentValueRules()->QuoteString("a"), "'a'");
+    pascal.Run("begin end");
+    EXPECT_EQ(CurrentValueRules(), &pascal);
+}
+
+TEST(BimlTest, DestroyingAPausedComponentFreesItsRun) {
+    for (bool atError : {false, true}) {
+        TBiMLp biml;
+        Prepare(biml);
+        biml.AllowPause = true;
+        EXPECT_EQ(biml.Run(atError ? "function g; begin end; var a[3]; begin a[1] := 'x'; fail(0) end"
+                                   : "function g; begin end; var a[3]; begin a[1] := 'x'; out(1) end",
+                           !atError),
+                  2);
+    }
 }

@@ -1,0 +1,172 @@
+// Whole macros calling the core built-ins in both syntaxes: results, messages and the
+// place of each failure.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "macro/biml.h"
+#include "macro/builtins_host.h"
+#include "macro/macro_variables.h"
+
+namespace {
+
+std::vector<std::string> Output;
+
+void OutHandler(TBaseBiML*, TArgs* args, TValue*) {
+    std::string line;
+    for (int64_t i = 0; i < BuiltinArgCount(args); ++i) line += (i ? " " : "") + BuiltinText(args, i);
+    Output.push_back(line);
+}
+
+struct TProgramCase {
+    const char* Source;
+    const char* Output;  // lines written by out(), joined with "|"
+    const char* Error;   // whole ErrorText
+    int32_t Line = 0;
+    int32_t Pos = 0;
+};
+
+template <class T>
+void RunPrograms(const std::vector<TProgramCase>& cases) {
+    for (const TProgramCase& c : cases) {
+        T biml;
+        biml.AllowPause = false;
+        biml.AddFunction("out", OutHandler);
+        Output.clear();
+        EXPECT_EQ(biml.Run(c.Source), 0) << c.Source;
+        std::string joined;
+        for (size_t i = 0; i < Output.size(); ++i) joined += (i ? "|" : "") + Output[i];
+        EXPECT_EQ(joined, c.Output) << c.Source;
+        EXPECT_EQ(biml.ErrorText, c.Error) << c.Source;
+        if (*c.Error) {
+            EXPECT_EQ(biml.ErrorLine(), c.Line) << c.Source;
+            EXPECT_EQ(biml.ErrorPos(), c.Pos) << c.Source;
+        }
+    }
+}
+
+TEST(BuiltinsPrograms, CTextFunctions) {
+    RunPrograms<TBiML>({
+        {"out(index(\"abcabc\", \"c\", 3), index(\"abcabc\", \"x\"), index(\"abc\", \"a\", -2));", "5 -1 0", ""},
+        {"out(substr(\"abcdef\", 2, 3), substr(\"abcdef\", 4), substr(\"abcdef\", 1, -1) == \"\");", "cde ef 1", ""},
+        {"out(1);\nout(substr(\"abcdef\", 6));", "1",
+         "実行エラー: 第2引数は第1引数の文字数より小さくなければなりません:substr", 1, 12},
+        {"out(index(\"abc\", \"c\", 3));", "", "実行エラー: 第3引数は第1引数の文字数より小さくなければなりません:index", 0,
+         4},
+        {"out(ord(\"ABC\"), ord(\"ABC\", 1));", "65 66", ""},
+        {"out(ord(\"ABC\", 3));", "", "実行エラー: 第2引数が第1引数の文字数を越えています: ord", 0, 4},
+        {"out(round(2.5), round(3.5), int(-2.7), chr(321), cmp(1, 2), length(\"表a\"));", "2 4 -2 A -1 3", ""},
+        {"out(num(\"12.5\") + 1, str(3), true, false);", "13.5 3 1 0", ""},
+        {"out(substr(\"abc\"));", "", "実行エラー: 引数が 2 個以上必要です: substr関数", 0, 4},
+        {"out(num(\"abc\"));", "", "実行エラー: 第 1 引数が数値として評価できません: num関数", 0, 4},
+        {"out(cmp(1));", "", "実行エラー: 引数が 2 個必要です: cmp関数", 0, 4},
+    });
+}
+
+TEST(BuiltinsPrograms, PascalTextFunctions) {
+    RunPrograms<TBiMLp>({
+        {"begin out(Pos('c', 'abcabc', 4), Pos('x', 'abcabc'), Pos('a', 'abc', -2)) end", "6 0 1", ""},
+        {"begin out(Copy('abcdef', 3, 3)); out(Copy('abcdef', 10)); out(Copy('abcdef', 0, 2)) end", "cde||ab", ""},
+        {"begin out(Pos('c', 'abc', 4)) end", "", "実行エラー: 第3引数は第2引数の文字数以下でなければなりません:Pos", 0,
+         10},
+        {"begin out(Ord('ABC'), Ord('ABC', 2)) end", "65 66", ""},
+        {"begin out(Ord('ABC', 4)) end", "", "実行エラー: 第2引数が第1引数の文字数を越えています: Ord", 0, 10},
+        {"begin out(Round(2.5), Round(3.5), Int(-2.7), True, False) end", "2 4 -2 1 0", ""},
+        // Pascal-style names are found in any case; messages carry the name as written.
+        {"begin out(pos('c', 'abc'), TOSTR(3)) end", "3 3", ""},
+        {"begin out(copy('abc')) end", "", "実行エラー: 引数が 2 個以上必要です: copy関数", 0, 10},
+        {"var x; begin x := 1; out(Inc(x), Inc(x, 5), Dec(x), x) end", "2 7 6 6", ""},
+        {"begin Inc(3) end", "", "実行エラー: 第 1 引数は変数や配列要素でなければなりません: Inc関数", 0, 6},
+    });
+}
+
+TEST(BuiltinsPrograms, CArrays) {
+    RunPrograms<TBiML>({
+        {"array($a, 7, 2, 3); out(count($a), count($a[0]), count($a[1]), $a[1][2]);", "2 3 3 7", ""},
+        // A size of 0 creates nothing at its level: the level above gets no value either.
+        {"array($a, 7, 2, 0); out(count($a), defined($a[1]), count($a[1]));", "2 0 0", ""},
+        {"$a[0] = \"10\"; $a[1] = 9; $a[2] = 1; sort($a); out($a);", "1,10,9", ""},
+        // Texts sort as the user reads them, whatever the process locale: letters without
+        // regard to case first, then the lower case before the upper.
+        {"$a[0] = \"B\"; $a[1] = \"b\"; $a[2] = \"A\"; $a[3] = \"a\"; sort($a); out($a);", "a,A,b,B", ""},
+        {"out(strcmp(\"a\", \"B\"), strcmp(\"a\", \"A\"), strcmp(\"b\", \"A\"),"
+         " strcmp(\"ab\", \"ab\"), strcmp(\"ab\", \"abc\"));",
+         "-1 -1 1 0 -1", ""},
+        {"$a[0] = 3; $a[1] = 1; $a[2] = 2; sort($a, \"$_2 - $_1\"); out($a, defined($_1));", "3,2,1 0", ""},
+        {"$a[0] = 3; $a[1] = 1; $a[2] = 2;\nsort($a, \"1\");", "", "実行エラー: 比較関数が正しくありません:sort", 1, 33},
+        {"$a[0] = 3; $a[1] = 1;\nsort($a, \"1 +\");", "",
+         "実行エラー: 構文エラー: 式の最後に演算子があるようです:sort", 1, 22},
+        {"$a{\"k\"} = 3; sort($a, \"1\"); sort($a); sort($b, \"1\"); out($a, defined($b));", "3 0", ""},
+        {"$a[0] = 3; $a{\"k\"} = 1; out(grep($a, \"0\"), count($a), $a);", "0 0 ", ""},
+        {"$a[0] = 3; $a[1] = 1; $a[2] = 5; $a{\"k\"} = 4; out(grep($a, \"$_ > 2\"), $a);", "3 3,5,4", ""},
+        {"$a{\"b\"} = 1; $a{\"A\"} = 2; $a{\"c\"} = 3; out(keys($k, $a), $k);", "3 A,b,c", ""},
+        {"$x = 5; undef($x); out(defined($x), defined($y), defined($a[0]));", "0 0 0", ""},
+        {"array($a, 1);", "", "実行エラー: 引数が 3 個以上必要です: array関数", 0, 0},
+    });
+}
+
+TEST(BuiltinsPrograms, PascalArrays) {
+    RunPrograms<TBiMLp>({
+        {"var a; begin InitArray(a, 7, 2, 3); out(Count(a), Count(a[0]), Count(a[1]), a[1][2]) end", "2 3 3 7", ""},
+        {"var a; begin InitArray(a, 7, 2, 0); out(Count(a), Defined(a[1]), Count(a[1])) end", "2 0 0", ""},
+        {"var a; begin a[0] := '10'; a[1] := 9; a[2] := 1; Sort(a); out(a) end", "1,10,9", ""},
+        {"var a; begin a[0] := 3; a[1] := 1; a[2] := 2; Sort(a, '_1 - _2'); out(a) end", "1,2,3", ""},
+        {"var a; begin a[0] := 3; a[1] := 1; a[2] := 2;\nSort(a, '1') end", "",
+         "実行エラー: 比較関数が正しくありません:Sort", 1, 46},
+        {"var a; begin a[\"'k'\"] := 3; Sort(a, '1'); out(a) end", "3", ""},
+        // A hole is bound as a missing variable.
+        {"var a; begin a[0] := 1; a[2] := 0; Sort(a, '_1 - _2') end", "", "実行エラー: _2が定義されていません", 0, 35},
+        {"var a; begin a[0] := 3; a[1] := 1; out(Grep(a, '0'), Count(a)) end", "0 0", ""},
+        {"var a; begin a[0] := 3; a[1] := 1; a[2] := 5; out(Grep(a, '_ > 2'), a) end", "2 3,5", ""},
+    });
+}
+
+TEST(BuiltinsPrograms, Eval) {
+    RunPrograms<TBiML>({
+        {"$x = 4; out(eval(\"$x * 2\"), eval(\"$y = 3\"), $y);", "8 3 3", ""},
+        {"out(eval(\"1 +\"));", "", "実行エラー: 構文エラー: 式の最後に演算子があるようです:eval", 0, 4},
+        {"out(1);\nout(eval(\"substr(\\\"a\\\", 5)\"));", "1",
+         "実行エラー: 第2引数は第1引数の文字数より小さくなければなりません:substr", 1, 12},
+        // exit ends only the evaluation; functions it defines stay for the run.
+        {"out(eval(\"1; exit; 2\")); out(5);", "1|5", ""},
+        {"out(eval(\"function g { 4; } 1\")); out(g);", "1|4", ""},
+    });
+    RunPrograms<TBiMLp>({
+        {"var x; begin x := 4; out(Eval('x * 2')) end", "8", ""},
+        {"begin out(Eval('1 +')) end", "", "実行エラー: 構文エラー: 式の最後に演算子があるようです:Eval", 0, 10},
+        {"begin out(Eval('1; exit; 2')); out(Eval('3; abort; 4')); out(5) end", "1|3|5", ""},
+    });
+}
+
+TEST(BuiltinsPrograms, RunBuiltins) {
+    RunPrograms<TBiML>({
+        {"out(argchk(\"S\"));", "", "実行エラー: マクロ関数内でなければ利用できません:argchk", 0, 4},
+        {"function f { argchk(\"SS\"); } out(f(1)); out(f(1, 2));", "引数が 2 個必要です|", ""},
+        {"function f { argchk(\"N\"); } out(f(\"x\"));", "第 1 引数が数値として評価できません", ""},
+        {"out(1);\n  die(\"stop\");", "1", "実行エラー: stop", 1, 10},
+        // Without a debug-output list these write nothing; trace still checks the name.
+        {"trace(1, \"out\"); debug(1, 2); watch(1, $x); $x = 1; out(1);", "1", ""},
+        {"trace(1, \"nosuch\");", "", "実行エラー: 存在しない関数名です(nosuch):trace", 0, 0},
+    });
+    RunPrograms<TBiMLp>({
+        {"function f(a); begin result := ArgCheck('SS') end; begin out(f(1)) end", "引数が 2 個必要です", ""},
+        {"begin Trace(1, 'nosuch') end", "", "実行エラー: 存在しない関数名です(nosuch):Trace", 0, 6},
+        {"begin Die('stop') end", "", "実行エラー: stop", 0, 6},
+    });
+}
+
+TEST(BuiltinsPrograms, DebugLinesGainDebugAndTraceOutput) {
+    TStringList lines;
+    TBiML biml;
+    biml.AllowPause = false;
+    biml.AddFunction("out", OutHandler);
+    biml.DebugLines = &lines;
+    Output.clear();
+    // Only the call made while tracing is on is traced.
+    EXPECT_EQ(biml.Run("debug(1, \"a\", 2.5); trace(1, \"out\"); out(3); trace(0, \"out\"); out(4);"), 0);
+    EXPECT_EQ(biml.ErrorText, "");
+    EXPECT_EQ(lines.Lines, (std::vector<std::string>{"1, a, 2.5", "++ out(3)", "-- out:<Undefined>"}));
+}
+
+}  // namespace
