@@ -315,15 +315,21 @@ void TSyntaxC::ParseExpression(TNode* parent, char terminator) {
                 code = code == 'I' ? 'i' : 'd';
             }
             FLexer.Code = code;  // the next token sees what this one became
-            if (code == ':' && pending == 0 && terminator == ':') break;  // end of a case label
             if (expectOperand && !IsPrefixOperator(code))
                 SyntaxError(afterOperator ? "演算子が連続しているようです" : "2項演算子の左辺が無いようです");
             // A prefix operator where an operand has just ended would compile into a
             // postfix list with two operands and nothing joining them.
             if (!expectOperand && IsPrefixOperator(code)) SyntaxError(kMissingOperator);
             std::unique_ptr<TToken> token = NewToken();
-            if (code == ':' && pending == 0) SyntaxError("対応する " + Quoted("?") + " が無いようです");
+            if (code == ':' && pending == 0 && terminator != ':')
+                SyntaxError("対応する " + Quoted("?") + " が無いようです");
             PopTighter(*token);
+            if (code == ':' && pending == 0) {
+                // The end of a case label: the ":" goes out with the rest of the stack and
+                // stays current for the switch to consume.
+                OpStack.Push(std::move(token));
+                break;
+            }
             if (code == '?') {
                 Emit(std::move(token));
                 ++pending;
@@ -345,7 +351,8 @@ void TSyntaxC::ParseExpression(TNode* parent, char terminator) {
         } else if (kind == 'D' && (code == ')' || code == ']' || code == '}')) {
             if (afterOperator) SyntaxError(Quoted(std::string(1, code)) + " の直前に演算子があるようです");
             if (code == ')') {
-                if (afterOpen('(')) SyntaxError("括弧内が空のようです");
+                // Also for the "()" of if, while and switch, whose "(" came before the expression.
+                if (prevKind == 'D' && prevCode == '(') SyntaxError("括弧内が空のようです");
                 bool ended = false;
                 CloseParen(terminator, ended);
                 if (ended) break;

@@ -198,6 +198,91 @@ TEST(CParser, TreeShapes) {
     EXPECT_EQ(compiled.Owner.Table.Node(f)->NodeType, TNode::ntFunction);
 }
 
+// The tokens of an expression node in postfix order: operators and delimiters by their
+// code, elements as "A:" and the name, calls as the name, "/" and the code.
+std::string PostfixOf(const TNode* node) {
+    if (!node || node->NodeType != TNode::ntExpression) return "<no expression>";
+    std::string text;
+    for (int32_t i = 0; i < node->Count(); ++i) {
+        const TToken& token = *node->Token(i);
+        if (!text.empty()) text += ' ';
+        switch (token.Kind) {
+            case 'O': case 'D': text += token.Code; break;
+            case 'A': text += "A:" + token.Text; break;
+            case 'F': text += token.Text + "/" + token.Code; break;
+            default: text += token.Text;
+        }
+    }
+    return text;
+}
+
+// The postfix form of the first statement of source.
+std::string Postfix(const std::string& source) {
+    TCompiled compiled;
+    Compile(compiled, source);
+    return PostfixOf(compiled.Root->Child(0));
+}
+
+TEST(CParser, ExpressionsCompileToPostfixWithMarkers) {
+    const struct {
+        const char* Source;
+        const char* Postfix;
+    } cases[] = {
+        {"$a = 1 + 2 * 3;", "$a 1 2 3 * + ="},
+        {"$a = $b += 1;", "$a $b 1 T ="},
+        {"- -$x;", "$x M M"},
+        {"-$x++;", "$x i M"},
+        {"$x++ + 1;", "$x i 1 +"},
+        {"$x+++$y;", "$x i $y +"},
+        {"++$x * 2;", "$x I 2 *"},
+        {"!$a && $b;", "$a ! a $b A"},
+        {"$a || $b && $c;", "$a o $b a $c A O"},
+        {"$a && $b || $c;", "$a a $b A o $c O"},
+        // c ? x : y is c, the condition marker, x, the branch marker, y, ":".
+        {"$r = $c ? 1 : 2;", "$r $c ? 1 ; 2 : ="},
+        {"$c ? $a ? 1 : 2 : 3;", "$c ? $a ? 1 ; 2 ; 3 : :"},
+        {"$c ? 1 : $d ? 2 : 3;", "$c ? 1 ; $d ? 2 ; 3 : :"},
+        {"($c ? 1 : 2) + 3;", "$c ? 1 ; 2 : 3 +"},
+        {"f;", "f/0"},
+        {"f(1, g(2, 3));", "1 2 3 , g/1 , f/1"},
+        {"$a[1];", "1 A:$a"},
+        {"$a[1, 2];", "1 2 , A:$a"},
+        {"$a[1][2];", "1 2 [ A:$a"},
+        {"$a{\"k\"};", "\"k\" { A:$a"},
+        {"$a[1]{\"k\"}[2];", "1 \"k\" { [ 2 [ A:$a"},
+        {"$a{\"k\"}[1]{\"j\"};", "\"k\" { 1 [ \"j\" { [ A:$a"},
+        {"#[0] + #;", "0 A:# # +"},
+        {"$a[$i++]--;", "$i i A:$a d"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Source);
+        try {
+            EXPECT_EQ(Postfix(c.Source), c.Postfix);
+        } catch (const ESyntaxError& error) {
+            ADD_FAILURE() << error.what();
+        }
+    }
+}
+
+TEST(CParser, CaseLabelsEndAtTheirColon) {
+    TCompiled compiled;
+    Compile(compiled, "switch ($s) { case 1 + 2: case $c ? 3 : 4: $r = 1; default: }");
+    TNode* select = compiled.Root->Child(0);
+    ASSERT_NE(select, nullptr);
+    EXPECT_EQ(select->NodeType, TNode::ntSelect);
+    EXPECT_EQ(select->Extra, 0);
+    // selector, then label and branch block for each case, an empty label for default
+    ASSERT_EQ(select->Count(), 7);
+    // The ":" that ends a label goes out with the rest; it does nothing when run.
+    EXPECT_EQ(PostfixOf(select->Child(1)), "1 2 + :");
+    EXPECT_EQ(PostfixOf(select->Child(3)), "$c ? 3 ; 4 : :");
+    EXPECT_EQ(select->Child(2)->NodeType, TNode::ntBlock);
+    EXPECT_EQ(select->Child(2)->Count(), 0);
+    EXPECT_EQ(select->Child(4)->Count(), 1);
+    EXPECT_EQ(select->Child(5), nullptr);
+    EXPECT_EQ(select->Child(6)->NodeType, TNode::ntBlock);
+}
+
 TEST(CParser, ReturnOutsideAFunctionFailsOnlyWhenRun) {
     TCompiled compiled;
     ASSERT_NO_THROW(Compile(compiled, "$r = 1;\nreturn;"));
@@ -253,7 +338,9 @@ TEST(CParser, SyntaxErrorsNameTheProblemAtTheCurrentToken) {
         {"{ $a = 1 }", "対応する \"{\" が無いようです", 0, 9},
         {"if $a) ;", "条件式の最初に \"(\" が無いようです", 0, 3},
         {"if ($a ;", "条件式の最後に \")\" が無いようです", 0, 7},
-        {"if ()", "式が空のようです", 0, 4},
+        {"if ()", "括弧内が空のようです", 0, 4},
+        {"while ( ) ;", "括弧内が空のようです", 0, 8},
+        {"for ($i = 0; $i < 1; ) ;", "式が空のようです", 0, 21},
         {"while ($a ;", "条件式の最後に \")\" が無いようです", 0, 10},
         {"do ; $x;", "do文にwhileキーワードが無いようです", 0, 5},
         {"do ; while (1)", "do文の最後に \";\" が無いようです", 0, 14},
@@ -278,8 +365,9 @@ TEST(CParser, SyntaxErrorsNameTheProblemAtTheCurrentToken) {
         {"function f { 1;", "ブロックの最後に \"}\" が無いようです", 0, 15},
         {"switch (1) ;", "switch文にブロックが無いようです", 0, 11},
         {"switch (1) { case 1 ; }", "条件式の最後に \":\" が無いようです", 0, 20},
-        {"switch (1) { case : }", "式が空のようです", 0, 18},
-        {"switch (1) { case 1 + : }", "式の最後に演算子があるようです", 0, 22},
+        {"switch (1) { case : }", "2項演算子の左辺が無いようです", 0, 18},
+        {"switch (1) { case 1 + : }", "演算子が連続しているようです", 0, 22},
+        {"switch (1) { case (1 : }", "\")\" が足りないようです", 0, 21},
         {"switch (1) { default ; }", "default文の最後に \":\" が無いようです", 0, 21},
         {"switch (1) { default: case 1: }", "switchがないのにcaseが書かれているようです", 0, 22},
         {"switch (1) { case 1: ", "ブロックの最後に \"}\" が無いようです", 0, 21},
@@ -304,17 +392,17 @@ TEST(CParser, DeepNestingIsRefusedWithoutExhaustingTheStack) {
 // Token soup built from a fixed seed: every text either compiles or fails with a syntax
 // error, and nothing in between misbehaves.
 TEST(CParser, TokenSoupOnlyEverRaisesSyntaxErrors) {
-    const char* const pieces[] = {"$a", "#b", "f", "1", "\"s\"", "(", ")", "[", "]", "{", "}", ";", ":",
-                                  "?", ",", "+", "-", "++", "--", "!", "=", "+=", "&&", "||", "if",
-                                  "else", "switch", "case", "default", "for", "do", "while", "break",
-                                  "function", "@", "\n"};
+    const char* const fragments[] = {"$a", "#b", "f", "1", "\"s\"", "(", ")", "[", "]", "{", "}", ";",
+                                     ":", "?", ",", "+", "-", "++", "--", "!", "=", "+=", "&&", "||",
+                                     "if", "else", "switch", "case", "default", "for", "do", "while", "break",
+                                     "function", "@", "\n"};
     uint32_t seed = 12345;
     for (int round = 0; round < 3000; ++round) {
         std::string source;
         const int length = 1 + round % 24;
         for (int i = 0; i < length; ++i) {
             seed = seed * 1103515245u + 12345u;
-            source += pieces[(seed >> 16) % std::size(pieces)];
+            source += fragments[(seed >> 16) % std::size(fragments)];
             source += ' ';
         }
         TCompiled compiled;

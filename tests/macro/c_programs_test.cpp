@@ -1,0 +1,102 @@
+// Whole C-style programs run through the interpreter component: their output, and the
+// syntax and run-time errors with the place the component reports.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "macro/biml.h"
+#include "macro/builtins_host.h"
+
+namespace {
+
+std::vector<std::string> Output;
+void OutHandler(TBaseBiML*, TArgs* args, TValue*) { Output.push_back(BuiltinText(args, 0)); }
+
+struct TProgram {
+    const char* Source;
+    const char* Output;  // lines written by out(), comma-joined
+    const char* Error;   // the whole error text, empty when the run succeeds
+    int32_t Line;
+    int32_t Pos;
+};
+
+void RunPrograms(const std::vector<TProgram>& programs) {
+    for (const TProgram& p : programs) {
+        SCOPED_TRACE(p.Source);
+        TBiML biml;
+        biml.AllowPause = false;
+        biml.AddFunction("out", OutHandler);
+        Output.clear();
+        biml.Run(p.Source);
+        std::string joined;
+        for (const std::string& line : Output) joined += (joined.empty() ? "" : ",") + line;
+        EXPECT_EQ(joined, p.Output);
+        EXPECT_EQ(biml.ErrorText, p.Error);
+        if (*p.Error) {
+            EXPECT_EQ(biml.ErrorLine(), p.Line);
+            EXPECT_EQ(biml.ErrorPos(), p.Pos);
+        }
+    }
+}
+
+TEST(CPrograms, FunctionsRecurseWithTheirOwnLocals) {
+    RunPrograms({
+        {"function fib { #n = #[0]; if (#n < 2) #n; else fib(#n - 1) + fib(#n - 2); }\n"
+         "for ($i = 0; $i < 8; $i++) out(fib($i));",
+         "0,1,1,2,3,5,8,13", "", 0, 0},
+        // #n of the caller survives the inner call.
+        {"function f { #n = #[0]; if (#n > 0) f(#n - 1); #n; } out(f(3));", "3", "", 0, 0},
+        // The result is the last expression evaluated, a condition included.
+        {"function f { if (#[0]) 5; } out(f(1)); out(f(0));", "5,0", "", 0, 0},
+        {"function g { $i = 0; while ($i < 3) $i++; } out(g);", "0", "", 0, 0},
+        {"function h { 7; return; 8; } out(h);", "7", "", 0, 0},
+        // Every argument arrives in "#"; a bare name calls without arguments.
+        {"function n { #[0] + #[1] + #[2]; } out(n(1, 2, 3)); function z { 4; } out(z * 2);", "6,8", "", 0, 0},
+    });
+}
+
+TEST(CPrograms, StatementsAndOperatorsTogether) {
+    RunPrograms({
+        {"for ($i = 0; $i < 3; $i++) for ($j = 0; $j < 3; $j++) { if ($j == 1) continue; if ($i == 2) break; "
+         "out($i * 10 + $j); }",
+         "0,2,10,12", "", 0, 0},
+        {"$i = 5; do { out($i); $i -= 2; } while ($i > 0);", "5,3,1", "", 0, 0},
+        {"for ($i = 1; $i <= 4; $i++) switch ($i % 3) { case 0: out(\"z\"); break; case 1: out(\"o\"); "
+         "default: out(\"d\"); }",
+         "o,d,d,z,o,d", "", 0, 0},
+        {"for ($i = 0; $i < 4; $i++) out($i == 0 ? \"a\" : $i == 1 ? \"b\" : $i == 2 ? \"c\" : \"d\");", "a,b,c,d",
+         "", 0, 0},
+        {"$c = 1; $d = 0; out($c ? $d ? 1 : 2 : 3); out(!$c ? 1 : $d ? 2 : 3);", "2,3", "", 0, 0},
+        {"$a{\"x\"}[2] = 5; $a{\"x\"}[2] *= 3; out($a{\"x\"}[2]); $k = \"x\"; out($a{$k}[1 + 1]++); "
+         "out($a{$k}[2]);",
+         "15,15,16", "", 0, 0},
+        {"$s = \"\"; for ($i = 0; $i < 3; $i++) $s += $i; out($s + \"|\" + ($i << 2));", "012|12", "", 0, 0},
+    });
+}
+
+TEST(CPrograms, ErrorsNameTheirPlace) {
+    RunPrograms({
+        {"out(1);\n$a = (2 +);", "", "構文エラー: \")\" の直前に演算子があるようです", 1, 17},
+        {"out(1);\nif (1) {\n  out(2);\n", "1,2", "", 0, 0},
+        // The component ends every line with a line break, so the end of the text is on the next line.
+        {"function f {\n  out(1);", "", "構文エラー: ブロックの最後に \"}\" が無いようです", 2, 24},
+        {"out(1);\nreturn;\nout(2);", "1", "実行エラー: 関数の外にreturn文があるようです", 1, 8},
+        {"out(1); break;", "1", "実行エラー: ループの外にbreak文があるようです", 0, 8},
+        {"switch (1) { case 1: continue; }", "", "実行エラー: ループの外にcontinue文があるようです", 0, 21},
+        {"out(1); exit; out(2);", "1", "", 0, 0},
+    });
+}
+
+TEST(CPrograms, SyntaxErrorLeavesNoFunctionOfTheText) {
+    TBiML biml;
+    biml.AllowPause = false;
+    EXPECT_EQ(biml.Run("function f { 1; }\nfunction g { f( ; }"), 0);
+    EXPECT_EQ(biml.ErrorText, "構文エラー: \")\" が足りないようです");
+    EXPECT_EQ(biml.ErrorLine(), 1);
+    EXPECT_LT(biml.FuncTable.IndexOf("f"), 0);
+    EXPECT_LT(biml.FuncTable.IndexOf("g"), 0);
+}
+
+}  // namespace
