@@ -240,15 +240,18 @@ void TSyntaxP::CloseParen() {
 void TSyntaxP::CloseBracket() {
     if (FLexer.PrevKind == 'O') SyntaxError(PascalQuoted("]") + " の直前に演算子があるようです");
     if (FLexer.PrevKind == 'D' && FLexer.PrevCode == '[') SyntaxError(kNoSubscript);
+    // A key opened with a double quote must be closed with one: popping through it would
+    // link the subscripts before the key is made.
+    const int32_t opener = NearestOpener();
+    if (opener >= 0 && OpStack.Item(opener)->Kind == 'D' && OpStack.Item(opener)->Code == '{')
+        SyntaxError(PascalTooFew("}"));
     for (;;) {
         TToken* top = OpStack.Top();
         if (!top) SyntaxError(PascalNoMatching("["));
         if (top->Kind == 'O') {
             Emit(OpStack.Pop());
-        } else if (top->Kind == 'D' && top->Code == '{') {
-            Emit(OpStack.Pop());  // an unclosed key ends here as a key all the same
         } else if (top->Kind == 'D' && top->Code == '[') {
-            Emit(OpStack.Pop());  // the link of a chained subscript
+            Emit(OpStack.Pop());
             break;
         } else if (top->Kind == 'A') {
             break;
@@ -261,10 +264,12 @@ void TSyntaxP::CloseBracket() {
 void TSyntaxP::CloseKey() {
     if (FLexer.PrevKind == 'O') SyntaxError(PascalQuoted("}") + " の直前に演算子があるようです");
     if (FLexer.PrevKind == 'D' && FLexer.PrevCode == '{') SyntaxError(kNoSubscript);
+    const int32_t opener = NearestOpener();
+    if (opener < 0 || OpStack.Item(opener)->Kind == 'A' || OpStack.Item(opener)->Code == '[')
+        SyntaxError(PascalNoMatching("{"));
     bool keyed = false;  // the last key subscript has been emitted
     for (;;) {
         TToken* top = OpStack.Top();
-        if (!top || top->Kind == 'A' || (top->Kind == 'D' && top->Code == '[')) SyntaxError(PascalNoMatching("{"));
         if (top->Kind == 'O' && top->Code == ',') {
             Emit(MakeToken("[\"", 'D', '{'));
             keyed = true;
@@ -282,16 +287,16 @@ void TSyntaxP::CloseKey() {
         }
         SyntaxError(PascalTooFew(")"));
     }
-    // The link of a chained key subscript.
-    TToken* top = OpStack.Top();
-    if (top && top->Kind == 'D' && top->Code == '[') Emit(OpStack.Pop());
 }
 
 void TSyntaxP::ChainOrEmitElement(bool& expect) {
     FLexer.NextToken();
     if (IsDelim('[') || IsDelim('{')) {
-        OpStack.Push(MakeToken("[", 'D', '['));
+        // The next subscript is joined as if a comma stood there, so that a[1][2, 3] links
+        // its subscripts in the same order as a[1, 2, 3]; a link emitted only when the
+        // second bracket closes would join 2 and 3 first and lose one of them at run time.
         if (IsDelim('{')) OpStack.Push(NewToken());
+        OpStack.Push(MakeToken(",", 'O', ','));
         FLexer.NextToken();
         expect = true;
         return;

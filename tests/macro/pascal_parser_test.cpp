@@ -178,6 +178,11 @@ TEST(PascalParser, SyntaxErrorsCarryMessageLineAndPosition) {
         {"x := f(1]", "\")\" が足りないようです", 0, 8},
         {"x := 1]", "対応する \"[\" が無いようです", 0, 6},
         {"x := a[1\"]", "対応する \"{\" が無いようです", 0, 8},
+        {"x := a[1][2\"]", "対応する \"{\" が無いようです", 0, 11},
+        {"x := a[\"'k']", "\"}\" が足りないようです", 0, 11},
+        {"x := a[\"'j', 'k' + 1]", "\"}\" が足りないようです", 0, 20},
+        {"x := a[1][\"'k'", "\"}\" が足りないようです", 0, 14},
+        {"x := a[1][2", "\"]\" が足りないようです", 0, 11},
         {"x := 1 + )", "\")\" の直前に演算子があるようです", 0, 9},
         {"x := a[1 + ]", "\"]\" の直前に演算子があるようです", 0, 11},
         {"x := a[\"k + \"]", "\"}\" の直前に演算子があるようです", 0, 12},
@@ -255,6 +260,11 @@ TEST(PascalParser, ExpressionsCompileToPostfixTokens) {
         {"x := a[\"'j', 'k'\"]", "x/Vg 'j'/S [\"/D{ 'k'/S [\"/D{ [/D[ a/Ag :=/O="},
         {"x := a[\"'j' + 'k', 1\"]", "x/Vg 'j'/S 'k'/S +/O+ [\"/D{ 1/N [\"/D{ [/D[ a/Ag :=/O="},
         {"x := a[b[1]]", "x/Vg 1/N b/Ag a/Ag :=/O="},
+        // Each further subscript is linked as it starts, as a comma would be.
+        {"x := a[1][2, 3]", "x/Vg 1/N 2/N [/D[ 3/N [/D[ a/Ag :=/O="},
+        {"x := a[\"'k'\"][1, 2]", "x/Vg 'k'/S [\"/D{ 1/N [/D[ 2/N [/D[ a/Ag :=/O="},
+        {"x := a[1][\"'j', 'k'\"]", "x/Vg 1/N 'j'/S [\"/D{ [/D[ 'k'/S [\"/D{ [/D[ a/Ag :=/O="},
+        {"x := a[1][f(2, 3)]", "x/Vg 1/N 2/N 3/N ,/O, f/F1 [/D[ a/Ag :=/O="},
     };
     for (const TCase& c : cases)
         EXPECT_EQ(ExpressionOf(std::string("var x, y, a, b, i; begin ") + c.Statement + " end"), c.Postfix)

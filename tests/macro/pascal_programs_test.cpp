@@ -1,0 +1,136 @@
+// Whole Pascal-style programs through the interpreter component: what they print, or the
+// error text with the line and byte position where compilation or the run stopped.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "macro/biml.h"
+#include "macro/builtins_host.h"
+
+namespace {
+
+std::vector<std::string> Output;
+
+void OutHandler(TBaseBiML*, TArgs* args, TValue*) { Output.push_back(BuiltinText(args, 0)); }
+
+struct TProgramCase {
+    const char* Source;
+    const char* Output;  // lines written by out(), comma-joined
+    const char* Error;   // whole ErrorText, empty when the run succeeds
+    int32_t Line;
+    int32_t Pos;
+};
+
+void RunPrograms(const std::vector<TProgramCase>& cases) {
+    for (const TProgramCase& c : cases) {
+        SCOPED_TRACE(c.Source);
+        Output.clear();
+        TBiMLp biml;
+        biml.AllowPause = false;
+        biml.AddFunction("out", OutHandler);
+        biml.Run(c.Source);
+        std::string joined;
+        for (size_t i = 0; i < Output.size(); ++i) joined += (i ? "," : "") + Output[i];
+        EXPECT_EQ(joined, c.Output);
+        EXPECT_EQ(biml.ErrorText, c.Error);
+        if (*c.Error) {
+            EXPECT_EQ(biml.ErrorLine(), c.Line);
+            EXPECT_EQ(biml.ErrorPos(), c.Pos);
+        }
+    }
+}
+
+}  // namespace
+
+// Numbered and keyed subscripts chain in any mix and reach the same element as one list.
+TEST(PascalPrograms, ChainedSubscriptsReachTheSameElement) {
+    RunPrograms({
+        {"var a; begin a[1][2][3] := 4; out(a[1, 2, 3]); out(a[1][2, 3]); out(a[1, 2][3]) end", "4,4,4", "", 0, 0},
+        {"var a; begin a[1, 2, 3] := 5; out(a[1][2][3]) end", "5", "", 0, 0},
+        {"var a; begin a[\"'k'\"][1, 2] := 5; out(a[\"'k'\"][1][2]); out(a[\"'k'\"][1, 2]) end", "5,5", "", 0, 0},
+        {"var a; begin a[1][\"'j', 'k'\"] := 7; out(a[1][\"'j'\"][\"'k'\"]); out(a[1][\"'j', 'k'\"]) end", "7,7",
+         "", 0, 0},
+        {"var a; begin a[1][\"'j', 'k'\"][2, 3] := 8; out(a[1][\"'j'\"][\"'k'\"][2][3]) end", "8", "", 0, 0},
+        {"var a; begin a[1][2 + 1, 4 * 2][\"'k' + 'j'\"] := 6; out(a[1, 3][8][\"'kj'\"]) end", "6", "", 0, 0},
+        // A key is not the number it spells.
+        {"var a; begin a[\"'j'\"][3] := 9; out(a[\"'j'\"][\"3\"]); out(a[\"'j', '3'\"]); out(a[\"'j'\"][3]) end",
+         ",,9", "", 0, 0},
+        {"var m[2][3]; begin m[1, 2] := 6; out(m[1][2]) end", "6", "", 0, 0},
+        {"var a; begin a[1][2] := 3; case a[1][2] of a[1, 2], 4: out('y'); end end", "y", "", 0, 0},
+    });
+}
+
+TEST(PascalPrograms, StatementsRunAsWritten) {
+    RunPrograms({
+        {"begin end", "", "", 0, 0},
+        {"BEGIN OUT(1) END", "1", "", 0, 0},
+        {"Function F(P); Begin RESULT := P * 2 End; BEGIN Out(f(3)) END", "6", "", 0, 0},
+        {"var i; begin for i := 1 to 3 do out(i) end", "1,2,3", "", 0, 0},
+        {"var i; begin for i := 1 to 3 do; out(i) end", "4", "", 0, 0},
+        {"var i; begin for i := 3 downto 1 do out(i) end", "3,2,1", "", 0, 0},
+        {"var n = 0; begin while n < 3 do begin n := n + 1; if n = 2 then continue; out(n) end end", "1,3", "", 0,
+         0},
+        {"var x = 1; begin repeat x := x * 2; until x > 10; out(x) end", "16", "", 0, 0},
+        {"begin case 2 of 1, 2, 3: out('a'); 4: out('b'); end end", "a", "", 0, 0},
+        {"begin case 5 of 1: out('a'); else begin out('e'); out('f') end; end end", "e,f", "", 0, 0},
+        {"begin case 1 of 1: ; 2: out(2); end; out('done') end", "done", "", 0, 0},
+        {"function f(a, b); begin result := a * 10 + b end; begin case 12 of f(1, 2), 3: out('y'); else out('n') "
+         "end end",
+         "y", "", 0, 0},
+        {"var x = 1; begin if x = 1 then if x = 2 then out('a') else out('b') end", "b", "", 0, 0},
+        {"begin if 1 then begin end else out(2); out(3) end", "3", "", 0, 0},
+        {"begin out(1); abort; out(2) end", "1", "", 0, 0},
+        {"function f; begin exit; result := 1 end; begin out(f); out(2) end", ",2", "", 0, 0},
+        {"begin out(1) { comment } ; out(2) // to the line end\nend", "1,2", "", 0, 0},
+        {"begin out(2 - -1); out(-2 * -3); out(not 0 = 1); out(7 mod 3 + 7 div 2 shl 1) end", "3,6,1,7", "", 0, 0},
+    });
+}
+
+TEST(PascalPrograms, FunctionsAndNames) {
+    RunPrograms({
+        {"function f; begin result := 1 end;\nfunction F; begin result := 2 end;\nbegin out(f) end", "2", "", 0, 0},
+        {"function f(a = b); begin result := a end; function b; begin result := 7 end; begin out(f) end", "7", "",
+         0, 0},
+        {"function f(a; var b); begin b := a end; var x; begin f(4, x); out(x) end", "4", "", 0, 0},
+        {"function f(*); begin result := Arguments[0] + Arguments[1] end; begin out(f(1, 2)) end", "3", "", 0, 0},
+        // A function sees the globals of the main program, wherever they are declared.
+        {"function f; begin result := g end; var g = 5; begin out(f) end", "5", "", 0, 0},
+        // A parameter hides a function of the same name.
+        {"function g; begin result := 1 end; function f(g); begin result := g end; begin out(f(9)) end", "9", "",
+         0, 0},
+        {"function f; begin result := 1 end;\nbegin out(f()) end", "", "構文エラー: 括弧内が空のようです", 1, 47},
+        {"begin out(undefinedname) end", "", "実行エラー: undefinednameが定義されていません", 0, 10},
+    });
+}
+
+TEST(PascalPrograms, SyntaxErrorsReportLineAndPosition) {
+    RunPrograms({
+        {"begin\n  if 1 then\n    out(1)\n  else\n    x := ;\nend", "", "構文エラー: 式の最後に演算子があるようです", 4,
+         45},
+        {"function f(a);\nbegin\n  result := a +\nend;\nbegin out(f(1)) end", "",
+         "構文エラー: 式の最後に演算子があるようです", 3, 37},
+        {"var x = 1;\nbegin\n  case x of\n    1: out('one')\n  end\nend", "", "構文エラー: 区切り記号( ; )が無いようです",
+         4, 49},
+        {"begin\n  repeat\n    out(1)\n  end\nend", "", "構文エラー: repeat文に \"until\" が無いようです", 3, 28},
+        {"var g = 5; function f; begin end; begin end", "", "構文エラー: ブロックの最初に begin が無いようです", 0, 11},
+        {"var a; begin x := a[1][] end", "", "構文エラー: 配列の添字が無いようです", 0, 23},
+        {"var a; begin x := a[1] [2 end", "", "構文エラー: \"]\" が足りないようです", 0, 26},
+        {"var a; begin x := a[\"'k'] end", "", "構文エラー: \"}\" が足りないようです", 0, 24},
+        {"var a; begin x := a[1][2\"] end", "", "構文エラー: 対応する \"{\" が無いようです", 0, 24},
+        {"var a; begin a['k'\"][1, 2] := 5 end", "", "構文エラー: 対応する \"{\" が無いようです", 0, 18},
+    });
+}
+
+// A failed compilation runs nothing and leaves none of its functions behind.
+TEST(PascalPrograms, FailedCompilationDropsItsFunctions) {
+    Output.clear();
+    TBiMLp biml;
+    biml.AllowPause = false;
+    biml.AddFunction("out", OutHandler);
+    biml.Run("function g; begin end; begin out(1); x := y z end");
+    EXPECT_EQ(biml.ErrorText, "構文エラー: 演算子が抜けているようです");
+    EXPECT_TRUE(Output.empty());
+    EXPECT_EQ(biml.FuncTable.IndexOf("g"), -1);
+    EXPECT_GE(biml.FuncTable.IndexOf("out"), 0);
+}
