@@ -1,50 +1,8 @@
 // Whole macros calling the core built-ins in both syntaxes: results, messages and the
 // place of each failure.
-#include <gtest/gtest.h>
+#include "macro_program_fixture.h"
 
-#include <string>
-#include <vector>
-
-#include "macro/biml.h"
-#include "macro/builtins_host.h"
 #include "macro/macro_variables.h"
-
-namespace {
-
-std::vector<std::string> Output;
-
-void OutHandler(TBaseBiML*, TArgs* args, TValue*) {
-    std::string line;
-    for (int64_t i = 0; i < BuiltinArgCount(args); ++i) line += (i ? " " : "") + BuiltinText(args, i);
-    Output.push_back(line);
-}
-
-struct TProgramCase {
-    const char* Source;
-    const char* Output;  // lines written by out(), joined with "|"
-    const char* Error;   // whole ErrorText
-    int32_t Line = 0;
-    int32_t Pos = 0;
-};
-
-template <class T>
-void RunPrograms(const std::vector<TProgramCase>& cases) {
-    for (const TProgramCase& c : cases) {
-        T biml;
-        biml.AllowPause = false;
-        biml.AddFunction("out", OutHandler);
-        Output.clear();
-        EXPECT_EQ(biml.Run(c.Source), 0) << c.Source;
-        std::string joined;
-        for (size_t i = 0; i < Output.size(); ++i) joined += (i ? "|" : "") + Output[i];
-        EXPECT_EQ(joined, c.Output) << c.Source;
-        EXPECT_EQ(biml.ErrorText, c.Error) << c.Source;
-        if (*c.Error) {
-            EXPECT_EQ(biml.ErrorLine(), c.Line) << c.Source;
-            EXPECT_EQ(biml.ErrorPos(), c.Pos) << c.Source;
-        }
-    }
-}
 
 TEST(BuiltinsPrograms, CTextFunctions) {
     RunPrograms<TBiML>({
@@ -61,7 +19,7 @@ TEST(BuiltinsPrograms, CTextFunctions) {
         {"out(substr(\"abc\"));", "", "実行エラー: 引数が 2 個以上必要です: substr関数", 0, 4},
         {"out(num(\"abc\"));", "", "実行エラー: 第 1 引数が数値として評価できません: num関数", 0, 4},
         {"out(cmp(1));", "", "実行エラー: 引数が 2 個必要です: cmp関数", 0, 4},
-    });
+    }, "|");
 }
 
 TEST(BuiltinsPrograms, PascalTextFunctions) {
@@ -78,7 +36,7 @@ TEST(BuiltinsPrograms, PascalTextFunctions) {
         {"begin out(copy('abc')) end", "", "実行エラー: 引数が 2 個以上必要です: copy関数", 0, 10},
         {"var x; begin x := 1; out(Inc(x), Inc(x, 5), Dec(x), x) end", "2 7 6 6", ""},
         {"begin Inc(3) end", "", "実行エラー: 第 1 引数は変数や配列要素でなければなりません: Inc関数", 0, 6},
-    });
+    }, "|");
 }
 
 TEST(BuiltinsPrograms, CArrays) {
@@ -103,7 +61,7 @@ TEST(BuiltinsPrograms, CArrays) {
         {"$a{\"b\"} = 1; $a{\"A\"} = 2; $a{\"c\"} = 3; out(keys($k, $a), $k);", "3 A,b,c", ""},
         {"$x = 5; undef($x); out(defined($x), defined($y), defined($a[0]));", "0 0 0", ""},
         {"array($a, 1);", "", "実行エラー: 引数が 3 個以上必要です: array関数", 0, 0},
-    });
+    }, "|");
 }
 
 TEST(BuiltinsPrograms, PascalArrays) {
@@ -119,7 +77,7 @@ TEST(BuiltinsPrograms, PascalArrays) {
         {"var a; begin a[0] := 1; a[2] := 0; Sort(a, '_1 - _2') end", "", "実行エラー: _2が定義されていません", 0, 35},
         {"var a; begin a[0] := 3; a[1] := 1; out(Grep(a, '0'), Count(a)) end", "0 0", ""},
         {"var a; begin a[0] := 3; a[1] := 1; a[2] := 5; out(Grep(a, '_ > 2'), a) end", "2 3,5", ""},
-    });
+    }, "|");
 }
 
 TEST(BuiltinsPrograms, Eval) {
@@ -131,12 +89,12 @@ TEST(BuiltinsPrograms, Eval) {
         // exit ends only the evaluation; functions it defines stay for the run.
         {"out(eval(\"1; exit; 2\")); out(5);", "1|5", ""},
         {"out(eval(\"function g { 4; } 1\")); out(g);", "1|4", ""},
-    });
+    }, "|");
     RunPrograms<TBiMLp>({
         {"var x; begin x := 4; out(Eval('x * 2')) end", "8", ""},
         {"begin out(Eval('1 +')) end", "", "実行エラー: 構文エラー: 式の最後に演算子があるようです:Eval", 0, 10},
         {"begin out(Eval('1; exit; 2')); out(Eval('3; abort; 4')); out(5) end", "1|3|5", ""},
-    });
+    }, "|");
 }
 
 TEST(BuiltinsPrograms, RunBuiltins) {
@@ -148,25 +106,24 @@ TEST(BuiltinsPrograms, RunBuiltins) {
         // Without a debug-output list these write nothing; trace still checks the name.
         {"trace(1, \"out\"); debug(1, 2); watch(1, $x); $x = 1; out(1);", "1", ""},
         {"trace(1, \"nosuch\");", "", "実行エラー: 存在しない関数名です(nosuch):trace", 0, 0},
-    });
+    }, "|");
     RunPrograms<TBiMLp>({
         {"function f(a); begin result := ArgCheck('SS') end; begin out(f(1)) end", "引数が 2 個必要です", ""},
         {"begin Trace(1, 'nosuch') end", "", "実行エラー: 存在しない関数名です(nosuch):Trace", 0, 6},
         {"begin Die('stop') end", "", "実行エラー: stop", 0, 6},
-    });
+    }, "|");
 }
 
 TEST(BuiltinsPrograms, DebugLinesGainDebugAndTraceOutput) {
     TStringList lines;
     TBiML biml;
     biml.AllowPause = false;
-    biml.AddFunction("out", OutHandler);
+    biml.AddFunction("out", ProgramOutHandler);
     biml.DebugLines = &lines;
-    Output.clear();
+    ProgramOutput().clear();
     // Only the call made while tracing is on is traced.
     EXPECT_EQ(biml.Run("debug(1, \"a\", 2.5); trace(1, \"out\"); out(3); trace(0, \"out\"); out(4);"), 0);
     EXPECT_EQ(biml.ErrorText, "");
     EXPECT_EQ(lines.Lines, (std::vector<std::string>{"1, a, 2.5", "++ out(3)", "-- out:<Undefined>"}));
 }
 
-}  // namespace

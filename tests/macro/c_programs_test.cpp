@@ -1,48 +1,9 @@
 // Whole C-style programs run through the interpreter component: their output, and the
 // syntax and run-time errors with the place the component reports.
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <string>
-#include <vector>
-
-#include "macro/biml.h"
-#include "macro/builtins_host.h"
-
-namespace {
-
-std::vector<std::string> Output;
-void OutHandler(TBaseBiML*, TArgs* args, TValue*) { Output.push_back(BuiltinText(args, 0)); }
-
-struct TProgram {
-    const char* Source;
-    const char* Output;  // lines written by out(), comma-joined
-    const char* Error;   // the whole error text, empty when the run succeeds
-    int32_t Line;
-    int32_t Pos;
-};
-
-void RunPrograms(const std::vector<TProgram>& programs) {
-    for (const TProgram& p : programs) {
-        SCOPED_TRACE(p.Source);
-        TBiML biml;
-        biml.AllowPause = false;
-        biml.AddFunction("out", OutHandler);
-        Output.clear();
-        biml.Run(p.Source);
-        std::string joined;
-        for (const std::string& line : Output) joined += (joined.empty() ? "" : ",") + line;
-        EXPECT_EQ(joined, p.Output);
-        EXPECT_EQ(biml.ErrorText, p.Error);
-        if (*p.Error) {
-            EXPECT_EQ(biml.ErrorLine(), p.Line);
-            EXPECT_EQ(biml.ErrorPos(), p.Pos);
-        }
-    }
-}
+#include "macro_program_fixture.h"
 
 TEST(CPrograms, FunctionsRecurseWithTheirOwnLocals) {
-    RunPrograms({
+    RunPrograms<TBiML>({
         {"function fib { #n = #[0]; if (#n < 2) #n; else fib(#n - 1) + fib(#n - 2); }\n"
          "for ($i = 0; $i < 8; $i++) out(fib($i));",
          "0,1,1,2,3,5,8,13", "", 0, 0},
@@ -58,7 +19,7 @@ TEST(CPrograms, FunctionsRecurseWithTheirOwnLocals) {
 }
 
 TEST(CPrograms, StatementsAndOperatorsTogether) {
-    RunPrograms({
+    RunPrograms<TBiML>({
         {"for ($i = 0; $i < 3; $i++) for ($j = 0; $j < 3; $j++) { if ($j == 1) continue; if ($i == 2) break; "
          "out($i * 10 + $j); }",
          "0,2,10,12", "", 0, 0},
@@ -77,7 +38,7 @@ TEST(CPrograms, StatementsAndOperatorsTogether) {
 }
 
 TEST(CPrograms, ErrorsNameTheirPlace) {
-    RunPrograms({
+    RunPrograms<TBiML>({
         {"out(1);\n$a = (2 +);", "", "構文エラー: \")\" の直前に演算子があるようです", 1, 17},
         {"out(1);\nif (1) {\n  out(2);\n", "1,2", "", 0, 0},
         // The component ends every line with a line break, so the end of the text is on the next line.
@@ -99,4 +60,3 @@ TEST(CPrograms, SyntaxErrorLeavesNoFunctionOfTheText) {
     EXPECT_LT(biml.FuncTable.IndexOf("g"), 0);
 }
 
-}  // namespace

@@ -1,51 +1,10 @@
 // Whole Pascal-style programs through the interpreter component: what they print, or the
 // error text with the line and byte position where compilation or the run stopped.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
-#include "macro/biml.h"
-#include "macro/builtins_host.h"
-
-namespace {
-
-std::vector<std::string> Output;
-
-void OutHandler(TBaseBiML*, TArgs* args, TValue*) { Output.push_back(BuiltinText(args, 0)); }
-
-struct TProgramCase {
-    const char* Source;
-    const char* Output;  // lines written by out(), comma-joined
-    const char* Error;   // whole ErrorText, empty when the run succeeds
-    int32_t Line;
-    int32_t Pos;
-};
-
-void RunPrograms(const std::vector<TProgramCase>& cases) {
-    for (const TProgramCase& c : cases) {
-        SCOPED_TRACE(c.Source);
-        Output.clear();
-        TBiMLp biml;
-        biml.AllowPause = false;
-        biml.AddFunction("out", OutHandler);
-        biml.Run(c.Source);
-        std::string joined;
-        for (size_t i = 0; i < Output.size(); ++i) joined += (i ? "," : "") + Output[i];
-        EXPECT_EQ(joined, c.Output);
-        EXPECT_EQ(biml.ErrorText, c.Error);
-        if (*c.Error) {
-            EXPECT_EQ(biml.ErrorLine(), c.Line);
-            EXPECT_EQ(biml.ErrorPos(), c.Pos);
-        }
-    }
-}
-
-}  // namespace
+#include "macro_program_fixture.h"
 
 // Numbered and keyed subscripts chain in any mix and reach the same element as one list.
 TEST(PascalPrograms, ChainedSubscriptsReachTheSameElement) {
-    RunPrograms({
+    RunPrograms<TBiMLp>({
         {"var a; begin a[1][2][3] := 4; out(a[1, 2, 3]); out(a[1][2, 3]); out(a[1, 2][3]) end", "4,4,4", "", 0, 0},
         {"var a; begin a[1, 2, 3] := 5; out(a[1][2][3]) end", "5", "", 0, 0},
         {"var a; begin a[\"'k'\"][1, 2] := 5; out(a[\"'k'\"][1][2]); out(a[\"'k'\"][1, 2]) end", "5,5", "", 0, 0},
@@ -62,7 +21,7 @@ TEST(PascalPrograms, ChainedSubscriptsReachTheSameElement) {
 }
 
 TEST(PascalPrograms, StatementsRunAsWritten) {
-    RunPrograms({
+    RunPrograms<TBiMLp>({
         {"begin end", "", "", 0, 0},
         {"BEGIN OUT(1) END", "1", "", 0, 0},
         {"Function F(P); Begin RESULT := P * 2 End; BEGIN Out(f(3)) END", "6", "", 0, 0},
@@ -88,7 +47,7 @@ TEST(PascalPrograms, StatementsRunAsWritten) {
 }
 
 TEST(PascalPrograms, FunctionsAndNames) {
-    RunPrograms({
+    RunPrograms<TBiMLp>({
         {"function f; begin result := 1 end;\nfunction F; begin result := 2 end;\nbegin out(f) end", "2", "", 0, 0},
         {"function f(a = b); begin result := a end; function b; begin result := 7 end; begin out(f) end", "7", "",
          0, 0},
@@ -105,7 +64,7 @@ TEST(PascalPrograms, FunctionsAndNames) {
 }
 
 TEST(PascalPrograms, SyntaxErrorsReportLineAndPosition) {
-    RunPrograms({
+    RunPrograms<TBiMLp>({
         {"begin\n  if 1 then\n    out(1)\n  else\n    x := ;\nend", "", "構文エラー: 式の最後に演算子があるようです", 4,
          45},
         {"function f(a);\nbegin\n  result := a +\nend;\nbegin out(f(1)) end", "",
@@ -124,13 +83,13 @@ TEST(PascalPrograms, SyntaxErrorsReportLineAndPosition) {
 
 // A failed compilation runs nothing and leaves none of its functions behind.
 TEST(PascalPrograms, FailedCompilationDropsItsFunctions) {
-    Output.clear();
+    ProgramOutput().clear();
     TBiMLp biml;
     biml.AllowPause = false;
-    biml.AddFunction("out", OutHandler);
+    biml.AddFunction("out", ProgramOutHandler);
     biml.Run("function g; begin end; begin out(1); x := y z end");
     EXPECT_EQ(biml.ErrorText, "構文エラー: 演算子が抜けているようです");
-    EXPECT_TRUE(Output.empty());
+    EXPECT_TRUE(ProgramOutput().empty());
     EXPECT_EQ(biml.FuncTable.IndexOf("g"), -1);
     EXPECT_GE(biml.FuncTable.IndexOf("out"), 0);
 }
