@@ -113,9 +113,7 @@ void TParseC::NextToken() {
                 return;
             case '/':
                 if (n == '/') {
-                    std::size_t end = i + 2;
-                    while (!IsLineBreak(At(end))) ++end;
-                    Cursor = end;
+                    SkipLineComment(i);
                     continue;
                 }
                 if (n == '*') {

@@ -118,6 +118,12 @@ void TBaseParse::SkipTo(std::size_t end) {
         if (At(Cursor) == '\n') CountLineFeed();
 }
 
+void TBaseParse::SkipLineComment(std::size_t from) {
+    std::size_t end = from + 2;
+    while (!IsLineBreak(At(end))) ++end;
+    Cursor = end;
+}
+
 void TBaseParse::EndToken(std::size_t end, char kind, char code) {
     TokenText.assign(Source, TokenStart, end - TokenStart);
     Cursor = end;

@@ -87,6 +87,8 @@ protected:
     void EndInvalidRun(bool (*isStop)(unsigned char));
     // Skips to end while counting the line feeds passed (comments).
     void SkipTo(std::size_t end);
+    // Skips a "//" comment starting at from, up to its line break.
+    void SkipLineComment(std::size_t from);
     void CountLineFeed();
 
     static bool IsIdentStart(unsigned char c) {

@@ -134,9 +134,7 @@ void TParseP::NextToken() {
                 return;
             case '/':
                 if (n == '/') {
-                    std::size_t end = i + 2;
-                    while (!IsLineBreak(At(end))) ++end;
-                    Cursor = end;
+                    SkipLineComment(i);
                     continue;
                 }
                 EndToken(i + 1, 'O');
