@@ -8,8 +8,8 @@
 #include "data/price_model.h"
 #include "indicators/kabuka_ido.h"
 #include "indicators/kabuka_ido_draw.h"
-#include "indicators/sisu_series.h"
-#include "mainwin/main_state.h"
+#include "state/sisu_series.h"
+#include "state/main_state.h"
 #include "platform/canvas.h"
 
 #include <benchmark/benchmark.h>

@@ -4,7 +4,7 @@
 #include "core/color_table.h"
 #include "core/rounding.h"
 #include "core/settings_record.h"
-#include "mainwin/main_state.h"
+#include "state/main_state.h"
 #include "platform/faults.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "core/color_table.h"
 
 #include "data/price_model.h"
-#include "mainwin/main_state.h"
+#include "state/main_state.h"
 #include "platform/faults.h"
 
 #include <iterator>

@@ -5,7 +5,7 @@
 #include "core/settings_record.h"
 #include "core/sjis_text.h"
 #include "data/price_model.h"
-#include "mainwin/main_window_services.h"
+#include "state/main_window_services.h"
 
 #include <algorithm>
 #include <cmath>

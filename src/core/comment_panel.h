@@ -2,7 +2,7 @@
 // The one-line message of the main window's comment panel: a left text, a message about
 // in the middle and, unless the close price display is on, the shown close price with its
 // change near the right edge.
-#include "mainwin/main_state.h"
+#include "state/main_state.h"
 #include "platform/canvas_types.h"
 
 #include <string>

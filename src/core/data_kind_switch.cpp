@@ -9,8 +9,8 @@
 #include "data/pack_series.h"
 #include "data/price_model.h"
 #include "data/shohin_table.h"
-#include "mainwin/main_state.h"
-#include "mainwin/main_window_services.h"
+#include "state/main_state.h"
+#include "state/main_window_services.h"
 
 #include <cstring>
 #include <exception>

@@ -10,14 +10,14 @@
 #include "core/text_parse.h"
 #include "data/data_paths.h"
 #include "data/pack_table.h"
-#include "mainwin/main_state.h"
-#include "mainwin/main_window_services.h"
+#include "state/main_state.h"
+#include "state/main_window_services.h"
 #include "platform/atomic_file.h"
 #include "platform/faults.h"
 #include "platform/ini_file.h"
 #include "platform/sys_path.h"
 #include "platform/text_codec.h"
-#include "signals/tanki_sign_work.h"
+#include "state/tanki_sign_work.h"
 
 #include <cstring>
 #include <exception>

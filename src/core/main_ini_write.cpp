@@ -9,7 +9,7 @@
 #include "data/data_paths.h"
 #include "platform/ini_file.h"
 #include "platform/text_codec.h"
-#include "signals/tanki_sign_work.h"
+#include "state/tanki_sign_work.h"
 
 #include <memory>
 #include <string>

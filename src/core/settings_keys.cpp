@@ -6,7 +6,7 @@
 #include "core/text_parse.h"
 #include "platform/faults.h"
 #include "platform/program_folder.h"
-#include "signals/tanki_sign_work.h"
+#include "state/tanki_sign_work.h"
 
 #include <charconv>
 #include <memory>

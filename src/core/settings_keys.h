@@ -166,7 +166,7 @@ extern const TSettingKey SettingKeys[];
 extern const int SettingKeyCount;
 
 // Keys of section "kensaku" that fill the header of the short-term signal work area
-// (TankiSignWork, signals/tanki_sign_work.h) rather than Settings: their Field ignores its
+// (TankiSignWork, state/tanki_sign_work.h) rather than Settings: their Field ignores its
 // argument and reaches into the work area, so use them only while it is allocated.
 extern const TSettingKey TankiSignWorkKeys[];
 extern const int TankiSignWorkKeyCount;

@@ -4,7 +4,7 @@
 #include "data/data_paths.h"
 #include "data/meigara_list.h"
 #include "data/price_model.h"
-#include "mainwin/main_state.h"
+#include "state/main_state.h"
 
 #include <algorithm>
 #include <string_view>

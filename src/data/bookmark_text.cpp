@@ -4,7 +4,7 @@
 #include "core/settings_record.h"
 #include "data/kind_letters.h"
 #include "data/meigara_list.h"
-#include "mainwin/main_state.h"
+#include "state/main_state.h"
 #include "platform/text_codec.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "core/sjis_text.h"
 #include "data/data_paths.h"
 #include "data/text_lines.h"
-#include "mainwin/main_state.h"
+#include "state/main_state.h"
 #include "platform/program_folder.h"
 
 #include <string>

@@ -4,7 +4,7 @@
 #include "data/data_paths.h"
 #include "data/meigara_list.h"
 #include "data/record_files.h"
-#include "mainwin/main_state.h"
+#include "state/main_state.h"
 #include "platform/message_handler.h"
 
 #include <cstring>

@@ -5,7 +5,7 @@
 #include "data/data_paths.h"
 #include "data/meigara_list.h"
 #include "data/text_lines.h"
-#include "mainwin/main_state.h"
+#include "state/main_state.h"
 #include "platform/atomic_file.h"
 #include "platform/program_folder.h"
 #include "platform/sys_path.h"

@@ -6,7 +6,7 @@
 #include "data/pack_series.h"
 #include "data/price_model.h"
 #include "data/text_series_loader.h"
-#include "mainwin/main_state.h"
+#include "state/main_state.h"
 #include "platform/faults.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "data/date_text.h"
 #include "data/meigara_list.h"
 #include "data/record_files.h"
-#include "mainwin/main_state.h"
+#include "state/main_state.h"
 #include "platform/message_handler.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "data/text_series_files.h"
 
-#include "chart/date_weekday.h"
+#include "data/date_weekday.h"
 #include "core/field_split.h"
 #include "core/message_box.h"
 #include "core/text_parse.h"

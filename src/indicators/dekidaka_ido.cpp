@@ -8,9 +8,9 @@
 #include "core/rounding.h"
 #include "core/settings_record.h"
 #include "core/sisu_periods.h"
-#include "data/chart_geometry.h"
+#include "chart/chart_geometry.h"
 #include "data/meigara_list.h"
-#include "mainwin/main_state.h"
+#include "state/main_state.h"
 #include "platform/faults.h"
 
 #include <algorithm>

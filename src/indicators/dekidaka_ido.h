@@ -5,7 +5,7 @@
 // drawing and reads the three result series.
 #include "data/price_model.h"
 #include "indicators/sisu_pane.h"
-#include "indicators/sisu_series.h"
+#include "state/sisu_series.h"
 #include "platform/canvas.h"
 
 #include <cstdint>

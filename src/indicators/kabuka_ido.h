@@ -4,7 +4,7 @@
 //
 // Values are Singles (0 = no value at the bar); sums are taken in double precision.
 #include "data/price_model.h"
-#include "indicators/sisu_series.h"
+#include "state/sisu_series.h"
 
 #include <cstdint>
 

@@ -5,10 +5,10 @@
 #include "core/rounding.h"
 #include "core/settings_record.h"
 #include "core/sisu_periods.h"
-#include "data/chart_geometry.h"
+#include "chart/chart_geometry.h"
 #include "indicators/kabuka_ido.h"
-#include "indicators/kenri_adjust.h"
-#include "mainwin/main_state.h"
+#include "data/kenri_adjust.h"
+#include "state/main_state.h"
 #include "platform/faults.h"
 #include "platform/window_services.h"
 

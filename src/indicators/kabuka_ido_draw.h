@@ -6,7 +6,7 @@
 // signals, the screening and the macros, which call the same entry without drawing.
 #include "data/price_model.h"
 #include "indicators/sisu_pane.h"
-#include "indicators/sisu_series.h"
+#include "state/sisu_series.h"
 #include "platform/canvas.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // Marks drawn into the indicator panes: turn points of a line, crossings of two lines and
 // the buy/sell and bar-direction marks themselves.
-#include "indicators/sisu_series.h"
+#include "state/sisu_series.h"
 #include "platform/canvas.h"
 
 #include <cstdint>

@@ -8,8 +8,8 @@
 #include "core/text_parse.h"
 #include "data/chart_units.h"
 #include "data/sisu_panes.h"
-#include "indicators/kenri_adjust.h"
-#include "mainwin/main_state.h"
+#include "data/kenri_adjust.h"
+#include "state/main_state.h"
 #include "platform/faults.h"
 
 #include <cmath>

@@ -17,7 +17,7 @@
 #include "core/short_string.h"
 #include "data/price_model.h"
 #include "indicators/sisu_marks.h"
-#include "indicators/sisu_series.h"
+#include "state/sisu_series.h"
 #include "platform/canvas.h"
 
 #include <cstdint>

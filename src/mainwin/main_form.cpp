@@ -1,7 +1,7 @@
 #include "mainwin/main_form.h"
 
 #include "macro/biml.h"
-#include "mainwin/main_state.h"
+#include "state/main_state.h"
 
 #include <QEvent>
 

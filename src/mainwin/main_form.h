@@ -1,7 +1,7 @@
 #pragma once
 // The main window. It owns its widgets and handlers only; the state that logic reads and
 // writes lives in MainState.
-#include "mainwin/main_window_services.h"
+#include "state/main_window_services.h"
 
 #include <QMainWindow>
 

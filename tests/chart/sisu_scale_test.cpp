@@ -3,7 +3,7 @@
 #include "chart/chart_globals.h"
 #include "core/color_table.h"
 #include "core/settings_record.h"
-#include "mainwin/main_state.h"
+#include "state/main_state.h"
 
 #include <gtest/gtest.h>
 

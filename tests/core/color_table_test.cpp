@@ -1,7 +1,7 @@
 #include "core/color_table.h"
 #include "core/settings_keys.h"
 #include "core/settings_record.h"
-#include "mainwin/main_state.h"
+#include "state/main_state.h"
 #include "platform/faults.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 #include "core/color_table.h"
 #include "core/settings_record.h"
 #include "data/price_model.h"
-#include "mainwin/main_state.h"
-#include "mainwin/recording_main_window_services.h"
+#include "state/main_state.h"
+#include "fixtures/recording_main_window_services.h"
 
 #include <gtest/gtest.h>
 

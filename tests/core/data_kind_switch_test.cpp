@@ -9,8 +9,8 @@
 #include "data/price_model.h"
 #include "data/shohin_table.h"
 #include "data/small_file_fixture.h"
-#include "mainwin/main_state.h"
-#include "mainwin/recording_main_window_services.h"
+#include "state/main_state.h"
+#include "fixtures/recording_main_window_services.h"
 #include "platform/faults.h"
 
 #include <gtest/gtest.h>

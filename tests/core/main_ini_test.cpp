@@ -6,16 +6,16 @@
 #include "core/settings_record.h"
 #include "core/sisu_periods.h"
 #include "fixtures/scoped_env.h"
-#include "mainwin/main_state.h"
-#include "mainwin/main_window_services.h"
-#include "mainwin/recording_main_window_services.h"
+#include "state/main_state.h"
+#include "state/main_window_services.h"
+#include "fixtures/recording_main_window_services.h"
 #include "platform/atomic_file.h"
 #include "platform/ini_file.h"
 #include "platform/message_handler.h"
 #include "platform/registry.h"
 #include "platform/sys_path.h"
 #include "platform/window_services.h"
-#include "signals/tanki_sign_work.h"
+#include "state/tanki_sign_work.h"
 
 #include <QSettings>
 #include <QStandardPaths>

@@ -3,7 +3,7 @@
 #include "data/data_paths.h"
 #include "data/meigara_list.h"
 #include "data/price_model.h"
-#include "mainwin/main_state.h"
+#include "state/main_state.h"
 #include "platform/window_services.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "core/settings_record.h"
 #include "data/meigara_list.h"
-#include "mainwin/main_state.h"
+#include "state/main_state.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "data/price_model.h"
 #include "fixtures/fixture_day.h"
 #include "fixtures/pack_fixture.h"
-#include "mainwin/main_state.h"
+#include "state/main_state.h"
 #include "platform/window_services.h"
 #include "small_file_fixture.h"
 

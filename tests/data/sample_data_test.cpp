@@ -8,7 +8,7 @@
 #include "data/price_model.h"
 #include "fixtures/registry_fixture.h"
 #include "fixtures/sample_data.h"
-#include "mainwin/main_state.h"
+#include "state/main_state.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "core/settings_record.h"
 #include "data/meigara_list.h"
 #include "fixtures/scoped_env.h"
-#include "mainwin/main_state.h"
+#include "state/main_state.h"
 #include "platform/atomic_file.h"
 #include "platform/sys_path.h"
 

@@ -7,8 +7,8 @@
 #include "data/meigara_list.h"
 #include "data/price_model.h"
 #include "indicators/pane_values.h"
-#include "indicators/sisu_series.h"
-#include "mainwin/main_state.h"
+#include "state/sisu_series.h"
+#include "state/main_state.h"
 #include "platform/message_handler.h"
 
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 #include "core/sisu_periods.h"
 #include "data/meigara_list.h"
 #include "data/price_model.h"
-#include "indicators/sisu_series.h"
-#include "mainwin/main_state.h"
+#include "state/sisu_series.h"
+#include "state/main_state.h"
 #include "platform/faults.h"
 
 #include <gtest/gtest.h>

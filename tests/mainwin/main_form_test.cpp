@@ -1,7 +1,7 @@
 #include "macro/biml.h"
 #include "mainwin/main_form.h"
-#include "mainwin/main_state.h"
-#include "mainwin/recording_main_window_services.h"
+#include "state/main_state.h"
+#include "fixtures/recording_main_window_services.h"
 
 #include <QApplication>
 #include <QPixmap>

@@ -1,7 +1,7 @@
 // Writes the sample program folder that the run script gives a new user:
 //     quelba_sample_data <folder>
 #include "fixtures/sample_data.h"
-#include "mainwin/main_state.h"
+#include "state/main_state.h"
 
 #include <QCoreApplication>
 

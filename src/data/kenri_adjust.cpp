@@ -1,9 +1,9 @@
-#include "indicators/kenri_adjust.h"
+#include "data/kenri_adjust.h"
 
 #include "core/number_format.h"
 #include "core/text_parse.h"
 #include "data/meigara_list.h"
-#include "mainwin/main_state.h"
+#include "state/main_state.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "data/chart_geometry.h"
+#include "chart/chart_geometry.h"
 
 #include "chart/chart_globals.h"
 #include "core/settings_record.h"
 #include "data/price_model.h"
-#include "mainwin/main_state.h"
+#include "state/main_state.h"
 
 #include <gtest/gtest.h>
 

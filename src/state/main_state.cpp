@@ -1,9 +1,9 @@
-#include "mainwin/main_state.h"
+#include "state/main_state.h"
 
 #include "data/meigara_list.h"
 #include "data/price_model.h"
-#include "indicators/sisu_series.h"
-#include "signals/tanki_sign_work.h"
+#include "state/sisu_series.h"
+#include "state/tanki_sign_work.h"
 
 TMainState MainState;
 

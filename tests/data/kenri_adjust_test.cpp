@@ -1,8 +1,8 @@
-#include "indicators/kenri_adjust.h"
+#include "data/kenri_adjust.h"
 
 #include "data/meigara_list.h"
 #include "data/price_model.h"
-#include "mainwin/main_state.h"
+#include "state/main_state.h"
 
 #include <gtest/gtest.h>
 

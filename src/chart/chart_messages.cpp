@@ -1,9 +1,9 @@
-#include "data/chart_messages.h"
+#include "chart/chart_messages.h"
 
 #include "core/color_table.h"
 #include "core/settings_record.h"
 #include "core/sjis_text.h"
-#include "mainwin/main_state.h"
+#include "state/main_state.h"
 
 namespace {
 

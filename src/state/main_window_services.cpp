@@ -1,4 +1,4 @@
-#include "mainwin/main_window_services.h"
+#include "state/main_window_services.h"
 
 namespace {
 TNullMainWindowServices g_nullServices;

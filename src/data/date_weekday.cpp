@@ -1,4 +1,4 @@
-#include "chart/date_weekday.h"
+#include "data/date_weekday.h"
 
 #include "data/bar_aggregation.h"
 

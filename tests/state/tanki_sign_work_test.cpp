@@ -1,6 +1,6 @@
-#include "signals/tanki_sign_work.h"
+#include "state/tanki_sign_work.h"
 
-#include "mainwin/main_state.h"
+#include "state/main_state.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "data/chart_geometry.h"
+#include "chart/chart_geometry.h"
 
 #include "chart/chart_globals.h"
 #include "core/rounding.h"
@@ -7,7 +7,7 @@
 #include "core/text_parse.h"
 #include "data/chart_units.h"
 #include "data/price_model.h"
-#include "mainwin/main_state.h"
+#include "state/main_state.h"
 #include "platform/text_codec.h"
 
 #include <algorithm>

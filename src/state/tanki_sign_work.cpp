@@ -1,4 +1,4 @@
-#include "signals/tanki_sign_work.h"
+#include "state/tanki_sign_work.h"
 
 TTankiSignWork* TankiSignWork = nullptr;
 

@@ -1,8 +1,8 @@
-#include "data/chart_messages.h"
+#include "chart/chart_messages.h"
 
 #include "core/color_table.h"
 #include "core/settings_record.h"
-#include "mainwin/main_state.h"
+#include "state/main_state.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "indicators/sisu_series.h"
+#include "state/sisu_series.h"
 
 #include <new>
 

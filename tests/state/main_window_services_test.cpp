@@ -1,5 +1,5 @@
-#include "mainwin/main_window_services.h"
-#include "mainwin/recording_main_window_services.h"
+#include "state/main_window_services.h"
+#include "fixtures/recording_main_window_services.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "indicators/sisu_series.h"
+#include "state/sisu_series.h"
 
-#include "mainwin/main_state.h"
+#include "state/main_state.h"
 #include "platform/faults.h"
 
 #include <gtest/gtest.h>
