@@ -2,11 +2,13 @@
 
 #include "core/message_box.h"
 #include "data/data_paths.h"
+#include "data/date_text.h"
 #include "data/text_lines.h"
 #include "data/text_series_files.h"
 #include "platform/atomic_file.h"
 #include "platform/sys_path.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -18,7 +20,15 @@ std::string Trimmed(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
-void ReportEntryFailure(const std::string& name) {
+void ReportEntryFailure(TTextEntryStatus status, const std::string& name,
+                        const std::string& date) {
+    if (status == TTextEntryStatus::BadDate) {
+        ShowMsgBox("日付(" + date + ")をテキスト・ファイル「" + name +
+                       ".csv」のデータに合わせられません。年月日はyymmddかyyyymmddで、"
+                       "ファイルと同じ桁数で入力して下さい。",
+                   "入力エラー", 1);
+        return;
+    }
     ShowMsgBox("テキスト・ファイル「" + name +
                    ".csv」に書き込めませんでした。このファイルは元のままです。",
                "ファイル・エラー", 1);
@@ -51,8 +61,12 @@ TTextEntryStatus WriteTextEntryRow(const std::string& folder, const std::string&
     if (!std::filesystem::is_regular_file(SysPath(path), ec) || !ReadTextLines(path, lines)) {
         return TTextEntryStatus::Failed;
     }
-    const std::vector<std::string> merged =
-        MergeDatedRow(lines, date + "," + data, date.size());
+    if (CompareDateStr(date, date) != 0) return TTextEntryStatus::BadDate;
+    const std::string row = date + "," + data;
+    const std::vector<std::string> merged = MergeDatedRow(lines, row, date.size());
+    // A date of another length than the rows' compares with none of them and would be lost.
+    if (std::find(merged.begin(), merged.end(), row) == merged.end())
+        return TTextEntryStatus::BadDate;
     return WriteFileAtomically(SysPath(path), JoinTextLines(merged)) ? TTextEntryStatus::Written
                                                                      : TTextEntryStatus::Failed;
 }
@@ -64,8 +78,9 @@ bool EnterTextRows(const std::string& folder, const std::string& gridDate,
         if (row.Name.empty() || row.Text.empty()) continue;
         std::string date, data;
         ParseTextEntryRow(row.Text, gridDate, date, data);
-        if (WriteTextEntryRow(folder, row.Name, date, data) == TTextEntryStatus::Failed) {
-            ReportEntryFailure(row.Name);
+        const TTextEntryStatus status = WriteTextEntryRow(folder, row.Name, date, data);
+        if (status == TTextEntryStatus::Failed || status == TTextEntryStatus::BadDate) {
+            ReportEntryFailure(status, row.Name, date);
             return false;
         }
     }

@@ -102,6 +102,22 @@ TEST_F(ControlArrayTest, OneHandlerGetsTheSenderAndItsIndex) {
     EXPECT_EQ(clicks[1].second, 3);
 }
 
+TEST_F(ControlArrayTest, ElementsFollowTheirParent) {
+    auto* listPanel = new QWidget(&form_);
+    listPanel->resize(400, 300);
+    array_->SetArryParent(listPanel);
+    array_->SetNumOfArry(2);
+    EXPECT_EQ(array_->GetButton(1)->parentWidget(), listPanel);
+    const QPoint pos = array_->GetButton(1)->pos();
+    auto* other = new QWidget(&form_);
+    array_->SetArryParent(other);
+    EXPECT_EQ(array_->ArryParent(), other);
+    EXPECT_EQ(array_->GetButton(1)->parentWidget(), other);
+    EXPECT_EQ(array_->GetButton(1)->pos(), pos);
+    array_->SetArryParent(nullptr);  // back to the owner
+    EXPECT_EQ(array_->GetButton(0)->parentWidget(), &form_);
+}
+
 TEST_F(ControlArrayTest, OnlyItsOwnClassIsTaken) {
     auto* push = new QPushButton(&form_);
     try {

@@ -80,6 +80,26 @@ TEST_F(TextDataEntryTest, RowGoesInDateOrderByTheDateLength) {
     }
 }
 
+// A date that is none, or that no row of the series can be compared with, used to vanish
+// while the dialog reported success: now nothing is written and the user is told.
+TEST_F(TextDataEntryTest, DatesThatFitNoRowAreRefused) {
+    for (const char* date : {"2405", "24o105", "20240105"}) {
+        WriteSeries("A", {"240104,1"});
+        EXPECT_EQ(WriteTextEntryRow(DirText(), "A", date, "9"), TTextEntryStatus::BadDate) << date;
+        EXPECT_EQ(ReadRows("A"), Lines{"240104,1"}) << date;
+    }
+    WriteSeries("B", {});
+    EXPECT_EQ(WriteTextEntryRow(DirText(), "B", "x", "9"), TTextEntryStatus::BadDate);
+    EXPECT_EQ(ReadRows("B"), Lines{});
+
+    WriteSeries("C", {"240104,3"});
+    EXPECT_FALSE(EnterTextRows(DirText(), "20240105", {{"A", "7"}, {"C", "9"}}));
+    EXPECT_EQ(ReadRows("C"), Lines{"240104,3"});
+    ASSERT_EQ(messages_.Texts().size(), 1u);
+    EXPECT_NE(messages_.Texts()[0].find("20240105"), std::string::npos);
+    EXPECT_NE(messages_.Texts()[0].find("「A.csv」"), std::string::npos);
+}
+
 // List names come from downloaded lists: none may reach outside the text folder.
 TEST_F(TextDataEntryTest, NamesThatAreNoFileNameAreSkipped) {
     std::filesystem::create_directories(Dir() / "text");
