@@ -77,13 +77,15 @@ void TTextForm::showEvent(QShowEvent* event) {
 
 void TTextForm::FormActivate() {
     ChangeDataKind(7, 0);
+    // Without a text list the master list still holds another kind's issues: none is shown.
+    const int32_t listed = Settings.DataKind == 7 && MeigaraList ? MeigaraCount : 0;
     TextDataGrid->setItem(0, 0, FixedItem("入力年月日"));
-    bool listed = true;
+    bool named = true;
     for (int32_t row = 1; row <= TextEntryRowCount; ++row) {
         // The names stop at the first entry without one; the rows below stay empty.
         std::string name;
-        if (listed && MeigaraList && row <= MaxMeigaraCount) name = MeigaraList->Rec[row].Name.Str();
-        if (name.empty()) listed = false;
+        if (named && row <= listed) name = MeigaraList->Rec[row].Name.Str();
+        if (name.empty()) named = false;
         TextDataGrid->setItem(row, 0, FixedItem(name));
     }
     ClearEntries();

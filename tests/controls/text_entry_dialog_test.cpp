@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -92,6 +93,17 @@ TEST_F(TextEntryDialogTest, ActivationListsTheTextSeries) {
     EXPECT_EQ(Cell(form, 3, 0), "NYDOW");
     EXPECT_EQ(Cell(form, 4, 0), "");
     EXPECT_EQ(FromQt(form.NoteLabel->text()), "[注]↑↓キーが使用出来ます。");
+}
+
+// Without a text list the switch is refused and the stock list must not pass for series.
+TEST_F(TextEntryDialogTest, WithoutATextListNoSeriesIsListed) {
+    std::filesystem::remove(Program() / "TextFile.lst");
+    TTextForm form;
+    form.show();
+    QApplication::processEvents();
+    EXPECT_EQ(Settings.DataKind, 3);
+    EXPECT_EQ(Cell(form, 0, 0), "入力年月日");
+    EXPECT_EQ(Cell(form, 1, 0), "");
 }
 
 TEST_F(TextEntryDialogTest, TypedRowLandsInItsSeries) {
