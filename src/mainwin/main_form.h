@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class QAction;
+class QMenu;
 class TBiMLp;
 
 class TMainForm : public QMainWindow, public TMainWindowServices {
@@ -27,6 +29,12 @@ public:
     // The one macro interpreter: every part of the program registers its built-ins in it
     // and runs its macros through it.
     std::unique_ptr<TBiMLp> BiMLp1;
+
+    QMenu* mnDataMenu = nullptr;       // "データ"
+    QAction* EditTextData = nullptr;   // "データ管理（テキスト）"
+
+    // Opens the text entry dialog modally.
+    void EditTextDataClick();
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -1,15 +1,48 @@
+#include "controls/text_entry_dialog.h"
+#include "core/main_ini.h"
+#include "core/settings_record.h"
 #include "macro/biml.h"
 #include "mainwin/main_form.h"
+#include "platform/ini_file.h"
+#include "platform/text_codec.h"
 #include "state/main_state.h"
 #include "fixtures/recording_main_window_services.h"
+#include "fixtures/registry_fixture.h"
+#include "fixtures/sample_data.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 
-TEST(MainFormTest, OpensAsTheMainWindowAndClosesCleanly) {
+namespace {
+
+// The window reads and writes its settings in a temporary program folder only.
+class MainFormTest : public RegistryFolderTest {
+protected:
+    void SetUp() override {
+        RegistryFolderTest::SetUp();
+        saved_ = std::make_unique<TSettingsRec>(Settings);
+    }
+    void TearDown() override {
+        Settings = *saved_;
+        RegistryFolderTest::TearDown();
+    }
+
+private:
+    std::unique_ptr<TSettingsRec> saved_;
+};
+
+TEST_F(MainFormTest, OpensAsTheMainWindowAndClosesCleanly) {
     TRecordingMainWindowServices fake;
     TScopedMainWindowServices scope(&fake);
     MainState.MeigaraIndex = 7;
@@ -49,3 +82,46 @@ TEST(MainFormTest, OpensAsTheMainWindowAndClosesCleanly) {
     MainWindowServices().RepaintMainWindow();
     EXPECT_TRUE(fake.Calls.empty());
 }
+
+// A first start fills the screen within its margins; the next start reopens the window
+// where and as large as it was left.
+TEST_F(MainFormTest, ReopensWhereItWasLeft) {
+    ASSERT_FALSE(std::filesystem::exists(Program() / "Quelba.ini"));
+    {
+        TMainForm form;
+        const QSize screen = form.screen()->geometry().size();
+        EXPECT_EQ(form.geometry().right() + 1, screen.width() - form.geometry().left());
+        EXPECT_EQ(form.geometry().bottom() + 1, screen.height() - form.geometry().top());
+        form.setGeometry(60, 70, 500, 400);
+    }
+    EXPECT_EQ(TIniFile(MainIniFileName()).ReadInteger("MainForm", "PlaceNormalPos.Right", 0), 560);
+    TMainForm form;
+    EXPECT_EQ(form.geometry(), QRect(60, 70, 500, 400));
+}
+
+TEST_F(MainFormTest, DataMenuOpensTheTextEntryDialog) {
+    TSampleDataInfo info;
+    std::string error;
+    InitMainState();
+    ASSERT_TRUE(BuildSampleProgramFolder(Program(), info, error)) << error;
+    TMainForm form;
+    ASSERT_NE(form.EditTextData, nullptr);
+    EXPECT_EQ(FromQt(form.EditTextData->text()), "データ管理（テキスト）");
+    EXPECT_TRUE(form.mnDataMenu->actions().contains(form.EditTextData));
+
+    std::string firstSeries;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<TTextForm*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        seen = true;
+        if (const QTableWidgetItem* item = dialog->TextDataGrid->item(1, 0))
+            firstSeries = FromQt(item->text());
+        dialog->TextInCancelBtn->click();
+    });
+    form.EditTextData->trigger();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(firstSeries, "NIKKEI");
+}
+
+}  // namespace
