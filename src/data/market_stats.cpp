@@ -55,7 +55,7 @@ bool BeginsWithDigit(std::string_view line) {
     return !line.empty() && line[0] >= '0' && line[0] <= '9';
 }
 
-// Year (four digits by the 51 rule), month and day of a yymmdd text; all 0 when the text
+// Year (below 50 is 20yy, as everywhere else in the system), month and day of a yymmdd text; all 0 when the text
 // is not six digits.
 struct TYmd {
     int32_t Year = 0, Month = 0, Day = 0;
@@ -66,7 +66,7 @@ TYmd SplitYmd(std::string_view date) {
     for (char c : date)
         if (c < '0' || c > '9') return ymd;
     const auto two = [&](std::size_t p) { return (date[p] - '0') * 10 + (date[p + 1] - '0'); };
-    ymd.Year = two(0) < 51 ? 2000 + two(0) : 1900 + two(0);
+    ymd.Year = two(0) < 50 ? 2000 + two(0) : 1900 + two(0);
     ymd.Month = two(2);
     ymd.Day = two(4);
     return ymd;
@@ -156,7 +156,7 @@ bool LoadZanCsv(int32_t kind, int32_t& max) {
             r.B = Field(f, 3);
             r.C = Field(f, 4);
         }
-        largest = std::max(largest, r.B);
+        largest = std::max(largest, static_cast<float>(r.B));
         return true;
     };
     const bool ok = ForEachStatLine(kind == 1 ? "裁定残.csv" : "三市場残.csv", take);
@@ -172,7 +172,7 @@ bool LoadBaibaiSignCsv(float& max) {
                                                       const std::vector<std::string_view>& f) {
         r.A = Field(f, 2);
         r.B = Field(f, 3);
-        largest = std::max({largest, r.A, r.B});
+        largest = std::max({largest, static_cast<float>(r.A), static_cast<float>(r.B)});
         return true;
     });
     max = largest;

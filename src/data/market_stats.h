@@ -49,7 +49,8 @@ bool LoadZanCsv(int32_t kind, int32_t& max);
 // A, B = fields 2 and 3 of 売買ｻｲﾝ.csv; max = the largest of A and B (at least 0).
 bool LoadBaibaiSignCsv(float& max);
 
-// The finders look for the row of date (yymmdd; a two-digit year below 51 is 20yy) from
+// The finders look for the row of date (yymmdd; a two-digit year below 50 is 20yy, 50 and
+// above 19yy) from
 // row `row` on (1-based, the row of the previous find) and on success set row to the
 // row found. A date whose month or day is 0 gives false.
 //

@@ -196,14 +196,16 @@ void LoadRankIni() {
         e.Sijo = FieldInt(f, 2);
         e.Close = static_cast<float>(FieldInt(f, 3));
         e.Change = static_cast<float>(FieldInt(f, 4));
-        e.Volume = FieldFloat(f, 5);
+        e.Volume = f.size() >= 5 ? ShortTextToReal(f[4]) : 0.0;
     }
-    SplitFieldViews(',', ini.ReadString("ranksum", "data", ""), f);
+    std::string value = ini.ReadString("ranksum", "data", "");
+    SplitFieldViews(',', value, f);
     RankSum.Total = FieldInt(f, 1);
     RankSum.JasdaqTraded = FieldInt(f, 2);
     RankSum.Jasdaq = FieldInt(f, 3);
     for (int n = 0; n < 10; ++n) {
-        SplitFieldViews(',', ini.ReadString("ranksum", "sum" + std::to_string(n), ""), f);
+        value = ini.ReadString("ranksum", "sum" + std::to_string(n), "");
+        SplitFieldViews(',', value, f);
         RankSum.Up[n] = FieldInt(f, 1);
         RankSum.Down[n] = FieldInt(f, 2);
         RankSum.Same[n] = FieldInt(f, 3);

@@ -66,8 +66,13 @@ std::vector<TFileField> FileFields() {
     return f;
 }
 
-float& FloatSlot(TSihyoRow& row, TSlot slot, int index) {
+// The packed row's floats are unaligned: read and assign them, never bind a reference.
+float FloatSlot(const TSihyoRow& row, TSlot slot, int index) {
     return slot == TSlot::Value ? row.Values[index] : row.Sector[index];
+}
+void SetFloatSlot(TSihyoRow& row, TSlot slot, int index, float x) {
+    if (slot == TSlot::Value) row.Values[index] = x;
+    else row.Sector[index] = x;
 }
 
 int32_t UsedRows() {
@@ -116,7 +121,7 @@ void UpdateSihyoRow(std::string_view date, int32_t kind, std::string_view valueT
                 break;
             case TSlot::Value:
             case TSlot::Sector:
-                FloatSlot(*row, k.Slot, k.Index) = TextToFloat(valueText);
+                SetFloatSlot(*row, k.Slot, k.Index, TextToFloat(valueText));
                 break;
             case TSlot::SectorByText: {
                 const std::size_t comma = valueText.find(',');
@@ -138,7 +143,7 @@ void UpdateSihyoRow(std::string_view date, int32_t kind, std::string_view valueT
 bool SaveSihyoTable() {
     static const std::vector<TFileField> fields = FileFields();
     std::string text;
-    for (TSihyoRow& row : SihyoTable) {
+    for (const TSihyoRow& row : SihyoTable) {
         for (std::size_t k = 0; k < fields.size(); ++k) {
             const TFileField& f = fields[k];
             if (k > 0) text += ',';
@@ -184,7 +189,7 @@ void LoadSihyoTable() {
                 break;
             case TSlot::Value:
             case TSlot::Sector:
-                FloatSlot(row, f.Slot, f.Index) = TextToFloat(values[k]);
+                SetFloatSlot(row, f.Slot, f.Index, TextToFloat(values[k]));
                 break;
             case TSlot::SectorByText:
                 break;
