@@ -5,6 +5,7 @@
 #include "core/settings_record.h"
 #include "core/text_parse.h"
 #include "data/data_paths.h"
+#include "data/text_lines.h"
 #include "platform/atomic_file.h"
 #include "platform/sys_path.h"
 
@@ -31,7 +32,7 @@ bool ForEachStatLine(const char* fileName, Take take) {
     std::string_view rest = contents;
     int32_t row = 0;
     while (!rest.empty() && row < SijoStatRowCount) {
-        const std::size_t end = rest.find_first_of("\r\n");
+        const std::size_t end = FindLineEnd(rest);
         const std::string_view line = rest.substr(0, end);
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         SplitFieldViews(',', line, fields);
@@ -62,6 +63,7 @@ struct TYmd {
 };
 TYmd SplitYmd(std::string_view date) {
     TYmd ymd;
+    date = date.substr(0, 6);  // a bar's date text may carry a time after its six characters
     if (date.size() != 6) return ymd;
     for (char c : date)
         if (c < '0' || c > '9') return ymd;

@@ -2,6 +2,7 @@
 
 #include "core/text_code_conversion.h"
 #include "core/text_parse.h"
+#include "data/text_lines.h"
 #include "platform/atomic_file.h"
 #include "platform/sys_path.h"
 
@@ -46,7 +47,7 @@ bool ParseNikkeiJikanPage(const std::string& fileName, const std::string& date,
     std::string contents;
     if (!ReadWholeFile(SysPath(fileName), contents)) return false;
     record.Date = date;
-    const std::string page = EucToSjis(std::string_view(contents).substr(0, contents.find_first_of("\r\n")));
+    const std::string page = EucToSjis(std::string_view(contents).substr(0, FindLineEnd(contents)));
     std::size_t pos = 0;
     if (ReadTable(page, pos, record, 99, 111)) ReadTable(page, pos, record, 105, 117);
     return true;

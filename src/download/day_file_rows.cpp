@@ -3,6 +3,7 @@
 #include "core/field_split.h"
 #include "core/sjis_text.h"
 #include "core/text_parse.h"
+#include "data/text_lines.h"
 #include "platform/atomic_file.h"
 #include "platform/sys_path.h"
 
@@ -46,7 +47,7 @@ bool ReadDayFileRows(int32_t kind, const std::string& path, std::vector<TDayFile
     std::string_view rest = contents;
     bool first = true;
     while (!rest.empty()) {
-        const std::size_t end = rest.find_first_of("\r\n");
+        const std::size_t end = FindLineEnd(rest);
         std::string_view line = rest.substr(0, end);
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         line = TrimBlanks(line);
