@@ -83,7 +83,7 @@ int32_t UsedRows() {
 
 // The row of date, made when missing; nullptr when it cannot be taken.
 TSihyoRow* RowOfDate(std::string_view date) {
-    if (CompareDateStr(date, date) == -99) return nullptr;
+    if (date.size() != 6 || CompareDateStr(date, date) == -99) return nullptr;
     const int32_t used = UsedRows();
     int32_t at = used;  // where a new row goes
     for (int32_t i = 0; i < used; ++i) {

@@ -29,7 +29,7 @@ extern TSihyoRow SihyoTable[SihyoRowCount];
 //   28 Sector[n] from "n,value" (n 1..41).
 // Other kinds only find or make the row. A new date between rows moves the later rows down;
 // with all 30 rows in use the oldest row goes out to make room, and a date earlier than
-// every row is not taken. A text that is not a date changes nothing.
+// every row is not taken. A text that is not a yymmdd date changes nothing.
 void UpdateSihyoRow(std::string_view date, int32_t kind, std::string_view valueText);
 
 // Writes the 30 rows to Sihyo.txt in Settings.DataDir (66 fields a line); false when the

@@ -93,6 +93,7 @@ TEST_F(SihyoTableTest, RowsStayInDateOrder) {
     UpdateSihyoRow("240108", 6, "3");
     UpdateSihyoRow("240110", 7, "4");  // the same date: the same row
     UpdateSihyoRow("bad", 6, "5");     // not a date: nothing
+    UpdateSihyoRow("20240109", 6, "5");  // nor a date of another form
     EXPECT_EQ((std::vector<std::string>{"240105", "240108", "240110"}), Dates());
     EXPECT_EQ(3, int32_t(SihyoTable[1].Counts[1]));
     EXPECT_EQ(1, int32_t(SihyoTable[2].Counts[1]));
