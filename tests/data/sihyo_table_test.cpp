@@ -38,14 +38,14 @@ protected:
 };
 
 TEST_F(SihyoTableTest, EachKindSetsItsField) {
-    const auto count = [](int pos) {
-        return [pos](const TSihyoRow& r) { return static_cast<float>(r.Counts[(pos - 7) / 4]); };
-    };
     struct Check {
         int32_t Kind;
         const char* Text;
         std::function<float(const TSihyoRow&)> Read;
         float Want;
+    };
+    const auto count = [](int pos) {
+        return [pos](const TSihyoRow& r) { return static_cast<float>(r.Counts[(pos - 7) / 4]); };
     };
     const auto value = [](int pos) {
         return [pos](const TSihyoRow& r) { return r.Values[(pos - 67) / 4]; };
