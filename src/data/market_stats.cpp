@@ -80,15 +80,18 @@ bool IsDate(const TYmd& d) { return d.Month != 0 && d.Day != 0; }
 const TSijoStatRow* FindInMonth(std::string_view date, int32_t& row) {
     const TYmd want = SplitYmd(date);
     if (!IsDate(want) || row < 1 || row > SijoStatRowCount) return nullptr;
+    const std::string_view wanted = date.substr(0, 6);
     for (int32_t r = row; r <= SijoStatRowCount; ++r) {
         const TSijoStatRow& s = SijoStatTable.Row(r);
         if (s.Date.Length() == 0) return nullptr;
-        const TYmd have = SplitYmd(s.Date.View());
-        if (!IsDate(have)) continue;
-        if (have.Year == want.Year && have.Month == want.Month && have.Day == want.Day) {
+        // Six digits of the same text are the same date: the bar-by-bar finds of the chart
+        // mostly end here.
+        if (s.Date.View() == wanted) {
             row = r;
             return &s;
         }
+        const TYmd have = SplitYmd(s.Date.View());
+        if (!IsDate(have)) continue;
         if (have.Year > want.Year || (have.Year == want.Year && have.Month > want.Month))
             return nullptr;
     }
