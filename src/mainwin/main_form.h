@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class QAction;
+class QMenu;
 class TBiMLp;
 
 class TMainForm : public QMainWindow, public TMainWindowServices {
@@ -27,6 +29,13 @@ public:
     // The one macro interpreter: every part of the program registers its built-ins in it
     // and runs its macros through it.
     std::unique_ptr<TBiMLp> BiMLp1;
+
+    // Menus (the rest of the menu comes with the window's own handlers).
+    QMenu* mnSetteiMenu = nullptr;
+    QAction* mnSetSisu = nullptr;  // "指数条件の設定"
+
+    // Opens the indicator settings dialog modally and releases it.
+    void mnSetSisuClick();
 
 protected:
     void changeEvent(QEvent* event) override;
