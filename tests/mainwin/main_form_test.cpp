@@ -1,9 +1,15 @@
+#include "controls/dialog_runner.h"
+#include "controls/sisu_form.h"
+#include "data/small_file_fixture.h"
 #include "macro/biml.h"
+#include "platform/text_codec.h"
 #include "mainwin/main_form.h"
 #include "state/main_state.h"
 #include "fixtures/recording_main_window_services.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QPixmap>
 #include <gtest/gtest.h>
 
@@ -48,4 +54,28 @@ TEST(MainFormTest, OpensAsTheMainWindowAndClosesCleanly) {
     EXPECT_NE(&MainWindowServices(), static_cast<TMainWindowServices*>(&fake));
     MainWindowServices().RepaintMainWindow();
     EXPECT_TRUE(fake.Calls.empty());
+}
+
+class MainFormMenuTest : public SmallFileTest {};
+
+// "指数条件の設定" opens the indicator settings dialog modally; closing it writes the periods.
+TEST_F(MainFormMenuTest, SetSisuItemOpensTheIndicatorSettingsDialog) {
+    TMainForm form;
+    ASSERT_NE(form.mnSetSisu, nullptr);
+    EXPECT_EQ(form.mnSetSisu->text(), ToQt(std::string("指数条件の設定")));
+    EXPECT_TRUE(form.mnSetteiMenu->actions().contains(form.mnSetSisu));
+    QString title;
+    TScopedDialogRunners runners(
+        [&title](QDialog& d) {
+            EXPECT_EQ(SisuForm, &d);
+            title = d.windowTitle();
+            d.show();
+            d.accept();
+            return d.result();
+        },
+        nullptr);
+    form.mnSetSisu->trigger();
+    EXPECT_EQ(title, ToQt(std::string("指数条件の設定")));
+    EXPECT_EQ(SisuForm, nullptr);  // released after closing
+    EXPECT_TRUE(Exists("Priod.ini"));
 }
