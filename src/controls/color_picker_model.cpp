@@ -1,14 +1,27 @@
 #include "controls/color_picker_model.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
 int Clamp(int v, int lo, int hi) { return std::min(std::max(v, lo), hi); }
 
 // Channel x of a pure hue, scaled by saturation and brightness with rounding.
-int ScaleChannel(int x, int sat, int bri) {
+inline int ScaleChannel(int x, int sat, int bri) {
     return (bri * (65025 - 255 * sat + x * sat) + 32640) / 65025;
+}
+
+// The pure hue h (0..767) from six sectors of 128.
+inline void PureHue(int h, int& r, int& g, int& b) {
+    switch (h / 128) {
+        case 0: r = 255; g = 2 * h; b = 0; break;
+        case 1: r = 510 - 2 * h; g = 255; b = 0; break;
+        case 2: r = 0; g = 255; b = 2 * h - 512; break;
+        case 3: r = 0; g = 1022 - 2 * h; b = 255; break;
+        case 4: r = 2 * h - 1024; g = 0; b = 255; break;
+        default: r = 255; g = 0; b = 1534 - 2 * h; break;
+    }
 }
 
 int SwitchedRgb(const TColorPickerModel& m, TColorSwitch sw) {
@@ -25,18 +38,10 @@ int Brightness3(TColor c) { return GetRValue(c) + GetGValue(c) + GetBValue(c); }
 }  // namespace
 
 TColor HsbToColor(uint32_t hsb) {
-    const int h = HsbHue(hsb) % HueSteps;
     const int s = HsbSat(hsb);
     const int v = HsbBri(hsb);
-    int r = 0, g = 0, b = 0;
-    switch (h / 128) {
-        case 0: r = 255; g = 2 * h; b = 0; break;
-        case 1: r = 510 - 2 * h; g = 255; b = 0; break;
-        case 2: r = 0; g = 255; b = 2 * h - 512; break;
-        case 3: r = 0; g = 1022 - 2 * h; b = 255; break;
-        case 4: r = 2 * h - 1024; g = 0; b = 255; break;
-        default: r = 255; g = 0; b = 1534 - 2 * h; break;
-    }
+    int r, g, b;
+    PureHue(HsbHue(hsb) % HueSteps, r, g, b);
     return RGB(ScaleChannel(r, s, v), ScaleChannel(g, s, v), ScaleChannel(b, s, v));
 }
 
@@ -267,9 +272,41 @@ void RenderColorField(const TColorPickerModel& model, QImage& image) {
     const int W = model.FieldWidth, H = model.FieldHeight;
     if (image.width() != W || image.height() != H || image.format() != QImage::Format_RGB32)
         image = QImage(W, H, QImage::Format_RGB32);
+    // The same values as FieldColorAt, with the per-column parts worked out once.
+    std::vector<int> colByte(static_cast<std::size_t>(W)), colHue(static_cast<std::size_t>(W));
+    for (int x = 0; x < W; ++x) {
+        colByte[x] = x * 256 / W;
+        colHue[x] = x * HueSteps / W;
+    }
+    const TColorSwitch sw = model.Switch;
     for (int y = 0; y < H; ++y) {
+        const int rowByte = (H - 1 - y) * 256 / H;
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < W; ++x) line[x] = TColorToQRgb(model.FieldColorAt(x, y));
+        auto put = [line](int x, int r, int g, int b) { line[x] = qRgb(r, g, b); };
+        switch (sw) {
+            case csHue:
+            case csSaturation:
+            case csBrightness:
+                for (int x = 0; x < W; ++x) {
+                    const int hue = sw == csHue ? model.Hue : colHue[x];
+                    const int sat = sw == csHue ? colByte[x] : sw == csSaturation ? model.Sat : rowByte;
+                    const int bri = sw == csBrightness ? model.Bri : rowByte;
+                    int pr, pg, pb;
+                    PureHue(hue, pr, pg, pb);
+                    put(x, ScaleChannel(pr, sat, bri), ScaleChannel(pg, sat, bri),
+                        ScaleChannel(pb, sat, bri));
+                }
+                break;
+            case csBlue:
+                for (int x = 0; x < W; ++x) put(x, rowByte, colByte[x], model.Blue);
+                break;
+            case csGreen:
+                for (int x = 0; x < W; ++x) put(x, colByte[x], model.Green, rowByte);
+                break;
+            case csRed:
+                for (int x = 0; x < W; ++x) put(x, model.Red, rowByte, colByte[x]);
+                break;
+        }
     }
 }
 

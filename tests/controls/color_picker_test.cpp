@@ -194,7 +194,7 @@ TEST(ColorPickerModelTest, StripAndFieldPicksAndTyping) {
 
 // The picker as shown: the field's pixels are FieldColorAt's.
 TEST(ColorPickerFormTest, FieldPixelsAreTheModelsColours) {
-    for (TColorSwitch sw : {csHue, csBrightness, csGreen}) {
+    for (TColorSwitch sw : {csHue, csSaturation, csBrightness, csBlue, csGreen, csRed}) {
         TColorPickerDialog dialog;
         dialog.Color = RGB(40, 160, 220);
         dialog.ColorSwitch = sw;
