@@ -38,6 +38,15 @@ QLineEdit* Edit(QWidget* parent, int width) {
     return edit;
 }
 
+// Handlers end quietly on a fault, keeping what was done so far.
+template <typename F>
+void Quietly(F&& work) {
+    try {
+        work();
+    } catch (...) {
+    }
+}
+
 void SetText(QLineEdit* edit, const std::string& text) {
     const QSignalBlocker block(edit);
     if (edit->text() != ToQt(text)) edit->setText(ToQt(text));
@@ -234,11 +243,12 @@ TSisuForm::TSisuForm(QWidget* parent) : QDialog(parent) {
 
     connect(KabukaIdo, &QLineEdit::textEdited, this, [this](const QString& text) {
         ReadTexts();
-        KabukaIdoChange(Texts, FromQt(text));
+        Quietly([&] { KabukaIdoChange(Texts, FromQt(text)); });
         ShowTexts();
     });
-    connect(DekidakaIdo, &QLineEdit::textEdited, this,
-            [](const QString& text) { DekidakaIdoChange(FromQt(text)); });
+    connect(DekidakaIdo, &QLineEdit::textEdited, this, [](const QString& text) {
+        Quietly([&] { DekidakaIdoChange(FromQt(text)); });
+    });
     connect(BitBtn1, &QPushButton::clicked, this, &TSisuForm::SaveToDefaltSisuClick);
     connect(BitBtn2, &QPushButton::clicked, this, &TSisuForm::LoadFromDefaltSisuClick);
     connect(UserSisuBtn, &QPushButton::clicked, this, &TSisuForm::UserSisuBtnClick);
@@ -321,7 +331,7 @@ void TSisuForm::Sisu1Change(int row) {
     const int index = Sisu[row]->currentIndex();
     if (index < 0) return;
     ReadTexts();
-    ChooseSisuKind(Texts, row, index + 1);
+    Quietly([&] { ChooseSisuKind(Texts, row, index + 1); });
     ShowTexts();
 }
 
@@ -332,7 +342,8 @@ void TSisuForm::SaveToDefaltSisuClick() {
     request.Filter = Q(SisuSetFilter);
     const std::string chosen = ChooseFile(request);
     ReadTexts();
-    if (SaveSisuSet(Texts, chosen)) ShowTexts();
+    Quietly([&] { SaveSisuSet(Texts, chosen); });
+    ShowTexts();
 }
 
 void TSisuForm::LoadFromDefaltSisuClick() {
@@ -341,13 +352,16 @@ void TSisuForm::LoadFromDefaltSisuClick() {
     request.Filter = Q(SisuSetFilter);
     const std::string chosen = ChooseFile(request);
     ReadTexts();
-    if (LoadSisuSet(Texts, chosen)) ShowTexts();
+    Quietly([&] { LoadSisuSet(Texts, chosen); });
+    ShowTexts();
 }
 
 void TSisuForm::Color1sClick(TColorMark* mark) {
-    if (!ColorDialog1.Execute(this)) return;
-    SetSettingColor(mark->ColorIndex(), ColorDialog1.Color);
-    mark->SetColor(ColorDialog1.Color);
+    Quietly([&] {
+        if (!ColorDialog1.Execute(this)) return;
+        SetSettingColor(mark->ColorIndex(), ColorDialog1.Color);
+        mark->SetColor(ColorDialog1.Color);
+    });
 }
 
 void TSisuForm::UserSisuBtnClick() {
@@ -361,8 +375,9 @@ void TSisuForm::BitBtn3Click() {
 }
 
 void TSisuForm::done(int result) {
+    if (!activated_) FormActivate();  // a form closed before it was shown stores what it holds
     ReadTexts();
-    StoreSisuForm(Texts);
+    Quietly([&] { StoreSisuForm(Texts); });
     ShowTexts();
     QDialog::done(result);
 }

@@ -87,8 +87,11 @@ void ApplyExcept(const TSisuFormTexts& f, int32_t skipRow) {
     }
 }
 
+// The pane count above 6 becomes "6"; the composite count is shown as it is taken.
 void BoundPaneCount(TSisuFormTexts& f) {
     if (TextToInt(f.SisuNum) > 6) f.SisuNum = "6";
+    const int32_t sumPanes = TextToInt(f.SumSisuNum);
+    if (sumPanes < 0 || sumPanes > 6) f.SumSisuNum = NumToText(static_cast<float>(std::clamp(sumPanes, 0, 6)));
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {

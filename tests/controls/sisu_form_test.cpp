@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -110,6 +111,17 @@ TEST_F(SisuFormTest, ClosingStoresAndWrites) {
     form.Calc[1]->setText(QStringLiteral("17"));
     form.close();
     EXPECT_EQ(SisuPeriodTable.KalmanPeriod, 17);
+}
+
+TEST_F(SisuFormTest, ClosingBeforeShowingKeepsTheStoredValues) {
+    const TSisuPeriodTable before = SisuPeriodTable;
+    {
+        TSisuForm form;
+        form.accept();
+    }
+    EXPECT_EQ(0, std::memcmp(&before, &SisuPeriodTable, sizeof before));
+    EXPECT_EQ(Settings.SisuKinds[2], 11);
+    EXPECT_EQ(Settings.MaxSisu, 6);
 }
 
 TEST_F(SisuFormTest, ColourMarksOpenThePickerOnItsOwnColour) {

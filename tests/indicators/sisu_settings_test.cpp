@@ -231,6 +231,7 @@ TEST_F(SisuSettingsTest, ClosingAppliesBoundsAndWrites) {
     StoreSisuForm(f);
 
     EXPECT_EQ(f.SisuNum, "6");
+    EXPECT_EQ(f.SumSisuNum, "6");
     EXPECT_EQ(Settings.MaxSisu, 6);
     EXPECT_EQ(Settings.SimMaxDispSumSisu, 6);  // the composite count is bounded
     EXPECT_FLOAT_EQ(Settings.SisuMarkPara2[18], 40);
