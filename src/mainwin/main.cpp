@@ -1,4 +1,5 @@
 // The program's entry: the application object, the message handler, the main window.
+#include "core/main_ini.h"
 #include "mainwin/main_form.h"
 #include "platform/program_folder.h"
 #include "platform/qt_message_handler.h"
@@ -16,6 +17,9 @@ int main(int argc, char** argv) {
     int rc = 0;
     {
         TMainForm window;
+        // The settings of the last run, with the panes and periods of its data kind and
+        // bar period: dialogs that write them back must start from them.
+        ReadMainIni("");
         window.show();
         rc = app.exec();
     }
