@@ -242,6 +242,7 @@ void EnableHeikatuEdits(TSisuFormTexts& f) {
 
 void ChooseSisuKind(TSisuFormTexts& f, int32_t row, int32_t kind) {
     if (row < 1 || row > 6 || kind < 1 || kind > SisuKindCount) return;
+    BoundPaneCount(f);  // the chart may redraw while the dialog is open
     ApplyExcept(f, row);
     f.Rows[row].Kind = kind;
     f.Rows[row].Calc = GetSisuPeriodText(SisuPeriodTable, kind);

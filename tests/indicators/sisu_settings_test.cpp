@@ -174,7 +174,9 @@ TEST_F(SisuSettingsTest, ChoosingAKindKeepsWhatWasTypedInOtherRows) {
     f.Rows[2].Tenkan = "25,75";
     f.Rows[1].Calc = "55";  // the changed row's own text belonged to its old kind
     f.Itime1 = "10,30";
+    f.SisuNum = "9";
     ChooseSisuKind(f, 1, 22);
+    EXPECT_EQ(Settings.MaxSisu, 6);  // taken early, so bounded as on closing
     EXPECT_EQ(Settings.SisuKinds[1], 22);
     EXPECT_EQ(f.Rows[1].Kind, 22);
     EXPECT_EQ(f.Rows[1].Calc, GetSisuPeriodText(SisuPeriodTable, 22));
