@@ -1,6 +1,8 @@
 #include "mainwin/main_form.h"
 
+#include "controls/dialog_runner.h"
 #include "controls/form_placement.h"
+#include "controls/sisu_form.h"
 #include "controls/text_entry_dialog.h"
 #include "core/main_ini.h"
 #include "data/meigara_list.h"
@@ -10,6 +12,7 @@
 #include "platform/text_codec.h"
 #include "state/main_state.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QMenuBar>
 
@@ -41,6 +44,10 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     EditTextData->setObjectName(QStringLiteral("EditTextData"));
     connect(EditTextData, &QAction::triggered, this, &TMainForm::EditTextDataClick);
 
+    mnSetteiMenu = menuBar()->addMenu(ToQt(std::string("設定")));
+    mnSetSisu = mnSetteiMenu->addAction(ToQt(std::string("指数条件の設定")));
+    mnSetSisu->setObjectName(QStringLiteral("mnSetSisu"));
+    connect(mnSetSisu, &QAction::triggered, this, &TMainForm::mnSetSisuClick);
     SetMainWindowServices(this);
     MainForm = this;
     // A first start (no settings file yet) fills the screen; later starts reopen the
@@ -53,6 +60,11 @@ TMainForm::~TMainForm() {
     if (MainForm == this) MainForm = nullptr;
     if (&MainWindowServices() == this) SetMainWindowServices(nullptr);
     FreeMainState();
+}
+
+void TMainForm::mnSetSisuClick() {
+    TSisuForm form(this);
+    RunModal(form);
 }
 
 void TMainForm::EndLineEdit() {}

@@ -36,6 +36,13 @@ public:
     // Opens the text entry dialog modally.
     void EditTextDataClick();
 
+    // Menus (the rest of the menu comes with the window's own handlers).
+    QMenu* mnSetteiMenu = nullptr;
+    QAction* mnSetSisu = nullptr;  // "指数条件の設定"
+
+    // Opens the indicator settings dialog modally and releases it.
+    void mnSetSisuClick();
+
 protected:
     void changeEvent(QEvent* event) override;
 };

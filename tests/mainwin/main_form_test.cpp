@@ -1,17 +1,25 @@
+#include "mainwin/main_form.h"
+
+#include "controls/dialog_runner.h"
+#include "controls/sisu_form.h"
 #include "controls/text_entry_dialog.h"
 #include "core/main_ini.h"
 #include "core/settings_record.h"
-#include "macro/biml.h"
-#include "mainwin/main_form.h"
-#include "platform/ini_file.h"
-#include "platform/text_codec.h"
-#include "state/main_state.h"
+#include "core/sisu_periods.h"
+#include "data/small_file_fixture.h"
 #include "fixtures/recording_main_window_services.h"
 #include "fixtures/registry_fixture.h"
 #include "fixtures/sample_data.h"
+#include "indicators/sisu_settings.h"
+#include "macro/biml.h"
+#include "platform/ini_file.h"
+#include "platform/text_codec.h"
+#include "state/main_state.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
@@ -125,3 +133,73 @@ TEST_F(MainFormTest, DataMenuOpensTheTextEntryDialog) {
 }
 
 }  // namespace
+
+class MainFormMenuTest : public SmallFileTest {};
+
+// "指数条件の設定" opens the indicator settings dialog modally; closing it writes the periods.
+TEST_F(MainFormMenuTest, SetSisuItemOpensTheIndicatorSettingsDialog) {
+    TMainForm form;
+    ASSERT_NE(form.mnSetSisu, nullptr);
+    EXPECT_EQ(form.mnSetSisu->text(), ToQt(std::string("指数条件の設定")));
+    EXPECT_TRUE(form.mnSetteiMenu->actions().contains(form.mnSetSisu));
+    QString title;
+    TScopedDialogRunners runners(
+        [&title](QDialog& d) {
+            EXPECT_EQ(SisuForm, &d);
+            title = d.windowTitle();
+            d.show();
+            d.accept();
+            return d.result();
+        },
+        nullptr);
+    form.mnSetSisu->trigger();
+    EXPECT_EQ(title, ToQt(std::string("指数条件の設定")));
+    EXPECT_EQ(SisuForm, nullptr);  // released after closing
+    EXPECT_TRUE(Exists("Priod.ini"));
+}
+
+// The program on the sample folder: the dialog opens on the stored panes and periods of
+// the current data kind, closing writes them back, and a saved set loads back.
+TEST_F(MainFormMenuTest, IndicatorSettingsRoundTripOnTheSampleFolder) {
+    const TSisuPeriodTable savedTable = SisuPeriodTable;
+    TScopedEnv home("QUELBA_HOME", DirText());
+    TSampleDataInfo info;
+    std::string error;
+    ASSERT_TRUE(BuildSampleProgramFolder(Dir() / "home", info, error)) << error;
+    TMainForm form;
+    ReadMainIni("");
+    const int32_t kind1 = Settings.SisuKinds[1];
+    ASSERT_GE(kind1, 1);
+    const std::string setName = PathText(Dir() / "home" / "mine");
+
+    std::string chosen = setName + ".SIS";
+    TScopedDialogRunners runners(
+        [&](QDialog& d) {
+            auto& sisu = static_cast<TSisuForm&>(d);
+            d.show();
+            EXPECT_EQ(sisu.Sisu[1]->currentIndex(), kind1 - 1);
+            EXPECT_EQ(sisu.Calc[1]->text(), ToQt(GetSisuPeriodText(SisuPeriodTable, kind1)));
+            sisu.Calc[1]->setText(QStringLiteral("3,4,5"));
+            sisu.SaveToDefaltSisuClick();
+            sisu.Calc[1]->setText(QStringLiteral("6,7,8"));
+            d.accept();
+            return d.result();
+        },
+        [&](const TFileRequest&) { return chosen; });
+    form.mnSetSisu->trigger();
+    EXPECT_TRUE(std::filesystem::exists(Dir() / "home" / "mine.sis"));
+    EXPECT_TRUE(std::filesystem::exists(Dir() / "home" / "Priod.ini"));
+    // What a period text becomes once taken into the kind's elements.
+    auto taken = [kind1](const char* text) {
+        TSisuPeriodTable t = SisuPeriodTable;
+        SetSisuPeriodText(t, kind1, text);
+        return GetSisuPeriodText(t, kind1);
+    };
+    EXPECT_EQ(GetSisuPeriodText(SisuPeriodTable, kind1), taken("6,7,8"));
+    SisuPeriodTable = TSisuPeriodTable{};
+    ReadSisuPeriods("", Settings.DataKind, Settings.AshiKind);
+    EXPECT_EQ(GetSisuPeriodText(SisuPeriodTable, kind1), taken("6,7,8"));
+    ReadSisuPeriods(setName, SisuSetFileKind, 4);
+    EXPECT_EQ(GetSisuPeriodText(SisuPeriodTable, kind1), taken("3,4,5"));
+    SisuPeriodTable = savedTable;
+}
