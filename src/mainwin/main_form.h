@@ -6,6 +6,10 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <vector>
+
+class QMenu;
+struct TRankingMenuItem;
 
 class TBiMLp;
 
@@ -27,6 +31,15 @@ public:
     // The one macro interpreter: every part of the program registers its built-ins in it
     // and runs its macros through it.
     std::unique_ptr<TBiMLp> BiMLp1;
+
+    // Popup menus of the saved rising and falling ranking searches, filled from
+    // MainState the first time each is opened. Qt menus have no column break of their
+    // own: a separator stands where a new column of 20 starts.
+    QMenu* PopupMenuRankUp = nullptr;
+    QMenu* PopupMenuRankDn = nullptr;
+    // Run the chosen ranking search (the screening's ranking search is not here yet).
+    void RankingUpClick(int itemIndex);
+    void RankingDnClick(int itemIndex);
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -3,11 +3,18 @@
 #include "state/main_state.h"
 #include "fixtures/recording_main_window_services.h"
 
+#include "fixtures/scoped_env.h"
+#include "platform/atomic_file.h"
+#include "platform/sys_path.h"
+
 #include <QApplication>
+#include <QMenu>
+#include <QTemporaryDir>
 #include <QPixmap>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 TEST(MainFormTest, OpensAsTheMainWindowAndClosesCleanly) {
     TRecordingMainWindowServices fake;
@@ -48,4 +55,24 @@ TEST(MainFormTest, OpensAsTheMainWindowAndClosesCleanly) {
     EXPECT_NE(&MainWindowServices(), static_cast<TMainWindowServices*>(&fake));
     MainWindowServices().RepaintMainWindow();
     EXPECT_TRUE(fake.Calls.empty());
+}
+
+TEST(MainFormTest, RankingMenuLoadsOnFirstOpenWithASeparatorBeforeItsSecondColumn) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    TScopedEnv home("QUELBA_HOME", tmp.path().toStdString());
+    std::string text = "[rankingup]\n";
+    for (int k = 1; k <= 21; ++k) text += std::to_string(k) + "=r" + std::to_string(k) + "\n";
+    ASSERT_TRUE(WriteFileAtomically(SysPath(tmp.path().toStdString() + "/Quelba2.ini"), text));
+
+    TMainForm form;
+    emit form.PopupMenuRankUp->aboutToShow();
+    emit form.PopupMenuRankUp->aboutToShow();  // a second opening adds nothing
+    const QList<QAction*> actions = form.PopupMenuRankUp->actions();
+    ASSERT_EQ(actions.size(), 22);
+    EXPECT_TRUE(actions[20]->isSeparator());
+    EXPECT_EQ(actions[21]->text(), QStringLiteral("r21"));
+    actions[21]->trigger();  // does nothing yet, and must not fail
+    emit form.PopupMenuRankDn->aboutToShow();
+    EXPECT_TRUE(form.PopupMenuRankDn->actions().isEmpty());
 }
