@@ -3,24 +3,20 @@
 #include "core/message_box.h"
 #include "core/settings_record.h"
 #include "data/meigara_list.h"
+#include "data/pack_file_update.h"
 #include "data/pack_format.h"
 #include "data/pack_table.h"
 #include "data/price_model.h"
 #include "platform/faults.h"
-#include "platform/sys_path.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <exception>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <vector>
 
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -35,47 +31,6 @@ void PutWord(uint8_t* b, int32_t v) {
 }
 
 struct TWriteFailed {};  // shown once, ends the routine
-
-// A pack file opened for update. Reads and writes must lie inside the file.
-class TPackFileUpdater {
-public:
-    explicit TPackFileUpdater(const std::string& path) {
-        const fs::path sysPath = SysPath(path);
-        std::error_code ec;
-        size_ = fs::file_size(sysPath, ec);
-        if (ec) return;
-        file_.open(sysPath, std::ios::in | std::ios::out | std::ios::binary);
-    }
-    bool IsOpen() const { return file_.is_open(); }
-    bool Holds(int64_t pos, int64_t count) const {
-        return pos >= 0 && count >= 0 && static_cast<uintmax_t>(pos) <= size_ &&
-               size_ - static_cast<uintmax_t>(pos) >= static_cast<uintmax_t>(count);
-    }
-    bool Read(int64_t pos, int64_t count, std::vector<uint8_t>& bytes) {
-        if (!Holds(pos, count)) return false;
-        bytes.assign(static_cast<std::size_t>(count), 0);
-        file_.seekg(pos);
-        return count == 0 ||
-               static_cast<bool>(file_.read(reinterpret_cast<char*>(bytes.data()),
-                                            static_cast<std::streamsize>(count)));
-    }
-    bool Write(int64_t pos, const uint8_t* bytes, int64_t count) {
-        if (!Holds(pos, count)) return false;
-        file_.seekp(pos);
-        return count == 0 || static_cast<bool>(file_.write(reinterpret_cast<const char*>(bytes),
-                                                           static_cast<std::streamsize>(count)));
-    }
-    bool Close() {
-        file_.flush();
-        const bool good = static_cast<bool>(file_);
-        file_.close();
-        return good && !file_.fail();
-    }
-
-private:
-    std::fstream file_;
-    uintmax_t size_ = 0;
-};
 
 bool ReadHeader(TPackFileUpdater& file, TPackHeader& header) {
     std::vector<uint8_t> bytes;
