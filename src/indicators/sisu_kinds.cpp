@@ -1,6 +1,7 @@
 #include "indicators/sisu_kinds.h"
 
 #include "core/rounding.h"
+#include "indicators/rsi.h"
 #include "core/sisu_periods.h"
 #include "data/price_model.h"
 #include "state/main_state.h"
@@ -43,7 +44,7 @@ const TKindRow KindRows[SisuKindCount] = {
      Periods(78, 1, 17)},
     {"ﾓﾒﾝﾀﾑ", "ﾓﾒﾝ", "MomentumSaishu/MomentumHojo", EntryNotBuilt,
      Periods(66, 3, 15)},
-    {"RSI", "RSI", "RSI", EntryNotBuilt,
+    {"RSI", "RSI", "RSI", DispSisuRSI,
      Periods(79, 3, 18, RsiSeries1Slot, RsiSeries2Slot, RsiSeries3Slot)},
     {"STC(slow)", "STC", "STC", EntryNotBuilt,
      Periods(82, 3, 19, StcSeriesSlot1, StcSeriesSlot1 + 1, StcSeriesSlot1 + 2)},
