@@ -1,6 +1,7 @@
 #include "indicators/sisu_kinds.h"
 
 #include "core/rounding.h"
+#include "indicators/macd.h"
 #include "indicators/rsi.h"
 #include "core/sisu_periods.h"
 #include "data/price_model.h"
@@ -52,9 +53,9 @@ const TKindRow KindRows[SisuKindCount] = {
      TSisuKindInfo{48, 6, true, 27, {kNone, kNone, kNone}, 0}},
     {"RCI", "RCI", "RCI", EntryNotBuilt,
      Periods(85, 3, 22, RciSeries1Slot, RciSeries2Slot, RciSeries3Slot)},
-    {"MACD", "MACD", "MACD", EntryNotBuilt,
+    {"MACD", "MACD", "MACD", DispSisuMACD,
      Periods(93, 3, 25, MacdSeriesSlot, MacdSignalSeriesSlot, kNone, 11)},
-    {"MACDｼｸﾞﾅﾙ", "MACDSig", "MACDSig", EntryNotBuilt,
+    {"MACDｼｸﾞﾅﾙ", "MACDSig", "MACDSig", DispSisuMACD,
      Periods(93, 3, 25, MacdSeriesSlot, MacdSignalSeriesSlot, kNone, 12)},
     {"ｶﾙﾏﾝ平滑", "ｶﾙﾏﾝ", "Kalman", EntryNotBuilt,
      Periods(99, 1, 20)},
@@ -88,7 +89,7 @@ const TKindRow KindRows[SisuKindCount] = {
      Periods(12, 3, 4)},
     {"E-ROC", "E-ROC", "E-ROC", EntryNotBuilt,
      Periods(91, 2, 23)},
-    {"MACDﾋｽﾄｸﾞﾗﾑ", "Macdﾋｽﾄ", "Macdﾋｽﾄ", EntryNotBuilt,
+    {"MACDﾋｽﾄｸﾞﾗﾑ", "Macdﾋｽﾄ", "Macdﾋｽﾄ", DispSisuMacdHist,
      Periods(88, 3, 26, MacdHistSeriesSlot, kNone, kNone, 29)},
     {"正弦波ｲﾝｼﾞｹｰﾀｰ", "正弦波", "正弦波", EntryNotBuilt,
      NoPeriods},

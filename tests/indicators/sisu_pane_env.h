@@ -91,6 +91,24 @@ protected:
 
     static TColor Pixel(int x, int y) { return MainState.SisuBox.Canvas().Pixels(x, y); }
 
+    // Whether colour c is found in rows y0..y1 of SisuBox.
+    static bool ColourInRows(TColor c, int y0, int y1) {
+        for (int y = y0; y <= y1; ++y)
+            for (int x = 0; x < 400; ++x)
+                if (Pixel(x, y) == c) return true;
+        return false;
+    }
+
+    // Nothing but the pane background in SisuBox.
+    static bool PaneIsBlank() {
+        const QImage& img = MainState.SisuBox.Image();
+        const QRgb back = qRgb(0, 0, 96);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if ((img.pixel(x, y) | 0xFF000000u) != back) return false;
+        return true;
+    }
+
     static TSisuPaneArgs Args(uint8_t use, int32_t startDno, int32_t endDno) {
         TSisuPaneArgs a;
         a.StartDno = startDno;
