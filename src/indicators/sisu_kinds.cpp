@@ -3,6 +3,7 @@
 #include "core/rounding.h"
 #include "indicators/macd.h"
 #include "indicators/rsi.h"
+#include "indicators/stochastics.h"
 #include "core/sisu_periods.h"
 #include "data/price_model.h"
 #include "state/main_state.h"
@@ -47,7 +48,7 @@ const TKindRow KindRows[SisuKindCount] = {
      Periods(66, 3, 15)},
     {"RSI", "RSI", "RSI", DispSisuRSI,
      Periods(79, 3, 18, RsiSeries1Slot, RsiSeries2Slot, RsiSeries3Slot)},
-    {"STC(slow)", "STC", "STC", EntryNotBuilt,
+    {"STC(slow)", "STC", "STC", DispSisuSTC,
      Periods(82, 3, 19, StcSeriesSlot1, StcSeriesSlot1 + 1, StcSeriesSlot1 + 2)},
     {"短/中期移動平均間ｶｲﾘ", "2IDO", "Kabu2IdoKairi", EntryNotBuilt,
      TSisuKindInfo{48, 6, true, 27, {kNone, kNone, kNone}, 0}},
