@@ -2,6 +2,7 @@
 
 #include "core/rounding.h"
 #include "indicators/macd.h"
+#include "indicators/rci.h"
 #include "indicators/rsi.h"
 #include "indicators/stochastics.h"
 #include "core/sisu_periods.h"
@@ -52,7 +53,7 @@ const TKindRow KindRows[SisuKindCount] = {
      Periods(82, 3, 19, StcSeriesSlot1, StcSeriesSlot1 + 1, StcSeriesSlot1 + 2)},
     {"短/中期移動平均間ｶｲﾘ", "2IDO", "Kabu2IdoKairi", EntryNotBuilt,
      TSisuKindInfo{48, 6, true, 27, {kNone, kNone, kNone}, 0}},
-    {"RCI", "RCI", "RCI", EntryNotBuilt,
+    {"RCI", "RCI", "RCI", DispSisuRCI,
      Periods(85, 3, 22, RciSeries1Slot, RciSeries2Slot, RciSeries3Slot)},
     {"MACD", "MACD", "MACD", DispSisuMACD,
      Periods(93, 3, 25, MacdSeriesSlot, MacdSignalSeriesSlot, kNone, 11)},

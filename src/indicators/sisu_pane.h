@@ -153,7 +153,7 @@ int32_t RunSisuEntry(const TSisuPaneArgs& args, const TSisuEntryTexts& texts, Bo
 // after each. A period with no series given is a fault.
 template <typename Worker>
 int32_t RunSisuEntryPerPeriod(const TSisuPaneArgs& args, const TSisuEntryTexts& texts,
-                              Worker&& worker) {
+                              Worker&& worker, TSisuBaseLine baseLine = TSisuBaseLine::Moved) {
     return RunSisuEntry(args, texts, [&](TSisuPaneContext& ctx) {
         const int32_t periods[3] = {args.Period1, args.Period2, args.Period3};
         TSisuSeries* const series[3] = {args.Series1, args.Series2, args.Series3};
@@ -163,7 +163,7 @@ int32_t RunSisuEntryPerPeriod(const TSisuPaneArgs& args, const TSisuEntryTexts& 
             worker(ctx, periods[k], k + 1, *series[k]);
             ctx.RefreshWork();
         }
-    });
+    }, baseLine);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class SisuPaneEnv : public ::testing::Test {
@@ -97,6 +98,18 @@ protected:
             for (int x = 0; x < 400; ++x)
                 if (Pixel(x, y) == c) return true;
         return false;
+    }
+
+    // The pane background with a message at (3, y + 8), as DrawSisuMessage writes it.
+    static QImage MessageImage(int32_t y, const std::string& text) {
+        TBitmap expected(400, 400);
+        TCanvas& c = expected.Canvas();
+        c.Brush.Color = kPaneBack;
+        c.FillRect(TRect{0, 0, 400, 400});
+        c.Font.Color = clRed;
+        c.Font.Size = 9;
+        c.TextOut(3, y + 8, text);
+        return expected.Image();
     }
 
     // Nothing but the pane background in SisuBox.
