@@ -50,8 +50,7 @@ void ReadRecord(const TFieldTable& f, TLineRec& r) {
     r.Date2 = f[4];
     r.Price1 = static_cast<float>(ShortTextToInt(f[5]));
     r.Price2 = static_cast<float>(ShortTextToInt(f[6]));
-    // An unknown period letter is kept as its own code, so that it is written back as it
-    // came.
+    // An unknown period letter is kept as its own code (the writer then writes a space).
     const char letter = f[7].empty() ? ' ' : f[7][0];
     r.AshiKind = static_cast<uint8_t>(CharToAshi(letter, static_cast<unsigned char>(letter)));
     r.Text = f[8];
@@ -65,11 +64,10 @@ void ReadRecord(const TFieldTable& f, TLineRec& r) {
 }
 
 std::string RecordLine(const TLineRec& r) {
-    const char letter = r.AshiKind <= 3 ? AshiToChar(r.AshiKind) : static_cast<char>(r.AshiKind);
     const std::string s = ",";
     return std::to_string(r.Kind) + s + std::to_string(r.StoredStyle) + s + r.Date1.Str() + s +
            r.Date2.Str() + s + NumToText(r.Price1) + s + NumToText(r.Price2) + s +
-           std::string(1, letter ? letter : ' ') + s + r.Text.Str() + s +
+           std::string(1, AshiToChar(r.AshiKind)) + s + r.Text.Str() + s +
            std::to_string(r.Shares) + s + std::to_string(r.PriceScale) + s +
            std::to_string(r.Color) + s + std::to_string(r.Style) + s +
            std::to_string(r.Reserve) + s + r.Caption.Str() + s + std::to_string(r.LineLength);

@@ -78,18 +78,20 @@ TEST_F(LineFilesTest, SaveAndLoadRoundTripTheFifteenFieldsWithTheirClamps) {
     Add(2, 0);     // no first price: not written
     Add(8, 100);   // unknown kind: not written
     Add(7, 300).AshiKind = 3;
+    Add(6, 400).AshiKind = 9;  // no period letter: a space
     SaveLineFile(1);
 
     EXPECT_EQ(Read("6701.Lin"),
               "1,3,240105,3,1235,1500,W,9-17-26,1000,0,255,7,5,note,200\r\n"
-              "7,0,,,300,0,Y,,0,0,0,0,0,,0\r\n");
+              "7,0,,,300,0,Y,,0,0,0,0,0,,0\r\n"
+              "6,0,,,400,0, ,,0,0,0,0,0,,0\r\n");
     EXPECT_EQ(MeigaraList->Rec[1].HasLine, 1);
     EXPECT_TRUE(MainState.ListsChanged);
 
     LineTable->Count = 9;
     LineTable->UndoCount = 4;
     ASSERT_TRUE(LoadLineFile(1));
-    EXPECT_EQ(LineTable->Count, 2);
+    EXPECT_EQ(LineTable->Count, 3);
     EXPECT_EQ(LineTable->UndoCount, 0);
     const TLineRec& b = LineTable->Lines[1];
     EXPECT_EQ(b.Kind, 1);
@@ -109,7 +111,8 @@ TEST_F(LineFilesTest, SaveAndLoadRoundTripTheFifteenFieldsWithTheirClamps) {
     EXPECT_EQ(b.LineLength, 200);
     EXPECT_EQ(LineTable->Lines[2].Kind, 7);
     EXPECT_EQ(LineTable->Lines[2].AshiKind, 3);
-    EXPECT_EQ(LineTable->Lines[3].Kind, 0);  // the rest is cleared
+    EXPECT_EQ(LineTable->Lines[3].AshiKind, static_cast<uint8_t>(' '));
+    EXPECT_EQ(LineTable->Lines[4].Kind, 0);  // the rest is cleared
 }
 
 TEST_F(LineFilesTest, LoadSkipsBlankLinesCutsLongFieldsAndFillsMissingOnes) {
