@@ -5,7 +5,6 @@
 #include "core/color_table.h"
 #include "core/number_format.h"
 #include "core/rounding.h"
-#include "core/sisu_periods.h"
 #include "data/meigara_list.h"
 #include "data/price_model.h"
 #include "data/sisu_panes.h"
@@ -21,7 +20,6 @@
 #include <cmath>
 #include <exception>
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace {
