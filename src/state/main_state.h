@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Geometry of one chart of the three-period composite display.
 struct TThreeChartSlot {
@@ -16,6 +17,12 @@ struct TThreeChartSlot {
     int32_t SlotBarCount = 0;    // bars in the slot's series
     int32_t SlotStartDno = 0;    // first bar drawn
     int32_t SlotDnoSpan = 0;     // last bar drawn - first bar drawn
+};
+
+// One item of a ranking popup menu: its caption, and whether it starts a new column.
+struct TRankingMenuItem {
+    std::string Caption;
+    bool ColumnBreak = false;
 };
 
 // The window's one-line message panel: logic sets its look and text, the window shows them.
@@ -110,6 +117,11 @@ struct TMainState {
     bool mnThreeChart3 = false;
     bool mnThreeChart4 = false;
     bool mnLineEdit = false;
+
+    // Popup menus of the saved rising and falling ranking searches; the window builds its
+    // menus from them.
+    std::vector<TRankingMenuItem> PopupMenuRankUp;
+    std::vector<TRankingMenuItem> PopupMenuRankDn;
 
     // Captions that logic sets.
     std::string mnTenzokoRatioCaption;

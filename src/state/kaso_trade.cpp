@@ -1,0 +1,3 @@
+#include "state/kaso_trade.h"
+
+TKasoTradeState KasoTradeState;
