@@ -35,7 +35,7 @@ float RciValue(float f, double d) {
 // non-zero close before it in the window, which depends on where the window starts.
 class TRciWindow {
 public:
-    explicit TRciWindow(int32_t n) : n_(n) { sorted_.reserve(static_cast<size_t>(n) + 1); }
+    explicit TRciWindow(int32_t n) : n_(n), sorted_(static_cast<size_t>(n)) {}
 
     void Invalidate() { end_ = -1; }
 
@@ -43,26 +43,26 @@ public:
     double SquaredRankDifferences(const TKabukaRec* bars, int32_t i) {
         const int32_t from = i - n_ + 1;
         if (end_ == i - 1 && zeros_ == 0 && bars[i].Close != 0) {
-            Remove(bars[from - 1].Close, from - 1);
-            Insert(bars[i].Close, i);
+            Slide(from - 1, bars[i].Close, i);
         } else {
             Rebuild(bars, from, i);
         }
         end_ = i;
-        // Places a..b of equal closes share the rank (a + b) / 2.
-        double d = 0.0;
-        const int32_t count = static_cast<int32_t>(sorted_.size());
-        for (int32_t a = 0; a < count;) {
+        // Places a..b of equal closes share the rank (a + b) / 2: in halves, every term is
+        // a whole number and the sum exact.
+        const TEntry* const e = sorted_.data();
+        int64_t d4 = 0;
+        for (int32_t a = 0; a < n_;) {
             int32_t b = a;
-            while (b + 1 < count && sorted_[b + 1].Value == sorted_[a].Value) ++b;
-            const double rank = (a + 1 + b + 1) / 2.0;
+            while (b + 1 < n_ && e[b + 1].Value == e[a].Value) ++b;
+            const int64_t twoRank = a + b + 2;
             for (int32_t k = a; k <= b; ++k) {
-                const double diff = (sorted_[k].Bar - from + 1) - rank;
-                d += diff * diff;
+                const int64_t diff = 2 * static_cast<int64_t>(e[k].Bar - from + 1) - twoRank;
+                d4 += diff * diff;
             }
             a = b + 1;
         }
-        return d;
+        return static_cast<double>(d4) / 4.0;
     }
 
 private:
@@ -72,9 +72,9 @@ private:
     };
 
     void Rebuild(const TKabukaRec* bars, int32_t from, int32_t to) {
-        sorted_.clear();
         zeros_ = 0;
         float last = bars[from].Close;
+        int32_t count = 0;
         for (int32_t k = from; k <= to; ++k) {
             float v = bars[k].Close;
             if (v == 0) {
@@ -83,19 +83,23 @@ private:
             } else {
                 last = v;
             }
-            Insert(v, k);
+            Insert(count++, v, k);
         }
     }
-    void Insert(float v, int32_t bar) {
-        auto at = std::upper_bound(sorted_.begin(), sorted_.end(), v,
-                                   [](float x, const TEntry& e) { return x < e.Value; });
-        sorted_.insert(at, TEntry{v, bar});
+    // Puts (v, bar) into the first count entries after the closes not above v.
+    void Insert(int32_t count, float v, int32_t bar) {
+        TEntry* const e = sorted_.data();
+        int32_t k = count;
+        for (; k > 0 && e[k - 1].Value > v; --k) e[k] = e[k - 1];
+        e[k] = TEntry{v, bar};
     }
-    void Remove(float v, int32_t bar) {
-        auto at = std::lower_bound(sorted_.begin(), sorted_.end(), v,
-                                   [](const TEntry& e, float x) { return e.Value < x; });
-        while (at != sorted_.end() && at->Bar != bar) ++at;
-        if (at != sorted_.end()) sorted_.erase(at);
+    // Drops the entry of bar `old` and puts (v, bar) in its order.
+    void Slide(int32_t old, float v, int32_t bar) {
+        TEntry* const e = sorted_.data();
+        int32_t r = 0;
+        while (r < n_ - 1 && e[r].Bar != old) ++r;
+        for (int32_t k = r; k < n_ - 1; ++k) e[k] = e[k + 1];
+        Insert(n_ - 1, v, bar);
     }
 
     int32_t n_;
