@@ -136,3 +136,15 @@ void BM_DrawFourPanes(benchmark::State& state) {
 BENCHMARK(BM_DrawFourPanes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+namespace {
+// The ranks slide with the window: the time grows with n, not n squared.
+void BM_RciScaling(benchmark::State& state) {
+    SetUp();
+    const int32_t n = static_cast<int32_t>(state.range(0));
+    for (auto _ : state) {
+        CalcSisuRCI(FullRange(), n, *RciSeries1);
+        benchmark::DoNotOptimize(RciSeries1->Value[MaxBarCount]);
+    }
+}
+BENCHMARK(BM_RciScaling)->Arg(3)->Arg(21)->Arg(84)->Unit(benchmark::kMicrosecond);
+}  // namespace

@@ -35,7 +35,12 @@ float RciValue(float f, double d) {
 // non-zero close before it in the window, which depends on where the window starts.
 class TRciWindow {
 public:
-    explicit TRciWindow(int32_t n) : n_(n), sorted_(static_cast<size_t>(n)) {}
+    explicit TRciWindow(int32_t n)
+        : n_(n),
+          values_(static_cast<size_t>(n)),
+          bars_(static_cast<size_t>(n)),
+          runFirst_(static_cast<size_t>(n)),
+          runLast_(static_cast<size_t>(n)) {}
 
     void Invalidate() { end_ = -1; }
 
@@ -48,29 +53,27 @@ public:
             Rebuild(bars, from, i);
         }
         end_ = i;
-        // Places a..b of equal closes share the rank (a + b) / 2: in halves, every term is
-        // a whole number and the sum exact.
-        const TEntry* const e = sorted_.data();
+        // Places a..c of equal closes share the rank (a + c) / 2. The run bounds of every
+        // place are found in two passes without branches (ties come and go at random);
+        // in halves every term is a whole number and the sum exact.
+        const float* const v = values_.data();
+        const int32_t* const b = bars_.data();
+        int32_t* const first = runFirst_.data();
+        int32_t* const last = runLast_.data();
+        first[0] = 0;
+        for (int32_t k = 1; k < n_; ++k) first[k] = v[k] == v[k - 1] ? first[k - 1] : k;
+        last[n_ - 1] = n_ - 1;
+        for (int32_t k = n_ - 2; k >= 0; --k) last[k] = v[k] == v[k + 1] ? last[k + 1] : k;
         int64_t d4 = 0;
-        for (int32_t a = 0; a < n_;) {
-            int32_t b = a;
-            while (b + 1 < n_ && e[b + 1].Value == e[a].Value) ++b;
-            const int64_t twoRank = a + b + 2;
-            for (int32_t k = a; k <= b; ++k) {
-                const int64_t diff = 2 * static_cast<int64_t>(e[k].Bar - from + 1) - twoRank;
-                d4 += diff * diff;
-            }
-            a = b + 1;
+        for (int32_t k = 0; k < n_; ++k) {
+            const int64_t diff =
+                2 * static_cast<int64_t>(b[k] - from + 1) - (first[k] + last[k] + 2);
+            d4 += diff * diff;
         }
         return static_cast<double>(d4) / 4.0;
     }
 
 private:
-    struct TEntry {
-        float Value;
-        int32_t Bar;
-    };
-
     void Rebuild(const TKabukaRec* bars, int32_t from, int32_t to) {
         zeros_ = 0;
         float last = bars[from].Close;
@@ -86,24 +89,42 @@ private:
             Insert(count++, v, k);
         }
     }
-    // Puts (v, bar) into the first count entries after the closes not above v.
+    // Puts (v, bar) into the first count places, after the closes not above v.
     void Insert(int32_t count, float v, int32_t bar) {
-        TEntry* const e = sorted_.data();
+        float* const values = values_.data();
+        int32_t* const bars = bars_.data();
         int32_t k = count;
-        for (; k > 0 && e[k - 1].Value > v; --k) e[k] = e[k - 1];
-        e[k] = TEntry{v, bar};
+        for (; k > 0 && values[k - 1] > v; --k) {
+            values[k] = values[k - 1];
+            bars[k] = bars[k - 1];
+        }
+        values[k] = v;
+        bars[k] = bar;
     }
-    // Drops the entry of bar `old` and puts (v, bar) in its order.
+    // Replaces the place of bar `old` by (v, bar) and moves it to its order: only the
+    // places between the two move.
     void Slide(int32_t old, float v, int32_t bar) {
-        TEntry* const e = sorted_.data();
+        float* const values = values_.data();
+        int32_t* const bars = bars_.data();
         int32_t r = 0;
-        while (r < n_ - 1 && e[r].Bar != old) ++r;
-        for (int32_t k = r; k < n_ - 1; ++k) e[k] = e[k + 1];
-        Insert(n_ - 1, v, bar);
+        while (r < n_ - 1 && bars[r] != old) ++r;
+        for (; r > 0 && values[r - 1] > v; --r) {
+            values[r] = values[r - 1];
+            bars[r] = bars[r - 1];
+        }
+        for (; r + 1 < n_ && values[r + 1] <= v; ++r) {
+            values[r] = values[r + 1];
+            bars[r] = bars[r + 1];
+        }
+        values[r] = v;
+        bars[r] = bar;
     }
 
     int32_t n_;
-    std::vector<TEntry> sorted_;
+    // The window's closes in ascending order and their bars, place by place.
+    std::vector<float> values_;
+    std::vector<int32_t> bars_;
+    std::vector<int32_t> runFirst_, runLast_;  // first and last place of each place's run
     int32_t end_ = -1;  // last bar of the window held; -1: none
     int32_t zeros_ = 0;
 };
