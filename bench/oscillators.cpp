@@ -15,6 +15,7 @@
 #include "state/sisu_series.h"
 #include "platform/canvas.h"
 
+#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -29,6 +30,12 @@ void SetUp() {
     static bool done = false;
     if (done) return;
     done = true;
+    // The pane titles and scale texts need fonts, which need an application object.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "bench_oscillators";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
     InitMainState();
     for (int32_t i = 1; i <= MaxBarCount; ++i) {
         TKabukaRec& bar = KabukaData->Rec[i];

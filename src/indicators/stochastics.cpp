@@ -193,6 +193,9 @@ int32_t DispSisuSTC(const TSisuPaneArgs& args) {
         const float unit = SisuOscillatorUnit();
         const TSisuSeries* const lines[3] = {&s1, &s2, &s3};
         const int32_t periods[3] = {args.Period1, args.Period2, args.Period3};
+        const TColor colors[3] = {SisuLineColor(args.PaneNo, 1), SisuLineColor(args.PaneNo, 2),
+                                  SisuLineColor(args.PaneNo, 3)};
+        const int32_t penWidth = pass.Drawing() ? SisuLineWidth(args.PaneNo) : 1;
         uint8_t direction = 0;
         int32_t prevX = 0;
         int32_t prevY[3] = {0, 0, 0};
@@ -211,8 +214,8 @@ int32_t DispSisuSTC(const TSisuPaneArgs& args) {
                 TCanvas& canvas = *args.Canvas;
                 for (int32_t l = 0; l < 3; ++l) {
                     if (periods[l] <= 0) continue;
-                    canvas.Pen.Color = SisuLineColor(args.PaneNo, l + 1);
-                    canvas.Pen.Width = SisuLineWidth(args.PaneNo);
+                    canvas.Pen.Color = colors[l];
+                    canvas.Pen.Width = penWidth;
                     canvas.Pen.Style = psSolid;
                     canvas.MoveTo(prevX, prevY[l]);
                     canvas.LineTo(x, y[l]);
