@@ -118,12 +118,17 @@ TEST_F(Macd, LevelTestReadsTheMacdForKind11AndTheSignalForKind12) {
 
 TEST_F(Macd, MissingPeriodsShowTheMessageAndOtherKindsDrawNothing) {
     SetWanderingCloses(200, 5);
+    // A negative period counts as missing: it would divide by zero or reach past the bars.
     for (int32_t kind : {11, 29}) {
-        MainState.SisuBox.Canvas().FillRect(TRect{0, 0, 400, 400});
-        TSisuPaneArgs a = MacdArgs(kind, SisuDrawChart, 100, 200, 12, 0, 9);
-        EXPECT_EQ(0, CallSisuEntry(kind, a));
-        EXPECT_TRUE(ColourInRows(clRed, 200, 230)) << kind;  // at PaneY, not moved
-        EXPECT_FALSE(ColourInRows(clRed, 231, 399)) << kind;
+        for (int32_t p2 : {0, -26}) {
+            SCOPED_TRACE(p2);
+            MainState.SisuBox.Canvas().FillRect(TRect{0, 0, 400, 400});
+            TSisuPaneArgs a = MacdArgs(kind, SisuDrawChart, 100, 200, 12, p2, 9);
+            EXPECT_EQ(0, CallSisuEntry(kind, a));
+            EXPECT_TRUE(ColourInRows(clRed, 200, 230)) << kind;  // at PaneY, not moved
+            EXPECT_FALSE(ColourInRows(clRed, 231, 399)) << kind;
+            EXPECT_EQ(0, (*MacdSeries)[150]);
+        }
     }
     MainState.SisuBox.Canvas().FillRect(TRect{0, 0, 400, 400});
     TSisuPaneArgs other = MacdArgs(5, SisuDrawChart, 100, 200, 12, 24, 9);
