@@ -177,8 +177,10 @@ int32_t DispSisuSTC(const TSisuPaneArgs& args) {
         const bool testedComputed =
             tested >= 1 && tested <= MaxBarCount && ctx.Work.Rec[tested].Open != 0;
         const TSisuCalcRange range = SisuCalcRange(ctx, testedComputed);
-        const int32_t a = std::abs(args.Period1), b = std::abs(args.Period2),
-                      c = std::abs(args.Period3);
+        auto length = [](int32_t p) {
+            return static_cast<int32_t>(std::min<int64_t>(std::llabs(p), INT32_MAX));
+        };
+        const int32_t a = length(args.Period1), b = length(args.Period2), c = length(args.Period3);
         CalcSisuSTC(range, a, b, c, s1, s2, s3);
 
         const uint8_t use = args.SisuDrawMode;

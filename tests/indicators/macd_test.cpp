@@ -58,6 +58,14 @@ TEST_F(Macd, FirstBarsAndTheUsualMacdDefinition) {
     EXPECT_EQ(27, MacdFirstBar(30, 12, 26, 9));
     EXPECT_EQ(1, MacdHistFirstBar(30, 12, 26, 9));
     EXPECT_EQ(53, MacdHistFirstBar(100, 12, 26, 9));
+    // Periods far beyond the bars compute nothing and overflow nothing.
+    EXPECT_EQ(INT32_MAX, MacdFirstBar(10, INT32_MAX, 26, 9));
+    EXPECT_EQ(1, MacdHistFirstBar(10, INT32_MAX, INT32_MAX, INT32_MAX));
+    SetWanderingCloses(200, 1);
+    DispSisuMACD(MacdArgs(11, SisuDrawChart, 100, 200, INT32_MAX, 26, 9));
+    DispSisuMacdHist(MacdArgs(29, SisuDrawChart, 100, 200, 12, INT32_MAX, INT32_MAX));
+    EXPECT_EQ(0, (*MacdSeries)[200]);
+    EXPECT_EQ(0, (*MacdHistSeries)[200]);
 
     SetWanderingCloses(200, 7);
     DispSisuMACD(MacdArgs(11, SisuDrawSeriesFill, 100, 200, 12, 26, 9));

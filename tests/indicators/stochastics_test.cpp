@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <random>
 
 namespace {
@@ -95,6 +96,10 @@ TEST_F(Stochastics, NegativePeriodComputesButIsNotDrawn) {
     EXPECT_EQ(0, (*StcSeries2)[4]);
     EXPECT_NE(0, (*StcSeries2)[5]);
     EXPECT_FLOAT_EQ((*StcSeries2)[5] / 3, (*StcSeries3)[5]);
+
+    // The most negative period is a length like any other, beyond every bar.
+    DispSisuSTC(StcArgs(SisuDrawChart, 300, INT32_MIN, 6, 6));
+    EXPECT_EQ(0, (*StcSeries1)[300]);
 
     // A slow period longer than the bars before %D starts averages zeros before bar 1
     // rather than failing.
