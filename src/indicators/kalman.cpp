@@ -1,0 +1,208 @@
+#include "indicators/kalman.h"
+
+#include "platform/faults.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+TSisuSeries KalmanObs;
+
+TKalmanStates& KalmanStates() {
+    // 288 KB kept for the program's life: the pane, the screening and the series fills
+    // call the smoothing for every issue.
+    static const std::unique_ptr<TKalmanStates> states(new TKalmanStates());
+    return *states;
+}
+
+double SetKalmanModel(TKalmanModel& model, int32_t order, int32_t stateDim, int32_t noiseDim) {
+    if (order != 1 || stateDim != 1 || noiseDim != 1)
+        throw EQuelbaFault(TFaultClass::Other, "trend model not built");
+    model.F = 1.0;
+    model.G = 1.0;
+    model.H = 1.0;
+    return 1.0;
+}
+
+void InitKalmanState(TKalmanModel& model, int32_t order, int32_t, double mean, double variance) {
+    if (order != 1) throw EQuelbaFault(TFaultClass::Other, "trend model not built");
+    model.X0 = mean;
+    model.V0 = variance;
+}
+
+void KalmanObsMeanVar(int32_t count, double& mean, double& variance) {
+    if (count < 1 || count > SisuSeriesLast) throw ERangeError("observation count");
+    double sum = 0.0;
+    for (int32_t t = 1; t <= count; ++t) sum += KalmanObs.Value[t];
+    mean = sum / count;
+    double squares = 0.0;
+    for (int32_t t = 1; t <= count; ++t) {
+        const double d = KalmanObs.Value[t] - mean;
+        squares += d * d;
+    }
+    variance = squares / count;
+}
+
+TKalmanFit KalmanFilterPass(const TKalmanModel& m, double r, double tau2, int32_t likelihoodKind,
+                            int32_t keepStates, int32_t first, int32_t last,
+                            int32_t lastObserved) {
+    if (first < 1 || last > MaxBarCount) throw ERangeError("filter steps");
+    TKalmanStates& st = KalmanStates();
+    const bool keep = keepStates > 1;
+    constexpr double Missing = 2147483647.0;
+    double x = m.X0;
+    double v = m.V0;
+    double s2 = 0.0;
+    double sl = 0.0;
+    int64_t count = 0;
+    for (int32_t t = first; t <= last; ++t) {
+        const double xp = m.F * x;
+        const double vp = m.F * v * m.F + m.G * tau2 * m.G;
+        const double y = KalmanObs.Value[t];
+        if (-Missing < y && y < Missing && t <= lastObserved) {
+            const double f = m.H * vp * m.H + r;
+            const double k = vp * m.H / f;
+            const double e = y - m.H * xp;
+            x = xp + k * e;
+            v = vp - k * m.H * vp;
+            s2 += e * e / f;
+            sl += std::log(f);
+            ++count;
+        } else {
+            x = xp;
+            v = vp;
+        }
+        if (keep) {
+            st.Xp[t] = static_cast<float>(xp);
+            st.Vp[t] = static_cast<float>(vp);
+            st.Xf[t] = static_cast<float>(x);
+            st.Vf[t] = static_cast<float>(v);
+        }
+    }
+    TKalmanFit fit;
+    if (count == 0) return fit;
+    fit.Sigma2 = s2 / static_cast<double>(count);
+    constexpr double TwoPi = 6.283185307179586;
+    const double n = static_cast<double>(count);
+    fit.LogLikelihood = likelihoodKind == 0
+                            ? -0.5 * (n * (std::log(TwoPi * fit.Sigma2) + 1.0) + sl)
+                            : -0.5 * (n * (std::log(TwoPi) + fit.Sigma2) + sl);
+    return fit;
+}
+
+bool InvertSmallMatrix(int32_t order, double* a) {
+    if (order < 1 || order > 3) return false;
+    int32_t colOf[3];
+    for (int32_t c = 0; c < order; ++c) {
+        // Partial pivoting: the largest entry of column c at or below row c.
+        int32_t pivot = c;
+        for (int32_t row = c + 1; row < order; ++row)
+            if (std::fabs(a[row * order + c]) > std::fabs(a[pivot * order + c])) pivot = row;
+        if (std::fabs(a[pivot * order + c]) < 1e-10) return false;
+        colOf[c] = pivot;
+        if (pivot != c)
+            for (int32_t k = 0; k < order; ++k) std::swap(a[c * order + k], a[pivot * order + k]);
+        const double inv = 1.0 / a[c * order + c];
+        a[c * order + c] = 1.0;
+        for (int32_t k = 0; k < order; ++k) a[c * order + k] *= inv;
+        for (int32_t row = 0; row < order; ++row) {
+            if (row == c) continue;
+            const double factor = a[row * order + c];
+            a[row * order + c] = 0.0;
+            for (int32_t k = 0; k < order; ++k) a[row * order + k] -= factor * a[c * order + k];
+        }
+    }
+    // Undo the row swaps as column swaps, last first.
+    for (int32_t c = order - 1; c >= 0; --c)
+        if (colOf[c] != c)
+            for (int32_t row = 0; row < order; ++row)
+                std::swap(a[row * order + c], a[row * order + colOf[c]]);
+    return true;
+}
+
+void KalmanSmoothPass(const TKalmanModel& m, int32_t first, int32_t last) {
+    if (first < 1 || last > MaxBarCount || last < first) return;
+    TKalmanStates& st = KalmanStates();
+    st.Xs[last] = st.Xf[last];
+    st.Vs[last] = st.Vf[last];
+    for (int32_t t = last - 1; t >= first; --t) {
+        double vpInv = st.Vp[t + 1];
+        if (!(st.Vf[t] > 1e-12f) || !InvertSmallMatrix(1, &vpInv)) {
+            st.Xs[t] = st.Xf[t];
+            st.Vs[t] = st.Vf[t];
+            continue;
+        }
+        const double a = static_cast<double>(st.Vf[t]) * m.F * vpInv;
+        st.Xs[t] = static_cast<float>(st.Xf[t] + a * (static_cast<double>(st.Xs[t + 1]) - st.Xp[t + 1]));
+        st.Vs[t] = static_cast<float>(st.Vf[t] + a * (static_cast<double>(st.Vs[t + 1]) - st.Vp[t + 1]) * a);
+    }
+}
+
+int32_t CalcSisuKalman(TKabukaDataBlock& work, const TSisuPaneArgs& args, int32_t period,
+                       TSisuSeries& out, int32_t& first) {
+    out.Clear();
+    const bool chart = args.SisuDrawMode == SisuDrawChart;
+    first = chart ? std::max(args.StartDno, 1) : 1;
+    const int32_t last = std::min(chart ? args.EndDno : KabukaCount, MaxBarCount);
+    const TKabukaRec* r = work.Rec;
+    for (int32_t i = first; i <= last; ++i)
+        ApplySisuKenri(args.IssueIndex, i, i - first, work, first);
+
+    // Observations; a bar with no close repeats the one before.
+    int32_t n = 0;
+    float hi = 0.0f;
+    // Starts above every price, so that any range is normalised against its own bottom.
+    float lo = std::numeric_limits<float>::infinity();
+    for (int32_t i = first; i <= last; ++i) {
+        ++n;
+        const float c = r[i].Close;
+        if (c != 0.0f) {
+            KalmanObs.Value[n] = c;
+            for (float p : {r[i].Open, c}) {
+                hi = std::max(hi, p);
+                if (p > 0.0f && p < lo) lo = p;
+            }
+        } else {
+            KalmanObs.Value[n] = n > 1 ? KalmanObs.Value[n - 1] : 0.0f;
+        }
+    }
+    if (n < 20) return n;
+
+    double mean, variance;
+    KalmanObsMeanVar(n / 10, mean, variance);
+    TKalmanModel model;
+    // One candidate system noise for the first-order model; the best likelihood wins.
+    const double candidates[] = {KalmanSystemNoise};
+    double best = -1.0e30;
+    double tau2 = candidates[0];
+    for (double c : candidates) {
+        const double rNoise = SetKalmanModel(model, 1, 1, 1);
+        InitKalmanState(model, 1, 1, mean, variance);
+        const TKalmanFit fit = KalmanFilterPass(model, rNoise, c, 0, 0, 1, n, n);
+        if (fit.LogLikelihood > best) {
+            best = fit.LogLikelihood;
+            tau2 = c;
+        }
+    }
+    const double rNoise = SetKalmanModel(model, 1, 1, 1);
+    InitKalmanState(model, 1, 1, mean, variance);
+    KalmanFilterPass(model, rNoise, tau2, 0, MaxBarCount, 1, n, n);
+    KalmanSmoothPass(model, 1, n);
+
+    const float range = hi - lo;
+    const int32_t loaded = std::min(std::max(KabukaCount, last), MaxBarCount);
+    std::fill(KalmanObs.Value + 1, KalmanObs.Value + loaded + 1, 0.0f);
+    out.Clear();
+    if (range == 0.0f) return n;
+    const TKalmanStates& st = KalmanStates();
+    for (int32_t t = 1; t <= n; ++t) {
+        const int32_t b = first + t - 1;
+        KalmanObs.Value[b] = static_cast<float>((st.Xf[t] - lo) / range * 100.0f - 50.0f);
+        if (b - period <= 0) continue;
+        double sum = 0.0;
+        for (int32_t k = b - period + 1; k <= b; ++k) sum += KalmanObs.Value[k];
+        out.Value[b] = static_cast<float>(std::nearbyint(sum / period));
+    }
+    return n;
+}
