@@ -90,7 +90,8 @@ private:
 // Rights-off step of a worker at bar i: when i > 1, the rights-off display
 // (mnHeikatuKenri) is off and bar i - 1 of the copy carries a rights-off date, rescales the
 // copy's bars before it for `period` (back to startDno with the exponential average).
-void ApplySisuKenri(int32_t issueIndex, int32_t i, int32_t period, TKabukaDataBlock& work,
+// Returns whether it rescaled.
+bool ApplySisuKenri(int32_t issueIndex, int32_t i, int32_t period, TKabukaDataBlock& work,
                     int32_t startDno);
 
 // What a running entry hands its workers.
@@ -102,11 +103,26 @@ struct TSisuPaneContext {
     TSisuWorkCopy& Copy;
 
     void RefreshWork() { Copy.Refresh(); }
-    void ApplyKenri(int32_t i, int32_t period) {
-        ApplySisuKenri(Args.IssueIndex, i, period, Work, Args.StartDno);
+    bool ApplyKenri(int32_t i, int32_t period) {
+        return ApplySisuKenri(Args.IssueIndex, i, period, Work, Args.StartDno);
     }
     bool Drawing() const { return Args.SisuDrawMode == SisuDrawChart && Args.Canvas != nullptr; }
 };
+
+// What a calculation reads: the working copy (rescaled for rights-offs as the calculation
+// goes), the issue for the rights-off lookups and the bars. The calculations fill their
+// series without a canvas; the entries draw and test from the series afterwards.
+struct TSisuCalcRange {
+    TKabukaDataBlock& Work;
+    int32_t IssueIndex;
+    int32_t StartDno;
+    int32_t EndDno;
+    int32_t LastBar;  // the calculation stops after this bar (EndDno, or a level test's bar)
+};
+
+// The range of an entry's calculation: up to EndDno, except in use 3 when the level test's
+// bar EndDno - Window is one the worker computes (testedBarComputed), where it stops after it.
+TSisuCalcRange SisuCalcRange(TSisuPaneContext& ctx, bool testedBarComputed);
 
 // ---------------------------------------------------------------------------------------
 // Entry skeleton
@@ -166,6 +182,9 @@ int32_t SisuDotWidth();
 int32_t SisuFirstX(int32_t dotw);
 // The x of the bar after bar i.
 int32_t SisuNextX(int32_t x, int32_t i);
+// x moved on by bar i's width whatever the shown range: AshiDotTable[i] x ScaleX when
+// AshiDot > 0; with AshiDot < 0 only on bars that are multiples of -AshiDot; never with 0.
+int32_t SisuStepX(int32_t x, int32_t i);
 // Whether the segment ending at bar i (drawn at x) lies in the shown range.
 bool SisuSegmentShown(int32_t i, int32_t x, int32_t dotw);
 // Pixels per value unit of a 0..100 oscillator: ScalePen x SisuUnitHeight / 12.5 / 2.
@@ -189,8 +208,9 @@ public:
     // sellLevel / buyLevel: the kind's turn levels.
     TSisuLine(TSisuPaneContext& ctx, TColor color, float sellLevel, float buyLevel);
     // Bar i with value v at row y; s is the line's series (for the turn marks). Returns
-    // false when the worker is to stop after this bar (use 3 at its bar).
-    bool Plot(int32_t i, float v, int32_t y, const TSisuSeries& s);
+    // false when the worker is to stop after this bar (use 3 at its bar). segmentShown:
+    // the worker's own condition for drawing this segment (the turn marks do not depend on it).
+    bool Plot(int32_t i, float v, int32_t y, const TSisuSeries& s, bool segmentShown = true);
     // Bar i has no value yet: x steps on, and the next point starts a new line.
     void Skip(int32_t i);
     int32_t X() const { return x_; }
