@@ -16,8 +16,12 @@ struct TERocResult {
 // Fills out (cleared first) over First..EndDno with First = StartDno - p1 - p2, or
 // max(p1, p2) + 1 when that is below 1; rights-offs are rescaled first. The average is
 // seeded with the plain mean of the p1th counted bar. Needs p1, p2 > 0.
-TERocResult CalcSisuEROC(TKabukaDataBlock& work, const TSisuPaneArgs& args, int32_t p1,
+TERocResult CalcSisuEROC(const TSisuCalcRange& range, int32_t p1,
                          int32_t p2, TSisuSeries& out);
 
 // The pane's value band around 100 (60, 40, 20 or 10) from the shown values.
 int32_t ERocBand(float max, float min);
+
+// The entry of kind 28 (Period1 = the averaging period, Period2 = the distance,
+// Series1 = ERocSeries).
+int32_t DispSisuEROC(const TSisuPaneArgs& args);

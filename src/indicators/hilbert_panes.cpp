@@ -1,9 +1,18 @@
 #include "indicators/hilbert_panes.h"
 
+#include "chart/chart_geometry.h"
+#include "chart/chart_globals.h"
+#include "chart/sisu_scale.h"
 #include "core/settings_record.h"
+#include "indicators/sisu_pass.h"
+#include "indicators/sisu_pass_entry.h"
+#include "indicators/sisu_scale_labels.h"
+#include "state/main_state.h"
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -64,4 +73,92 @@ int32_t CalcSineWavePhase(const TKabukaDataBlock& bars, int32_t startDno, int32_
         out.Value[i] = work.Row[hrPhase][0];
     }
     return first;
+}
+
+namespace {
+
+constexpr int32_t kHilbertKind = 31;
+
+struct THilbertScratch {
+    THilbertWork Work;
+    TSisuSeries Out;
+    TSisuSeries Half;
+};
+THilbertScratch& Scratch() {
+    static const std::unique_ptr<THilbertScratch> scratch(new THilbertScratch());
+    return *scratch;
+}
+
+}  // namespace
+
+int32_t DispSisuHilbert(const TSisuPaneArgs& args) {
+    if (args.StartDno <= 0) return 0;
+    return RunSisuPassEntry(args, "ヒルベルト・オシレーターの計算エラー：", [&](TSisuWorkCopy& copy, int32_t&) {
+        THilbertScratch& scratch = Scratch();
+        TSisuSeries& out = args.Series1 != nullptr ? *args.Series1 : scratch.Out;
+        THilbertOscResult res =
+            CalcHilbertOscillator(copy.Bars(), args.StartDno, args.EndDno, scratch.Work, out, scratch.Half);
+        const bool chart = args.SisuDrawMode == SisuDrawChart;
+        float middle = 0.0f;
+        float span = 0.0f;
+        std::string top, bottom, mid;
+        MakeScaleLabels(0, res.Max, res.Min, 1.0f, middle, top, bottom, mid, span);
+        if (chart && args.PaneNo != 0 && (Settings.SisuPaneMode == 1 || Settings.SisuPaneMode == 2))
+            DrawSisuScale(true, std::string("ﾋﾙﾍﾞﾙﾄ･ｵｼﾚｰﾀｰ"), false, &MainState.SisuBox.Canvas(),
+                          &MainState.SisuMemoriBox.Canvas(), args.PaneY, args.PaneNo, kHilbertKind,
+                          top, mid, bottom);
+        if (!chart || args.Canvas == nullptr || res.Max == 0.0f || res.Min == 0.0f || !(span > 1.0f))
+            return 0;
+        const float k = 2.0f * MainState.ScalePen * SisuUnitHeight / span;
+        TSisuPass pass(args, SisuPassFirstX(CheckedAdd(MainState.SisuRect.Left, SisuDotWidth())));
+        const TColor color1 = SisuLineColor(args.PaneNo, 1);
+        const TColor color2 = SisuLineColor(args.PaneNo, 2);
+        const TKabukaRec* r = copy.Bars().Rec;
+        TPoint prev1{0, 0};
+        TPoint prev2{0, 0};
+        const int32_t last = std::min(args.EndDno, MaxBarCount);
+        for (int32_t i = res.First; i <= last; ++i) {
+            if (r[i].Close == 0.0f) continue;
+            // The half-cycle line runs the other way up.
+            const int32_t y1 = pass.Row(out.Value[i], k);
+            const int32_t y2 = pass.Row(scratch.Half.Value[i], -k);
+            const bool warm = i - res.First > 12;
+            if (prev1.Y != 0 && warm) pass.Segment(color1, prev1, TPoint{pass.X(), y1});
+            if (prev2.Y != 0 && warm) pass.Segment(color2, prev2, TPoint{pass.X(), y2});
+            prev1 = TPoint{pass.X(), y1};
+            prev2 = TPoint{pass.X(), y2};
+            pass.Advance(i);
+        }
+        return 0;
+    });
+}
+
+int32_t DispSisuSineWave(const TSisuPaneArgs& args) {
+    if (args.StartDno <= 0) return 0;
+    return RunSisuPassEntry(args, "正弦波インジケーターの計算エラー：", [&](TSisuWorkCopy& copy, int32_t&) {
+        THilbertScratch& scratch = Scratch();
+        TSisuSeries& out = args.Series1 != nullptr ? *args.Series1 : scratch.Out;
+        const int32_t first = CalcSineWavePhase(copy.Bars(), args.StartDno, args.EndDno, scratch.Work, out);
+        if (args.SisuDrawMode != SisuDrawChart || args.Canvas == nullptr) return 0;
+        const float k = 2.0f * MainState.ScalePen * SisuUnitHeight;
+        TSisuPass pass(args, SisuPassFirstX(CheckedAdd(MainState.SisuRect.Left, CheckedMul(6, SisuDotWidth()))));
+        const TColor color1 = SisuLineColor(args.PaneNo, 1);
+        const TColor color2 = SisuLineColor(args.PaneNo, 2);
+        const TKabukaRec* r = copy.Bars().Rec;
+        TPoint prev1{0, 0};
+        TPoint prev2{0, 0};
+        const int32_t last = std::min(args.EndDno, MaxBarCount);
+        for (int32_t i = first; i <= last; ++i) {
+            if (r[i].Close == 0.0f || static_cast<int64_t>(i) - args.StartDno <= 5) continue;
+            pass.Advance(i);
+            const double phase = out.Value[i];
+            const int32_t y1 = pass.Row(static_cast<float>(SinDeg(phase)), k);
+            const int32_t y2 = pass.Row(static_cast<float>(CosDeg(phase + 45.0)), -k);
+            if (prev1.Y != 0) pass.Segment(color1, prev1, TPoint{pass.X(), y1});
+            if (prev2.Y != 0) pass.Segment(color2, prev2, TPoint{pass.X(), y2});
+            prev1 = TPoint{pass.X(), y1};
+            prev2 = TPoint{pass.X(), y2};
+        }
+        return 0;
+    });
 }

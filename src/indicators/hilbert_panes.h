@@ -26,3 +26,9 @@ THilbertOscResult CalcHilbertOscillator(const TKabukaDataBlock& bars, int32_t st
 // startDno that have a close; returns the first bar measured.
 int32_t CalcSineWavePhase(const TKabukaDataBlock& bars, int32_t startDno, int32_t endDno,
                           THilbertWork& work, TSisuSeries& out);
+
+struct TSisuPaneArgs;
+// The entries of kinds 31 and 30. They draw in use 0 only; Series1 is the caller's
+// scratch series (a private one when none is given).
+int32_t DispSisuHilbert(const TSisuPaneArgs& args);
+int32_t DispSisuSineWave(const TSisuPaneArgs& args);

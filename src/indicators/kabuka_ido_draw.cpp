@@ -254,6 +254,7 @@ TKabukaIdoArgs KabukaIdoGlobalArgs(int32_t startDno, int32_t endDno, uint8_t use
         args.Periods[k] = periods[k];
         args.Series[k] = series[k];
     }
+    args.ParabolicPos = ParabolicPosSeries;
     return args;
 }
 

@@ -1,6 +1,13 @@
 #include "indicators/kalman.h"
 
+#include "chart/chart_globals.h"
+#include "core/rounding.h"
+#include "core/settings_record.h"
+#include "indicators/sisu_kinds.h"
+#include "indicators/sisu_pass.h"
+#include "indicators/sisu_pass_entry.h"
 #include "platform/faults.h"
+#include "state/main_state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -139,15 +146,14 @@ void KalmanSmoothPass(const TKalmanModel& m, int32_t first, int32_t last) {
     }
 }
 
-int32_t CalcSisuKalman(TKabukaDataBlock& work, const TSisuPaneArgs& args, int32_t period,
+int32_t CalcSisuKalman(const TSisuCalcRange& range, int32_t period,
                        TSisuSeries& out, int32_t& first) {
     out.Clear();
-    const bool chart = args.SisuDrawMode == SisuDrawChart;
-    first = chart ? std::max(args.StartDno, 1) : 1;
-    const int32_t last = std::min(chart ? args.EndDno : KabukaCount, MaxBarCount);
-    const TKabukaRec* r = work.Rec;
+    first = std::max(range.StartDno, 1);
+    const int32_t last = std::min(range.LastBar, MaxBarCount);
+    const TKabukaRec* r = range.Work.Rec;
     for (int32_t i = first; i <= last; ++i)
-        ApplySisuKenri(args.IssueIndex, i, i - first, work, first);
+        ApplySisuKenri(range.IssueIndex, i, i - first, range.Work, first);
 
     // Observations; a bar with no close repeats the one before.
     int32_t n = 0;
@@ -190,19 +196,83 @@ int32_t CalcSisuKalman(TKabukaDataBlock& work, const TSisuPaneArgs& args, int32_
     KalmanFilterPass(model, rNoise, tau2, 0, MaxBarCount, 1, n, n);
     KalmanSmoothPass(model, 1, n);
 
-    const float range = hi - lo;
+    const float span = hi - lo;
     const int32_t loaded = std::min(std::max(KabukaCount, last), MaxBarCount);
     std::fill(KalmanObs.Value + 1, KalmanObs.Value + loaded + 1, 0.0f);
     out.Clear();
-    if (range == 0.0f) return n;
+    if (span == 0.0f) return n;
     const TKalmanStates& st = KalmanStates();
     for (int32_t t = 1; t <= n; ++t) {
         const int32_t b = first + t - 1;
-        KalmanObs.Value[b] = static_cast<float>((st.Xf[t] - lo) / range * 100.0f - 50.0f);
+        KalmanObs.Value[b] = static_cast<float>((st.Xf[t] - lo) / span * 100.0f - 50.0f);
         if (b - period <= 0) continue;
         double sum = 0.0;
         for (int32_t k = b - period + 1; k <= b; ++k) sum += KalmanObs.Value[k];
         out.Value[b] = static_cast<float>(std::nearbyint(sum / period));
     }
     return n;
+}
+
+namespace {
+constexpr int32_t kKalmanKind = 13;
+}  // namespace
+
+int32_t DispSisuKalman(const TSisuPaneArgs& args) {
+    const bool chart = args.SisuDrawMode == SisuDrawChart;
+    if (args.Period1 == 0) {
+        if (chart) DrawSisuMessage(args.Canvas, args.PaneY, "ｶﾙﾏﾝ周期の計算に必要な計算周期の設定がありません。");
+        return 0;
+    }
+    return RunSisuPassEntry(args, "カルマン平滑の計算エラー：", [&](TSisuWorkCopy& copy, int32_t& result) {
+        if (args.Period1 < 0) return 0;
+        if (args.Series1 == nullptr) throw EQuelbaFault(TFaultClass::Other, "no result series");
+        TSisuSeries& out = *args.Series1;
+        // The chart filters its shown range; every other use the whole issue.
+        const int32_t last = chart ? args.EndDno : KabukaCount;
+        const int32_t start = chart ? args.StartDno : 1;
+        const TSisuCalcRange range{copy.Bars(), args.IssueIndex, start, last, last};
+        int32_t first = 0;
+        int32_t n = 0;
+        try {
+            n = CalcSisuKalman(range, args.Period1, out, first);
+        } catch (...) {
+            return 0;  // the worker ends quietly
+        }
+        if (n < 20) return 0;
+
+        const float q = MainState.ScalePen * SisuUnitHeight / 25.0f;
+        const int32_t d = SisuDotWidth();
+        const bool wide = (Settings.DataKind == 3 && Settings.AshiKind == 1) ||
+                          ((Settings.DataKind == 6 || Settings.DataKind == 7) && Settings.AshiKind == 2);
+        TSisuPass pass(args, SisuPassFirstX(CheckedAdd(MainState.SisuRect.Left, wide ? CheckedMul(2, d) : d)));
+        const int32_t level = SisuKindInfo(kKalmanKind).LevelIndex;
+        const float sell = Settings.SisuMarkPara1[level];
+        const float buy = Settings.SisuMarkPara2[level];
+        const TColor color = SisuLineColor(args.PaneNo, 1);
+        const TKabukaRec* r = copy.Bars().Rec;
+        uint8_t direction = 0;
+        TPoint prev{0, 0};
+        for (int32_t t = 1; t <= n; ++t) {
+            const int32_t b = first + t - 1;
+            if (r[b].Close == 0.0f) continue;
+            const float v = out.Value[b];
+            const float dy = v * q;
+            const int32_t y = SafeRoundWord(Settings.ReverseChartFlag ? args.PaneY + dy : args.PaneY - dy);
+            const bool goOn = pass.Test(b, v, y, sell, buy, out, direction);
+            if (pass.Drawing() && prev.Y != 0 && TSisuPass::Shown(b)) {
+                pass.Segment(color, prev, TPoint{pass.X(), y});
+                if (Settings.SisuTenkanFlag)
+                    DrawSisuTenkanMarks(args.Canvas, b, y, pass.X(), sell, buy, out, direction);
+            }
+            if (SisuPassAddsToSum(kKalmanKind, args.SisuDrawMode)) {
+                if (SumSisuSeries == nullptr) throw ERangeError("series table not allocated");
+                SumSisuSeries->Value[b] += 2.0f * v;
+            }
+            prev = TPoint{pass.X(), y};
+            pass.Advance(b);
+            result = pass.Result;
+            if (!goOn) break;
+        }
+        return pass.Result;
+    });
 }

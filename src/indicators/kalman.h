@@ -65,9 +65,12 @@ void KalmanSmoothPass(const TKalmanModel& model, int32_t first, int32_t last);
 // below 1e-10.
 bool InvertSmallMatrix(int32_t order, double* matrix);
 
-// The worker's calculation: fills out (cleared first) for the range of args (use 0: from
-// max(StartDno, 1) to EndDno; other uses: every loaded bar) with the rights-off pass at
-// its start. Returns the number of processed bars n (no values when n < 20 or the price
+// The worker's calculation: fills out (cleared first) over max(StartDno, 1)..LastBar of
+// the range (the chart passes its shown range, every other use all loaded bars) with the
+// rights-off pass at its start. Returns the number of processed bars n (no values when n < 20 or the price
 // range is 0) and the range's first bar in `first`.
-int32_t CalcSisuKalman(TKabukaDataBlock& work, const TSisuPaneArgs& args, int32_t period,
+int32_t CalcSisuKalman(const TSisuCalcRange& range, int32_t period,
                        TSisuSeries& out, int32_t& first);
+
+// The entry of kind 13 (Period1 = the Kalman period, Series1 = KalmanSeries).
+int32_t DispSisuKalman(const TSisuPaneArgs& args);

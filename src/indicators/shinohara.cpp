@@ -1,13 +1,17 @@
 #include "indicators/shinohara.h"
 
+#include "core/color_table.h"
 #include "core/rounding.h"
 #include "core/settings_record.h"
+#include "indicators/sisu_pass.h"
 #include "platform/faults.h"
+#include "state/main_state.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -49,17 +53,17 @@ void FourBars(const TShinoharaTerms& t, int32_t i, int32_t n, float sums[4][Lane
 
 }  // namespace
 
-int32_t CalcSisuShinohara(TKabukaDataBlock& work, const TSisuPaneArgs& args, int32_t n,
+int32_t CalcSisuShinohara(const TSisuCalcRange& range, int32_t n,
                           TSisuSeries& ar, TSisuSeries& br) {
-    if (n <= 0 || args.EndDno <= n) return 0;
+    if (n <= 0 || range.EndDno <= n) return 0;
     ar.Clear();
     br.Clear();
-    const int32_t last = std::min(args.EndDno, MaxBarCount);
-    const int32_t first = static_cast<int32_t>(std::max<int64_t>(args.StartDno, static_cast<int64_t>(n) + 2));
+    const int32_t last = std::min(range.LastBar, MaxBarCount);
+    const int32_t first = static_cast<int32_t>(std::max<int64_t>(range.StartDno, static_cast<int64_t>(n) + 2));
     if (first > last) return 0;
     static const std::unique_ptr<TShinoharaTerms> terms(new TShinoharaTerms());
     TShinoharaTerms& t = *terms;
-    const TKabukaRec* r = work.Rec;
+    const TKabukaRec* r = range.Work.Rec;
     Terms(r, first - n + 1, last, t);
     int32_t best = 0;
     auto store = [&](int32_t i, float a1, float a2, float b1, float b2) {
@@ -70,13 +74,13 @@ int32_t CalcSisuShinohara(TKabukaDataBlock& work, const TSisuPaneArgs& args, int
         best = std::max({best, SafeRound(a), SafeRound(b)});
     };
     for (int32_t i = first; i <= last;) {
-        if (i > 1 && !work.Rec[i - 1].KenriDate.Empty()) {
-            ApplySisuKenri(args.IssueIndex, i, n, work, args.StartDno);
+        if (i > 1 && !range.Work.Rec[i - 1].KenriDate.Empty()) {
+            ApplySisuKenri(range.IssueIndex, i, n, range.Work, range.StartDno);
             Terms(r, first - n + 1, last, t);
         }
         // The bars up to the next rights-off share the terms as they stand.
         int32_t end = i + 1;
-        while (end <= last && work.Rec[end - 1].KenriDate.Empty()) ++end;
+        while (end <= last && range.Work.Rec[end - 1].KenriDate.Empty()) ++end;
         int32_t j = i;
         for (; j + Lanes <= end; j += Lanes) {
             float sums[4][Lanes];
@@ -102,4 +106,96 @@ int32_t ShinoharaToY(float value, int32_t height) {
     const float f = static_cast<float>(height) / static_cast<float>(step * 10);
     const float d = (value - centre) * f;
     return SafeRound(Settings.ReverseChartFlag ? middle + d : middle - d);
+}
+
+namespace {
+
+constexpr uint8_t ciChartText = 10;
+constexpr uint8_t ciShort = 16;
+constexpr uint8_t ciMedium = 17;
+
+void DrawLegend(TCanvas& c, int32_t x0, int32_t height) {
+    c.Font.Size = 8;
+    c.Font.Color = GetSettingColor(ciChartText);
+    c.TextOut(x0 + 5, SafeRound(static_cast<float>(x0) / 2.0f) + 2, "篠原レシオ");
+    const float h = static_cast<float>(height) / 10.0f;
+    const int32_t y = SafeRound(1.5f * h);
+    const struct {
+        const char* Text;
+        uint8_t Color;
+        int32_t TextX, LineX;
+    } items[] = {{"AR", ciShort, 5, 25}, {"BR", ciMedium, 50, 75}};
+    for (const auto& item : items) {
+        c.Font.Color = GetSettingColor(item.Color);
+        c.TextOut(x0 + item.TextX, y - 7, item.Text);
+        c.Pen.Color = GetSettingColor(item.Color);
+        c.MoveTo(x0 + item.LineX, y);
+        c.LineTo(x0 + item.LineX + 10, y);
+    }
+}
+
+}  // namespace
+
+int32_t DispSisuShinohara(int32_t startDno, int32_t endDno, int32_t, const TKabukaDataBlock* bars,
+                          TCanvas* canvas, int32_t, uint8_t use, int32_t issueIndex,
+                          TSisuSeries& seriesAR, TSisuSeries& seriesBR, int32_t& shinoharaMax,
+                          int32_t& shinoharaMin) {
+    if (Settings.RangeEndDno == 0) return 0;
+    const bool chart = use == SisuDrawChart;
+    const int32_t height = MainState.SisuBox.Height();
+    const int32_t middle = SafeRound(static_cast<float>(height) / 20.0f) * 10;
+    const int32_t n = Settings.ChartSinohara;
+    if (n == 0) {
+        if (chart) DrawSisuMessage(canvas, middle, "篠原レシオの計算に必要な計算周期の指定がありません。");
+        return 0;
+    }
+    try {
+        try {
+            if (bars == nullptr) throw ERangeError("no bars");
+            if (n < 0 || endDno <= n) return 0;
+            TSisuWorkCopy copy(*bars);
+            const int32_t d = SisuDotWidth();
+            shinoharaMax = 0;
+            const int32_t x0 = SisuPassFirstX(CheckedAdd(MainState.SisuRect.Left, d));
+            TCanvas* const c = chart ? canvas : nullptr;
+            if (c != nullptr) {
+                c->Pen.Width = 1;
+                c->Pen.Style = psSolid;
+                DrawLegend(*c, x0, height);
+            }
+            const TSisuCalcRange range{copy.Bars(), issueIndex, startDno, endDno, std::min(endDno, MaxBarCount)};
+            shinoharaMax = std::max(shinoharaMax, CalcSisuShinohara(range, n, seriesAR, seriesBR));
+            shinoharaMax = ShinoharaScaleMax;
+            shinoharaMin = ShinoharaScaleMin;
+            if (c == nullptr) return 0;
+
+            const bool printing = Settings.DispMode == 3;
+            const TColor colorAR = printing ? clBlack : GetSettingColor(ciShort);
+            const TColor colorBR = printing ? clBlack : GetSettingColor(ciMedium);
+            int32_t x = x0;
+            int32_t prevAR = 0;
+            int32_t prevBR = 0;
+            for (int32_t i = std::max(startDno, 1); i <= range.LastBar; ++i) {
+                const int32_t yAR = ShinoharaToY(seriesAR.Value[i], height);
+                const int32_t yBR = ShinoharaToY(seriesBR.Value[i], height);
+                if (static_cast<int64_t>(Settings.RangeStartDno) + 1 < i && i <= Settings.RangeEndDno &&
+                    x > d) {
+                    c->Pen.Color = colorAR;
+                    c->MoveTo(x - d, prevAR);
+                    c->LineTo(x, yAR);
+                    c->Pen.Color = colorBR;
+                    c->MoveTo(x - d, prevBR);
+                    c->LineTo(x, yBR);
+                }
+                prevAR = yAR;
+                prevBR = yBR;
+                if (i >= Settings.RangeStartDno) x = SisuStepX(x, i);
+            }
+        } catch (...) {
+            if (chart) DrawSisuMessage(canvas, middle, std::string("篠原レシオの計算エラー：") + CurrentFaultText());
+        }
+    } catch (...) {
+        // Writing the message failed as well.
+    }
+    return 0;
 }
