@@ -118,9 +118,16 @@ void CalcHilbertCycle(const TKabukaDataBlock& bars, int32_t i, int32_t start, bo
             const double* cosines = trig.Cos[work.DCPeriod];
             const double* sines = trig.Sin[work.DCPeriod];
             const float* price = r[hrSmoothPrice];
+            // The products first (they vectorise), then the extended-precision sums.
+            double cosTerms[TrigPeriods];
+            double sinTerms[TrigPeriods];
             for (int32_t k = 0; k < terms; ++k) {
-                imag += cosines[k] * price[k];
-                real += sines[k] * price[k];
+                cosTerms[k] = cosines[k] * price[k];
+                sinTerms[k] = sines[k] * price[k];
+            }
+            for (int32_t k = 0; k < terms; ++k) {
+                imag += cosTerms[k];
+                real += sinTerms[k];
             }
         } else {
             for (int32_t k = 0; k < terms; ++k) {

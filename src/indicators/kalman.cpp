@@ -62,19 +62,38 @@ TKalmanFit KalmanFilterPass(const TKalmanModel& m, double r, double tau2, int32_
     double v = m.V0;
     double s2 = 0.0;
     double sl = 0.0;
+    double lastF = std::numeric_limits<double>::quiet_NaN();
+    double logF = 0.0;
     int64_t count = 0;
+    // The variances do not depend on the observations and settle to a fixed point within
+    // a few dozen steps; from the step where v comes back unchanged they are reused.
+    double vSeen = std::numeric_limits<double>::quiet_NaN();
+    double vp = 0.0, f = 0.0, gain = 0.0, vNext = 0.0;
     for (int32_t t = first; t <= last; ++t) {
         const double xp = m.F * x;
-        const double vp = m.F * v * m.F + m.G * tau2 * m.G;
         const double y = KalmanObs.Value[t];
-        if (-Missing < y && y < Missing && t <= lastObserved) {
-            const double f = m.H * vp * m.H + r;
-            const double k = vp * m.H / f;
+        const bool observed = -Missing < y && y < Missing && t <= lastObserved;
+        if (!(v == vSeen) || !observed) {
+            vSeen = v;
+            vp = m.F * v * m.F + m.G * tau2 * m.G;
+            f = m.H * vp * m.H + r;
+            gain = vp * m.H / f;
+            vNext = vp - gain * m.H * vp;
+            if (!observed) vSeen = std::numeric_limits<double>::quiet_NaN();
+        }
+        if (observed) {
+            const double k = gain;
             const double e = y - m.H * xp;
             x = xp + k * e;
-            v = vp - k * m.H * vp;
+            v = vNext;
             s2 += e * e / f;
-            sl += std::log(f);
+            // The variance settles to a fixed value within a few dozen steps: its logarithm
+            // is then the one already taken.
+            if (f != lastF) {
+                lastF = f;
+                logF = std::log(f);
+            }
+            sl += logF;
             ++count;
         } else {
             x = xp;
@@ -133,14 +152,29 @@ void KalmanSmoothPass(const TKalmanModel& m, int32_t first, int32_t last) {
     TKalmanStates& st = KalmanStates();
     st.Xs[last] = st.Xf[last];
     st.Vs[last] = st.Vf[last];
+    float vfSeen = std::numeric_limits<float>::quiet_NaN();
+    float vpSeen = 0.0f;
+    double gainSeen = 0.0;
     for (int32_t t = last - 1; t >= first; --t) {
-        double vpInv = st.Vp[t + 1];
-        if (!(st.Vf[t] > 1e-12f) || !InvertSmallMatrix(1, &vpInv)) {
+        if (!(st.Vf[t] > 1e-12f)) {
             st.Xs[t] = st.Xf[t];
             st.Vs[t] = st.Vf[t];
             continue;
         }
-        const double a = static_cast<double>(st.Vf[t]) * m.F * vpInv;
+        // The gain repeats once the variances have settled: invert only when they change.
+        if (!(st.Vf[t] == vfSeen && st.Vp[t + 1] == vpSeen)) {
+            double vpInv = st.Vp[t + 1];
+            if (!InvertSmallMatrix(1, &vpInv)) {
+                vfSeen = std::numeric_limits<float>::quiet_NaN();
+                st.Xs[t] = st.Xf[t];
+                st.Vs[t] = st.Vf[t];
+                continue;
+            }
+            vfSeen = st.Vf[t];
+            vpSeen = st.Vp[t + 1];
+            gainSeen = static_cast<double>(st.Vf[t]) * m.F * vpInv;
+        }
+        const double a = gainSeen;
         st.Xs[t] = static_cast<float>(st.Xf[t] + a * (static_cast<double>(st.Xs[t + 1]) - st.Xp[t + 1]));
         st.Vs[t] = static_cast<float>(st.Vf[t] + a * (static_cast<double>(st.Vs[t + 1]) - st.Vp[t + 1]) * a);
     }
@@ -202,13 +236,22 @@ int32_t CalcSisuKalman(const TSisuCalcRange& range, int32_t period,
     out.Clear();
     if (span == 0.0f) return n;
     const TKalmanStates& st = KalmanStates();
+    double sum = 0.0;
+    int32_t sumEnd = -1;
     for (int32_t t = 1; t <= n; ++t) {
         const int32_t b = first + t - 1;
         KalmanObs.Value[b] = static_cast<float>((st.Xf[t] - lo) / span * 100.0f - 50.0f);
         if (b - period <= 0) continue;
-        double sum = 0.0;
-        for (int32_t k = b - period + 1; k <= b; ++k) sum += KalmanObs.Value[k];
-        out.Value[b] = static_cast<float>(std::nearbyint(sum / period));
+        // The window sum slides in double precision, as sums of Singles; the average is
+        // then rounded to a whole number.
+        if (sumEnd < 0) {
+            sum = 0.0;
+            for (int32_t k = b - period + 1; k <= b; ++k) sum += KalmanObs.Value[k];
+        } else {
+            sum += static_cast<double>(KalmanObs.Value[b]) - KalmanObs.Value[b - period];
+        }
+        sumEnd = b;
+        out.Value[b] = static_cast<float>(RoundHalfEven(sum / period));
     }
     return n;
 }

@@ -36,19 +36,21 @@ float Ratio(float a, float b) { return b != 0.0f ? std::fabs(a / b) * 100.0f : 0
 typedef float TLanes __attribute__((vector_size(16)));
 constexpr int32_t Lanes = 4;
 
-// Window sums of the bars i..i + 3 at once, each lane adding its own window oldest first,
-// so that every lane gives the Single sums of the one-bar loop.
-void FourBars(const TShinoharaTerms& t, int32_t i, int32_t n, float sums[4][Lanes]) {
-    for (int32_t q = 0; q < 4; ++q) {
-        TLanes acc = {0, 0, 0, 0};
-        const float* base = &t.T[q][i - n + 1];
-        for (int32_t k = 0; k < n; ++k) {
-            TLanes v;
-            std::memcpy(&v, base + k, sizeof v);
-            acc += v;
-        }
-        std::memcpy(sums[q], &acc, sizeof acc);
-    }
+// Window sums of the bars i..i + 7 at once, each lane adding its own window oldest first,
+// so that every lane gives the Single sums of the one-bar loop; the eight accumulators are
+// independent, so the additions overlap.
+constexpr int32_t Block = 2 * Lanes;
+void EightBars(const TShinoharaTerms& t, int32_t i, int32_t n, float sums[4][Block]) {
+    TLanes acc[4][2] = {};
+    const int32_t from = i - n + 1;
+    for (int32_t k = 0; k < n; ++k)
+        for (int32_t q = 0; q < 4; ++q)
+            for (int32_t h = 0; h < 2; ++h) {
+                TLanes v;
+                std::memcpy(&v, &t.T[q][from + k + h * Lanes], sizeof v);
+                acc[q][h] += v;
+            }
+    for (int32_t q = 0; q < 4; ++q) std::memcpy(sums[q], acc[q], sizeof acc[q]);
 }
 
 }  // namespace
@@ -82,10 +84,10 @@ int32_t CalcSisuShinohara(const TSisuCalcRange& range, int32_t n,
         int32_t end = i + 1;
         while (end <= last && range.Work.Rec[end - 1].KenriDate.Empty()) ++end;
         int32_t j = i;
-        for (; j + Lanes <= end; j += Lanes) {
-            float sums[4][Lanes];
-            FourBars(t, j, n, sums);
-            for (int32_t l = 0; l < Lanes; ++l)
+        for (; j + Block <= end; j += Block) {
+            float sums[4][Block];
+            EightBars(t, j, n, sums);
+            for (int32_t l = 0; l < Block; ++l)
                 store(j + l, sums[0][l], sums[1][l], sums[2][l], sums[3][l]);
         }
         for (; j < end; ++j) {

@@ -17,30 +17,62 @@
 #include <cmath>
 #include <memory>
 
+namespace {
+
+// True range of every bar against the close before it, worked out once per bar (and again
+// after a rights-off rescales the bars before it).
+struct TTrueRanges {
+    float Tr[MaxBarCount + 1];
+    void Fill(const TKabukaRec* r, int32_t from, int32_t to) {
+        for (int32_t j = std::max(from, 2); j <= to; ++j) {
+            const float prev = r[j - 1].Close;
+            Tr[j] = MaxFloat3(std::fabs(r[j].High - r[j].Low), std::fabs(r[j].High - prev),
+                              std::fabs(r[j].Low - prev));
+        }
+    }
+};
+
+}  // namespace
+
 void CalcTejimaiLine(TKabukaDataBlock& work, int32_t issueIndex, int32_t startDno,
                      int32_t endDno, int32_t n, TSisuSeries& longExit, TSisuSeries& shortExit) {
     longExit.Clear();
     shortExit.Clear();
     if (n <= 0) return;
     const TKabukaRec* r = work.Rec;
+    const int32_t first = std::max(startDno, 1);
     const int32_t last = std::min(endDno, MaxBarCount);
+    if (first > last) return;
     const int32_t kenriFirst = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(startDno) + n, INT32_MAX));
-    for (int32_t i = std::max(startDno, 1); i <= last; ++i) {
+    static const std::unique_ptr<TTrueRanges> ranges(new TTrueRanges());
+    TTrueRanges& tr = *ranges;
+    const int32_t trFrom = static_cast<int32_t>(std::max<int64_t>(static_cast<int64_t>(first) - n, 2));
+    tr.Fill(r, trFrom, last);
+    // The window's true ranges are Singles: their sum slides exactly in double precision.
+    double sum = 0.0;
+    int32_t sumEnd = -1;  // sum holds bars sumEnd - n + 1..sumEnd
+    for (int32_t i = first; i <= last; ++i) {
         if (r[i].Open == 0.0f) continue;
-        if (i > 1 && !MainState.mnHeikatuKenri && !r[i - 1].KenriDate.Empty())
+        if (i > 1 && !MainState.mnHeikatuKenri && !r[i - 1].KenriDate.Empty()) {
             AdjustKabukaForKenri(issueIndex, i, n, work, kenriFirst, SisuPeriodTable.IdoKind);
+            tr.Fill(r, trFrom, last);
+            sumEnd = -1;
+        }
         if (i - n <= 0) continue;
         float hi = 0.0f;
         float lo = 2147483648.0f;
-        double sum = 0.0;
         for (int32_t j = i; j > i - n; --j) {
             hi = std::max(hi, r[j].High);
             lo = std::min(lo, r[j].Low);
-            const float prev = r[j - 1].Close;
-            sum += MaxFloat3(std::fabs(r[j].High - r[j].Low), std::fabs(r[j].High - prev),
-                             std::fabs(r[j].Low - prev));
         }
-        const double atr = std::nearbyint(sum / n);
+        if (sumEnd < 0 || i - sumEnd >= n) {
+            sum = 0.0;
+            for (int32_t j = i; j > i - n; --j) sum += tr.Tr[j];
+        } else {
+            for (int32_t j = sumEnd + 1; j <= i; ++j) sum += static_cast<double>(tr.Tr[j]) - tr.Tr[j - n];
+        }
+        sumEnd = i;
+        const double atr = RoundHalfEven(sum / n);
         longExit.Value[i] = static_cast<float>(hi - 3.0 * atr);
         shortExit.Value[i] = static_cast<float>(lo + 3.0 * atr);
     }

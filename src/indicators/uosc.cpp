@@ -1,6 +1,7 @@
 #include "indicators/uosc.h"
 
 #include "chart/chart_globals.h"
+#include "core/rounding.h"
 #include "core/settings_record.h"
 #include "core/small_math.h"
 #include "indicators/sisu_kinds.h"
@@ -11,22 +12,34 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 namespace {
 
 constexpr int32_t Weights[3] = {4, 2, 1};
 
-// Buying pressure and true range of bar k against the close before it.
-void PressureAndRange(const TKabukaRec* r, int32_t k, long double& bp, long double& tr) {
+// Buying pressure and true range of bar k against the close before it. Both are
+// differences of Singles, exact in double precision.
+void PressureAndRange(const TKabukaRec* r, int32_t k, double& bp, double& tr) {
     const float prevClose = r[k - 1].Close;
     const float th = MaxFloat3(r[k].High, prevClose, 0.0f);
     const float tl = MinPositive3(r[k].Low, prevClose, 10000000000.0f);
-    bp = static_cast<long double>(r[k].Close) - tl;
-    tr = static_cast<long double>(th) - tl;
+    bp = static_cast<double>(r[k].Close) - tl;
+    tr = static_cast<double>(th) - tl;
 }
 
-float Whole(long double v) { return static_cast<float>(std::nearbyint(v)); }
+// BP and TR of every bar, kept so that each bar's are worked out once (and again after a
+// rights-off has rescaled the bars before it).
+struct TPressureRange {
+    double Bp[MaxBarCount + 1];
+    double Tr[MaxBarCount + 1];
+    void Fill(const TKabukaRec* r, int32_t from, int32_t to) {
+        for (int32_t k = std::max(from, 1); k <= to; ++k) PressureAndRange(r, k, Bp[k], Tr[k]);
+    }
+};
+
+float Whole(long double v) { return static_cast<float>(RoundHalfEven(v)); }
 
 }  // namespace
 
@@ -51,14 +64,16 @@ int32_t CalcSisuUOSC(const TSisuCalcRange& range, int32_t n,
     if (counted < p3 + 1) return 0;
 
     const int32_t f = p[2] + 1;
+    const int32_t last = std::min(range.LastBar, MaxBarCount);
+    static const std::unique_ptr<TPressureRange> cache(new TPressureRange());
+    TPressureRange& pr = *cache;
+    pr.Fill(r, 2, std::max(last, f));
     long double b[3] = {};
     long double t[3] = {};
     for (int32_t m = 0; m < 3; ++m)
         for (k = f - p[m] + 1; k <= f; ++k) {
-            long double bp, tr;
-            PressureAndRange(r, k, bp, tr);
-            b[m] += bp;
-            t[m] += tr;
+            b[m] += pr.Bp[k];
+            t[m] += pr.Tr[k];
         }
     long double sum = 0;
     for (int32_t m = 0; m < 3; ++m) {
@@ -68,19 +83,14 @@ int32_t CalcSisuUOSC(const TSisuCalcRange& range, int32_t n,
     }
     series[f] = Whole(sum / 7 * 100);
 
-    const int32_t last = std::min(range.LastBar, MaxBarCount);
     for (int32_t i = f + 1; i <= last; ++i) {
         if (r[i].Open == 0.0f) continue;
-        ApplySisuKenri(range.IssueIndex, i, p[2], range.Work, f + 1);
-        long double bp, tr;
-        PressureAndRange(r, i, bp, tr);
+        if (ApplySisuKenri(range.IssueIndex, i, p[2], range.Work, f + 1)) pr.Fill(r, 2, last);
         for (int32_t m = 0; m < 3; ++m) {
-            long double bpOld, trOld;
-            PressureAndRange(r, i - p[m], bpOld, trOld);
-            b[m] += bp;
-            t[m] += tr;
-            b[m] -= bpOld;
-            t[m] -= trOld;
+            b[m] += pr.Bp[i];
+            t[m] += pr.Tr[i];
+            b[m] -= pr.Bp[i - p[m]];
+            t[m] -= pr.Tr[i - p[m]];
         }
         const long double a1 = t[0] != 0 ? 4 * b[0] / t[0] : 0;
         const long double a2 = t[1] > 0 ? 2 * b[1] / t[1] : 0;

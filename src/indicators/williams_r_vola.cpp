@@ -38,7 +38,7 @@ int32_t CalcSisuWilliamsR(const TSisuCalcRange& range, int32_t n,
         float v = 0.0f;
         // A window with no low at all has no range either.
         if (ll != std::numeric_limits<float>::infinity() && hh - ll != 0.0f)
-            v = static_cast<float>(std::nearbyint(100.0L * (static_cast<long double>(hh) - r[i].Close) /
+            v = static_cast<float>(RoundHalfEven(100.0L * (static_cast<long double>(hh) - r[i].Close) /
                                                   (static_cast<long double>(hh) - ll)));
         series.Value[i] = v;
         inverted.Value[i] = 100.0f - v;
@@ -52,13 +52,22 @@ void CalcSisuVola(const TSisuCalcRange& range, int32_t p,
     if (p <= 0) return;
     const TKabukaRec* r = range.Work.Rec;
     const int64_t firstValue = static_cast<int64_t>(range.StartDno) + p + 2;
+    double sum = 0.0;
+    int32_t sumEnd = -1;  // sum holds the closes of bars sumEnd - p + 1..sumEnd
     const int32_t last = std::min(range.LastBar, MaxBarCount);
     for (int32_t i = std::max(range.StartDno, 1); i <= last; ++i) {
         if (r[i].Open == 0.0f) continue;
-        ApplySisuKenri(range.IssueIndex, i, p, range.Work, CheckedAdd(CheckedAdd(range.StartDno, p), 1));
+        if (ApplySisuKenri(range.IssueIndex, i, p, range.Work, CheckedAdd(CheckedAdd(range.StartDno, p), 1)))
+            sumEnd = -1;
         if (i < firstValue || i - p + 1 < 1) continue;
-        double sum = 0.0;
-        for (int32_t k = i - p + 1; k <= i; ++k) sum += r[k].Close;
+        // Closes are Singles: their window sum slides exactly in double precision.
+        if (sumEnd < 0 || i - sumEnd >= p) {
+            sum = 0.0;
+            for (int32_t k = i - p + 1; k <= i; ++k) sum += r[k].Close;
+        } else {
+            for (int32_t k = sumEnd + 1; k <= i; ++k) sum += static_cast<double>(r[k].Close) - r[k - p].Close;
+        }
+        sumEnd = i;
         const double mean = sum / p;
         double squares = 0.0;
         for (int32_t k = i - p + 1; k <= i; ++k) {
