@@ -165,13 +165,18 @@ void TPriceOverlay::Points(const TKabukaRec* work, int32_t bar, float average) {
     if (!draw_ || band_ == TBand::None) return;
     const int pairs = band_ == TBand::Inpulse ? 2 : 3;
     for (int k = 0; k < pairs; ++k) {
-        if (!(rates_[k] > 0.0f)) continue;
+        // A bar the average has not reached yet has no band either (not a band at price 0).
+        if (!(rates_[k] > 0.0f) || !(average > 0.0f)) {
+            upper_[k] = lower_[k] = 0;
+            continue;
+        }
         upper_[k] = PriceToY((1.0f + rates_[k] / 100.0f) * average);
         lower_[k] = PriceToY((1.0f - rates_[k] / 100.0f) * average);
     }
 }
 
 void TPriceOverlay::Segment(int32_t prevY, int32_t y) {
+    if (band_ != TBand::Bollinger && (prevY == 0 || y == 0)) return;
     TCanvas& c = *args_.Canvas;
     c.MoveTo(prevX_, prevY);
     c.LineTo(x_, y);
