@@ -4,7 +4,7 @@
 #include "core/settings_record.h"
 #include "indicators/sisu_kinds.h"
 #include "indicators/sisu_pass.h"
-#include "indicators/sisu_pass_entry.h"
+#include "data/sisu_panes.h"
 #include "state/main_state.h"
 #include "platform/faults.h"
 
@@ -68,15 +68,18 @@ constexpr int32_t kERocKind = 28;
 int32_t DispSisuEROC(const TSisuPaneArgs& args) {
     if (args.StartDno <= 0) return 0;
     const bool chart = args.SisuDrawMode == SisuDrawChart;
+    static const TSisuEntryTexts texts = {"ＥーＲＯＣには計算周期設定なし。", "ＥーＲＯＣの計算エラー："};
     if (args.Period1 == 0 || args.Period2 == 0) {
-        if (chart) DrawSisuMessage(args.Canvas, args.PaneY, "ＥーＲＯＣには計算周期設定なし。");
+        if (chart) DrawSisuMessage(args.Canvas, args.PaneY, texts.PeriodMessage);
         return 0;
     }
-    return RunSisuPassEntry(args, "ＥーＲＯＣの計算エラー：", [&](TSisuWorkCopy& copy, int32_t& result) {
+    TSisuPaneArgs two = args;
+    two.Period3 = 0;
+    return RunSisuEntry(two, texts, [&](TSisuPaneContext& ctx) {
         if (args.Series1 == nullptr) throw EQuelbaFault(TFaultClass::Other, "no result series");
         if (args.Period1 < 0 || args.Period2 < 0) throw ERangeError("negative period");
         TSisuSeries& out = *args.Series1;
-        const TSisuCalcRange range{copy.Bars(), args.IssueIndex, args.StartDno, args.EndDno,
+        const TSisuCalcRange range{ctx.Work, args.IssueIndex, args.StartDno, args.EndDno,
                                    std::min(args.EndDno, MaxBarCount)};
         const TERocResult res = CalcSisuEROC(range, args.Period1, args.Period2, out);
         const int32_t band = ERocBand(res.Max, res.Min);
@@ -84,19 +87,19 @@ int32_t DispSisuEROC(const TSisuPaneArgs& args) {
         if (chart) {
             if (args.PaneNo != 0 && (Settings.SisuPaneMode == 1 || Settings.SisuPaneMode == 2) &&
                 (res.Max == 0.0f || res.Min == 0.0f))
-                return 0;
+                return;
             k = 2.0f * MainState.ScalePen * SisuUnitHeight / static_cast<float>(band);
         }
         const uint8_t use = args.SisuDrawMode;
-        if (use != SisuDrawChart && use != SisuDrawTurnTest && use != SisuDrawLevelTest) return 0;
+        if (use != SisuDrawChart && use != SisuDrawTurnTest && use != SisuDrawLevelTest) return;
 
         TSisuPass pass(args, SisuPassFirstX(CheckedAdd(MainState.SisuRect.Left, SisuDotWidth())));
         const int32_t level = SisuKindInfo(kERocKind).LevelIndex;
         const float sell = Settings.SisuMarkPara1[level];
         const float buy = Settings.SisuMarkPara2[level];
         const TColor color = SisuLineColor(args.PaneNo, 1);
-        const TKabukaRec* r = copy.Bars().Rec;
-        const bool sums = SisuPassAddsToSum(kERocKind, use) && use != SisuDrawPrecalc;
+        const TKabukaRec* r = ctx.Work.Rec;
+        const bool sums = (Settings.DispSumSisuFlag && FindSisuPane(kERocKind)) || Settings.SignFlags[0];
         uint8_t direction = 0;
         TPoint prev{0, 0};
         for (int32_t i = res.First; i <= range.LastBar; ++i) {
@@ -108,7 +111,7 @@ int32_t DispSisuEROC(const TSisuPaneArgs& args) {
             }
             const int32_t y = pass.Row(v - 100.0f, k);
             const bool goOn = pass.Test(i, v, y, sell, buy, out, direction);
-            result = pass.Result;
+            ctx.Result = pass.Result;
             if (pass.Drawing() && TSisuPass::Shown(i) && prev.Y > 0) {
                 pass.Segment(color, prev, TPoint{pass.X(), y});
                 if (Settings.SisuTenkanFlag)
@@ -122,6 +125,5 @@ int32_t DispSisuEROC(const TSisuPaneArgs& args) {
             pass.Advance(i);
             if (!goOn) break;
         }
-        return pass.Result;
-    });
+    }, TSisuBaseLine::PaneY);
 }

@@ -5,7 +5,7 @@
 #include "chart/sisu_scale.h"
 #include "core/settings_record.h"
 #include "indicators/sisu_pass.h"
-#include "indicators/sisu_pass_entry.h"
+#include "platform/faults.h"
 #include "indicators/sisu_scale_labels.h"
 #include "state/main_state.h"
 
@@ -84,6 +84,24 @@ struct THilbertScratch {
     TSisuSeries Out;
     TSisuSeries Half;
 };
+// The frame of both entries, which have no periods: a working copy of the bars, and any
+// fault shown in use 0 as the entry's prefix and the fault text at PaneY.
+template <typename Body>
+void RunHilbertEntry(const TSisuPaneArgs& args, const char* errorPrefix, Body&& body) {
+    try {
+        try {
+            if (args.Bars == nullptr) throw ERangeError("no bars");
+            TSisuWorkCopy copy(*args.Bars);
+            body(copy);
+        } catch (...) {
+            if (args.SisuDrawMode == SisuDrawChart)
+                DrawSisuMessage(args.Canvas, args.PaneY, std::string(errorPrefix) + CurrentFaultText());
+        }
+    } catch (...) {
+        // Writing the message failed as well: nothing more to show.
+    }
+}
+
 THilbertScratch& Scratch() {
     static const std::unique_ptr<THilbertScratch> scratch(new THilbertScratch());
     return *scratch;
@@ -93,7 +111,7 @@ THilbertScratch& Scratch() {
 
 int32_t DispSisuHilbert(const TSisuPaneArgs& args) {
     if (args.StartDno <= 0) return 0;
-    return RunSisuPassEntry(args, "ヒルベルト・オシレーターの計算エラー：", [&](TSisuWorkCopy& copy, int32_t&) {
+    RunHilbertEntry(args, "ヒルベルト・オシレーターの計算エラー：", [&](TSisuWorkCopy& copy) {
         THilbertScratch& scratch = Scratch();
         TSisuSeries& out = args.Series1 != nullptr ? *args.Series1 : scratch.Out;
         THilbertOscResult res =
@@ -108,7 +126,7 @@ int32_t DispSisuHilbert(const TSisuPaneArgs& args) {
                           &MainState.SisuMemoriBox.Canvas(), args.PaneY, args.PaneNo, kHilbertKind,
                           top, mid, bottom);
         if (!chart || args.Canvas == nullptr || res.Max == 0.0f || res.Min == 0.0f || !(span > 1.0f))
-            return 0;
+            return;
         const float k = 2.0f * MainState.ScalePen * SisuUnitHeight / span;
         TSisuPass pass(args, SisuPassFirstX(CheckedAdd(MainState.SisuRect.Left, SisuDotWidth())));
         const TColor color1 = SisuLineColor(args.PaneNo, 1);
@@ -129,17 +147,17 @@ int32_t DispSisuHilbert(const TSisuPaneArgs& args) {
             prev2 = TPoint{pass.X(), y2};
             pass.Advance(i);
         }
-        return 0;
     });
+    return 0;
 }
 
 int32_t DispSisuSineWave(const TSisuPaneArgs& args) {
     if (args.StartDno <= 0) return 0;
-    return RunSisuPassEntry(args, "正弦波インジケーターの計算エラー：", [&](TSisuWorkCopy& copy, int32_t&) {
+    RunHilbertEntry(args, "正弦波インジケーターの計算エラー：", [&](TSisuWorkCopy& copy) {
         THilbertScratch& scratch = Scratch();
         TSisuSeries& out = args.Series1 != nullptr ? *args.Series1 : scratch.Out;
         const int32_t first = CalcSineWavePhase(copy.Bars(), args.StartDno, args.EndDno, scratch.Work, out);
-        if (args.SisuDrawMode != SisuDrawChart || args.Canvas == nullptr) return 0;
+        if (args.SisuDrawMode != SisuDrawChart || args.Canvas == nullptr) return;
         const float k = 2.0f * MainState.ScalePen * SisuUnitHeight;
         TSisuPass pass(args, SisuPassFirstX(CheckedAdd(MainState.SisuRect.Left, CheckedMul(6, SisuDotWidth()))));
         const TColor color1 = SisuLineColor(args.PaneNo, 1);
@@ -159,6 +177,6 @@ int32_t DispSisuSineWave(const TSisuPaneArgs& args) {
             prev1 = TPoint{pass.X(), y1};
             prev2 = TPoint{pass.X(), y2};
         }
-        return 0;
     });
+    return 0;
 }

@@ -5,7 +5,6 @@
 #include "core/settings_record.h"
 #include "indicators/sisu_kinds.h"
 #include "indicators/sisu_pass.h"
-#include "indicators/sisu_pass_entry.h"
 #include "platform/faults.h"
 #include "state/main_state.h"
 
@@ -261,27 +260,27 @@ constexpr int32_t kKalmanKind = 13;
 }  // namespace
 
 int32_t DispSisuKalman(const TSisuPaneArgs& args) {
+    static const TSisuEntryTexts texts = {"ｶﾙﾏﾝ周期の計算に必要な計算周期の設定がありません。",
+                                          "カルマン平滑の計算エラー："};
+    TSisuPaneArgs one = args;
+    one.Period2 = one.Period3 = 0;
     const bool chart = args.SisuDrawMode == SisuDrawChart;
-    if (args.Period1 == 0) {
-        if (chart) DrawSisuMessage(args.Canvas, args.PaneY, "ｶﾙﾏﾝ周期の計算に必要な計算周期の設定がありません。");
-        return 0;
-    }
-    return RunSisuPassEntry(args, "カルマン平滑の計算エラー：", [&](TSisuWorkCopy& copy, int32_t& result) {
-        if (args.Period1 < 0) return 0;
+    return RunSisuEntry(one, texts, [&](TSisuPaneContext& ctx) {
+        if (args.Period1 < 0) return;
         if (args.Series1 == nullptr) throw EQuelbaFault(TFaultClass::Other, "no result series");
         TSisuSeries& out = *args.Series1;
         // The chart filters its shown range; every other use the whole issue.
         const int32_t last = chart ? args.EndDno : KabukaCount;
         const int32_t start = chart ? args.StartDno : 1;
-        const TSisuCalcRange range{copy.Bars(), args.IssueIndex, start, last, last};
+        const TSisuCalcRange range{ctx.Work, args.IssueIndex, start, last, last};
         int32_t first = 0;
         int32_t n = 0;
         try {
             n = CalcSisuKalman(range, args.Period1, out, first);
         } catch (...) {
-            return 0;  // the worker ends quietly
+            return;  // the worker ends quietly
         }
-        if (n < 20) return 0;
+        if (n < 20) return;
 
         const float q = MainState.ScalePen * SisuUnitHeight / 25.0f;
         const int32_t d = SisuDotWidth();
@@ -292,7 +291,8 @@ int32_t DispSisuKalman(const TSisuPaneArgs& args) {
         const float sell = Settings.SisuMarkPara1[level];
         const float buy = Settings.SisuMarkPara2[level];
         const TColor color = SisuLineColor(args.PaneNo, 1);
-        const TKabukaRec* r = copy.Bars().Rec;
+        const bool toSum = SisuAddsToSum(kKalmanKind, args.SisuDrawMode) || Settings.SignFlags[0];
+        const TKabukaRec* r = ctx.Work.Rec;
         uint8_t direction = 0;
         TPoint prev{0, 0};
         for (int32_t t = 1; t <= n; ++t) {
@@ -302,20 +302,19 @@ int32_t DispSisuKalman(const TSisuPaneArgs& args) {
             const float dy = v * q;
             const int32_t y = SafeRoundWord(Settings.ReverseChartFlag ? args.PaneY + dy : args.PaneY - dy);
             const bool goOn = pass.Test(b, v, y, sell, buy, out, direction);
+            ctx.Result = pass.Result;
             if (pass.Drawing() && prev.Y != 0 && TSisuPass::Shown(b)) {
                 pass.Segment(color, prev, TPoint{pass.X(), y});
                 if (Settings.SisuTenkanFlag)
                     DrawSisuTenkanMarks(args.Canvas, b, y, pass.X(), sell, buy, out, direction);
             }
-            if (SisuPassAddsToSum(kKalmanKind, args.SisuDrawMode)) {
+            if (toSum) {
                 if (SumSisuSeries == nullptr) throw ERangeError("series table not allocated");
                 SumSisuSeries->Value[b] += 2.0f * v;
             }
             prev = TPoint{pass.X(), y};
             pass.Advance(b);
-            result = pass.Result;
             if (!goOn) break;
         }
-        return pass.Result;
-    });
+    }, TSisuBaseLine::PaneY);
 }
