@@ -12,6 +12,12 @@ inline long double RoundHalfEven(long double x) {
     if (!(x < 4611686018427387904.0L && x > -4611686018427387904.0L)) return x;  // 2^62; NaN
     return x >= 0 ? (x + Shift) - Shift : (x - Shift) + Shift;
 }
+// The same in double precision (SSE registers, no round trip through the x87 unit).
+inline double RoundHalfEven(double x) {
+    constexpr double Shift = 6755399441055744.0;  // 1.5 x 2^52
+    if (!(x < 2251799813685248.0 && x > -2251799813685248.0)) return x;  // 2^51; NaN
+    return x >= 0 ? (x + Shift) - Shift : (x - Shift) + Shift;
+}
 // Nearest integer, ties to even; 0 when the value is at or beyond +-2,147,483,647.
 int32_t SafeRound(float x);
 // Nearest integer 0..65,535, ties to even; 0 when negative or above 65,535.
