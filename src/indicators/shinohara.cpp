@@ -67,13 +67,14 @@ int32_t CalcSisuShinohara(const TSisuCalcRange& range, int32_t n,
     TShinoharaTerms& t = *terms;
     const TKabukaRec* r = range.Work.Rec;
     Terms(r, first - n + 1, last, t);
-    int32_t best = 0;
+    // Rounding keeps the order, so the largest rounded ratio is the largest ratio rounded.
+    float best = 0.0f;
     auto store = [&](int32_t i, float a1, float a2, float b1, float b2) {
         const float a = Ratio(a1, a2);
         const float b = Ratio(b1, b2);
         ar.Value[i] = a;
         br.Value[i] = b;
-        best = std::max({best, SafeRound(a), SafeRound(b)});
+        best = std::max({best, a, b});
     };
     for (int32_t i = first; i <= last;) {
         if (i > 1 && !range.Work.Rec[i - 1].KenriDate.Empty()) {
@@ -98,7 +99,7 @@ int32_t CalcSisuShinohara(const TSisuCalcRange& range, int32_t n,
         }
         i = end;
     }
-    return best;
+    return SafeRound(best);
 }
 
 int32_t ShinoharaToY(float value, int32_t height) {
