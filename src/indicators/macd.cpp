@@ -47,7 +47,8 @@ void MacdPass(const TSisuCalcRange& r, int32_t p1, int32_t p2, int32_t p3, TSisu
     const int32_t last = static_cast<int32_t>(CheckedIndex(r.LastBar, 0, MaxBarCount));
     TKabukaRec* const bars = r.Work.Rec;
     for (int32_t i = s; i <= last; ++i)
-        if (bars[i].Close != 0) ApplySisuKenri(r.IssueIndex, i, i - s, r.Work, s);
+        if (bars[i].Close != 0 && SisuKenriMarkBefore(r.Work, i))
+            ApplySisuKenri(r.IssueIndex, i, i - s, r.Work, s);
 
     const float a1 = 2.0f / static_cast<float>(p1 + 1);
     const float a2 = 2.0f / static_cast<float>(p2 + 1);

@@ -88,6 +88,12 @@ TEST_F(Stochastics, NegativePeriodComputesButIsNotDrawn) {
     EXPECT_NE(0, (*StcSeries1)[15]);
     EXPECT_EQ(0, (*StcSeries2)[14]);
     EXPECT_FLOAT_EQ((*StcSeries2)[15] / 6, (*StcSeries3)[15]);
+
+    // A slow period longer than the bars before %D starts averages zeros before bar 1
+    // rather than failing.
+    DispSisuSTC(StcArgs(SisuDrawSeriesFill, 300, 3, 2, 9));
+    EXPECT_FLOAT_EQ((*StcSeries2)[5] / 9, (*StcSeries3)[5]);
+    EXPECT_NE(0, (*StcSeries3)[300]);
 }
 
 TEST_F(Stochastics, MessageLevelTestAndComposite) {
