@@ -6,6 +6,7 @@
 #include "core/settings_record.h"
 #include "core/small_math.h"
 #include "data/chart_units.h"
+#include "indicators/block_extremes.h"
 #include "indicators/sisu_pane.h"
 #include "data/kenri_adjust.h"
 #include "core/sisu_periods.h"
@@ -21,14 +22,27 @@ namespace {
 
 // True range of every bar against the close before it, worked out once per bar (and again
 // after a rights-off rescales the bars before it).
+// Highs and lows are laid out in arrays of their own for the window extremes.
 struct TTrueRanges {
     float Tr[MaxBarCount + 1];
+    float High[MaxBarCount + 1];
+    float Low[MaxBarCount + 1];
+    TBlockExtremes Highest;
+    TBlockExtremes Lowest;
     void Fill(const TKabukaRec* r, int32_t from, int32_t to) {
-        for (int32_t j = std::max(from, 2); j <= to; ++j) {
+        for (int32_t j = std::max(from, 1); j <= to; ++j) {
+            High[j] = r[j].High;
+            Low[j] = r[j].Low;
+            if (j < 2) continue;
             const float prev = r[j - 1].Close;
             Tr[j] = MaxFloat3(std::fabs(r[j].High - r[j].Low), std::fabs(r[j].High - prev),
                               std::fabs(r[j].Low - prev));
         }
+    }
+    // The windows of n bars ending at from..to.
+    void Extremes(int32_t from, int32_t to, int32_t n) {
+        Highest.Build(High, from, to, n, true);
+        Lowest.Build(Low, from, to, n, false);
     }
 };
 
@@ -46,8 +60,12 @@ void CalcTejimaiLine(TKabukaDataBlock& work, int32_t issueIndex, int32_t startDn
     const int32_t kenriFirst = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(startDno) + n, INT32_MAX));
     static const std::unique_ptr<TTrueRanges> ranges(new TTrueRanges());
     TTrueRanges& tr = *ranges;
-    const int32_t trFrom = static_cast<int32_t>(std::max<int64_t>(static_cast<int64_t>(first) - n, 2));
+    // Windows end at bars above n; they reach back to bar windowFrom - n + 1 >= 2.
+    const int32_t windowFrom = static_cast<int32_t>(std::max<int64_t>(first, static_cast<int64_t>(n) + 1));
+    if (windowFrom > last) return;
+    const int32_t trFrom = windowFrom - n + 1;
     tr.Fill(r, trFrom, last);
+    tr.Extremes(windowFrom, last, n);
     // The window's true ranges are Singles: their sum slides exactly in double precision.
     double sum = 0.0;
     int32_t sumEnd = -1;  // sum holds bars sumEnd - n + 1..sumEnd
@@ -56,15 +74,12 @@ void CalcTejimaiLine(TKabukaDataBlock& work, int32_t issueIndex, int32_t startDn
         if (i > 1 && !MainState.mnHeikatuKenri && !r[i - 1].KenriDate.Empty()) {
             AdjustKabukaForKenri(issueIndex, i, n, work, kenriFirst, SisuPeriodTable.IdoKind);
             tr.Fill(r, trFrom, last);
+            tr.Extremes(windowFrom, last, n);
             sumEnd = -1;
         }
         if (i - n <= 0) continue;
-        float hi = 0.0f;
-        float lo = 2147483648.0f;
-        for (int32_t j = i; j > i - n; --j) {
-            hi = std::max(hi, r[j].High);
-            lo = std::min(lo, r[j].Low);
-        }
+        const float hi = std::max(0.0f, tr.Highest.At(i));
+        const float lo = std::min(2147483648.0f, tr.Lowest.At(i));
         if (sumEnd < 0 || i - sumEnd >= n) {
             sum = 0.0;
             for (int32_t j = i; j > i - n; --j) sum += tr.Tr[j];

@@ -5,6 +5,7 @@
 #include "core/number_format.h"
 #include "core/rounding.h"
 #include "core/settings_record.h"
+#include "indicators/block_extremes.h"
 #include "indicators/sisu_kinds.h"
 #include "indicators/sisu_pass.h"
 #include "indicators/sisu_scale_labels.h"
@@ -17,6 +18,26 @@
 #include <memory>
 #include <string>
 
+namespace {
+
+struct TWindowPrices {
+    float High[MaxBarCount + 1];
+    float Low[MaxBarCount + 1];
+    TBlockExtremes Highest;
+    TBlockExtremes Lowest;
+    // The windows of width bars ending at from..to.
+    void Fill(const TKabukaRec* r, int32_t from, int32_t to, int32_t width) {
+        for (int32_t k = from - width + 1; k <= to; ++k) {
+            High[k] = r[k].High;
+            Low[k] = r[k].Low != 0.0f ? r[k].Low : std::numeric_limits<float>::infinity();
+        }
+        Highest.Build(High, from, to, width, true);
+        Lowest.Build(Low, from, to, width, false);
+    }
+};
+
+}  // namespace
+
 int32_t CalcSisuWilliamsR(const TSisuCalcRange& range, int32_t n,
                           TSisuSeries& series, TSisuSeries& inverted) {
     if (n <= 0 || range.EndDno <= n) return 0;
@@ -26,15 +47,16 @@ int32_t CalcSisuWilliamsR(const TSisuCalcRange& range, int32_t n,
     if (s <= n) s = n + 1;
     const TKabukaRec* r = range.Work.Rec;
     const int32_t last = std::min(range.LastBar, MaxBarCount);
+    if (s + 1 > last) return s + 1;
+    // Highs and lows in arrays of their own for the window extremes; a low of 0 never counts.
+    static const std::unique_ptr<TWindowPrices> prices(new TWindowPrices());
+    TWindowPrices& w = *prices;
+    w.Fill(r, s + 1, last, n + 1);
     for (int32_t i = s + 1; i <= last; ++i) {
         if (r[i].Open == 0.0f) continue;
-        ApplySisuKenri(range.IssueIndex, i, n, range.Work, s + 1);
-        float hh = 0.0f;
-        float ll = std::numeric_limits<float>::infinity();
-        for (int32_t k = i - n; k <= i; ++k) {
-            hh = std::max(hh, r[k].High);
-            if (r[k].Low != 0.0f) ll = std::min(ll, r[k].Low);
-        }
+        if (ApplySisuKenri(range.IssueIndex, i, n, range.Work, s + 1)) w.Fill(r, s + 1, last, n + 1);
+        const float hh = std::max(0.0f, w.Highest.At(i));
+        const float ll = w.Lowest.At(i);
         float v = 0.0f;
         // A window with no low at all has no range either.
         if (ll != std::numeric_limits<float>::infinity() && hh - ll != 0.0f)
