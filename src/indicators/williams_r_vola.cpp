@@ -60,8 +60,11 @@ int32_t CalcSisuWilliamsR(const TSisuCalcRange& range, int32_t n,
         float v = 0.0f;
         // A window with no low at all has no range either.
         if (ll != std::numeric_limits<float>::infinity() && hh - ll != 0.0f)
-            v = static_cast<float>(RoundHalfEven(100.0L * (static_cast<long double>(hh) - r[i].Close) /
-                                                  (static_cast<long double>(hh) - ll)));
+            // Differences of Singles and their hundredfold are exact in double precision,
+            // and a quotient of such numbers that is not a half lies too far from one for
+            // the double's rounding to reach it: the whole number is the extended one's.
+            v = static_cast<float>(RoundHalfEven(100.0 * (static_cast<double>(hh) - r[i].Close) /
+                                                 (static_cast<double>(hh) - ll)));
         series.Value[i] = v;
         inverted.Value[i] = 100.0f - v;
     }
