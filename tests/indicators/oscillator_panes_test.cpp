@@ -174,6 +174,34 @@ TEST_F(OscillatorPanes, VolatilityIsThePopulationDeviationInPercent) {
     }
 }
 
+TEST_F(OscillatorPanes, CompositeSignShares) {
+    // Use 4 adds to the composite: the ultimate oscillator and the volatility once in each
+    // of their two runs, Williams %R its inverted value once.
+    SetBars(120, Wavy);
+    const struct {
+        int32_t kind;
+        int32_t period;
+        int32_t slot;
+        float (*share)(float v);
+    } cases[] = {
+        {16, 7, UoscSeriesSlot, [](float v) { return 2 * (v - 50) + 2 * (v - 50); }},
+        {19, 14, WilliamsRSeriesSlot, [](float v) { return (100 - v) - 50; }},
+        {20, 10, VolaSeriesSlot, [](float v) { return (v - 50) + (v - 50); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        SumSisuSeries->Clear();
+        TSisuPaneArgs args = Args(SisuDrawPrecalc, 40, 120);
+        args.Period1 = c.period;
+        args.Series1 = &SisuSeriesSlot(c.slot);
+        CallSisuEntry(c.kind, args);
+        for (int32_t i : {60, 90, 120}) {
+            const float v = SisuSeriesSlot(c.slot).Value[i];
+            EXPECT_FLOAT_EQ(c.share(v), SumSisuSeries->Value[i]) << i;
+        }
+    }
+}
+
 TEST_F(OscillatorPanes, PanesDrawTheirLineAndTitle) {
     SetBars(200, Wavy);
     const struct {
