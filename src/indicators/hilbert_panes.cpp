@@ -95,7 +95,8 @@ void RunHilbertEntry(const TSisuPaneArgs& args, const char* errorPrefix, Body&& 
             body(copy);
         } catch (...) {
             if (args.SisuDrawMode == SisuDrawChart)
-                DrawSisuMessage(args.Canvas, args.PaneY, std::string(errorPrefix) + CurrentFaultText());
+                DrawSisuMessage(args.Canvas, args.PaneY,
+                                std::string(errorPrefix) + CurrentFaultText());
         }
     } catch (...) {
         // Writing the message failed as well: nothing more to show.
@@ -114,8 +115,8 @@ int32_t DispSisuHilbert(const TSisuPaneArgs& args) {
     RunHilbertEntry(args, "ヒルベルト・オシレーターの計算エラー：", [&](TSisuWorkCopy& copy) {
         THilbertScratch& scratch = Scratch();
         TSisuSeries& out = args.Series1 != nullptr ? *args.Series1 : scratch.Out;
-        THilbertOscResult res =
-            CalcHilbertOscillator(copy.Bars(), args.StartDno, args.EndDno, scratch.Work, out, scratch.Half);
+        THilbertOscResult res = CalcHilbertOscillator(copy.Bars(), args.StartDno, args.EndDno,
+                                                      scratch.Work, out, scratch.Half);
         const bool chart = args.SisuDrawMode == SisuDrawChart;
         float middle = 0.0f;
         float span = 0.0f;
@@ -125,7 +126,8 @@ int32_t DispSisuHilbert(const TSisuPaneArgs& args) {
             DrawSisuScale(true, std::string("ﾋﾙﾍﾞﾙﾄ･ｵｼﾚｰﾀｰ"), false, &MainState.SisuBox.Canvas(),
                           &MainState.SisuMemoriBox.Canvas(), args.PaneY, args.PaneNo, kHilbertKind,
                           top, mid, bottom);
-        if (!chart || args.Canvas == nullptr || res.Max == 0.0f || res.Min == 0.0f || !(span > 1.0f))
+        if (!chart || args.Canvas == nullptr || res.Max == 0.0f || res.Min == 0.0f ||
+            !(span > 1.0f))
             return;
         const float k = 2.0f * MainState.ScalePen * SisuUnitHeight / span;
         TSisuPass pass(args, SisuPassFirstX(CheckedAdd(MainState.SisuRect.Left, SisuDotWidth())));
@@ -156,10 +158,12 @@ int32_t DispSisuSineWave(const TSisuPaneArgs& args) {
     RunHilbertEntry(args, "正弦波インジケーターの計算エラー：", [&](TSisuWorkCopy& copy) {
         THilbertScratch& scratch = Scratch();
         TSisuSeries& out = args.Series1 != nullptr ? *args.Series1 : scratch.Out;
-        const int32_t first = CalcSineWavePhase(copy.Bars(), args.StartDno, args.EndDno, scratch.Work, out);
+        const int32_t first =
+            CalcSineWavePhase(copy.Bars(), args.StartDno, args.EndDno, scratch.Work, out);
         if (args.SisuDrawMode != SisuDrawChart || args.Canvas == nullptr) return;
         const float k = 2.0f * MainState.ScalePen * SisuUnitHeight;
-        TSisuPass pass(args, SisuPassFirstX(CheckedAdd(MainState.SisuRect.Left, CheckedMul(6, SisuDotWidth()))));
+        TSisuPass pass(args, SisuPassFirstX(CheckedAdd(MainState.SisuRect.Left,
+                                                       CheckedMul(6, SisuDotWidth()))));
         const TColor color1 = SisuLineColor(args.PaneNo, 1);
         const TColor color2 = SisuLineColor(args.PaneNo, 2);
         const TKabukaRec* r = copy.Bars().Rec;

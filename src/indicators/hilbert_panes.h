@@ -9,9 +9,9 @@
 #include <cstdint>
 
 struct THilbertOscResult {
-    int32_t First = 0;            // first bar measured
-    float Max = 0.0f;             // largest quarter-cycle value past RangeStartDno
-    float Min = 2147483648.0f;    // smallest non-zero one there
+    int32_t First = 0;          // first bar measured
+    float Max = 0.0f;           // largest quarter-cycle value past RangeStartDno
+    float Min = 2147483648.0f;  // smallest non-zero one there
 };
 
 // Measures bars max(startDno, 1)..endDno (bars with no close skipped) from a cleared work

@@ -51,8 +51,7 @@ void KalmanObsMeanVar(int32_t count, double& mean, double& variance) {
 }
 
 TKalmanFit KalmanFilterPass(const TKalmanModel& m, double r, double tau2, int32_t likelihoodKind,
-                            int32_t keepStates, int32_t first, int32_t last,
-                            int32_t lastObserved) {
+                            int32_t keepStates, int32_t first, int32_t last, int32_t lastObserved) {
     if (first < 1 || last > MaxBarCount) throw ERangeError("filter steps");
     TKalmanStates& st = KalmanStates();
     const bool keep = keepStates > 1;
@@ -110,9 +109,8 @@ TKalmanFit KalmanFilterPass(const TKalmanModel& m, double r, double tau2, int32_
     fit.Sigma2 = s2 / static_cast<double>(count);
     constexpr double TwoPi = 6.283185307179586;
     const double n = static_cast<double>(count);
-    fit.LogLikelihood = likelihoodKind == 0
-                            ? -0.5 * (n * (std::log(TwoPi * fit.Sigma2) + 1.0) + sl)
-                            : -0.5 * (n * (std::log(TwoPi) + fit.Sigma2) + sl);
+    fit.LogLikelihood = likelihoodKind == 0 ? -0.5 * (n * (std::log(TwoPi * fit.Sigma2) + 1.0) + sl)
+                                            : -0.5 * (n * (std::log(TwoPi) + fit.Sigma2) + sl);
     return fit;
 }
 
@@ -174,13 +172,15 @@ void KalmanSmoothPass(const TKalmanModel& m, int32_t first, int32_t last) {
             gainSeen = static_cast<double>(st.Vf[t]) * m.F * vpInv;
         }
         const double a = gainSeen;
-        st.Xs[t] = static_cast<float>(st.Xf[t] + a * (static_cast<double>(st.Xs[t + 1]) - st.Xp[t + 1]));
-        st.Vs[t] = static_cast<float>(st.Vf[t] + a * (static_cast<double>(st.Vs[t + 1]) - st.Vp[t + 1]) * a);
+        st.Xs[t] =
+            static_cast<float>(st.Xf[t] + a * (static_cast<double>(st.Xs[t + 1]) - st.Xp[t + 1]));
+        st.Vs[t] = static_cast<float>(st.Vf[t] +
+                                      a * (static_cast<double>(st.Vs[t + 1]) - st.Vp[t + 1]) * a);
     }
 }
 
-int32_t CalcSisuKalman(const TSisuCalcRange& range, int32_t period,
-                       TSisuSeries& out, int32_t& first) {
+int32_t CalcSisuKalman(const TSisuCalcRange& range, int32_t period, TSisuSeries& out,
+                       int32_t& first) {
     out.Clear();
     first = std::max(range.StartDno, 1);
     const int32_t last = std::min(range.LastBar, MaxBarCount);
@@ -265,56 +265,63 @@ int32_t DispSisuKalman(const TSisuPaneArgs& args) {
     TSisuPaneArgs one = args;
     one.Period2 = one.Period3 = 0;
     const bool chart = args.SisuDrawMode == SisuDrawChart;
-    return RunSisuEntry(one, texts, [&](TSisuPaneContext& ctx) {
-        if (args.Period1 < 0) return;
-        if (args.Series1 == nullptr) throw EQuelbaFault(TFaultClass::Other, "no result series");
-        TSisuSeries& out = *args.Series1;
-        // The chart filters its shown range; every other use the whole issue.
-        const int32_t last = chart ? args.EndDno : KabukaCount;
-        const int32_t start = chart ? args.StartDno : 1;
-        const TSisuCalcRange range{ctx.Work, args.IssueIndex, start, last, last};
-        int32_t first = 0;
-        int32_t n = 0;
-        try {
-            n = CalcSisuKalman(range, args.Period1, out, first);
-        } catch (...) {
-            return;  // the worker ends quietly
-        }
-        if (n < 20) return;
+    return RunSisuEntry(
+        one, texts,
+        [&](TSisuPaneContext& ctx) {
+            if (args.Period1 < 0) return;
+            if (args.Series1 == nullptr) throw EQuelbaFault(TFaultClass::Other, "no result series");
+            TSisuSeries& out = *args.Series1;
+            // The chart filters its shown range; every other use the whole issue.
+            const int32_t last = chart ? args.EndDno : KabukaCount;
+            const int32_t start = chart ? args.StartDno : 1;
+            const TSisuCalcRange range{ctx.Work, args.IssueIndex, start, last, last};
+            int32_t first = 0;
+            int32_t n = 0;
+            try {
+                n = CalcSisuKalman(range, args.Period1, out, first);
+            } catch (...) {
+                return;  // the worker ends quietly
+            }
+            if (n < 20) return;
 
-        const float q = MainState.ScalePen * SisuUnitHeight / 25.0f;
-        const int32_t d = SisuDotWidth();
-        const bool wide = (Settings.DataKind == 3 && Settings.AshiKind == 1) ||
-                          ((Settings.DataKind == 6 || Settings.DataKind == 7) && Settings.AshiKind == 2);
-        TSisuPass pass(args, SisuPassFirstX(CheckedAdd(MainState.SisuRect.Left, wide ? CheckedMul(2, d) : d)));
-        const int32_t level = SisuKindInfo(kKalmanKind).LevelIndex;
-        const float sell = Settings.SisuMarkPara1[level];
-        const float buy = Settings.SisuMarkPara2[level];
-        const TColor color = SisuLineColor(args.PaneNo, 1);
-        const bool toSum = SisuAddsToSum(kKalmanKind, args.SisuDrawMode) || Settings.SignFlags[0];
-        const TKabukaRec* r = ctx.Work.Rec;
-        uint8_t direction = 0;
-        TPoint prev{0, 0};
-        for (int32_t t = 1; t <= n; ++t) {
-            const int32_t b = first + t - 1;
-            if (r[b].Close == 0.0f) continue;
-            const float v = out.Value[b];
-            const float dy = v * q;
-            const int32_t y = SafeRoundWord(Settings.ReverseChartFlag ? args.PaneY + dy : args.PaneY - dy);
-            const bool goOn = pass.Test(b, v, y, sell, buy, out, direction);
-            ctx.Result = pass.Result;
-            if (pass.Drawing() && prev.Y != 0 && TSisuPass::Shown(b)) {
-                pass.Segment(color, prev, TPoint{pass.X(), y});
-                if (Settings.SisuTenkanFlag)
-                    DrawSisuTenkanMarks(args.Canvas, b, y, pass.X(), sell, buy, out, direction);
+            const float q = MainState.ScalePen * SisuUnitHeight / 25.0f;
+            const int32_t d = SisuDotWidth();
+            const bool wide =
+                (Settings.DataKind == 3 && Settings.AshiKind == 1) ||
+                ((Settings.DataKind == 6 || Settings.DataKind == 7) && Settings.AshiKind == 2);
+            TSisuPass pass(args, SisuPassFirstX(CheckedAdd(MainState.SisuRect.Left,
+                                                           wide ? CheckedMul(2, d) : d)));
+            const int32_t level = SisuKindInfo(kKalmanKind).LevelIndex;
+            const float sell = Settings.SisuMarkPara1[level];
+            const float buy = Settings.SisuMarkPara2[level];
+            const TColor color = SisuLineColor(args.PaneNo, 1);
+            const bool toSum =
+                SisuAddsToSum(kKalmanKind, args.SisuDrawMode) || Settings.SignFlags[0];
+            const TKabukaRec* r = ctx.Work.Rec;
+            uint8_t direction = 0;
+            TPoint prev{0, 0};
+            for (int32_t t = 1; t <= n; ++t) {
+                const int32_t b = first + t - 1;
+                if (r[b].Close == 0.0f) continue;
+                const float v = out.Value[b];
+                const float dy = v * q;
+                const int32_t y =
+                    SafeRoundWord(Settings.ReverseChartFlag ? args.PaneY + dy : args.PaneY - dy);
+                const bool goOn = pass.Test(b, v, y, sell, buy, out, direction);
+                ctx.Result = pass.Result;
+                if (pass.Drawing() && prev.Y != 0 && TSisuPass::Shown(b)) {
+                    pass.Segment(color, prev, TPoint{pass.X(), y});
+                    if (Settings.SisuTenkanFlag)
+                        DrawSisuTenkanMarks(args.Canvas, b, y, pass.X(), sell, buy, out, direction);
+                }
+                if (toSum) {
+                    if (SumSisuSeries == nullptr) throw ERangeError("series table not allocated");
+                    SumSisuSeries->Value[b] += 2.0f * v;
+                }
+                prev = TPoint{pass.X(), y};
+                pass.Advance(b);
+                if (!goOn) break;
             }
-            if (toSum) {
-                if (SumSisuSeries == nullptr) throw ERangeError("series table not allocated");
-                SumSisuSeries->Value[b] += 2.0f * v;
-            }
-            prev = TPoint{pass.X(), y};
-            pass.Advance(b);
-            if (!goOn) break;
-        }
-    }, TSisuBaseLine::PaneY);
+        },
+        TSisuBaseLine::PaneY);
 }

@@ -56,8 +56,8 @@ struct TKalmanFit {
 // Filters KalmanObs[first..last]; steps beyond lastObserved count as missing. With
 // keepStates above 1 the predicted and filtered states of every step are kept.
 TKalmanFit KalmanFilterPass(const TKalmanModel& model, double r, double tau2,
-                            int32_t likelihoodKind, int32_t keepStates, int32_t first,
-                            int32_t last, int32_t lastObserved);
+                            int32_t likelihoodKind, int32_t keepStates, int32_t first, int32_t last,
+                            int32_t lastObserved);
 // Fixed-interval smoother over the kept states, backwards from last - 1 to first.
 void KalmanSmoothPass(const TKalmanModel& model, int32_t first, int32_t last);
 // In-place inverse of the order x order matrix (row-major, order <= 3) by Gauss-Jordan
@@ -67,10 +67,10 @@ bool InvertSmallMatrix(int32_t order, double* matrix);
 
 // The worker's calculation: fills out (cleared first) over max(StartDno, 1)..LastBar of
 // the range (the chart passes its shown range, every other use all loaded bars) with the
-// rights-off pass at its start. Returns the number of processed bars n (no values when n < 20 or the price
-// range is 0) and the range's first bar in `first`.
-int32_t CalcSisuKalman(const TSisuCalcRange& range, int32_t period,
-                       TSisuSeries& out, int32_t& first);
+// rights-off pass at its start. Returns the number of processed bars n (no values when n < 20 or
+// the price range is 0) and the range's first bar in `first`.
+int32_t CalcSisuKalman(const TSisuCalcRange& range, int32_t period, TSisuSeries& out,
+                       int32_t& first);
 
 // The entry of kind 13 (Period1 = the Kalman period, Series1 = KalmanSeries).
 int32_t DispSisuKalman(const TSisuPaneArgs& args);

@@ -93,10 +93,15 @@ bool StartsLong(const TKabukaIdoArgs& args, int32_t n) {
 
 }  // namespace
 
-TPriceOverlay::TPriceOverlay(const TKabukaIdoArgs& args, int32_t period, bool parabolic,
-                             bool draw, TColor lineColor, bool adjusts)
-    : args_(args), n_(period), parabolic_(parabolic), draw_(draw), lineColor_(lineColor),
-      adjusts_(adjusts), sar_(ParabolicFactors(), StartsLong(args, period)) {
+TPriceOverlay::TPriceOverlay(const TKabukaIdoArgs& args, int32_t period, bool parabolic, bool draw,
+                             TColor lineColor, bool adjusts)
+    : args_(args),
+      n_(period),
+      parabolic_(parabolic),
+      draw_(draw),
+      lineColor_(lineColor),
+      adjusts_(adjusts),
+      sar_(ParabolicFactors(), StartsLong(args, period)) {
     if (parabolic) {
         active_ = true;
         if (args.ParabolicPos != nullptr) args.ParabolicPos->Clear();
@@ -116,7 +121,8 @@ TPriceOverlay::TPriceOverlay(const TKabukaIdoArgs& args, int32_t period, bool pa
     active_ = active_ || band_ != TBand::None;
     if (active_ && draw_) {
         x_ = CheckedAdd(MainState.ChartRect.Left, SisuDotWidth());
-        if (Settings.AshiDot != 0 && AshiDotTable == nullptr) throw ERangeError("no candle width table");
+        if (Settings.AshiDot != 0 && AshiDotTable == nullptr)
+            throw ERangeError("no candle width table");
     }
 }
 
@@ -184,44 +190,45 @@ void TPriceOverlay::Segment(int32_t prevY, int32_t y) {
 
 void TPriceOverlay::DrawBands(int32_t bar, bool kenriOk) {
     if (!kenriOk || prevX_ == 0) return;
-    if (bar <= static_cast<int64_t>(Settings.RangeStartDno) + 1 || bar > Settings.RangeEndDno) return;
+    if (bar <= static_cast<int64_t>(Settings.RangeStartDno) + 1 || bar > Settings.RangeEndDno)
+        return;
     TCanvas& c = *args_.Canvas;
     c.Pen.Width = 1;
     c.Pen.Style = psSolid;
     switch (band_) {
-    case TBand::Inpulse:
-        if (prevLineY_ > 0) {
-            c.Pen.Color = lineColor_;
-            Segment(prevLineY_, lineY_);
+        case TBand::Inpulse:
+            if (prevLineY_ > 0) {
+                c.Pen.Color = lineColor_;
+                Segment(prevLineY_, lineY_);
+            }
+            c.Pen.Color = GetSettingColor(ciEnvelope);
+            for (int k = 0; k < 2; ++k) {
+                if (!(rates_[k] > 0.0f)) continue;
+                Segment(prevUpper_[k], upper_[k]);
+                Segment(prevLower_[k], lower_[k]);
+            }
+            break;
+        case TBand::Bollinger: {
+            const bool shown =
+                Settings.DispMode == 4 || (Settings.DispMode == 8 && prevUpper_[0] < BandClipY);
+            if (prevUpper_[0] == 0 || !shown) break;
+            c.Pen.Color = GetSettingColor(ciBollinger);
+            for (int k = 0; k < 3; ++k)
+                if (rates_[k] > 0.0f) Segment(prevUpper_[k], upper_[k]);
+            for (int k = 0; k < 3; ++k)
+                if (rates_[k] > 0.0f) Segment(prevLower_[k], lower_[k]);
+            break;
         }
-        c.Pen.Color = GetSettingColor(ciEnvelope);
-        for (int k = 0; k < 2; ++k) {
-            if (!(rates_[k] > 0.0f)) continue;
-            Segment(prevUpper_[k], upper_[k]);
-            Segment(prevLower_[k], lower_[k]);
-        }
-        break;
-    case TBand::Bollinger: {
-        const bool shown = Settings.DispMode == 4 ||
-                           (Settings.DispMode == 8 && prevUpper_[0] < BandClipY);
-        if (prevUpper_[0] == 0 || !shown) break;
-        c.Pen.Color = GetSettingColor(ciBollinger);
-        for (int k = 0; k < 3; ++k)
-            if (rates_[k] > 0.0f) Segment(prevUpper_[k], upper_[k]);
-        for (int k = 0; k < 3; ++k)
-            if (rates_[k] > 0.0f) Segment(prevLower_[k], lower_[k]);
-        break;
-    }
-    case TBand::Envelope:
-        c.Pen.Color = GetSettingColor(ciEnvelope);
-        for (int k = 0; k < 3; ++k) {
-            if (!(rates_[k] > 0.0f)) continue;
-            Segment(prevUpper_[k], upper_[k]);
-            Segment(prevLower_[k], lower_[k]);
-        }
-        break;
-    case TBand::None:
-        break;
+        case TBand::Envelope:
+            c.Pen.Color = GetSettingColor(ciEnvelope);
+            for (int k = 0; k < 3; ++k) {
+                if (!(rates_[k] > 0.0f)) continue;
+                Segment(prevUpper_[k], upper_[k]);
+                Segment(prevLower_[k], lower_[k]);
+            }
+            break;
+        case TBand::None:
+            break;
     }
 }
 

@@ -31,7 +31,9 @@ void Terms(const TKabukaRec* r, int32_t from, int32_t to, TShinoharaTerms& t) {
     }
 }
 
-float Ratio(float a, float b) { return b != 0.0f ? std::fabs(a / b) * 100.0f : 0.0f; }
+float Ratio(float a, float b) {
+    return b != 0.0f ? std::fabs(a / b) * 100.0f : 0.0f;
+}
 
 typedef float TLanes __attribute__((vector_size(16)));
 constexpr int32_t Lanes = 4;
@@ -55,13 +57,14 @@ void EightBars(const TShinoharaTerms& t, int32_t i, int32_t n, float sums[4][Blo
 
 }  // namespace
 
-int32_t CalcSisuShinohara(const TSisuCalcRange& range, int32_t n,
-                          TSisuSeries& ar, TSisuSeries& br) {
+int32_t CalcSisuShinohara(const TSisuCalcRange& range, int32_t n, TSisuSeries& ar,
+                          TSisuSeries& br) {
     if (n <= 0 || range.EndDno <= n) return 0;
     ar.Clear();
     br.Clear();
     const int32_t last = std::min(range.LastBar, MaxBarCount);
-    const int32_t first = static_cast<int32_t>(std::max<int64_t>(range.StartDno, static_cast<int64_t>(n) + 2));
+    const int32_t first =
+        static_cast<int32_t>(std::max<int64_t>(range.StartDno, static_cast<int64_t>(n) + 2));
     if (first > last) return 0;
     static const std::unique_ptr<TShinoharaTerms> terms(new TShinoharaTerms());
     TShinoharaTerms& t = *terms;
@@ -149,7 +152,8 @@ int32_t DispSisuShinohara(int32_t startDno, int32_t endDno, int32_t, const TKabu
     const int32_t middle = SafeRound(static_cast<float>(height) / 20.0f) * 10;
     const int32_t n = Settings.ChartSinohara;
     if (n == 0) {
-        if (chart) DrawSisuMessage(canvas, middle, "篠原レシオの計算に必要な計算周期の指定がありません。");
+        if (chart)
+            DrawSisuMessage(canvas, middle, "篠原レシオの計算に必要な計算周期の指定がありません。");
         return 0;
     }
     try {
@@ -166,7 +170,8 @@ int32_t DispSisuShinohara(int32_t startDno, int32_t endDno, int32_t, const TKabu
                 c->Pen.Style = psSolid;
                 DrawLegend(*c, x0, height);
             }
-            const TSisuCalcRange range{copy.Bars(), issueIndex, startDno, endDno, std::min(endDno, MaxBarCount)};
+            const TSisuCalcRange range{copy.Bars(), issueIndex, startDno, endDno,
+                                       std::min(endDno, MaxBarCount)};
             shinoharaMax = std::max(shinoharaMax, CalcSisuShinohara(range, n, seriesAR, seriesBR));
             shinoharaMax = ShinoharaScaleMax;
             shinoharaMin = ShinoharaScaleMin;
@@ -181,8 +186,8 @@ int32_t DispSisuShinohara(int32_t startDno, int32_t endDno, int32_t, const TKabu
             for (int32_t i = std::max(startDno, 1); i <= range.LastBar; ++i) {
                 const int32_t yAR = ShinoharaToY(seriesAR.Value[i], height);
                 const int32_t yBR = ShinoharaToY(seriesBR.Value[i], height);
-                if (static_cast<int64_t>(Settings.RangeStartDno) + 1 < i && i <= Settings.RangeEndDno &&
-                    x > d) {
+                if (static_cast<int64_t>(Settings.RangeStartDno) + 1 < i &&
+                    i <= Settings.RangeEndDno && x > d) {
                     c->Pen.Color = colorAR;
                     c->MoveTo(x - d, prevAR);
                     c->LineTo(x, yAR);
@@ -195,7 +200,9 @@ int32_t DispSisuShinohara(int32_t startDno, int32_t endDno, int32_t, const TKabu
                 if (i >= Settings.RangeStartDno) x = SisuStepX(x, i);
             }
         } catch (...) {
-            if (chart) DrawSisuMessage(canvas, middle, std::string("篠原レシオの計算エラー：") + CurrentFaultText());
+            if (chart)
+                DrawSisuMessage(canvas, middle,
+                                std::string("篠原レシオの計算エラー：") + CurrentFaultText());
         }
     } catch (...) {
         // Writing the message failed as well.

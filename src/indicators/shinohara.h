@@ -14,8 +14,7 @@ constexpr int32_t ShinoharaScaleMin = 40;
 // rights-off rescaling bar by bar; window sums are Singles added oldest first. Returns
 // the largest rounded ratio (0 when none). Nothing is computed when n <= 0 or
 // EndDno <= n.
-int32_t CalcSisuShinohara(const TSisuCalcRange& range, int32_t n,
-                          TSisuSeries& ar, TSisuSeries& br);
+int32_t CalcSisuShinohara(const TSisuCalcRange& range, int32_t n, TSisuSeries& ar, TSisuSeries& br);
 
 // Row of a ratio on an image of height h with the middle row round(h / 20) x 10: 160 %
 // there, 150 % further per half the height, upwards (downwards on a reversed chart).

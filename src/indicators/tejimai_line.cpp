@@ -48,8 +48,8 @@ struct TTrueRanges {
 
 }  // namespace
 
-void CalcTejimaiLine(TKabukaDataBlock& work, int32_t issueIndex, int32_t startDno,
-                     int32_t endDno, int32_t n, TSisuSeries& longExit, TSisuSeries& shortExit) {
+void CalcTejimaiLine(TKabukaDataBlock& work, int32_t issueIndex, int32_t startDno, int32_t endDno,
+                     int32_t n, TSisuSeries& longExit, TSisuSeries& shortExit) {
     longExit.Clear();
     shortExit.Clear();
     if (n <= 0) return;
@@ -57,11 +57,13 @@ void CalcTejimaiLine(TKabukaDataBlock& work, int32_t issueIndex, int32_t startDn
     const int32_t first = std::max(startDno, 1);
     const int32_t last = std::min(endDno, MaxBarCount);
     if (first > last) return;
-    const int32_t kenriFirst = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(startDno) + n, INT32_MAX));
+    const int32_t kenriFirst =
+        static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(startDno) + n, INT32_MAX));
     static const std::unique_ptr<TTrueRanges> ranges(new TTrueRanges());
     TTrueRanges& tr = *ranges;
     // Windows end at bars above n; they reach back to bar windowFrom - n + 1 >= 2.
-    const int32_t windowFrom = static_cast<int32_t>(std::max<int64_t>(first, static_cast<int64_t>(n) + 1));
+    const int32_t windowFrom =
+        static_cast<int32_t>(std::max<int64_t>(first, static_cast<int64_t>(n) + 1));
     if (windowFrom > last) return;
     const int32_t trFrom = windowFrom - n + 1;
     tr.Fill(r, trFrom, last);
@@ -84,7 +86,8 @@ void CalcTejimaiLine(TKabukaDataBlock& work, int32_t issueIndex, int32_t startDn
             sum = 0.0;
             for (int32_t j = i; j > i - n; --j) sum += tr.Tr[j];
         } else {
-            for (int32_t j = sumEnd + 1; j <= i; ++j) sum += static_cast<double>(tr.Tr[j]) - tr.Tr[j - n];
+            for (int32_t j = sumEnd + 1; j <= i; ++j)
+                sum += static_cast<double>(tr.Tr[j]) - tr.Tr[j - n];
         }
         sumEnd = i;
         const double atr = RoundHalfEven(sum / n);

@@ -12,8 +12,8 @@
 // unless the corrected display is on): longExit[i] = highest high - 3 ATR and
 // shortExit[i] = lowest low + 3 ATR for the bars i > n with an open, where ATR is the mean
 // true range of the n bars rounded to a whole number (halves to even). Other bars keep 0.
-void CalcTejimaiLine(TKabukaDataBlock& work, int32_t issueIndex, int32_t startDno,
-                     int32_t endDno, int32_t n, TSisuSeries& longExit, TSisuSeries& shortExit);
+void CalcTejimaiLine(TKabukaDataBlock& work, int32_t issueIndex, int32_t startDno, int32_t endDno,
+                     int32_t n, TSisuSeries& longExit, TSisuSeries& shortExit);
 
 // The chart's entry: in use 0 draws the two stepped lines on the price canvas (long exit
 // in the falling-candle colour, short exit in the rising one, black when printing), with

@@ -39,12 +39,13 @@ struct TPressureRange {
     }
 };
 
-float Whole(long double v) { return static_cast<float>(RoundHalfEven(v)); }
+float Whole(long double v) {
+    return static_cast<float>(RoundHalfEven(v));
+}
 
 }  // namespace
 
-int32_t CalcSisuUOSC(const TSisuCalcRange& range, int32_t n,
-                     TSisuSeries& series) {
+int32_t CalcSisuUOSC(const TSisuCalcRange& range, int32_t n, TSisuSeries& series) {
     series.Clear();
     const int64_t p3 = 4 * static_cast<int64_t>(n);
     if (n <= 0 || p3 + 1 > MaxBarCount) return 0;
@@ -53,7 +54,9 @@ int32_t CalcSisuUOSC(const TSisuCalcRange& range, int32_t n,
 
     // Enough closes from a little before the range on?
     int64_t counted = 0;
-    int32_t k = std::max<int32_t>(range.StartDno - p[2] - 10, 0) + 1;
+    int32_t k = static_cast<int32_t>(
+                    std::max<int64_t>(static_cast<int64_t>(range.StartDno) - p[2] - 10, 0)) +
+                1;
     for (; k < MaxBarCount && counted < p3 + 1; ++k)
         if (r[k].Close != 0.0f) ++counted;
     if (counted < p3 + 1) return 0;
@@ -126,7 +129,8 @@ float ShownSpan(const TSisuPaneArgs& args, const TSisuSeries& s) {
 }  // namespace
 
 int32_t DispSisuUOSC(const TSisuPaneArgs& args) {
-    static const TSisuEntryTexts texts = {"OSCの計算周期の指定がありません。", "ＯＳＣの計算エラー："};
+    static const TSisuEntryTexts texts = {"OSCの計算周期の指定がありません。",
+                                          "ＯＳＣの計算エラー："};
     TSisuPaneArgs one = args;
     one.Period2 = one.Period3 = 0;
     return RunSisuEntry(one, texts, [&](TSisuPaneContext& ctx) {
@@ -134,7 +138,8 @@ int32_t DispSisuUOSC(const TSisuPaneArgs& args) {
         TSisuSeries& s = *args.Series1;
         const int32_t n = args.Period1;
         const int64_t tested = static_cast<int64_t>(args.EndDno) - args.Window;
-        const bool testedComputed = tested >= 1 && tested <= MaxBarCount && ctx.Work.Rec[tested].Open != 0;
+        const bool testedComputed =
+            tested >= 1 && tested <= MaxBarCount && ctx.Work.Rec[tested].Open != 0;
         const TSisuCalcRange range = SisuCalcRange(ctx, testedComputed);
         const int32_t f = CalcSisuUOSC(range, n, s);
         if (f == 0) return;

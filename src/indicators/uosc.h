@@ -11,8 +11,7 @@
 // the rights-off rescaling bar by bar. Returns the bar of the first value (4n + 1), or 0
 // when there are too few bars with a close and the series stays cleared. A zero true
 // range at the first value raises the other fault.
-int32_t CalcSisuUOSC(const TSisuCalcRange& range, int32_t n,
-                     TSisuSeries& series);
+int32_t CalcSisuUOSC(const TSisuCalcRange& range, int32_t n, TSisuSeries& series);
 
 // The entry of kind 16 (Period1 = the base period, Series1 = UoscSeries).
 int32_t DispSisuUOSC(const TSisuPaneArgs& args);

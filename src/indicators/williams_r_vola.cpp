@@ -38,12 +38,13 @@ struct TWindowPrices {
 
 }  // namespace
 
-int32_t CalcSisuWilliamsR(const TSisuCalcRange& range, int32_t n,
-                          TSisuSeries& series, TSisuSeries& inverted) {
+int32_t CalcSisuWilliamsR(const TSisuCalcRange& range, int32_t n, TSisuSeries& series,
+                          TSisuSeries& inverted) {
     if (n <= 0 || range.EndDno <= n) return 0;
     series.Clear();
     inverted.Clear();
-    int32_t s = static_cast<int32_t>(std::max<int64_t>(static_cast<int64_t>(range.StartDno) - n - 10, 0));
+    int32_t s =
+        static_cast<int32_t>(std::max<int64_t>(static_cast<int64_t>(range.StartDno) - n - 10, 0));
     if (s <= n) s = n + 1;
     const TKabukaRec* r = range.Work.Rec;
     const int32_t last = std::min(range.LastBar, MaxBarCount);
@@ -54,7 +55,8 @@ int32_t CalcSisuWilliamsR(const TSisuCalcRange& range, int32_t n,
     w.Fill(r, s + 1, last, n + 1);
     for (int32_t i = s + 1; i <= last; ++i) {
         if (r[i].Open == 0.0f) continue;
-        if (ApplySisuKenri(range.IssueIndex, i, n, range.Work, s + 1)) w.Fill(r, s + 1, last, n + 1);
+        if (ApplySisuKenri(range.IssueIndex, i, n, range.Work, s + 1))
+            w.Fill(r, s + 1, last, n + 1);
         const float hh = std::max(0.0f, w.Highest.At(i));
         const float ll = w.Lowest.At(i);
         float v = 0.0f;
@@ -71,8 +73,7 @@ int32_t CalcSisuWilliamsR(const TSisuCalcRange& range, int32_t n,
     return s + 1;
 }
 
-void CalcSisuVola(const TSisuCalcRange& range, int32_t p,
-                  TSisuSeries& series) {
+void CalcSisuVola(const TSisuCalcRange& range, int32_t p, TSisuSeries& series) {
     series.Clear();
     if (p <= 0) return;
     const TKabukaRec* r = range.Work.Rec;
@@ -82,7 +83,8 @@ void CalcSisuVola(const TSisuCalcRange& range, int32_t p,
     const int32_t last = std::min(range.LastBar, MaxBarCount);
     for (int32_t i = std::max(range.StartDno, 1); i <= last; ++i) {
         if (r[i].Open == 0.0f) continue;
-        if (ApplySisuKenri(range.IssueIndex, i, p, range.Work, CheckedAdd(CheckedAdd(range.StartDno, p), 1)))
+        if (ApplySisuKenri(range.IssueIndex, i, p, range.Work,
+                           CheckedAdd(CheckedAdd(range.StartDno, p), 1)))
             sumEnd = -1;
         if (i < firstValue || i - p + 1 < 1) continue;
         // Closes are Singles: their window sum slides exactly in double precision.
@@ -90,7 +92,8 @@ void CalcSisuVola(const TSisuCalcRange& range, int32_t p,
             sum = 0.0;
             for (int32_t k = i - p + 1; k <= i; ++k) sum += r[k].Close;
         } else {
-            for (int32_t k = sumEnd + 1; k <= i; ++k) sum += static_cast<double>(r[k].Close) - r[k - p].Close;
+            for (int32_t k = sumEnd + 1; k <= i; ++k)
+                sum += static_cast<double>(r[k].Close) - r[k - p].Close;
         }
         sumEnd = i;
         const double mean = sum / p;
@@ -99,7 +102,8 @@ void CalcSisuVola(const TSisuCalcRange& range, int32_t p,
             const double d = mean - r[k].Close;
             squares += d * d;
         }
-        series.Value[i] = static_cast<float>(CheckedFloatDiv(std::sqrt(squares / p), r[i].Close) * 100.0);
+        series.Value[i] =
+            static_cast<float>(CheckedFloatDiv(std::sqrt(squares / p), r[i].Close) * 100.0);
     }
 }
 
@@ -163,7 +167,8 @@ int32_t DispSisuWilliamsR(const TSisuPaneArgs& args) {
                 i <= Settings.RangeEndDno && prev.X != 0) {
                 SolidSegment(*canvas, color, prev, TPoint{pass.X(), y});
                 if (Settings.SisuTenkanFlag)
-                    DrawSisuTenkanMarks(canvas, i, y, pass.X(), sell, buy, *inverted, markDirection);
+                    DrawSisuTenkanMarks(canvas, i, y, pass.X(), sell, buy, *inverted,
+                                        markDirection);
             }
             AddSisuSum(kWilliamsRKind, args.SisuDrawMode, i, inverted->Value[i] - 50.0f);
             prev = TPoint{pass.X(), y};
@@ -189,7 +194,8 @@ int32_t DispSisuVola(const TSisuPaneArgs& args) {
         float max = -2147483648.0f;
         float min = 2147483648.0f;
         for (int32_t i = std::max(args.StartDno, 0); i <= std::min(args.EndDno, MaxBarCount); ++i) {
-            if (static_cast<int64_t>(i) <= static_cast<int64_t>(Settings.RangeStartDno) + 30) continue;
+            if (static_cast<int64_t>(i) <= static_cast<int64_t>(Settings.RangeStartDno) + 30)
+                continue;
             const float v = s.Value[i];
             if (v > max) max = v;
             if (v != 0.0f && v < min) min = v;
@@ -204,7 +210,8 @@ int32_t DispSisuVola(const TSisuPaneArgs& args) {
             DrawSisuScale(true, "ﾎﾞﾗﾃｨﾘﾃｨｰ(" + NumToText(static_cast<float>(p)) + ")", false,
                           &MainState.SisuBox.Canvas(), &MainState.SisuMemoriBox.Canvas(), r,
                           args.PaneNo, kVolaKind, top, mid, bottom);
-        const float k = chart && span != 0.0f ? 2.0f * MainState.ScalePen * SisuUnitHeight / span : 0.0f;
+        const float k =
+            chart && span != 0.0f ? 2.0f * MainState.ScalePen * SisuUnitHeight / span : 0.0f;
 
         const TColor color = SisuLineColor(args.PaneNo, 1);
         TSisuPass pass(args, SisuPassFirstX(CheckedAdd(MainState.ChartRect.Left, SisuDotWidth())));

@@ -11,13 +11,12 @@
 // series and inverted (100 - %R, read by the turn marks and the composite sign) from bar
 // max(StartDno - n - 10, n + 1) + 1 on; returns that first bar, or 0 when n is 0 or
 // EndDno <= n (nothing computed, series untouched).
-int32_t CalcSisuWilliamsR(const TSisuCalcRange& range, int32_t n,
-                          TSisuSeries& series, TSisuSeries& inverted);
+int32_t CalcSisuWilliamsR(const TSisuCalcRange& range, int32_t n, TSisuSeries& series,
+                          TSisuSeries& inverted);
 
 // Volatility: the population standard deviation of the closes of the last p bars as a
 // percentage of the close, from bar StartDno + p + 2 on (earlier bars 0).
-void CalcSisuVola(const TSisuCalcRange& range, int32_t p,
-                  TSisuSeries& series);
+void CalcSisuVola(const TSisuCalcRange& range, int32_t p, TSisuSeries& series);
 
 // The entries of kinds 19 and 20 (Period1, Series1 = WilliamsRSeries / VolaSeries).
 int32_t DispSisuWilliamsR(const TSisuPaneArgs& args);
