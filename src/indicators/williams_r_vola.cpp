@@ -81,10 +81,11 @@ void CalcSisuVola(const TSisuCalcRange& range, int32_t p, TSisuSeries& series) {
     double sum = 0.0;
     int32_t sumEnd = -1;  // sum holds the closes of bars sumEnd - p + 1..sumEnd
     const int32_t last = std::min(range.LastBar, MaxBarCount);
+    const int32_t kenriFirst = CheckedAdd(CheckedAdd(range.StartDno, p), 1);
     for (int32_t i = std::max(range.StartDno, 1); i <= last; ++i) {
         if (r[i].Open == 0.0f) continue;
-        if (ApplySisuKenri(range.IssueIndex, i, p, range.Work,
-                           CheckedAdd(CheckedAdd(range.StartDno, p), 1)))
+        if (!r[i - 1].KenriDate.Empty() &&
+            ApplySisuKenri(range.IssueIndex, i, p, range.Work, kenriFirst))
             sumEnd = -1;
         if (i < firstValue || i - p + 1 < 1) continue;
         // Closes are Singles: their window sum slides exactly in double precision.
@@ -102,8 +103,8 @@ void CalcSisuVola(const TSisuCalcRange& range, int32_t p, TSisuSeries& series) {
             const double d = mean - r[k].Close;
             squares += d * d;
         }
-        series.Value[i] =
-            static_cast<float>(CheckedFloatDiv(std::sqrt(squares / p), r[i].Close) * 100.0);
+        if (r[i].Close == 0.0f) throw EDivByZero();
+        series.Value[i] = static_cast<float>(std::sqrt(squares / p) / r[i].Close * 100.0);
     }
 }
 
