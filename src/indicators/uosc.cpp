@@ -122,6 +122,9 @@ float ShownSpan(const TSisuPaneArgs& args, const TSisuSeries& s) {
     float middle = 0.0f;
     float span = 0.0f;
     std::string top, bottom, mid;
+    // A range that no shown value reached has no scale (the starting values would be
+    // rounded into one).
+    if (max == -2147483648.0f) return 0.0f;
     MakeScaleLabels(0, max, min, 1.0f, middle, top, bottom, mid, span);
     return span;
 }
@@ -154,7 +157,8 @@ int32_t DispSisuUOSC(const TSisuPaneArgs& args) {
         const float buy = Settings.SisuMarkPara2[level];
         const TColor color = SisuLineColor(args.PaneNo, 1);
         TSisuPass pass(args, SisuPassFirstX(CheckedAdd(MainState.SisuRect.Left, SisuDotWidth())));
-        TCanvas* const canvas = ctx.Drawing() ? args.Canvas : nullptr;
+        // Without a span (too few shown bars, or no values) there is no scale: no line.
+        TCanvas* const canvas = ctx.Drawing() && span != 0.0f ? args.Canvas : nullptr;
         if (canvas != nullptr) {
             canvas->Pen.Width = SisuLineWidth(args.PaneNo);
             canvas->Pen.Style = psSolid;

@@ -204,7 +204,10 @@ int32_t DispSisuVola(const TSisuPaneArgs& args) {
         float middle = 0.0f;
         float span = 0.0f;
         std::string top, bottom, mid;
-        MakeScaleLabels(0, max, min, 1.0f, middle, top, bottom, mid, span);
+        // A range that no shown value reached has no scale (the starting values would be
+        // rounded into one).
+        if (max != -2147483648.0f)
+            MakeScaleLabels(0, max, min, 1.0f, middle, top, bottom, mid, span);
         const bool chart = args.SisuDrawMode == SisuDrawChart;
         const int32_t r = UnitRow(args.PaneY, Settings.ReverseChartFlag);
         if (chart && args.PaneNo != 0 && (Settings.SisuPaneMode == 1 || Settings.SisuPaneMode == 2))
@@ -216,7 +219,8 @@ int32_t DispSisuVola(const TSisuPaneArgs& args) {
 
         const TColor color = SisuLineColor(args.PaneNo, 1);
         TSisuPass pass(args, SisuPassFirstX(CheckedAdd(MainState.ChartRect.Left, SisuDotWidth())));
-        TCanvas* const canvas = ctx.Drawing() ? args.Canvas : nullptr;
+        // Without a span (too few shown bars, or no values) there is no scale: no line.
+        TCanvas* const canvas = ctx.Drawing() && span != 0.0f ? args.Canvas : nullptr;
         if (canvas != nullptr) canvas->Pen.Width = SisuLineWidth(args.PaneNo);
         TPoint prev{0, 0};
         for (int32_t i = std::max(args.StartDno, 1); i <= range.LastBar; ++i) {

@@ -224,6 +224,19 @@ TEST_F(OscillatorPanes, PanesDrawTheirLineAndTitle) {
         EXPECT_GT(CountColor(line, 0, 400), 100);
         EXPECT_NE(0.0f, SisuSeriesSlot(p.slot).Value[150]);
     }
+    // Thirty shown bars or fewer give the self-scaling panes no scale: values, no line.
+    Settings.SisuPaneMode = 0;  // no scale titles either
+    for (int32_t kind : {16, 20}) {
+        SCOPED_TRACE(kind);
+        MainState.SisuBox.Canvas().FillRect(TRect{0, 0, 400, 400});
+        Settings.RangeStartDno = 175;
+        TSisuPaneArgs args = Args(SisuDrawChart, 40, 200);
+        args.Period1 = 10;
+        args.Series1 = &series;
+        CallSisuEntry(kind, args);
+        EXPECT_NE(0.0f, series.Value[190]);
+        EXPECT_EQ(0, CountColor(line, 0, 400));
+    }
 }
 
 }  // namespace
