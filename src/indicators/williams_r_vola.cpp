@@ -75,7 +75,7 @@ int32_t CalcSisuWilliamsR(const TSisuCalcRange& range, int32_t n, TSisuSeries& s
 
 void CalcSisuVola(const TSisuCalcRange& range, int32_t p, TSisuSeries& series) {
     series.Clear();
-    if (p <= 0) return;
+    if (p <= 0 || p > MaxBarCount) return;  // no window of p bars fits the series
     const TKabukaRec* r = range.Work.Rec;
     const int64_t firstValue = static_cast<int64_t>(range.StartDno) + p + 2;
     double sum = 0.0;

@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -198,6 +200,21 @@ TEST_F(OscillatorPanes, CompositeSignShares) {
         for (int32_t i : {60, 90, 120}) {
             const float v = SisuSeriesSlot(c.slot).Value[i];
             EXPECT_FLOAT_EQ(c.share(v), SumSisuSeries->Value[i]) << i;
+        }
+    }
+}
+
+TEST_F(OscillatorPanes, PeriodsAtTheEndsOfTheRangeComputeNothing) {
+    SetBars(200, Wavy);
+    for (int32_t kind : {13, 16, 19, 20, 28}) {
+        for (int32_t period : {INT32_MAX, INT32_MIN + 1, 12001}) {
+            SCOPED_TRACE(std::to_string(kind) + " " + std::to_string(period));
+            series.Clear();
+            TSisuPaneArgs args = Args(SisuDrawSeriesFill, 100, 200);
+            args.Period1 = args.Period2 = period;
+            args.Series1 = &series;
+            EXPECT_EQ(0, CallSisuEntry(kind, args));
+            for (int32_t i = 0; i <= 200; ++i) ASSERT_EQ(0.0f, series.Value[i]) << i;
         }
     }
 }
