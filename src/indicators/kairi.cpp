@@ -217,7 +217,10 @@ int32_t KairiWorker(const TSisuPaneArgs& args, TSisuWorkRun& run, int32_t line, 
         const int64_t tested = int64_t(end) - args.Window;
         if (args.SisuDrawMode == SisuDrawTurnTest && i >= tested)
             result = DrawSisuTenkanMarks(args.Canvas, i, y, x, sell, buy, out, direction);
-        if (args.SisuDrawMode == SisuDrawLevelTest && i == tested) return SisuLevelTest(v);
+        if (args.SisuDrawMode == SisuDrawLevelTest && i == tested) {
+            ClearSisuSeriesAfter(out, i);
+            return SisuLevelTest(v);
+        }
         if (chart && args.Canvas != nullptr && int64_t(Settings.RangeStartDno) + 1 < i &&
             i <= Settings.RangeEndDno) {
             if (prev.Y < 1000 && v > -100.0f && std::abs(y - prev.Y) < 100) {
@@ -332,7 +335,10 @@ int32_t DispSisuKabu2IdoKairi(const TSisuPaneArgs& args) {
         const int32_t s = KairiFirstBar(args.StartDno, n);
         for (int32_t i = s + 1; i <= args.EndDno; ++i) {
             if (x->Value[i] == 0.0f || y->Value[i] == 0.0f) continue;
-            if (TestLastBar(args, kKabu2IdoKairiKind, i, out.Value[i], out, run.Result)) return;
+            if (TestLastBar(args, kKabu2IdoKairiKind, i, out.Value[i], out, run.Result)) {
+                ClearSisuSeriesAfter(out, i);
+                return;
+            }
             AddSisuSum(kKabu2IdoKairiKind, args.SisuDrawMode, i, 2.0f * out.Value[i]);
         }
         const int32_t d = SisuDotWidth();
@@ -374,8 +380,12 @@ int32_t DispSisuIdoRate(const TSisuPaneArgs& args) {
                                              SisuPeriodTable.IdoRateHeikatu[k], out);
             if (mx < 0.0f) continue;
             const int32_t s = KairiFirstBar(args.StartDno, n);
-            for (int32_t i = s + 1; i <= args.EndDno; ++i)
-                if (TestLastBar(args, kIdoRateKind, i, out.Value[i], out, run.Result)) return;
+            bool tested = false;
+            for (int32_t i = s + 1; i <= args.EndDno && !tested; ++i) {
+                tested = TestLastBar(args, kIdoRateKind, i, out.Value[i], out, run.Result);
+                if (tested) ClearSisuSeriesAfter(out, i);
+            }
+            if (tested) continue;  // this line ends at its tested bar; the next one follows
             // The unit follows the largest change of the line.
             static const struct { float Above, Divisor; } bands[] = {
                 {8, 40}, {6, 30}, {5, 20}, {4, 15}, {3, 10}, {1.5f, 2}, {1.3f, 1.5f}, {1, 0.5f}};

@@ -203,7 +203,7 @@ int32_t DispSisuMomentum(const TSisuPaneArgs& args) {
             return;
         }
         const float k = MainState.ScalePen * SisuUnitHeight / 200.0f;
-        if (chart && args.Kind != 0 && SisuScaleShown())
+        if (chart && args.Kind != 0)
             DrawSisuScale(true, PeriodTitle("ﾓﾒﾝﾀﾑ(", p1, p2, p3), false, args.Canvas,
                           &MainState.SisuMemoriBox.Canvas(), args.PaneY, args.PaneNo,
                           args.Kind, "    2", "    0", "   -2");
@@ -227,6 +227,8 @@ int32_t DispSisuMomentum(const TSisuPaneArgs& args) {
             const int32_t y2 = MomentumRow(args.PaneY, s, k);
             if (!pass.Test(i, s, y2, sell, buy, mo2, direction)) {
                 run.Result = pass.Result;
+                ClearSisuSeriesAfter(mo1, i);
+                ClearSisuSeriesAfter(mo2, i);
                 return;
             }
             const bool inRange = firstShown < i && i <= Settings.RangeEndDno;
@@ -291,6 +293,7 @@ int32_t DispSisuMomentum2(const TSisuPaneArgs& args) {
                                                    double(v) * 100.0 * q / divisor));
                 if (!pass.Test(i, v, y, sell, buy, out, direction)) {
                     run.Result |= pass.Result;
+                    ClearSisuSeriesAfter(out, i);
                     return;
                 }
                 const bool rowsClose = Settings.SisuPaneMode == 1 ||

@@ -93,7 +93,7 @@ uint8_t PsychoDirection(const TKabukaRec* c, int32_t b) {
 // The shared pass: values from `from` to EndDno at row base -+ value(i) x k.
 template <typename Row, typename Sum>
 int32_t PlotPsycho(const TSisuPaneArgs& args, int32_t base, int32_t from, int32_t firstX,
-                   uint8_t direction, const TSisuSeries& s, Row row, Sum sum) {
+                   uint8_t direction, TSisuSeries& s, Row row, Sum sum) {
     TSisuPass pass(args, firstX);
     const float sell = SisuSellLevel(kPsychoKind);
     const float buy = SisuBuyLevel(kPsychoKind);
@@ -103,7 +103,10 @@ int32_t PlotPsycho(const TSisuPaneArgs& args, int32_t base, int32_t from, int32_
         const int32_t off = SafeRound(row(i));
         const int32_t y = Settings.ReverseChartFlag ? base + off : base - off;
         const int32_t x = pass.X();
-        if (!pass.Test(i, s.Value[i], y, sell, buy, s, direction)) break;
+        if (!pass.Test(i, s.Value[i], y, sell, buy, s, direction)) {
+            ClearSisuSeriesAfter(s, i);
+            break;
+        }
         if (pass.Drawing() && TSisuPass::Shown(i) && prev.X != 0) {
             pass.Segment(colour, prev, {x, y});
             if (Settings.SisuTenkanFlag)

@@ -137,7 +137,7 @@ constexpr int32_t kPvKind = 1;
 // Rows, tests, segments and the composite over bars from..EndDno; bars before firstValue
 // have no value and only move x.
 void PlotPvLine(const TSisuPaneArgs& args, TSisuWorkRun& run, int32_t line, int32_t from,
-                int32_t firstValue, int32_t firstX, float q, const TSisuSeries& out,
+                int32_t firstValue, int32_t firstX, float q, TSisuSeries& out,
                 bool& ended) {
     const int32_t d = SisuDotWidth();
     TSisuPass pass(args, firstX);
@@ -153,6 +153,7 @@ void PlotPvLine(const TSisuPaneArgs& args, TSisuWorkRun& run, int32_t line, int3
             const int32_t y = PaneValueToY(args.PaneY, v, q);
             if (!pass.Test(i, v, y, sell, buy, out, direction)) {
                 ended = true;
+                ClearSisuSeriesAfter(out, i);
                 break;
             }
             if (pass.Drawing() && TSisuPass::Shown(i) && x > d && prev.X != 0) {

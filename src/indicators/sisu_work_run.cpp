@@ -4,6 +4,8 @@
 #include "indicators/sisu_kinds.h"
 #include "platform/faults.h"
 
+#include <algorithm>
+
 int32_t RunSisuWork(const TSisuPaneArgs& args, const char* prefix,
                     const std::function<void(TSisuWorkRun&)>& body) {
     int32_t result = 0;
@@ -32,6 +34,11 @@ int32_t RunSisuWork(const TSisuPaneArgs& args, const char* prefix,
         }
     }
     return result;
+}
+
+void ClearSisuSeriesAfter(TSisuSeries& s, int32_t bar) {
+    for (int64_t i = std::max<int64_t>(int64_t(bar) + 1, 0); i <= SisuSeriesLast; ++i)
+        s.Value[i] = 0.0f;
 }
 
 namespace {

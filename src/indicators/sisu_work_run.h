@@ -20,9 +20,13 @@ struct TSisuWorkRun {
 int32_t RunSisuWork(const TSisuPaneArgs& args, const char* prefix,
                     const std::function<void(TSisuWorkRun&)>& body);
 
+// A worker stopped by the level test (use 3) after bar `bar`: the bars after it keep no
+// value, as the calculation would have left them had it stopped there too.
+void ClearSisuSeriesAfter(TSisuSeries& s, int32_t bar);
+
 // The sell and buy turn levels of a kind's row, each multiplied by factor.
 float SisuSellLevel(int32_t kind, float factor = 1.0f);
 float SisuBuyLevel(int32_t kind, float factor = 1.0f);
 
-// Whether the kind stands among the panes whose use-0 calls draw the pane scale.
+// Whether the pane mode (SisuPaneMode 1 or 2) shows the panes' scales.
 bool SisuScaleShown();

@@ -123,7 +123,10 @@ int32_t CalcSisuKabuSotaiIdo(int32_t issueIndex, int32_t p, int32_t kind, int32_
         const double offset = double(v) * k;
         const int32_t y = SafeRound(static_cast<float>(Settings.ReverseChartFlag ? paneY + offset
                                                                                  : paneY - offset));
-        if (!pass.Test(b, v, y, sell, buy, series, direction)) break;
+        if (!pass.Test(b, v, y, sell, buy, series, direction)) {
+            ClearSisuSeriesAfter(series, b);
+            break;
+        }
         if (pass.Drawing() && TSisuPass::Shown(b) && prev.Y != 0) {
             pass.Segment(colour, prev, {x, y});
             if (Settings.SisuTenkanFlag)

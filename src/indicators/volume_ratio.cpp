@@ -208,7 +208,8 @@ int32_t DispSisuVR(const TSisuPaneArgs& args) {
                                        i <= Settings.RangeEndDno;
                     if (!plot.Plot(i, v, y, s, shown)) {
                         run.Result |= plot.Pass.Result;
-                        return false;
+                        ClearSisuSeriesAfter(s, i);
+                        return true;  // this line ends at its tested bar
                     }
                 }
                 plot.Pass.Advance(i);
@@ -240,7 +241,8 @@ int32_t DispSisuWVR(const TSisuPaneArgs& args) {
                                    plot.Pass.X() > d && valued;
                 if (!plot.Plot(i, s.Value[i], y, s, shown)) {
                     run.Result |= plot.Pass.Result;
-                    return false;
+                    ClearSisuSeriesAfter(s, i);
+                    return true;  // this line ends at its tested bar
                 }
                 plot.Pass.Advance(i);
             }

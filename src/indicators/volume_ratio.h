@@ -8,9 +8,9 @@
 
 #include <cstdint>
 
-// First bar of the VR's values: the bar at which n + 1 bars with volume have been seen,
-// counting from StartDno - n - 9 in use 0 (from bar 2 in other uses); -1 when bar 12000
-// comes first.
+// The VR's warm-up: the bar at which n + 1 bars with volume have been seen, counting from
+// bar StartDno - n - 9 in use 0 (from bar 2 in the other uses); -1 when bar 12000 comes
+// first. The values start after it.
 int32_t VrWarmUpBar(const TKabukaRec* bars, uint8_t use, int32_t startDno, int32_t n);
 
 // VR of period n into out (cleared first) from the working copy: bars from

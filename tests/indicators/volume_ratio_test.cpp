@@ -58,6 +58,24 @@ TEST_F(VolumeRatio, MixedWindowByHand) {
     EXPECT_FLOAT_EQ(-69.0f, (*WvrSeries1)[9]);  // -69.23 as a whole number
 }
 
+TEST_F(VolumeRatio, LevelTestStopsTheLineAtItsBar) {
+    std::vector<float> closes;
+    for (int k = 0; k < 40; ++k) closes.push_back(500.0f + k);
+    SetBars(closes, std::vector<float>(40, 1000.0f));
+    TSisuPaneArgs a = SisuKindArgs(3, 1, 40, SisuDrawLevelTest, nullptr);
+    a.Period1 = 5;
+    a.Period2 = 9;
+    a.Period3 = 0;
+    a.Window = 10;
+    SisuHighLevelText = "90";
+    EXPECT_EQ(2, DispSisuVR(a));  // 100 at bar 30
+    // Each line stops after bar 30, as a calculation that tests as it goes would.
+    EXPECT_FLOAT_EQ(100.0f, (*VrSeries1)[30]);
+    EXPECT_EQ(0.0f, (*VrSeries1)[31]);
+    EXPECT_FLOAT_EQ(100.0f, (*VrSeries2)[30]);
+    EXPECT_EQ(0.0f, (*VrSeries2)[40]);
+}
+
 TEST_F(VolumeRatio, ZeroVolumeGetsNoValueAndPeriodMessage) {
     std::vector<float> closes;
     for (int k = 0; k < 40; ++k) closes.push_back(500.0f + (k % 3));
