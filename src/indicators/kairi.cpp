@@ -109,15 +109,17 @@ float CalcIdoRateLine(const TSisuPaneArgs& args, const TSisuSeries& m, int32_t n
     auto change = std::make_unique<TSisuSeries>();
     change->Clear();
     float largest = 0.0f;
+    // The changes are Singles: their window sum slides exactly from bar to bar.
+    double sum = 0.0;
     for (int32_t i = KairiFirstBar(args.StartDno, n) + 1; i <= end; ++i) {
         const float before = m.Value[i - 1];
         if (i > 1 && before > 0.0f)
             change->Value[i] = static_cast<float>(100.0 * (double(m.Value[i]) - before) / before);
         float v = change->Value[i];
-        if (smoothing > 0 && i > smoothing) {
-            double sum = 0.0;
-            for (int32_t k = i - smoothing + 1; k <= i; ++k) sum += change->Value[k];
-            v = static_cast<float>(sum / smoothing);
+        if (smoothing > 0) {
+            sum += change->Value[i];
+            if (i - smoothing >= 0) sum -= change->Value[i - smoothing];
+            if (i > smoothing) v = static_cast<float>(sum / smoothing);
         }
         out.Value[i] = v;
         largest = std::max(largest, std::fabs(v));

@@ -141,20 +141,25 @@ void CalcMaMomentumLine(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32
 
     // The copy no longer changes, so every average the bars ask for is the mean of the
     // copy's closes; prefix sums give each one at once.
-    std::vector<double> prefix(static_cast<size_t>(end) + 1, 0.0);
-    for (int32_t i = 1; i <= end; ++i) prefix[i] = prefix[i - 1] + c[i].Close;
     const int32_t m = maPeriod;
-    auto average = [&](int32_t j) -> float {
-        if (m == 0) throw EDivByZero();
-        return static_cast<float>((prefix[j] - prefix[j - m]) / m);
-    };
-    for (int32_t i = start; i <= end; ++i) {
+    // The first bar with a value; an average of 0 bars divides by zero there.
+    const int64_t first = std::max<int64_t>({int64_t(n) + m, int64_t(n) + 1, start});
+    if (first > end) return;
+    if (m == 0) throw EDivByZero();
+    // Averages of every bar that a value reads, each a Single: the mean of m closes whose
+    // window sum slides exactly from bar to bar.
+    std::vector<float> average(static_cast<size_t>(end) + 1, 0.0f);
+    double sum = 0.0;
+    for (int32_t j = 1; j <= end; ++j) {
+        sum += c[j].Close;
+        if (j - m >= 1) sum -= c[j - m].Close;
+        if (j >= m) average[j] = static_cast<float>(sum / m);
+    }
+    for (int64_t i = first; i <= end; ++i) {
         if (c[i].Open == 0.0f) continue;
-        if (int64_t(i) - n - m + 1 <= 0 || i - n <= 0) continue;
-        const float older = average(i - n + 1);
+        const float older = average[i - n + 1];
         if (!(older > 0.0f)) continue;
-        const float now = average(i);
-        out.Value[i] = static_cast<float>((double(now) / older - 1.0) * 100.0);
+        out.Value[i] = static_cast<float>((double(average[i]) / older - 1.0) * 100.0);
     }
 }
 

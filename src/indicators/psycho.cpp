@@ -42,13 +42,15 @@ int32_t PsychoFirstBar(int32_t startDno, int32_t n) {
 void CalcPsychoLine(const TKabukaDataBlock& bars, int32_t startDno, int32_t endDno, int32_t n,
                     TSisuSeries& out) {
     out.Clear();
+    n = PsychoPeriodUsed(n);
     const int32_t end = static_cast<int32_t>(CheckedIndex(endDno, 0, SisuSeriesLast));
     const TKabukaRec* const c = bars.Rec;
+    // The percentages c / n x 100 of the n + 1 possible counts, worked out once.
+    float percent[51];
+    for (int32_t k = 0; k <= n; ++k) percent[k] = static_cast<float>(double(k) / n * 100.0);
     CountWindow(PsychoFirstBar(startDno, n) + 1, end, n,
                 [c](int32_t j) { return c[j].Close > c[j - 1].Close ? 1 : 0; },
-                [&](int32_t i, int32_t count) {
-                    out.Value[i] = static_cast<float>(double(count) / n * 100.0);
-                });
+                [&](int32_t i, int32_t count) { out.Value[i] = percent[count]; });
 }
 
 int32_t CalcPsycho2Line(const TKabukaDataBlock& bars, int32_t startDno, int32_t endDno,

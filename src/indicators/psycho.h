@@ -13,8 +13,8 @@ int32_t PsychoPeriodUsed(int32_t period);
 // Bar before the first value: max(StartDno - n - 10, 0).
 int32_t PsychoFirstBar(int32_t startDno, int32_t n);
 
-// Percent of rising closes among the last n into out (cleared first), bars from
-// PsychoFirstBar + 1 to EndDno (0 for bars up to n).
+// Percent of rising closes among the last n (n as PsychoPeriodUsed gives it) into out
+// (cleared first), bars from PsychoFirstBar + 1 to EndDno (0 for bars up to n).
 void CalcPsychoLine(const TKabukaDataBlock& bars, int32_t startDno, int32_t endDno, int32_t n,
                     TSisuSeries& out);
 // Count of bars closing above their open among the last n into out (cleared first), from

@@ -95,6 +95,29 @@ TEST_F(RunningSums, DeviationRate) {
     EXPECT_GT(actual[kKenriBar + 1], 15.0f);  // the bars before the split were halved
 }
 
+TEST_F(RunningSums, RateOfChangeSmoothing) {
+    // A price average of 25 bars from the random closes, then the changes smoothed over 8.
+    TSisuSeries m;
+    m.Clear();
+    for (int32_t i = 25; i <= kBars; ++i) {
+        double sum = 0;
+        for (int32_t k = i - 24; k <= i; ++k) sum += KabukaData->Rec[k].Close;
+        m.Value[i] = float(sum / 25);
+    }
+    TSisuPaneArgs a = Args(SisuDrawMacroFill, 1, kBars);
+    CalcIdoRateLine(a, m, 7, 8, actual);
+    TSisuSeries change;
+    change.Clear();
+    for (int32_t i = 2; i <= kBars; ++i) {
+        if (m.Value[i - 1] > 0)
+            change.Value[i] = float(100.0 * (double(m.Value[i]) - m.Value[i - 1]) / m.Value[i - 1]);
+        double sum = 0;
+        for (int32_t k = i - 7; k <= i; ++k) sum += change.Value[std::max(k, 0)];
+        naive->Value[i] = i > 8 ? float(sum / 8) : change.Value[i];
+    }
+    ExpectSame(*naive, actual, "rate of change");
+}
+
 TEST_F(RunningSums, MomentumSmoothingAndMovingAverageMomentum) {
     const int32_t p1 = 4, p2 = 13, p3 = 26;
     TSisuPaneArgs a = Args(SisuDrawMacroFill, 200, kBars);
