@@ -21,6 +21,7 @@
 #include "state/sisu_series.h"
 #include "platform/canvas.h"
 
+#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -39,6 +40,12 @@ void SetUp() {
     static bool done = false;
     if (done) return;
     done = true;
+    // The pane titles, legends and messages need fonts, which need an application object.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "bench_trend_indicators";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
     InitMainState();
     for (int32_t i = 1; i <= MaxBarCount; ++i) {
         TKabukaRec& bar = KabukaData->Rec[i];
