@@ -194,10 +194,9 @@ int32_t KairiWorker(const TSisuPaneArgs& args, TSisuWorkRun& run, int32_t line, 
         MakeScaleLabels(0, max, min, 1.0f, middle, top, bottom, mid, span);
         if (chart && span > 0.1f) u = MainState.ScalePen * SisuUnitHeight / 2.0f / span;
         if (line == 1 && chart && args.PaneNo != 0 && SisuScaleShown()) {
-            const int32_t* p = SisuPeriodTable.KairiPeriods;
             DrawSisuScale(true,
-                          "ｶｲﾘ(" + NumToText(p[0]) + "," + NumToText(p[1]) + "," +
-                              NumToText(p[2]) + ")",
+                          "ｶｲﾘ(" + NumToText(args.Period1) + "," + NumToText(args.Period2) +
+                              "," + NumToText(args.Period3) + ")",
                           false, args.Canvas, &MainState.SisuMemoriBox.Canvas(), args.PaneY,
                           args.PaneNo, kKairiKind, top, mid, bottom);
             if (max == 0.0f || min == 0.0f || span == 0.0f) return 0;

@@ -52,6 +52,26 @@ TEST_F(Kairi, DeviationIsHundredTimesCloseOverAverageLessHundred) {
     EXPECT_TRUE(RedTextBelow(208));
 }
 
+TEST_F(Kairi, OnlyTheFirstLineDrawsTheScaleWhenItSetsTheUnit) {
+    std::vector<float> closes;
+    for (int k = 0; k < 200; ++k) closes.push_back(500.0f + 40.0f * ((k / 9) % 2));
+    SetCloses(closes);
+    SisuPeriodTable.KairiIdoHeikatu[0] = SisuPeriodTable.KairiIdoHeikatu[2] = 3;
+    auto scaleDrawn = [](int32_t p1, int32_t p3) {
+        MainState.SisuMemoriBox = TBitmap(60, 400);
+        const QImage blank = MainState.SisuMemoriBox.Image();
+        TSisuPaneArgs a = SisuKindArgs(2, 1, 200, SisuDrawChart, &MainState.SisuBox.Canvas(), 200);
+        a.Period1 = p1;
+        a.Period2 = 0;
+        a.Period3 = p3;
+        DispSisuKairi(a);
+        return MainState.SisuMemoriBox.Image() != blank;
+    };
+    EXPECT_TRUE(scaleDrawn(13, 0));
+    EXPECT_FALSE(scaleDrawn(13, 25));  // line 3 set the unit first
+    EXPECT_NE(0.0f, (*KairiSeries3)[150]);
+}
+
 TEST_F(Kairi, TwoAverageIndexTakesTheFirstPairOfAverages) {
     MainState.mnKabukaido = true;
     Settings.ChartKind = 0;
