@@ -21,13 +21,14 @@
 
 namespace {
 
-// Highest high (or lowest low) of the last p bars, kept in a queue of candidate bars whose
-// values fall (rise) from the front; rebuilt when a rights-off rescales earlier bars.
+// Highest high (High) or lowest low (!High) of the last p bars, kept in a queue of
+// candidate bars whose values fall (rise) from the front; rebuilt when a rights-off
+// rescales earlier bars.
+template <bool High>
 class TWindowExtreme {
 public:
-    TWindowExtreme(const TKabukaRec* bars, bool high) : bars_(bars), high_(high) {
-        queue_.resize(MaxBarCount + 1);
-    }
+    explicit TWindowExtreme(const TKabukaRec* bars)
+        : bars_(bars), queue_(new int32_t[MaxBarCount + 2]) {}
     void Reset() { head_ = tail_ = 0; }
     void Push(int32_t j) {
         const float v = Value(j);
@@ -41,19 +42,18 @@ public:
     }
 
 private:
-    float Value(int32_t j) const { return high_ ? bars_[j].High : bars_[j].Low; }
-    bool Better(float kept, float v) const { return high_ ? kept > v : kept < v; }
+    float Value(int32_t j) const { return High ? bars_[j].High : bars_[j].Low; }
+    static bool Better(float kept, float v) { return High ? kept > v : kept < v; }
 
     const TKabukaRec* bars_;
-    bool high_;
-    std::vector<int32_t> queue_;
+    std::unique_ptr<int32_t[]> queue_;  // at most one entry per pushed bar
     int32_t head_ = 0;
     int32_t tail_ = 0;
 };
 
 // Midpoint of the highest high and lowest low of one window length.
 struct TMidWindow {
-    TMidWindow(const TKabukaRec* bars, int32_t p) : P(p), High(bars, true), Low(bars, false) {}
+    TMidWindow(const TKabukaRec* bars, int32_t p) : P(p), High(bars), Low(bars) {}
     void Reset() {
         High.Reset();
         Low.Reset();
@@ -67,8 +67,8 @@ struct TMidWindow {
         return static_cast<float>((double(High.From(from)) + Low.From(from)) / 2.0);
     }
     int32_t P;
-    TWindowExtreme High;
-    TWindowExtreme Low;
+    TWindowExtreme<true> High;
+    TWindowExtreme<false> Low;
 };
 
 }  // namespace
@@ -296,7 +296,7 @@ void DispIchimoku(const TIchimokuArgs& args) {
             p.P5 = 26;
             stored[4] = 26;
         }
-        auto lines = std::make_unique<TIchimokuLines>();
+        auto lines = std::unique_ptr<TIchimokuLines>(new TIchimokuLines);
         CalcIchimoku(p, args.IssueIndex, copy.Bars(), start, end, *lines, *args.SpanBSeries,
                      *args.SpanASeries);
         if (drawing) DrawLines(*args.Canvas, p, copy.Bars(), *args.Bars, start, end, *lines);

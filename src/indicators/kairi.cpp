@@ -42,7 +42,7 @@ bool CalcKairiLine(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n,
         if (c[i].Close != 0.0f) ++seen;
     if (seen < n) return false;
 
-    auto ratio = std::make_unique<TSisuSeries>();
+    auto ratio = std::unique_ptr<TSisuSeries>(new TSisuSeries);
     ratio->Clear();
     const int32_t start = std::max(args.StartDno, 1);
     // Sum of the closes start - n + 1..i - 1 (bars before 1 count as nothing), slid from
@@ -106,7 +106,7 @@ float CalcIdoRateLine(const TSisuPaneArgs& args, const TSisuSeries& m, int32_t n
     if (n <= 0 || args.EndDno <= n) return -1.0f;
     out.Clear();
     const int32_t end = CheckedEnd(args.EndDno);
-    auto change = std::make_unique<TSisuSeries>();
+    auto change = std::unique_ptr<TSisuSeries>(new TSisuSeries);
     change->Clear();
     float largest = 0.0f;
     // The changes are Singles: their window sum slides exactly from bar to bar.

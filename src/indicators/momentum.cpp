@@ -47,7 +47,7 @@ void SmoothWeighted(const TSisuSeries& r, int32_t p, int32_t from, int32_t to,
 
 // A := W(A) for bars 1..KabukaCount (later bars keep A).
 void ReplaceBySmoothed(TSisuSeries& a, int32_t p, int32_t from, int32_t to) {
-    auto w = std::make_unique<TSisuSeries>();
+    auto w = std::unique_ptr<TSisuSeries>(new TSisuSeries);
     SmoothWeighted(a, p, from, to, *w);
     const int32_t last = std::min(KabukaCount, SisuSeriesLast);
     std::copy(w->Value + 1, w->Value + last + 1, a.Value + 1);
@@ -67,8 +67,8 @@ TMomentumStatus CalcMomentumSeries(const TSisuPaneArgs& args, TKabukaDataBlock& 
                                    TSisuSeries& mo2) {
     mo1.Clear();
     mo2.Clear();
-    auto a = std::make_unique<TSisuSeries>();
-    auto b = std::make_unique<TSisuSeries>();
+    auto a = std::unique_ptr<TSisuSeries>(new TSisuSeries);
+    auto b = std::unique_ptr<TSisuSeries>(new TSisuSeries);
     a->Clear();
     b->Clear();
     const int32_t end = static_cast<int32_t>(CheckedIndex(args.EndDno, 0, SisuSeriesLast));

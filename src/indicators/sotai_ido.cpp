@@ -109,7 +109,7 @@ int32_t CalcSisuKabuSotaiIdo(int32_t issueIndex, int32_t p, int32_t kind, int32_
     TSisuPass pass(args, SisuPassFirstX(MainState.SisuRect.Left + d));
     const float k = MainState.ScalePen * SisuUnitHeight / 12.5f / 2.0f;
     series.Clear();
-    auto average = std::make_unique<TSisuSeries>();
+    auto average = std::unique_ptr<TSisuSeries>(new TSisuSeries);
     TSisuWorkCopy copy(*bars);
     CalcSotaiIdoAverage(args, copy.Bars(), p, kind, *average);
     if (!CalcSotaiIdoIndex(args, p, *average, series)) return 0;
