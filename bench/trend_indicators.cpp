@@ -116,9 +116,9 @@ void BM_MaMomentum(benchmark::State& state) {
     SetUp();
     const TSisuPaneArgs a = FullArgs();
     for (auto _ : state) {
-        CalcMaMomentumLine(a, Work->Bars(), 10, 25, *MaMomentumSeries1);
-        CalcMaMomentumLine(a, Work->Bars(), 20, 13, *MaMomentumSeries2);
-        CalcMaMomentumLine(a, Work->Bars(), 50, 9, *MaMomentumSeries3);
+        CalcSisuMomentum2(a, Work->Bars(), 10, 25, *MaMomentumSeries1);
+        CalcSisuMomentum2(a, Work->Bars(), 20, 13, *MaMomentumSeries2);
+        CalcSisuMomentum2(a, Work->Bars(), 50, 9, *MaMomentumSeries3);
     }
 }
 BENCHMARK(BM_MaMomentum)->Unit(benchmark::kMicrosecond);
@@ -126,7 +126,8 @@ BENCHMARK(BM_MaMomentum)->Unit(benchmark::kMicrosecond);
 void BM_Deviation(benchmark::State& state) {
     SetUp();
     const TSisuPaneArgs a = FullArgs();
-    for (auto _ : state) benchmark::DoNotOptimize(CalcKairiLine(a, Work->Bars(), 13, 3, *KairiSeries1));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CalcSisuKairi(a, Work->Bars(), 13, 3, *KairiSeries1));
 }
 BENCHMARK(BM_Deviation)->Unit(benchmark::kMicrosecond);
 
@@ -134,9 +135,9 @@ void BM_RateOfChange(benchmark::State& state) {
     SetUp();
     const TSisuPaneArgs a = FullArgs();
     for (auto _ : state) {
-        CalcIdoRateLine(a, *KabukaIdoSeries1, 7, 8, *IdoRateSeries1);
-        CalcIdoRateLine(a, *KabukaIdoSeries2, 13, 8, *IdoRateSeries2);
-        CalcIdoRateLine(a, *KabukaIdoSeries3, 25, 8, *IdoRateSeries3);
+        CalcSisuIdoRate(a, *KabukaIdoSeries1, 7, 8, *IdoRateSeries1);
+        CalcSisuIdoRate(a, *KabukaIdoSeries2, 13, 8, *IdoRateSeries2);
+        CalcSisuIdoRate(a, *KabukaIdoSeries3, 25, 8, *IdoRateSeries3);
     }
 }
 BENCHMARK(BM_RateOfChange)->Unit(benchmark::kMicrosecond);
@@ -153,7 +154,8 @@ BENCHMARK(BM_Ichimoku)->Unit(benchmark::kMicrosecond);
 void BM_Dmi(benchmark::State& state) {
     SetUp();
     const TSisuPaneArgs a = FullArgs();
-    const TDmiSeries out{DmiPlusDiSeries, DmiMinusDiSeries, DmiDxSeries, DmiAdxSeries, DmiAdxrSeries};
+    const TDmiSeries out{DmiPlusDiSeries, DmiMinusDiSeries, DmiDxSeries, DmiAdxSeries,
+                         DmiAdxrSeries};
     for (auto _ : state) CalcSisuDMI(a, Work->Bars(), 14, out);
 }
 BENCHMARK(BM_Dmi)->Unit(benchmark::kMicrosecond);
@@ -162,10 +164,10 @@ void BM_VolumeRatios(benchmark::State& state) {
     SetUp();
     const TSisuPaneArgs a = FullArgs();
     for (auto _ : state) {
-        CalcVrLine(a, Work->Bars(), 9, *VrSeries1);
-        CalcVrLine(a, Work->Bars(), 26, *VrSeries2);
-        CalcWvrLine(a, Work->Bars(), 9, *WvrSeries1);
-        CalcWvrLine(a, Work->Bars(), 26, *WvrSeries2);
+        CalcSisuVR(a, Work->Bars(), 9, *VrSeries1);
+        CalcSisuVR(a, Work->Bars(), 26, *VrSeries2);
+        CalcSisuWVR(a, Work->Bars(), 9, *WvrSeries1);
+        CalcSisuWVR(a, Work->Bars(), 26, *WvrSeries2);
     }
 }
 BENCHMARK(BM_VolumeRatios)->Unit(benchmark::kMicrosecond);
@@ -173,7 +175,8 @@ BENCHMARK(BM_VolumeRatios)->Unit(benchmark::kMicrosecond);
 void BM_PvRatio(benchmark::State& state) {
     SetUp();
     const TSisuPaneArgs a = FullArgs();
-    for (auto _ : state) benchmark::DoNotOptimize(CalcSisuPvRatio(a, Work->Bars(), 21, *PvRatioSeries1));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CalcSisuPvRatio(a, Work->Bars(), 21, *PvRatioSeries1));
 }
 BENCHMARK(BM_PvRatio)->Unit(benchmark::kMicrosecond);
 
@@ -202,11 +205,11 @@ void BM_DrawSixPanesAndIchimoku(benchmark::State& state) {
     const int32_t start = MaxBarCount - 999;
     for (auto _ : state) {
         for (int32_t p = 1; p <= 6; ++p)
-            CallSisuEntry(kinds[p - 1], SisuKindArgs(kinds[p - 1], start, MaxBarCount,
-                                                     SisuDrawChart, &MainState.SisuBox.Canvas(),
-                                                     (3 * p - 1) * kUnit, p));
-        DispIchimoku(IchimokuGlobalArgs(start, MaxBarCount, SisuDrawChart,
-                                        &MainState.ChartBox.Canvas()));
+            CallSisuEntry(kinds[p - 1],
+                          SisuKindArgs(kinds[p - 1], start, MaxBarCount, SisuDrawChart,
+                                       &MainState.SisuBox.Canvas(), (3 * p - 1) * kUnit, p));
+        DispIchimoku(
+            IchimokuGlobalArgs(start, MaxBarCount, SisuDrawChart, &MainState.ChartBox.Canvas()));
     }
 }
 BENCHMARK(BM_DrawSixPanesAndIchimoku)->Unit(benchmark::kMillisecond);

@@ -49,8 +49,12 @@ void CalcSisuDMI(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t peri
                 } else if (up < 0 && dn < 0) {
                     minusDm[i] = std::fabs(dn);
                 } else if (up > 0 && dn < 0) {
-                    if (std::fabs(up) > std::fabs(dn)) plusDm[i] = up;
-                    else if (std::fabs(up) < std::fabs(dn)) minusDm[i] = std::fabs(dn);
+                    // The larger movement counts; equal ones cancel.
+                    if (std::fabs(up) > std::fabs(dn)) {
+                        plusDm[i] = up;
+                    } else if (std::fabs(up) < std::fabs(dn)) {
+                        minusDm[i] = std::fabs(dn);
+                    }
                 }
                 const double h = c[i].High, l = c[i].Low, before = c[i - 1].Close;
                 trueRange[i] = std::max({h - l, h - before, std::fabs(l - before)});
@@ -136,7 +140,8 @@ int32_t DispSisuDMI(const TSisuPaneArgs& args) {
     RunSisuWork(args, "ＤＭＩの計算エラー：", [&](TSisuWorkRun& run) {
         TSisuSeries* const all[5] = {args.Series1, args.Series2, args.Series3, args.Series4,
                                      args.Series5};
-        CalcSisuDMI(args, run.Work, args.Period1, TDmiSeries{all[0], all[1], all[2], all[3], all[4]});
+        CalcSisuDMI(args, run.Work, args.Period1,
+                    TDmiSeries{all[0], all[1], all[2], all[3], all[4]});
         if (chart && args.Canvas != nullptr) {
             const int64_t n = std::llabs(static_cast<int64_t>(args.Period1));
             const int32_t d = SisuDotWidth();
@@ -161,8 +166,9 @@ int32_t DispSisuDMI(const TSisuPaneArgs& args) {
                         bool draw = i > n + Settings.RangeStartDno && prevY[l] != 0;
                         if (mode.Lines[l] == 2) draw = draw && n > 0 && v != 100.0f;
                         if (draw) {
-                            c.Pen.Color = Settings.DispMode == 3 ? clBlack
-                                                                 : SisuLineColor(args.PaneNo, l + 1);
+                            c.Pen.Color = Settings.DispMode == 3
+                                              ? clBlack
+                                              : SisuLineColor(args.PaneNo, l + 1);
                             c.MoveTo(prevX, prevY[l]);
                             c.LineTo(x, y);
                         }

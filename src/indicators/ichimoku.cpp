@@ -90,8 +90,7 @@ void CalcIchimoku(const TIchimokuPeriods& p, int32_t issueIndex, TKabukaDataBloc
     TSisuSeries* const values[3] = {&lines.Tenkan, &lines.Kijun, &lines.SpanB};
     double midSum = 0.0;
     for (int32_t bar = s; bar <= end; ++bar) {
-        const bool rescale = bar > 1 && !MainState.mnHeikatuKenri &&
-                             !c[bar - 1].KenriDate.Empty();
+        const bool rescale = bar > 1 && !MainState.mnHeikatuKenri && !c[bar - 1].KenriDate.Empty();
         ApplySisuKenri(issueIndex, bar, bar - s, work, s);
         for (TMidWindow& w : windows) {
             if (rescale) {
@@ -138,7 +137,11 @@ void DrawLegend(TCanvas& c, const TIchimokuPeriods& p) {
     const float sy = MainState.ScaleY;
     int32_t x = r.Left + SafeRound(10 * sx);
     const int32_t y0 = r.Top + SafeRound(10 * sy);
-    struct { uint8_t Colour; std::string Text; int32_t Step; } const entries[5] = {
+    struct {
+        uint8_t Colour;
+        std::string Text;
+        int32_t Step;
+    } const entries[5] = {
         {ciTenkan, "=転換(" + NumToText(p.P1) + ")", 90},
         {ciKijun, "=基準(" + NumToText(p.P2) + ")", 90},
         {ciChiko, "=遅行(" + NumToText(p.P4) + ")", 85},
@@ -188,8 +191,8 @@ void DrawLines(TCanvas& c, const TIchimokuPeriods& p, const TKabukaDataBlock& wo
         if (w[bar].Close != 0.0f) lastClose = w[bar].Close;
         if (w[bar].High == 0.0f || w[bar].Low == 0.0f) continue;
         // No segment bridges an uncorrected rights-off.
-        const bool kenriOk = MainState.mnHeikatuKenri ||
-                             (bar > 1 && bars.Rec[bar - 1].KenriDate.Empty());
+        const bool kenriOk =
+            MainState.mnHeikatuKenri || (bar > 1 && bars.Rec[bar - 1].KenriDate.Empty());
         const bool edge = left + 2 * dw < x;
         const bool inRange = bar <= Settings.RangeEndDno;
         const int32_t age = bar - s - 1;
@@ -218,7 +221,8 @@ void DrawLines(TCanvas& c, const TIchimokuPeriods& p, const TKabukaDataBlock& wo
                 const uint8_t colour = a > b ? ciSenkoDown : ciSenkoUp;
                 const bool shown = kenriOk && Settings.RangeStartDno < bar && inRange && edge;
                 if (shown && prevA > 0) Segment(c, colour, xl - dw, prevA, xl, a);
-                if (shown && prevA > 0 && prevB > 0 && b > 0) Segment(c, colour, xl - dw, prevB, xl, b);
+                if (shown && prevA > 0 && prevB > 0 && b > 0)
+                    Segment(c, colour, xl - dw, prevB, xl, b);
                 if (shown && (developer || bar % 2 == 0) && prevB > 0 && x > dw) {
                     Segment(c, colour, prevXl, prevB, xl, a);
                     if (developer && w[bar].Date.View() == "080130") {
@@ -246,8 +250,7 @@ void DrawLines(TCanvas& c, const TIchimokuPeriods& p, const TKabukaDataBlock& wo
 
 }  // namespace
 
-TIchimokuArgs IchimokuGlobalArgs(int32_t startDno, int32_t endDno, uint8_t use,
-                                 TCanvas* canvas) {
+TIchimokuArgs IchimokuGlobalArgs(int32_t startDno, int32_t endDno, uint8_t use, TCanvas* canvas) {
     TIchimokuArgs a;
     a.StartDno = startDno;
     a.EndDno = endDno;

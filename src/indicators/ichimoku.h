@@ -50,8 +50,7 @@ struct TIchimokuArgs {
 };
 
 // The chart's call: KabukaData, the shown issue and range, the global span series.
-TIchimokuArgs IchimokuGlobalArgs(int32_t startDno, int32_t endDno, uint8_t use,
-                                 TCanvas* canvas);
+TIchimokuArgs IchimokuGlobalArgs(int32_t startDno, int32_t endDno, uint8_t use, TCanvas* canvas);
 
 // Computes the lines from IchimokuPeriods (a leading shift of 0 is stored back as 26) and,
 // in use 0, draws them with their legend. A fault is reported in a message box.

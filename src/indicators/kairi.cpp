@@ -30,7 +30,7 @@ int32_t CheckedEnd(int32_t endDno) {
 
 }  // namespace
 
-bool CalcKairiLine(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n, int32_t m,
+bool CalcSisuKairi(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n, int32_t m,
                    TSisuSeries& out) {
     if (n <= 0 || n >= args.EndDno) return false;
     out.Clear();
@@ -87,8 +87,8 @@ int32_t KairiFirstBar(int32_t startDno, int32_t n) {
     return static_cast<int32_t>(std::max<int64_t>(int64_t(startDno) - n - 10, 1));
 }
 
-bool CalcKabu2IdoKairiLine(const TSisuPaneArgs& args, const TSisuSeries& x,
-                           const TSisuSeries& y, int32_t n, TSisuSeries& out) {
+bool CalcSisuKabu2IdoKairi(const TSisuPaneArgs& args, const TSisuSeries& x, const TSisuSeries& y,
+                           int32_t n, TSisuSeries& out) {
     if (n <= 0 || args.EndDno <= n) return false;
     out.Clear();
     const int32_t end = CheckedEnd(args.EndDno);
@@ -101,8 +101,8 @@ bool CalcKabu2IdoKairiLine(const TSisuPaneArgs& args, const TSisuSeries& x,
     return true;
 }
 
-float CalcIdoRateLine(const TSisuPaneArgs& args, const TSisuSeries& m, int32_t n,
-                      int32_t smoothing, TSisuSeries& out) {
+float CalcSisuIdoRate(const TSisuPaneArgs& args, const TSisuSeries& m, int32_t n, int32_t smoothing,
+                      TSisuSeries& out) {
     if (n <= 0 || args.EndDno <= n) return -1.0f;
     out.Clear();
     const int32_t end = CheckedEnd(args.EndDno);
@@ -155,8 +155,8 @@ bool PriceAveragesShown(std::initializer_list<int> refused) {
 
 // Uses 2 and 3 of the two-average index and the rate of change, at bar EndDno - Window
 // only: the turn test with the levels x 10, or the level test. True when the entry ends.
-bool TestLastBar(const TSisuPaneArgs& args, int32_t kind, int32_t i, float v,
-                 const TSisuSeries& s, int32_t& result) {
+bool TestLastBar(const TSisuPaneArgs& args, int32_t kind, int32_t i, float v, const TSisuSeries& s,
+                 int32_t& result) {
     if (int64_t(i) != int64_t(args.EndDno) - args.Window) return false;
     if (args.SisuDrawMode == SisuDrawTurnTest) {
         uint8_t direction = 0;
@@ -175,7 +175,7 @@ bool TestLastBar(const TSisuPaneArgs& args, int32_t kind, int32_t i, float v,
 // that far, and draws, tests and adds to the composite.
 int32_t KairiWorker(const TSisuPaneArgs& args, TSisuWorkRun& run, int32_t line, int32_t n,
                     int32_t m, TSisuSeries& out, float& u) {
-    if (!CalcKairiLine(args, run.Work, n, m, out)) return 0;
+    if (!CalcSisuKairi(args, run.Work, n, m, out)) return 0;
     const bool chart = args.SisuDrawMode == SisuDrawChart;
     const TKabukaRec* const c = run.Work.Rec;
     const int32_t start = std::max(args.StartDno, 1);
@@ -195,8 +195,8 @@ int32_t KairiWorker(const TSisuPaneArgs& args, TSisuWorkRun& run, int32_t line, 
         if (chart && span > 0.1f) u = MainState.ScalePen * SisuUnitHeight / 2.0f / span;
         if (line == 1 && chart && args.PaneNo != 0 && SisuScaleShown()) {
             DrawSisuScale(true,
-                          "ｶｲﾘ(" + NumToText(args.Period1) + "," + NumToText(args.Period2) +
-                              "," + NumToText(args.Period3) + ")",
+                          "ｶｲﾘ(" + NumToText(args.Period1) + "," + NumToText(args.Period2) + "," +
+                              NumToText(args.Period3) + ")",
                           false, args.Canvas, &MainState.SisuMemoriBox.Canvas(), args.PaneY,
                           args.PaneNo, kKairiKind, top, mid, bottom);
             if (max == 0.0f || min == 0.0f || span == 0.0f) return 0;
@@ -245,9 +245,8 @@ int32_t KairiWorker(const TSisuPaneArgs& args, TSisuWorkRun& run, int32_t line, 
 // The drawing pass shared by the two-average index and the rate of change: every bar from
 // `from` to EndDno, rows round(base -+ v x u); x advances for bars from RangeStartDno on
 // (advanceAtStart) or only after it.
-void DrawAverageLine(const TSisuPaneArgs& args, int32_t kind, int32_t line, int32_t from,
-                     int32_t x, float u, const TSisuSeries& s, bool needPositiveRows,
-                     bool advanceAtStart) {
+void DrawAverageLine(const TSisuPaneArgs& args, int32_t kind, int32_t line, int32_t from, int32_t x,
+                     float u, const TSisuSeries& s, bool needPositiveRows, bool advanceAtStart) {
     if (args.SisuDrawMode != SisuDrawChart || args.Canvas == nullptr) return;
     const float sell = SisuSellLevel(kind);
     const float buy = SisuBuyLevel(kind);
@@ -269,8 +268,7 @@ void DrawAverageLine(const TSisuPaneArgs& args, int32_t kind, int32_t line, int3
                 DrawSisuTenkanMarks(args.Canvas, i, y, x, sell, buy, s, direction);
         }
         prev = {x, y};
-        x = advanceAtStart ? (i >= Settings.RangeStartDno ? SisuStepX(x, i) : x)
-                           : SisuNextX(x, i);
+        x = advanceAtStart ? (i >= Settings.RangeStartDno ? SisuStepX(x, i) : x) : SisuNextX(x, i);
     }
 }
 
@@ -291,9 +289,9 @@ int32_t DispSisuKairi(const TSisuPaneArgs& args) {
             if (n > 0 && series[line - 1] == nullptr)
                 throw EQuelbaFault(TFaultClass::Other, "no result series");
             if (series[line - 1] == nullptr) continue;
-            const int32_t r = KairiWorker(args, run, line, n,
-                                          SisuPeriodTable.KairiIdoHeikatu[line - 1],
-                                          *series[line - 1], u);
+            const int32_t r =
+                KairiWorker(args, run, line, n, SisuPeriodTable.KairiIdoHeikatu[line - 1],
+                            *series[line - 1], u);
             if (line == 1) run.Result = r;
             run.Copy.Refresh();
         }
@@ -332,7 +330,7 @@ int32_t DispSisuKabu2IdoKairi(const TSisuPaneArgs& args) {
         if (x == nullptr || y == nullptr || args.Series1 == nullptr)
             throw EQuelbaFault(TFaultClass::Other, "no series");
         TSisuSeries& out = *args.Series1;
-        if (!CalcKabu2IdoKairiLine(args, *x, *y, n, out)) return;
+        if (!CalcSisuKabu2IdoKairi(args, *x, *y, n, out)) return;
         const int32_t s = KairiFirstBar(args.StartDno, n);
         for (int32_t i = s + 1; i <= args.EndDno; ++i) {
             if (x->Value[i] == 0.0f || y->Value[i] == 0.0f) continue;
@@ -343,8 +341,8 @@ int32_t DispSisuKabu2IdoKairi(const TSisuPaneArgs& args) {
             AddSisuSum(kKabu2IdoKairiKind, args.SisuDrawMode, i, 2.0f * out.Value[i]);
         }
         const int32_t d = SisuDotWidth();
-        const int32_t firstX = args.StartDno > s ? KairiOrigin() + d
-                                                 : KairiOrigin() + (s - args.StartDno + 2) * d;
+        const int32_t firstX =
+            args.StartDno > s ? KairiOrigin() + d : KairiOrigin() + (s - args.StartDno + 2) * d;
         DrawAverageLine(args, kKabu2IdoKairiKind, line, s + 1, firstX, u, out, true, true);
     });
 }
@@ -377,7 +375,7 @@ int32_t DispSisuIdoRate(const TSisuPaneArgs& args) {
             if (series[k] == nullptr || args.IdoSeries[k] == nullptr)
                 throw EQuelbaFault(TFaultClass::Other, "no series");
             TSisuSeries& out = *series[k];
-            const float mx = CalcIdoRateLine(args, *args.IdoSeries[k], n,
+            const float mx = CalcSisuIdoRate(args, *args.IdoSeries[k], n,
                                              SisuPeriodTable.IdoRateHeikatu[k], out);
             if (mx < 0.0f) continue;
             const int32_t s = KairiFirstBar(args.StartDno, n);
@@ -388,8 +386,10 @@ int32_t DispSisuIdoRate(const TSisuPaneArgs& args) {
             }
             if (tested) continue;  // this line ends at its tested bar; the next one follows
             // The unit follows the largest change of the line.
-            static const struct { float Above, Divisor; } bands[] = {
-                {8, 40}, {6, 30}, {5, 20}, {4, 15}, {3, 10}, {1.5f, 2}, {1.3f, 1.5f}, {1, 0.5f}};
+            static const struct {
+                float Above, Divisor;
+            } bands[] = {{8, 40}, {6, 30},   {5, 20},      {4, 15},
+                         {3, 10}, {1.5f, 2}, {1.3f, 1.5f}, {1, 0.5f}};
             for (const auto& band : bands) {
                 if (mx > band.Above) {
                     u = MainState.ScalePen * f * mx / band.Divisor;
@@ -398,8 +398,8 @@ int32_t DispSisuIdoRate(const TSisuPaneArgs& args) {
             }
             const float outValue = f != 0.0f ? u / f : 0.0f;
             if (args.OutValue != nullptr) *args.OutValue = outValue;
-            DrawAverageLine(args, kIdoRateKind, k + 1, s + 1,
-                            KairiOrigin() + 2 * SisuDotWidth(), u, out, false, false);
+            DrawAverageLine(args, kIdoRateKind, k + 1, s + 1, KairiOrigin() + 2 * SisuDotWidth(), u,
+                            out, false, false);
         }
     });
 }

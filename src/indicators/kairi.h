@@ -13,7 +13,7 @@
 // ratios C / A averaged over the last m bars first. A bar whose average does not exist yet
 // holds -100. False, with out untouched, when n <= 0 or n >= EndDno; false with out cleared
 // when fewer than n bars with a close exist from StartDno - n - 10 on.
-bool CalcKairiLine(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n, int32_t m,
+bool CalcSisuKairi(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n, int32_t m,
                    TSisuSeries& out);
 
 // First bar of the two averages' lines: max(StartDno - n - 10, 1); the values start after it.
@@ -21,14 +21,14 @@ int32_t KairiFirstBar(int32_t startDno, int32_t n);
 
 // Two-average index: 100 x (X - Y) / Y on the bars after KairiFirstBar where both averages
 // have a value. False, with out untouched, when n <= 0 or EndDno <= n.
-bool CalcKabu2IdoKairiLine(const TSisuPaneArgs& args, const TSisuSeries& x,
-                           const TSisuSeries& y, int32_t n, TSisuSeries& out);
+bool CalcSisuKabu2IdoKairi(const TSisuPaneArgs& args, const TSisuSeries& x, const TSisuSeries& y,
+                           int32_t n, TSisuSeries& out);
 
 // Average rate of change: the percent change of the average m from bar to bar, averaged
 // over the last `smoothing` bars. Returns the largest |value|; -1 with out untouched when
 // n <= 0 or EndDno <= n.
-float CalcIdoRateLine(const TSisuPaneArgs& args, const TSisuSeries& m, int32_t n,
-                      int32_t smoothing, TSisuSeries& out);
+float CalcSisuIdoRate(const TSisuPaneArgs& args, const TSisuSeries& m, int32_t n, int32_t smoothing,
+                      TSisuSeries& out);
 
 // The rate of change's out value as the chart's pane call receives it: the last line's
 // vertical unit over SisuUnitHeight, for the pane's scale.

@@ -22,8 +22,7 @@ namespace {
 // oldest bar, the sum divided by p (not by the weights). The weighted sum slides from bar to
 // bar in quarter units, 4, 5, 6, ...: products of Singles with small whole numbers, so the
 // running sums are the exact sums the window would give afresh.
-void SmoothWeighted(const TSisuSeries& r, int32_t p, int32_t from, int32_t to,
-                    TSisuSeries& w) {
+void SmoothWeighted(const TSisuSeries& r, int32_t p, int32_t from, int32_t to, TSisuSeries& w) {
     w.Clear();
     if (from > to) return;
     const float* v = r.Value;
@@ -62,9 +61,8 @@ int32_t MomentumFirstBar(uint8_t use, int32_t startDno, int32_t p1, int32_t p2, 
     return CheckedNarrow(longest + 10);
 }
 
-TMomentumStatus CalcMomentumSeries(const TSisuPaneArgs& args, TKabukaDataBlock& work,
-                                   int32_t p1, int32_t p2, int32_t p3, TSisuSeries& mo1,
-                                   TSisuSeries& mo2) {
+TMomentumStatus CalcMomentumSeries(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t p1,
+                                   int32_t p2, int32_t p3, TSisuSeries& mo1, TSisuSeries& mo2) {
     mo1.Clear();
     mo2.Clear();
     auto a = std::unique_ptr<TSisuSeries>(new TSisuSeries);
@@ -92,8 +90,7 @@ TMomentumStatus CalcMomentumSeries(const TSisuPaneArgs& args, TKabukaDataBlock& 
     if (!anyClose) return TMomentumStatus::NoPrices;
 
     const int64_t smoothFrom = static_cast<int64_t>(args.StartDno) + p2 + 1;
-    ReplaceBySmoothed(*a, p2, static_cast<int32_t>(std::min<int64_t>(smoothFrom, end + 1)),
-                      end);
+    ReplaceBySmoothed(*a, p2, static_cast<int32_t>(std::min<int64_t>(smoothFrom, end + 1)), end);
     if (end <= args.StartDno || int64_t(s) - p1 <= 0 || int64_t(s) - p2 <= 0 ||
         int64_t(s) - p3 <= 0)
         return TMomentumStatus::Indefinite;
@@ -107,8 +104,7 @@ TMomentumStatus CalcMomentumSeries(const TSisuPaneArgs& args, TKabukaDataBlock& 
             last = static_cast<float>(double(now) / before);
         b->Value[i] = last;
     }
-    ReplaceBySmoothed(*b, p2, static_cast<int32_t>(std::min<int64_t>(smoothFrom, end + 1)),
-                      end);
+    ReplaceBySmoothed(*b, p2, static_cast<int32_t>(std::min<int64_t>(smoothFrom, end + 1)), end);
 
     // T: M against the M of the bar before, then in percent (-100 where there was none).
     float mPrev = 0.0f;
@@ -129,8 +125,8 @@ TMomentumStatus CalcMomentumSeries(const TSisuPaneArgs& args, TKabukaDataBlock& 
     return TMomentumStatus::Computed;
 }
 
-void CalcMaMomentumLine(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n,
-                        int32_t maPeriod, TSisuSeries& out) {
+void CalcSisuMomentum2(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n,
+                       int32_t maPeriod, TSisuSeries& out) {
     out.Clear();
     const int32_t end = static_cast<int32_t>(CheckedIndex(args.EndDno, 0, SisuSeriesLast));
     const int32_t start = std::max(args.StartDno, 1);
@@ -204,14 +200,15 @@ int32_t DispSisuMomentum(const TSisuPaneArgs& args) {
         const TMomentumStatus status = CalcMomentumSeries(args, run.Work, p1, p2, p3, mo1, mo2);
         if (status == TMomentumStatus::NoPrices) return;
         if (status == TMomentumStatus::Indefinite) {
-            if (chart) DrawSisuMessage(args.Canvas, args.PaneY, "モメンタム計算周期の設定が不定です。");
+            if (chart)
+                DrawSisuMessage(args.Canvas, args.PaneY, "モメンタム計算周期の設定が不定です。");
             return;
         }
         const float k = MainState.ScalePen * SisuUnitHeight / 200.0f;
         if (chart && args.Kind != 0)
             DrawSisuScale(true, PeriodTitle("ﾓﾒﾝﾀﾑ(", p1, p2, p3), false, args.Canvas,
-                          &MainState.SisuMemoriBox.Canvas(), args.PaneY, args.PaneNo,
-                          args.Kind, "    2", "    0", "   -2");
+                          &MainState.SisuMemoriBox.Canvas(), args.PaneY, args.PaneNo, args.Kind,
+                          "    2", "    0", "   -2");
 
         const int32_t d = SisuDotWidth();
         TSisuPass pass(args, SisuPassFirstX(MainState.SisuRect.Left + d));
@@ -280,7 +277,7 @@ int32_t DispSisuMomentum2(const TSisuPaneArgs& args) {
             if (n[line] == 0) continue;
             if (outs[line] == nullptr) throw EQuelbaFault(TFaultClass::Other, "no result series");
             TSisuSeries& out = *outs[line];
-            CalcMaMomentumLine(args, run.Work, n[line], maPeriods[line], out);
+            CalcSisuMomentum2(args, run.Work, n[line], maPeriods[line], out);
 
             const int32_t d = SisuDotWidth();
             TSisuPass pass(args, SisuPassFirstX(MainState.SisuRect.Left + d));
@@ -294,16 +291,16 @@ int32_t DispSisuMomentum2(const TSisuPaneArgs& args) {
                 if (c[i].Open == 0.0f) continue;
                 const float v = out.Value[i];
                 const int32_t x = pass.X();
-                const int32_t y = args.PaneY - SafeRound(static_cast<float>(
-                                                   double(v) * 100.0 * q / divisor));
+                const int32_t y =
+                    args.PaneY - SafeRound(static_cast<float>(double(v) * 100.0 * q / divisor));
                 if (!pass.Test(i, v, y, sell, buy, out, direction)) {
                     run.Result |= pass.Result;
                     ClearSisuSeriesAfter(out, i);
                     return;
                 }
-                const bool rowsClose = Settings.SisuPaneMode == 1 ||
-                                       (Settings.SisuPaneMode == 2 && prev.Y != 0 &&
-                                        std::fabs(double(y) / prev.Y) < 10.0);
+                const bool rowsClose =
+                    Settings.SisuPaneMode == 1 || (Settings.SisuPaneMode == 2 && prev.Y != 0 &&
+                                                   std::fabs(double(y) / prev.Y) < 10.0);
                 if (pass.Drawing() && args.StartDno < i && i <= Settings.RangeEndDno &&
                     prev.Y > 0 && prev.X > 0 && x > d && rowsClose) {
                     pass.Segment(colour, prev, {x, y});

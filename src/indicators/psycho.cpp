@@ -48,13 +48,14 @@ void CalcPsychoLine(const TKabukaDataBlock& bars, int32_t startDno, int32_t endD
     // The percentages c / n x 100 of the n + 1 possible counts, worked out once.
     float percent[51];
     for (int32_t k = 0; k <= n; ++k) percent[k] = static_cast<float>(double(k) / n * 100.0);
-    CountWindow(PsychoFirstBar(startDno, n) + 1, end, n,
-                [c](int32_t j) { return c[j].Close > c[j - 1].Close ? 1 : 0; },
-                [&](int32_t i, int32_t count) { out.Value[i] = percent[count]; });
+    CountWindow(
+        PsychoFirstBar(startDno, n) + 1, end, n,
+        [c](int32_t j) { return c[j].Close > c[j - 1].Close ? 1 : 0; },
+        [&](int32_t i, int32_t count) { out.Value[i] = percent[count]; });
 }
 
-int32_t CalcPsycho2Line(const TKabukaDataBlock& bars, int32_t startDno, int32_t endDno,
-                        int32_t n, int32_t setting, TSisuSeries& out) {
+int32_t CalcPsycho2Line(const TKabukaDataBlock& bars, int32_t startDno, int32_t endDno, int32_t n,
+                        int32_t setting, TSisuSeries& out) {
     out.Clear();
     const int32_t end = static_cast<int32_t>(CheckedIndex(endDno, 0, SisuSeriesLast));
     const TKabukaRec* const c = bars.Rec;
@@ -65,8 +66,9 @@ int32_t CalcPsycho2Line(const TKabukaDataBlock& bars, int32_t startDno, int32_t 
         if (b >= MaxBarCount) return -1;
         if (c[b].Close != 0.0f) ++seen;
     } while (seen < int64_t(setting) + 1);
-    CountWindow(b + 1, end, n, [c](int32_t j) { return c[j].Open < c[j].Close ? 1 : 0; },
-                [&](int32_t i, int32_t count) { out.Value[i] = static_cast<float>(count); });
+    CountWindow(
+        b + 1, end, n, [c](int32_t j) { return c[j].Open < c[j].Close ? 1 : 0; },
+        [&](int32_t i, int32_t count) { out.Value[i] = static_cast<float>(count); });
     return b;
 }
 
@@ -161,9 +163,9 @@ int32_t DispSisuPsycho(const TSisuPaneArgs& args) {
         const int32_t left = MainState.SisuRect.Left;
         int32_t x = args.StartDno > first ? left + d : left + (first - args.StartDno + 2) * d;
         x -= SafeRound(static_cast<float>(GraphAreaOffset) * MainState.ScaleX);
-        return PlotPsycho(args, base, first + 1, x, PsychoDirection(args.Bars->Rec, first), s,
-                          [&](int32_t i) { return s.Value[i] * k; },
-                          [&](int32_t i) { return s.Value[i]; });
+        return PlotPsycho(
+            args, base, first + 1, x, PsychoDirection(args.Bars->Rec, first), s,
+            [&](int32_t i) { return s.Value[i] * k; }, [&](int32_t i) { return s.Value[i]; });
     });
 }
 
@@ -178,8 +180,8 @@ int32_t DispSisuPsycho2(const TSisuPaneArgs& args) {
         if (b < 0) return 0;
         const int32_t d = SisuDotWidth();
         const int32_t left = MainState.SisuRect.Left;
-        const int32_t x = SisuPassFirstX(b < args.StartDno ? left + d
-                                                            : left + (b - args.StartDno + 2) * d);
+        const int32_t x =
+            SisuPassFirstX(b < args.StartDno ? left + d : left + (b - args.StartDno + 2) * d);
         return PlotPsycho(
             args, base, b + 1, x, PsychoDirection(args.Bars->Rec, b), s,
             [&](int32_t i) { return static_cast<float>(s.Value[i] / n * 100.0 * k); },

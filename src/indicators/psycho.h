@@ -20,8 +20,8 @@ void CalcPsychoLine(const TKabukaDataBlock& bars, int32_t startDno, int32_t endD
 // Count of bars closing above their open among the last n into out (cleared first), from
 // the bar after the one where `setting` + 1 bars with a close have been seen counting from
 // PsychoFirstBar + 1. Returns that bar, or -1 (nothing computed) when bar 12000 comes first.
-int32_t CalcPsycho2Line(const TKabukaDataBlock& bars, int32_t startDno, int32_t endDno,
-                        int32_t n, int32_t setting, TSisuSeries& out);
+int32_t CalcPsycho2Line(const TKabukaDataBlock& bars, int32_t startDno, int32_t endDno, int32_t n,
+                        int32_t setting, TSisuSeries& out);
 
 // Period1 is CycoloPeriod; Series1 is PsychoSeries.
 int32_t DispSisuPsycho(const TSisuPaneArgs& args);

@@ -97,8 +97,8 @@ TPvRatioRange CalcSisuPvRatio(const TSisuPaneArgs& args, TKabukaDataBlock& work,
     return range;
 }
 
-bool CalcSisuPvRatioBValues(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n,
-                            TSisuSeries& out, float& max, float& min) {
+bool CalcSisuPvRatioB(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n,
+                      TSisuSeries& out, float& max, float& min) {
     out.Clear();
     max = 0.0f;
     min = 2147483648.0f;
@@ -121,8 +121,10 @@ bool CalcSisuPvRatioBValues(const TSisuPaneArgs& args, TKabukaDataBlock& work, i
             out.Value[i] = static_cast<float>(out.Value[i - 1] + (dev - out.Value[i - 1]) * 0.2);
         }
         const float v = out.Value[i];
-        if (v > max) max = v;
-        else if (v != 0.0f && v < min) min = v;
+        if (v > max)
+            max = v;
+        else if (v != 0.0f && v < min)
+            min = v;
     }
     return true;
 }
@@ -137,8 +139,7 @@ constexpr int32_t kPvKind = 1;
 // Rows, tests, segments and the composite over bars from..EndDno; bars before firstValue
 // have no value and only move x.
 void PlotPvLine(const TSisuPaneArgs& args, TSisuWorkRun& run, int32_t line, int32_t from,
-                int32_t firstValue, int32_t firstX, float q, TSisuSeries& out,
-                bool& ended) {
+                int32_t firstValue, int32_t firstX, float q, TSisuSeries& out, bool& ended) {
     const int32_t d = SisuDotWidth();
     TSisuPass pass(args, firstX);
     const float sell = SisuSellLevel(kPvKind, 10.0f);
@@ -175,7 +176,8 @@ int32_t DispSisuPvRatio(const TSisuPaneArgs& args) {
     if (Settings.RangeEndDno == 0) return 0;
     if (args.Period1 == 0 && args.Period2 == 0 && args.Period3 == 0) {
         if (args.SisuDrawMode == SisuDrawChart)
-            DrawSisuMessage(args.Canvas, args.PaneY, "ＰＶの計算に必要な計算周期の指定がありません。");
+            DrawSisuMessage(args.Canvas, args.PaneY,
+                            "ＰＶの計算に必要な計算周期の指定がありません。");
         return 0;
     }
     const bool developer = IsDeveloperRun();
@@ -197,15 +199,15 @@ int32_t DispSisuPvRatio(const TSisuPaneArgs& args) {
             bool ended = false;
             try {
                 if (!developer) {
-                    const TPvRatioRange range = CalcSisuPvRatio(args, run.Work, r.Period, *r.Series);
+                    const TPvRatioRange range =
+                        CalcSisuPvRatio(args, run.Work, r.Period, *r.Series);
                     if (range.WarmUpEnd < 0) continue;
                     PlotPvLine(args, run, r.Line, range.WarmUpEnd + 1,
                                range.FirstValue < 0 ? MaxBarCount + 1 : range.FirstValue,
                                SisuPassFirstX(left + d), q, *r.Series, ended);
                 } else {
                     float max = 0.0f, min = 0.0f;
-                    if (!CalcSisuPvRatioBValues(args, run.Work, r.Period, *r.Series, max, min))
-                        continue;
+                    if (!CalcSisuPvRatioB(args, run.Work, r.Period, *r.Series, max, min)) continue;
                     if (q == 0.0f) {
                         float middle = 0.0f, span = 0.0f;
                         std::string top, bottom, mid;
@@ -217,9 +219,8 @@ int32_t DispSisuPvRatio(const TSisuPaneArgs& args) {
                                               "PV指数(" + NumToText(args.Period1) + "," +
                                                   NumToText(args.Period2) + "," +
                                                   NumToText(args.Period3) + ")",
-                                              false, args.Canvas,
-                                              &MainState.SisuMemoriBox.Canvas(), args.PaneY,
-                                              args.PaneNo, kPvKind, top, mid, bottom);
+                                              false, args.Canvas, &MainState.SisuMemoriBox.Canvas(),
+                                              args.PaneY, args.PaneNo, kPvKind, top, mid, bottom);
                         }
                     }
                     if (q == 0.0f) continue;

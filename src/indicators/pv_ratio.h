@@ -9,8 +9,8 @@
 
 // Where one line's values start.
 struct TPvRatioRange {
-    int32_t WarmUpEnd = -1;  // last bar of the cumulative warm-up (-1: nothing computed)
-    int32_t FirstValue = -1; // first bar after it whose window is complete (-1: none)
+    int32_t WarmUpEnd = -1;   // last bar of the cumulative warm-up (-1: nothing computed)
+    int32_t FirstValue = -1;  // first bar after it whose window is complete (-1: none)
 };
 
 // The line of period n into out (cleared first) from the working copy: a cumulative
@@ -23,8 +23,8 @@ TPvRatioRange CalcSisuPvRatio(const TSisuPaneArgs& args, TKabukaDataBlock& work,
 // Developer-run variant: the window of exactly n bars from StartDno + n on, smoothed from
 // the bar after. Returns false when nothing is computed; max and min are the range of its
 // values (min over the non-zero values that set no new max).
-bool CalcSisuPvRatioBValues(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n,
-                            TSisuSeries& out, float& max, float& min);
+bool CalcSisuPvRatioB(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n,
+                      TSisuSeries& out, float& max, float& min);
 
 // Periods run in the order P2, P3, P1, each on a fresh copy.
 int32_t DispSisuPvRatio(const TSisuPaneArgs& args);

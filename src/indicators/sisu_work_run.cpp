@@ -51,6 +51,8 @@ float Level(const TRangeArray<float, 0, 32>& levels, int32_t kind, float factor)
 float SisuSellLevel(int32_t kind, float factor) {
     return Level(Settings.SisuMarkPara1, kind, factor);
 }
-float SisuBuyLevel(int32_t kind, float factor) { return Level(Settings.SisuMarkPara2, kind, factor); }
+float SisuBuyLevel(int32_t kind, float factor) {
+    return Level(Settings.SisuMarkPara2, kind, factor);
+}
 
 bool SisuScaleShown() { return Settings.SisuPaneMode == 1 || Settings.SisuPaneMode == 2; }

@@ -23,8 +23,8 @@ double MeanClose(const TKabukaRec* c, int32_t first, int32_t p) {
 
 }  // namespace
 
-void CalcSotaiIdoAverage(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t p,
-                         int32_t kind, TSisuSeries& average) {
+void CalcSotaiIdoAverage(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t p, int32_t kind,
+                         TSisuSeries& average) {
     average.Clear();
     if (p <= 0) return;
     const int32_t end = static_cast<int32_t>(CheckedIndex(args.EndDno, 0, SisuSeriesLast));
@@ -45,7 +45,8 @@ void CalcSotaiIdoAverage(const TSisuPaneArgs& args, TKabukaDataBlock& work, int3
     for (int32_t b = p + 1; b <= end; ++b) {
         if (b > 1 && !MainState.mnHeikatuKenri && !c[b - 1].KenriDate.Empty()) {
             // Restart over the rescaled closes from p bars before the shown range.
-            const int32_t t = static_cast<int32_t>(std::max<int64_t>(int64_t(args.StartDno) - p, 1));
+            const int32_t t =
+                static_cast<int32_t>(std::max<int64_t>(int64_t(args.StartDno) - p, 1));
             e = MeanClose(c, t, p);
             for (int32_t j = t + p; j <= b; ++j) {
                 e = alpha * c[j].Close + (1.0 - alpha) * e;
@@ -121,8 +122,8 @@ int32_t CalcSisuKabuSotaiIdo(int32_t issueIndex, int32_t p, int32_t kind, int32_
         const float v = series.Value[b];
         const int32_t x = pass.X();
         const double offset = double(v) * k;
-        const int32_t y = SafeRound(static_cast<float>(Settings.ReverseChartFlag ? paneY + offset
-                                                                                 : paneY - offset));
+        const int32_t y = SafeRound(
+            static_cast<float>(Settings.ReverseChartFlag ? paneY + offset : paneY - offset));
         if (!pass.Test(b, v, y, sell, buy, series, direction)) {
             ClearSisuSeriesAfter(series, b);
             break;
@@ -157,11 +158,10 @@ int32_t DispSisuKabuSotaiIdo(const TSisuPaneArgs& args) {
     try {
         if (SisuPeriodTable.SotaiIdoPeriod > 0) {
             if (args.Series1 == nullptr) throw EQuelbaFault(TFaultClass::Other, "no result series");
-            result = CalcSisuKabuSotaiIdo(args.IssueIndex, SisuPeriodTable.SotaiIdoPeriod,
-                                          SisuPeriodTable.IdoKind, args.PaneY, args.PaneNo,
-                                          args.Window, args.StartDno, args.EndDno, args.Bars,
-                                          args.Canvas, args.SisuDrawMode,
-                                          SisuLineColor(args.PaneNo, 1), *args.Series1);
+            result = CalcSisuKabuSotaiIdo(
+                args.IssueIndex, SisuPeriodTable.SotaiIdoPeriod, SisuPeriodTable.IdoKind,
+                args.PaneY, args.PaneNo, args.Window, args.StartDno, args.EndDno, args.Bars,
+                args.Canvas, args.SisuDrawMode, SisuLineColor(args.PaneNo, 1), *args.Series1);
         }
     } catch (...) {
         message = std::string("株価相対移動平均の計算エラー：") + CurrentFaultText();

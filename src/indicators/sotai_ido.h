@@ -12,8 +12,8 @@
 // The average of `kind` (IdoKind: 1 simple, 2 the latest close twice, 3 linearly weighted,
 // 4 exponential restarting at each rights-off) over p bars into average (cleared first)
 // for bars p + 1..EndDno of work, which is rescaled for every rights-off first.
-void CalcSotaiIdoAverage(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t p,
-                         int32_t kind, TSisuSeries& average);
+void CalcSotaiIdoAverage(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t p, int32_t kind,
+                         TSisuSeries& average);
 
 // The index from the average into out (cleared first) for bars max(StartDno, 1)..EndDno:
 // false, with out all 0, when the positive averages after bar max(s + p, p + 1) have no

@@ -84,7 +84,7 @@ int32_t VrWarmUpBar(const TKabukaRec* c, uint8_t use, int32_t startDno, int32_t 
     return -1;
 }
 
-bool CalcVrLine(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n, TSisuSeries& out) {
+bool CalcSisuVR(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n, TSisuSeries& out) {
     out.Clear();
     if (n <= 0 || args.EndDno <= n) return false;
     const int32_t end = static_cast<int32_t>(CheckedIndex(args.EndDno, 0, SisuSeriesLast));
@@ -102,8 +102,7 @@ bool CalcVrLine(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n, TS
     return true;
 }
 
-bool CalcWvrLine(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n,
-                 TSisuSeries& out) {
+bool CalcSisuWVR(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n, TSisuSeries& out) {
     out.Clear();
     if (n <= 0 || args.EndDno <= n || n + 1 >= MaxBarCount) return false;
     const int32_t end = static_cast<int32_t>(CheckedIndex(args.EndDno, 0, SisuSeriesLast));
@@ -115,8 +114,8 @@ bool CalcWvrLine(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n,
         if (c[i].Dekidaka == 0.0f) continue;
         window.MoveTo(i);
         const double net = 100.0 * window.Up();
-        out.Value[i] = static_cast<float>(SafeRound(static_cast<float>(
-            CheckedFloatDiv(net, window.Total()))));
+        out.Value[i] =
+            static_cast<float>(SafeRound(static_cast<float>(CheckedFloatDiv(net, window.Total()))));
     }
     return true;
 }
@@ -188,13 +187,13 @@ int32_t RunVolumeRatio(const TSisuPaneArgs& args, const char* periodMessage, con
 
 int32_t DispSisuVR(const TSisuPaneArgs& args) {
     const float u = SisuUnitHeight * MainState.ScaleX;
-    const int32_t r = SafeRound(Settings.ReverseChartFlag ? args.PaneY - 3 * u + u
-                                                          : args.PaneY + 3 * u + u);
+    const int32_t r =
+        SafeRound(Settings.ReverseChartFlag ? args.PaneY - 3 * u + u : args.PaneY + 3 * u + u);
     const float k = MainState.ScalePen * SisuUnitHeight / 12.5f;
     return RunVolumeRatio(
         args, "ボリュームレシオの計算周期の指定がありません。", "ボリュームレシオの計算エラー：",
         [&](TSisuWorkRun& run, int32_t n, int32_t line, TSisuSeries& s) {
-            if (!CalcVrLine(args, run.Work, n, s)) return true;
+            if (!CalcSisuVR(args, run.Work, n, s)) return true;
             const TKabukaRec* const c = run.Work.Rec;
             const int32_t j = VrWarmUpBar(c, args.SisuDrawMode, args.StartDno, n);
             const int32_t d = SisuDotWidth();
@@ -204,8 +203,8 @@ int32_t DispSisuVR(const TSisuPaneArgs& args) {
                 if (i >= n && c[i].Dekidaka != 0.0f) {
                     const float v = s.Value[i];
                     if (v != 0.0f) y = VrRow(r, v, k);
-                    const bool shown = int64_t(Settings.RangeStartDno) + n + 3 < i &&
-                                       i <= Settings.RangeEndDno;
+                    const bool shown =
+                        int64_t(Settings.RangeStartDno) + n + 3 < i && i <= Settings.RangeEndDno;
                     if (!plot.Plot(i, v, y, s, shown)) {
                         run.Result |= plot.Pass.Result;
                         ClearSisuSeriesAfter(s, i);
@@ -224,7 +223,7 @@ int32_t DispSisuWVR(const TSisuPaneArgs& args) {
     return RunVolumeRatio(
         args, "ﾜｺｰﾎﾞﾘｭｰﾑﾚｼｵの計算周期の指定がありません。", "ワコーボリュームレシオの計算エラー：",
         [&](TSisuWorkRun& run, int32_t n, int32_t line, TSisuSeries& s) {
-            if (!CalcWvrLine(args, run.Work, n, s)) return true;
+            if (!CalcSisuWVR(args, run.Work, n, s)) return true;
             const TKabukaRec* const c = run.Work.Rec;
             const int32_t j0 = n + 1;
             const int32_t b = args.StartDno > j0 ? args.StartDno : j0;

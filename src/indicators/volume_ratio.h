@@ -15,10 +15,9 @@ int32_t VrWarmUpBar(const TKabukaRec* bars, uint8_t use, int32_t startDno, int32
 
 // VR of period n into out (cleared first) from the working copy: bars from
 // VrWarmUpBar + 1 with volume and i >= n. False when nothing is computed.
-bool CalcVrLine(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n, TSisuSeries& out);
+bool CalcSisuVR(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n, TSisuSeries& out);
 // Wako VR of period n into out (cleared first): bars from n + 2 with volume.
-bool CalcWvrLine(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n,
-                 TSisuSeries& out);
+bool CalcSisuWVR(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n, TSisuSeries& out);
 
 int32_t DispSisuVR(const TSisuPaneArgs& args);
 int32_t DispSisuWVR(const TSisuPaneArgs& args);

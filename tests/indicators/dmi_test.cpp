@@ -47,9 +47,15 @@ TEST_F(Dmi, WindowSumsByHand) {
         for (int32_t j = i - 13; j <= i; ++j) {
             const double up = c[j].High - c[j - 1].High;
             const double dn = c[j].Low - c[j - 1].Low;
-            if (up > 0 && dn > 0) sp += up;
-            else if (up < 0 && dn < 0) sm += -dn;
-            else if (up > 0 && dn < 0) (up > -dn ? sp : sm) += up > -dn ? up : (up < -dn ? -dn : 0);
+            if (up > 0 && dn > 0) {
+                sp += up;  // both rose
+            } else if (up < 0 && dn < 0) {
+                sm += -dn;  // both fell
+            } else if (up > 0 && dn < 0) {
+                // An outside bar: the larger movement counts, equal ones cancel.
+                if (up > -dn) sp += up;
+                if (up < -dn) sm += -dn;
+            }
             tr += std::max({double(c[j].High) - c[j].Low, double(c[j].High) - c[j - 1].Close,
                             std::fabs(double(c[j].Low) - c[j - 1].Close)});
         }
@@ -82,8 +88,9 @@ TEST_F(Dmi, MovementRulesAndFlatPrices) {
     // Only a rising high and low in the window: DX exactly 100.
     KabukaData->Rec[20].Low = 301.0f;
     KabukaData->Rec[20].Close = 301.0f;
-    for (int32_t i = 21; i <= 80; ++i) KabukaData->Rec[i].High = KabukaData->Rec[i].Low =
-        KabukaData->Rec[i].Close = KabukaData->Rec[i].Open = 301.0f;
+    for (int32_t i = 21; i <= 80; ++i)
+        KabukaData->Rec[i].High = KabukaData->Rec[i].Low = KabukaData->Rec[i].Close =
+            KabukaData->Rec[i].Open = 301.0f;
     DispSisuDMI(DmiArgs(SisuDrawMacroFill, 1, 80, 5));
     EXPECT_EQ(100.0f, (*DmiDxSeries)[22]);
 
@@ -93,7 +100,8 @@ TEST_F(Dmi, MovementRulesAndFlatPrices) {
 }
 
 TEST_F(Dmi, PaneDrawsLegendAndLinesOrThePeriodMessage) {
-    for (int32_t line = 0; line < 3; ++line) SetSettingColor(58 + line, RGB(10 + 100 * line, 200, 30));
+    for (int32_t line = 0; line < 3; ++line)
+        SetSettingColor(58 + line, RGB(10 + 100 * line, 200, 30));
     SetWanderingBars(300);
     Settings.RangeStartDno = 1;
     Settings.RangeEndDno = 300;

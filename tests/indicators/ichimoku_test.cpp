@@ -26,8 +26,8 @@ class Ichimoku : public SisuPaneEnv {
 protected:
     void SetUp() override {
         SisuPaneEnv::SetUp();
-        const float now[6] = {PriceLow, PriceHigh, PriceRange, PriceAreaHeight,
-                              PriceAreaMargin, float(PriceAreaBottom)};
+        const float now[6] = {PriceLow,        PriceHigh,       PriceRange,
+                              PriceAreaHeight, PriceAreaMargin, float(PriceAreaBottom)};
         std::copy(now, now + 6, saved);
         SetSettingColor(22, kTenkan);
         SetSettingColor(23, kKijun);

@@ -92,8 +92,8 @@ TEST_F(Momentum, WeightedSmoothingByHand) {
     EXPECT_NEAR((1.1875 / 1.125 - 1) * 100, mo1[24], 1e-3);
     EXPECT_NEAR((1.2 / 1.1875 - 1) * 100, mo1[25], 1e-3);
     EXPECT_NEAR((1.145 / 1.2 - 1) * 100, mo1[26], 1e-3);
-    EXPECT_NEAR(((1.1875 / 1.125 - 1) * 100 + (1.2 / 1.1875 - 1) * 100) / 2,
-                (*MomentumSeries2)[25], 1e-3);
+    EXPECT_NEAR(((1.1875 / 1.125 - 1) * 100 + (1.2 / 1.1875 - 1) * 100) / 2, (*MomentumSeries2)[25],
+                1e-3);
 }
 
 TEST_F(Momentum, CompositeAddsFiftyTimesMo2AndDrawsBothLines) {

@@ -73,7 +73,7 @@ protected:
 TEST_F(RunningSums, DeviationRate) {
     const int32_t n = 13, m = 3;
     TSisuPaneArgs a = Args(SisuDrawMacroFill, 1, kBars);
-    CalcKairiLine(a, Fresh(), n, m, actual);
+    CalcSisuKairi(a, Fresh(), n, m, actual);
     // Plain form: the rights-off step at each bar, then the window of n closes afresh.
     TKabukaDataBlock& w = Fresh();
     TSisuSeries ratio;
@@ -105,7 +105,7 @@ TEST_F(RunningSums, RateOfChangeSmoothing) {
         m.Value[i] = float(sum / 25);
     }
     TSisuPaneArgs a = Args(SisuDrawMacroFill, 1, kBars);
-    CalcIdoRateLine(a, m, 7, 8, actual);
+    CalcSisuIdoRate(a, m, 7, 8, actual);
     TSisuSeries change;
     change.Clear();
     for (int32_t i = 2; i <= kBars; ++i) {
@@ -121,7 +121,8 @@ TEST_F(RunningSums, RateOfChangeSmoothing) {
 TEST_F(RunningSums, MomentumSmoothingAndMovingAverageMomentum) {
     const int32_t p1 = 4, p2 = 13, p3 = 26;
     TSisuPaneArgs a = Args(SisuDrawMacroFill, 200, kBars);
-    ASSERT_EQ(TMomentumStatus::Computed, CalcMomentumSeries(a, Fresh(), p1, p2, p3, actual, actual2));
+    ASSERT_EQ(TMomentumStatus::Computed,
+              CalcMomentumSeries(a, Fresh(), p1, p2, p3, actual, actual2));
     // Plain form of the weighted smoothing, the ratios as the calculation forms them.
     TKabukaDataBlock& w = Fresh();
     const int32_t s = p3 + 10;
@@ -162,7 +163,7 @@ TEST_F(RunningSums, MomentumSmoothingAndMovingAverageMomentum) {
 
     // Moving-average momentum, N = 10 over the average of 25: the averages afresh per bar.
     const int32_t n = 10, ma = 25;
-    CalcMaMomentumLine(a, Fresh(), n, ma, actual);
+    CalcSisuMomentum2(a, Fresh(), n, ma, actual);
     TKabukaDataBlock& w2 = Fresh();
     for (int32_t i = 200; i <= kBars; ++i)
         if (w2.Rec[i].Close != 0) ApplySisuKenri(kIssue, i, i - 200, w2, 200);
@@ -195,10 +196,11 @@ TEST_F(RunningSums, DirectionalMovement) {
         double sp = 0, sm = 0, tr = 0;
         for (int32_t j = i - n + 1; j <= i; ++j) {
             const float up = c[j].High - c[j - 1].High, dn = c[j].Low - c[j - 1].Low;
-            if (up > 0 && dn > 0) sp += up;
-            else if (up < 0 && dn < 0) sm += std::fabs(dn);
-            else if (up > 0 && dn < 0 && std::fabs(up) > std::fabs(dn)) sp += up;
-            else if (up > 0 && dn < 0 && std::fabs(up) < std::fabs(dn)) sm += std::fabs(dn);
+            if ((up > 0 && dn > 0) || (up > 0 && dn < 0 && std::fabs(up) > std::fabs(dn))) {
+                sp += up;
+            } else if ((up < 0 && dn < 0) || (up > 0 && dn < 0 && std::fabs(up) < std::fabs(dn))) {
+                sm += std::fabs(dn);
+            }
             tr += std::max({double(c[j].High) - c[j].Low, double(c[j].High) - c[j - 1].Close,
                             std::fabs(double(c[j].Low) - c[j - 1].Close)});
         }
@@ -221,8 +223,8 @@ TEST_F(RunningSums, VolumeRatiosPvRatioAndPsychologicalLine) {
     TSisuPaneArgs a = Args(SisuDrawMacroFill, 1, kBars);
     // The volume ratios' own rights-off step (on bar i itself) finds nothing to rescale
     // here, so the plain form reads the bars as they are.
-    CalcVrLine(a, Fresh(), n, actual);
-    CalcWvrLine(a, Fresh(), n, actual2);
+    CalcSisuVR(a, Fresh(), n, actual);
+    CalcSisuWVR(a, Fresh(), n, actual2);
     const TKabukaRec* c = KabukaData->Rec;
     TSisuSeries wvr;
     wvr.Clear();
@@ -232,8 +234,9 @@ TEST_F(RunningSums, VolumeRatiosPvRatioAndPsychologicalLine) {
         double up = 0, total = 0, net = 0;
         for (int32_t k = i - n + 1; k <= i; ++k) {
             total += c[k].Dekidaka;
-            up += c[k].Close > c[k - 1].Close ? c[k].Dekidaka
-                  : c[k].Close == c[k - 1].Close ? c[k].Dekidaka / 2.0 : 0.0;
+            up += c[k].Close > c[k - 1].Close    ? c[k].Dekidaka
+                  : c[k].Close == c[k - 1].Close ? c[k].Dekidaka / 2.0
+                                                 : 0.0;
             net += c[k].Close > c[k - 1].Close ? c[k].Dekidaka : -double(c[k].Dekidaka);
         }
         if (i > j && up != 0 && total != 0) naive->Value[i] = float(100.0 * up / total);

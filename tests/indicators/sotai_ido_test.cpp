@@ -26,7 +26,7 @@ TEST_F(SotaiIdo, AverageKinds) {
     TSisuSeries average;
     TSisuWorkCopy copy(*KabukaData);
     CalcSotaiIdoAverage(a, copy.Bars(), 2, 2, average);  // the latest close twice
-    EXPECT_NEAR(50.0f / 3, average[3], 1e-4);  // closes 10, 20
+    EXPECT_NEAR(50.0f / 3, average[3], 1e-4);            // closes 10, 20
     CalcSotaiIdoAverage(a, copy.Bars(), 2, 3, average);  // weights 2 and 1
     EXPECT_NEAR((2 * 30.0f + 20.0f) / 3, average[4], 1e-4);
     CalcSotaiIdoAverage(a, copy.Bars(), 2, 4, average);  // the first bar only seeds

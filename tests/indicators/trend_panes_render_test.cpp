@@ -156,7 +156,8 @@ TEST_F(TrendPanesRender, EachLineInItsPaneAndTheIchimokuOverThePrices) {
         }
         const QImage& image = MainState.SisuBox.Image();
         EXPECT_TRUE(MainState.SisuBox.SaveToFile(
-            (QCoreApplication::applicationDirPath() + QString::fromLatin1(names[n])).toStdString()));
+            (QCoreApplication::applicationDirPath() + QString::fromLatin1(names[n]))
+                .toStdString()));
         for (int32_t p = 1; p <= 6; ++p) {
             const TPane& pane = images[n][p - 1];
             SCOPED_TRACE(pane.kind);
@@ -199,7 +200,8 @@ TEST_F(TrendPanesRender, EachLineInItsPaneAndTheIchimokuOverThePrices) {
     DispIchimoku(IchimokuGlobalArgs(start, bars, SisuDrawChart, &MainState.ChartBox.Canvas()));
     const QImage& chart = MainState.ChartBox.Image();
     EXPECT_TRUE(MainState.ChartBox.SaveToFile(
-        (QCoreApplication::applicationDirPath() + QStringLiteral("/../ichimoku.png")).toStdString()));
+        (QCoreApplication::applicationDirPath() + QStringLiteral("/../ichimoku.png"))
+            .toStdString()));
     for (int32_t c = 0; c < 5; ++c) {
         int inside = 0;
         for (int y = 30; y <= 380; ++y)

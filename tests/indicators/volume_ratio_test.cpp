@@ -49,8 +49,7 @@ TEST_F(VolumeRatio, RisingFallingAndUnchangedCloses) {
 
 TEST_F(VolumeRatio, MixedWindowByHand) {
     // Bars 7..10 against the bar before: up 100, unchanged 200, down 300, up 400.
-    SetBars({10, 10, 10, 10, 10, 10, 11, 11, 10, 12},
-            {50, 50, 50, 50, 50, 50, 100, 200, 300, 400});
+    SetBars({10, 10, 10, 10, 10, 10, 11, 11, 10, 12}, {50, 50, 50, 50, 50, 50, 100, 200, 300, 400});
     Run(4, 10);
     EXPECT_FLOAT_EQ(100.0f * (100 + 100 + 400) / 1000, (*VrSeries1)[10]);
     EXPECT_FLOAT_EQ(0.0f, (*WvrSeries1)[10]);  // (100 - 200 - 300 + 400) / 1000
