@@ -3,11 +3,14 @@
 #include "core/rounding.h"
 #include "indicators/dmi.h"
 #include "indicators/kairi.h"
+#include "indicators/macd.h"
 #include "indicators/momentum.h"
 #include "indicators/psycho.h"
 #include "indicators/pv_ratio.h"
+#include "indicators/rci.h"
 #include "indicators/rsi.h"
 #include "indicators/sotai_ido.h"
+#include "indicators/stochastics.h"
 #include "indicators/volume_ratio.h"
 #include "core/sisu_periods.h"
 #include "data/price_model.h"
@@ -59,15 +62,15 @@ const TKindRow KindRows[SisuKindCount] = {
      Periods(66, 3, 15, MomentumSeries1Slot, MomentumSeries2Slot, kNone, 6)},
     {"RSI", "RSI", "RSI", DispSisuRSI,
      Periods(79, 3, 18, RsiSeries1Slot, RsiSeries2Slot, RsiSeries3Slot)},
-    {"STC(slow)", "STC", "STC", EntryNotBuilt,
+    {"STC(slow)", "STC", "STC", DispSisuSTC,
      Periods(82, 3, 19, StcSeriesSlot1, StcSeriesSlot1 + 1, StcSeriesSlot1 + 2)},
     {"短/中期移動平均間ｶｲﾘ", "2IDO", "Kabu2IdoKairi", DispSisuKabu2IdoKairi,
      TSisuKindInfo{48, 6, true, 27, {Kabu2IdoKairiSeriesSlot, kNone, kNone}, 0}},
-    {"RCI", "RCI", "RCI", EntryNotBuilt,
+    {"RCI", "RCI", "RCI", DispSisuRCI,
      Periods(85, 3, 22, RciSeries1Slot, RciSeries2Slot, RciSeries3Slot)},
-    {"MACD", "MACD", "MACD", EntryNotBuilt,
+    {"MACD", "MACD", "MACD", DispSisuMACD,
      Periods(93, 3, 25, MacdSeriesSlot, MacdSignalSeriesSlot, kNone, 11)},
-    {"MACDｼｸﾞﾅﾙ", "MACDSig", "MACDSig", EntryNotBuilt,
+    {"MACDｼｸﾞﾅﾙ", "MACDSig", "MACDSig", DispSisuMACD,
      Periods(93, 3, 25, MacdSeriesSlot, MacdSignalSeriesSlot, kNone, 12)},
     {"ｶﾙﾏﾝ平滑", "ｶﾙﾏﾝ", "Kalman", EntryNotBuilt,
      Periods(99, 1, 20)},
@@ -103,7 +106,7 @@ const TKindRow KindRows[SisuKindCount] = {
      Periods(12, 3, 4)},
     {"E-ROC", "E-ROC", "E-ROC", EntryNotBuilt,
      Periods(91, 2, 23)},
-    {"MACDﾋｽﾄｸﾞﾗﾑ", "Macdﾋｽﾄ", "Macdﾋｽﾄ", EntryNotBuilt,
+    {"MACDﾋｽﾄｸﾞﾗﾑ", "Macdﾋｽﾄ", "Macdﾋｽﾄ", DispSisuMacdHist,
      Periods(88, 3, 26, MacdHistSeriesSlot, kNone, kNone, 29)},
     {"正弦波ｲﾝｼﾞｹｰﾀｰ", "正弦波", "正弦波", EntryNotBuilt,
      NoPeriods},

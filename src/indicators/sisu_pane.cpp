@@ -59,7 +59,7 @@ TSisuCalcRange SisuCalcRange(TSisuPaneContext& ctx, bool testedBarComputed) {
 // Entry skeleton
 
 int32_t RunSisuEntryRaw(const TSisuPaneArgs& args, const TSisuEntryTexts& texts,
-                        TSisuBodyFn body, void* closure) {
+                        TSisuBodyFn body, void* closure, TSisuBaseLine baseLine) {
     const bool chart = args.SisuDrawMode == SisuDrawChart;
     int32_t result = 0;
     try {
@@ -73,7 +73,9 @@ int32_t RunSisuEntryRaw(const TSisuPaneArgs& args, const TSisuEntryTexts& texts,
         int32_t baseY = args.PaneY;
         bool failed = false;
         try {
-            const int32_t shift = SafeRound(2.0f * SisuUnitHeight * MainState.ScalePen);
+            const int32_t shift = baseLine == TSisuBaseLine::PaneY
+                                      ? 0
+                                      : SafeRound(2.0f * SisuUnitHeight * MainState.ScalePen);
             baseY = Settings.ReverseChartFlag ? CheckedSub(args.PaneY, shift)
                                               : CheckedAdd(args.PaneY, shift);
             if (args.Bars == nullptr) throw ERangeError("no bars");

@@ -97,7 +97,10 @@ private:
 // Rights-off step of a worker at bar i: when i > 1, the rights-off display
 // (mnHeikatuKenri) is off and bar i - 1 of the copy carries a rights-off date, rescales the
 // copy's bars before it for `period` (back to startDno with the exponential average).
-// Returns whether it rescaled.
+// Returns whether it rescaled. Loops over many bars test SisuKenriMarkBefore first.
+inline bool SisuKenriMarkBefore(const TKabukaDataBlock& work, int32_t i) {
+    return i > 1 && !work.Rec[i - 1].KenriDate.Empty();
+}
 bool ApplySisuKenri(int32_t issueIndex, int32_t i, int32_t period, TKabukaDataBlock& work,
                     int32_t startDno);
 
@@ -138,16 +141,21 @@ TSisuCalcRange SisuCalcRange(TSisuPaneContext& ctx, bool testedBarComputed);
 // makes the working copy, moves the base line and calls body(ctx). Any fault is caught and,
 // in use 0, shown in the pane as the error prefix followed by the fault text. Returns
 // ctx.Result (what was found before a fault, if one came).
+// Panes that measure their rows from PaneY itself (MACD family, RCI) pass
+// TSisuBaseLine::PaneY: ctx.BaseY and the fault message stay at PaneY.
+enum class TSisuBaseLine { Moved, PaneY };
 using TSisuBodyFn = void (*)(void* closure, TSisuPaneContext& ctx);
 int32_t RunSisuEntryRaw(const TSisuPaneArgs& args, const TSisuEntryTexts& texts,
-                        TSisuBodyFn body, void* closure);
+                        TSisuBodyFn body, void* closure,
+                        TSisuBaseLine baseLine = TSisuBaseLine::Moved);
 
 template <typename Body>
-int32_t RunSisuEntry(const TSisuPaneArgs& args, const TSisuEntryTexts& texts, Body&& body) {
+int32_t RunSisuEntry(const TSisuPaneArgs& args, const TSisuEntryTexts& texts, Body&& body,
+                     TSisuBaseLine baseLine = TSisuBaseLine::Moved) {
     using B = std::remove_reference_t<Body>;
     return RunSisuEntryRaw(
         args, texts, [](void* c, TSisuPaneContext& ctx) { (*static_cast<B*>(c))(ctx); },
-        const_cast<void*>(static_cast<const void*>(&body)));
+        const_cast<void*>(static_cast<const void*>(&body)), baseLine);
 }
 
 // The common case: worker(ctx, period, line, series) once for each period above 0, in the
@@ -155,7 +163,7 @@ int32_t RunSisuEntry(const TSisuPaneArgs& args, const TSisuEntryTexts& texts, Bo
 // after each. A period with no series given is a fault.
 template <typename Worker>
 int32_t RunSisuEntryPerPeriod(const TSisuPaneArgs& args, const TSisuEntryTexts& texts,
-                              Worker&& worker) {
+                              Worker&& worker, TSisuBaseLine baseLine = TSisuBaseLine::Moved) {
     return RunSisuEntry(args, texts, [&](TSisuPaneContext& ctx) {
         const int32_t periods[3] = {args.Period1, args.Period2, args.Period3};
         TSisuSeries* const series[3] = {args.Series1, args.Series2, args.Series3};
@@ -165,7 +173,7 @@ int32_t RunSisuEntryPerPeriod(const TSisuPaneArgs& args, const TSisuEntryTexts& 
             worker(ctx, periods[k], k + 1, *series[k]);
             ctx.RefreshWork();
         }
-    });
+    }, baseLine);
 }
 
 // ---------------------------------------------------------------------------------------

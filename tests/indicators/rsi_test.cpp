@@ -102,10 +102,7 @@ TEST_F(Rsi, LinesAreDrawnOnTheZeroToHundredScaleOrTheMessageShown) {
 
     MainState.SisuBox.Canvas().FillRect(TRect{0, 0, 400, 400});
     DispSisuRSI(RsiArgs(SisuDrawChart, 100, 0));
-    bool red = false;
-    for (int x = 3; x < 200 && !red; ++x)
-        for (int y = 200; y < 230 && !red; ++y) red = Pixel(x, y) == clRed;
-    EXPECT_TRUE(red) << "period message at PaneY";
+    EXPECT_TRUE(ColourInRows(clRed, 200, 230)) << "period message at PaneY";
 }
 
 }  // namespace
