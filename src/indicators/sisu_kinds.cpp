@@ -1,14 +1,21 @@
 #include "indicators/sisu_kinds.h"
 
 #include "core/rounding.h"
+#include "indicators/dmi.h"
 #include "indicators/eroc.h"
 #include "indicators/hilbert_panes.h"
+#include "indicators/kairi.h"
 #include "indicators/kalman.h"
 #include "indicators/macd.h"
+#include "indicators/momentum.h"
+#include "indicators/psycho.h"
+#include "indicators/pv_ratio.h"
 #include "indicators/rci.h"
 #include "indicators/rsi.h"
+#include "indicators/sotai_ido.h"
 #include "indicators/stochastics.h"
 #include "indicators/uosc.h"
+#include "indicators/volume_ratio.h"
 #include "indicators/williams_r_vola.h"
 #include "core/sisu_periods.h"
 #include "data/price_model.h"
@@ -36,28 +43,34 @@ constexpr TSisuKindInfo Periods(int8_t first, int8_t count, int8_t level,
                                 int8_t entryKind = 0) {
     return TSisuKindInfo{first, count, false, level, {s1, s2, s3}, entryKind};
 }
+// A row whose entry fills two more result series (Series4, Series5).
+constexpr TSisuKindInfo WithMoreSlots(TSisuKindInfo info, int8_t s4, int8_t s5) {
+    info.MoreSlots[0] = s4;
+    info.MoreSlots[1] = s5;
+    return info;
+}
 constexpr TSisuKindInfo NoPeriods = {kNone, 0, false, kNone, {kNone, kNone, kNone}, 0};
 
 // Kinds 1..31 in order.
 const TKindRow KindRows[SisuKindCount] = {
-    {"P/V･ﾚｼｵ", "PV", "PvRatio", EntryNotBuilt,
-     Periods(63, 3, 11)},
-    {"ｶｲﾘ率", "ｶｲ", "Kairi", EntryNotBuilt,
-     Periods(60, 3, 12)},
-    {"ﾎﾞﾘｭｰﾑ･ﾚｼｵ", "VR", "VR", EntryNotBuilt,
-     Periods(57, 3, 13)},
-    {"ﾜｺｰﾎﾞﾘｭｰﾑﾚｼｵ", "WVR", "WVR", EntryNotBuilt,
-     Periods(57, 3, 14)},
-    {"ｻｲｺﾛｼﾞｶﾙ", "ｻｲｺﾛ", "ｻｲｺﾛ", EntryNotBuilt,
-     Periods(78, 1, 17)},
-    {"ﾓﾒﾝﾀﾑ", "ﾓﾒﾝ", "MomentumSaishu/MomentumHojo", EntryNotBuilt,
-     Periods(66, 3, 15)},
+    {"P/V･ﾚｼｵ", "PV", "PvRatio", DispSisuPvRatio,
+     Periods(63, 3, 11, PvRatioSeriesSlot1, PvRatioSeriesSlot1 + 1, PvRatioSeriesSlot1 + 2)},
+    {"ｶｲﾘ率", "ｶｲ", "Kairi", DispSisuKairi,
+     Periods(60, 3, 12, KairiSeries1Slot, KairiSeries2Slot, KairiSeries3Slot)},
+    {"ﾎﾞﾘｭｰﾑ･ﾚｼｵ", "VR", "VR", DispSisuVR,
+     Periods(57, 3, 13, VrSeries1Slot, VrSeries2Slot, VrSeries3Slot)},
+    {"ﾜｺｰﾎﾞﾘｭｰﾑﾚｼｵ", "WVR", "WVR", DispSisuWVR,
+     Periods(57, 3, 14, WvrSeries1Slot, WvrSeries2Slot, WvrSeries3Slot)},
+    {"ｻｲｺﾛｼﾞｶﾙ", "ｻｲｺﾛ", "ｻｲｺﾛ", DispSisuPsycho,
+     Periods(78, 1, 17, PsychoSeriesSlot)},
+    {"ﾓﾒﾝﾀﾑ", "ﾓﾒﾝ", "MomentumSaishu/MomentumHojo", DispSisuMomentum,
+     Periods(66, 3, 15, MomentumSeries1Slot, MomentumSeries2Slot, kNone, 6)},
     {"RSI", "RSI", "RSI", DispSisuRSI,
      Periods(79, 3, 18, RsiSeries1Slot, RsiSeries2Slot, RsiSeries3Slot)},
     {"STC(slow)", "STC", "STC", DispSisuSTC,
      Periods(82, 3, 19, StcSeriesSlot1, StcSeriesSlot1 + 1, StcSeriesSlot1 + 2)},
-    {"短/中期移動平均間ｶｲﾘ", "2IDO", "Kabu2IdoKairi", EntryNotBuilt,
-     TSisuKindInfo{48, 6, true, 27, {kNone, kNone, kNone}, 0}},
+    {"短/中期移動平均間ｶｲﾘ", "2IDO", "Kabu2IdoKairi", DispSisuKabu2IdoKairi,
+     TSisuKindInfo{48, 6, true, 27, {Kabu2IdoKairiSeriesSlot, kNone, kNone}, 0}},
     {"RCI", "RCI", "RCI", DispSisuRCI,
      Periods(85, 3, 22, RciSeries1Slot, RciSeries2Slot, RciSeries3Slot)},
     {"MACD", "MACD", "MACD", DispSisuMACD,
@@ -66,24 +79,26 @@ const TKindRow KindRows[SisuKindCount] = {
      Periods(93, 3, 25, MacdSeriesSlot, MacdSignalSeriesSlot, kNone, 12)},
     {"ｶﾙﾏﾝ平滑", "ｶﾙﾏﾝ", "Kalman", DispSisuKalman,
      Periods(99, 1, 20, KalmanSeriesSlot)},
-    {"相対移動平均", "RIDO", "KabuSotaiIdo", EntryNotBuilt,
-     Periods(77, 1, 28)},
+    {"相対移動平均", "RIDO", "KabuSotaiIdo", DispSisuKabuSotaiIdo,
+     Periods(77, 1, 28, KabuSotaiIdoSeriesSlot)},
     {"天底ﾚｼｵ", "天底", "Tenzoko", EntryNotBuilt,
      Periods(109, 1, kNone)},
     {"究極ｵｼﾚｰﾀｰ", "究極", "U-OSC", DispSisuUOSC,
      Periods(98, 1, 21, UoscSeriesSlot)},
-    {"DMI1(+DI/-DI/ADX)", "ADX", "DMI_PDI/DMI_MDI/DMI_Adx", EntryNotBuilt,
-     Periods(96, 1, 30, kNone, kNone, kNone, 1)},
-    {"DMI2(DX,ADX,ADXR)", "ADXR", "DMI2", EntryNotBuilt,
-     Periods(96, 1, 31, kNone, kNone, kNone, 2)},
+    {"DMI1(+DI/-DI/ADX)", "ADX", "DMI_PDI/DMI_MDI/DMI_Adx", DispSisuDMI,
+     WithMoreSlots(Periods(96, 1, 30, DmiPlusDiSeriesSlot, DmiMinusDiSeriesSlot, DmiDxSeriesSlot, 1),
+                   DmiAdxSeriesSlot, DmiAdxrSeriesSlot)},
+    {"DMI2(DX,ADX,ADXR)", "ADXR", "DMI2", DispSisuDMI,
+     WithMoreSlots(Periods(96, 1, 31, DmiPlusDiSeriesSlot, DmiMinusDiSeriesSlot, DmiDxSeriesSlot, 2),
+                   DmiAdxSeriesSlot, DmiAdxrSeriesSlot)},
     {"ｳｲﾘｱﾑ％R", "Wi%R", "WilliamsR", DispSisuWilliamsR,
      Periods(97, 1, 29, WilliamsRSeriesSlot)},
     {"ﾎﾞﾗﾃｲﾘﾃｲ", "ﾎﾞﾗﾃ", "Vola", DispSisuVola,
      Periods(40, 1, 6, VolaSeriesSlot)},
-    {"各移動平均のﾓﾒﾝﾀﾑ(n日前比)", "ﾓﾒﾝ2", "Momentum2", EntryNotBuilt,
-     Periods(69, 3, 16)},
-    {"株価移動平均変化率", "IdoR", "IdoRate", EntryNotBuilt,
-     Periods(31, 3, 5)},
+    {"各移動平均のﾓﾒﾝﾀﾑ(n日前比)", "ﾓﾒﾝ2", "Momentum2", DispSisuMomentum2,
+     Periods(69, 3, 16, MaMomentumSeries1Slot, MaMomentumSeries2Slot, MaMomentumSeries3Slot)},
+    {"株価移動平均変化率", "IdoR", "IdoRate", DispSisuIdoRate,
+     Periods(31, 3, 5, IdoRateSeries1Slot, IdoRateSeries2Slot, IdoRateSeries3Slot)},
     {"ユーザー定義指数１", "UserA", "UserSisuA", nullptr,
      Periods(0, 3, 0)},
     {"ユーザー定義指数２", "UserB", "UserSisuB", nullptr,
@@ -152,6 +167,15 @@ TSisuPaneArgs SisuKindArgs(int32_t kind, int32_t startDno, int32_t endDno, uint8
         if (info.SeriesSlots[k] >= 0 && SisuSeriesTable != nullptr)
             *series[k] = &SisuSeriesSlot(info.SeriesSlots[k]);
     }
+    // Beyond the common block.
+    if (SisuSeriesTable != nullptr) {
+        if (info.MoreSlots[0] >= 0) args.Series4 = &SisuSeriesSlot(info.MoreSlots[0]);
+        if (info.MoreSlots[1] >= 0) args.Series5 = &SisuSeriesSlot(info.MoreSlots[1]);
+        args.IdoSeries[0] = KabukaIdoSeries1;
+        args.IdoSeries[1] = KabukaIdoSeries2;
+        args.IdoSeries[2] = KabukaIdoSeries3;
+    }
+    args.OutValue = &IdoRateOutValue;
     return args;
 }
 

@@ -28,6 +28,7 @@ struct TSisuKindInfo {
     int8_t LevelIndex;     // turn-level index 0..32; -1 = none
     int8_t SeriesSlots[3]; // result slots of Series1..Series3; -1 = none
     int8_t EntryKind;      // args.Kind for the entries that serve several kinds; 0 = not read
+    int8_t MoreSlots[2] = {-1, -1};  // result slots of Series4 and Series5; -1 = none
 };
 
 // The row of kind 1..31; another kind gets a row with nothing in it.
@@ -36,7 +37,9 @@ const TSisuKindInfo& SisuKindInfo(int32_t kind);
 // The common arguments of a kind's entry, built from its row: periods 1..3 from its first
 // period elements (a Single element rounded), result series from its slots (null while the
 // series table is not allocated or the kind has no slot), Kind where the entry reads it,
-// bars KabukaData and the issue MainState.MeigaraIndex. Window 0, PaneNo 1.
+// bars KabukaData and the issue MainState.MeigaraIndex. Window 0, PaneNo 1. Beyond the
+// common block: Series4 and Series5 from the row, the price averages KabukaIdoSeries1..3
+// and the rate of change's out value IdoRateOutValue, as the chart passes them.
 TSisuPaneArgs SisuKindArgs(int32_t kind, int32_t startDno, int32_t endDno, uint8_t use,
                            TCanvas* canvas, int32_t paneY = 0, int32_t paneNo = 1);
 

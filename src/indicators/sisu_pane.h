@@ -57,6 +57,13 @@ struct TSisuPaneArgs {
     TSisuSeries* Series1 = nullptr;  // result series, one per period
     TSisuSeries* Series2 = nullptr;
     TSisuSeries* Series3 = nullptr;
+    // What some entries take beyond the common block, the same for all entries: DMI's
+    // fourth and fifth result series (ADX, ADXR), the price moving averages 1..3 that the
+    // two-average index and the rate of change read, and the rate of change's out value.
+    TSisuSeries* Series4 = nullptr;
+    TSisuSeries* Series5 = nullptr;
+    const TSisuSeries* IdoSeries[3] = {nullptr, nullptr, nullptr};
+    float* OutValue = nullptr;
 };
 
 // An entry: returns, in uses 2 and 3, the marks or levels found (1 buy / low level,

@@ -103,6 +103,8 @@ TEST_F(DataBoxColumns, SingleValueKindsAndTheBlankCases) {
     EXPECT_EQ(Format(1, 12, 5), "   1.5");
     EXPECT_EQ(Format(1, 29, 5), "  -0.5");
     EXPECT_EQ(Format(3, 24, 5), "   7.0    0.0    9.0");  // user indicator B, all lines on
+    (*PvRatioSeries1)[5] = 12.25f;
+    EXPECT_EQ(Format(1, 1, 5), "  12.3");  // the P/V ratio shows its first series
     Settings.ReverseChartFlag = true;
     EXPECT_EQ(Format(1, 12, 5), "  -1.5");
 
@@ -111,7 +113,6 @@ TEST_F(DataBoxColumns, SingleValueKindsAndTheBlankCases) {
     EXPECT_EQ(Format(1, 10, 0), "      ");
     EXPECT_EQ(Format(1, 30, 5), "      ");
     EXPECT_EQ(Format(1, 15, 5), "      ");
-    EXPECT_EQ(Format(1, 1, 5), "      ");  // its indicator fills no series yet
     MainState.MeigaraIndex = 0;
     EXPECT_EQ(Format(1, 12, 5), "      ");
 }

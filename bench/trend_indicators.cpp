@@ -1,0 +1,217 @@
+// Momentum, deviation family, Ichimoku, DMI, volume ratios, P/V ratio, psychological line
+// and relative average: each calculation over a full 12,000-bar series with the default
+// periods and no drawing, then six panes and the Ichimoku overlay drawn over a 1,000-bar
+// shown range (1920-pixel-wide SisuBox, 1920 x 1080 chart image).
+#include "chart/chart_globals.h"
+#include "core/color_table.h"
+#include "core/settings_record.h"
+#include "core/sisu_periods.h"
+#include "data/price_model.h"
+#include "indicators/dmi.h"
+#include "indicators/ichimoku.h"
+#include "indicators/kabuka_ido_draw.h"
+#include "indicators/kairi.h"
+#include "indicators/momentum.h"
+#include "indicators/psycho.h"
+#include "indicators/pv_ratio.h"
+#include "indicators/sisu_kinds.h"
+#include "indicators/sotai_ido.h"
+#include "indicators/volume_ratio.h"
+#include "state/main_state.h"
+#include "state/sisu_series.h"
+#include "platform/canvas.h"
+
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr int32_t kWidth = 1920;
+constexpr int32_t kHeight = 1080;
+constexpr int32_t kUnit = 30;
+
+TSisuWorkCopy* Work = nullptr;
+
+void SetUp() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    // The pane titles, legends and messages need fonts, which need an application object.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "bench_trend_indicators";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
+    InitMainState();
+    for (int32_t i = 1; i <= MaxBarCount; ++i) {
+        TKabukaRec& bar = KabukaData->Rec[i];
+        const float c =
+            std::round(1000.0f + 200.0f * std::sin(i / 40.0f) + 30.0f * std::sin(i / 3.0f));
+        bar.Open = c - 3;
+        bar.High = c + 10 + i % 3;
+        bar.Low = c - 10 - i % 4;
+        bar.Close = c;
+        bar.Dekidaka = 10000.0f + 500.0f * (i % 7);
+    }
+    KabukaCount = MaxBarCount;
+    Settings.DataKind = 3;
+    Settings.AshiDot = 1;
+    Settings.SisuPaneMode = 1;
+    Settings.RangeStartDno = MaxBarCount - 999;
+    Settings.RangeEndDno = MaxBarCount;
+    Settings.SisuLineWidth = "111111";
+    std::memset(AshiDotTable->Dot, 1, sizeof AshiDotTable->Dot);
+    MainState.mnKabukaido = true;
+    MainState.MeigaraIndex = 1;
+    MainState.SisuRect = TRect{0, 0, kWidth, 18 * kUnit};
+    MainState.SisuBox.SetSize(kWidth, 18 * kUnit);
+    MainState.SisuMemoriBox.SetSize(60, 18 * kUnit);
+    MainState.ChartRect = TRect{0, 0, kWidth, kHeight};
+    MainState.ChartBox.SetSize(kWidth, kHeight);
+    SisuUnitHeight = kUnit;
+    PriceLow = 600, PriceHigh = 1400, PriceRange = 800;
+    PriceAreaHeight = 1000, PriceAreaBottom = 1040;
+
+    TSisuPeriodTable& t = SisuPeriodTable;
+    t.IdoKind = 1;
+    t.MomentumPeriods[0] = 4, t.MomentumPeriods[1] = 13, t.MomentumPeriods[2] = 26;
+    t.Momentum2Periods[0] = 10, t.Momentum2Periods[1] = 20, t.Momentum2Periods[2] = 50;
+    t.KabukaIdoPeriod1 = 25, t.KabukaIdoPeriod2 = 13, t.KabukaIdoPeriod3 = 9;
+    t.KabukaIdoPeriod4 = t.KabukaIdoPeriod5 = t.KabukaIdoPeriod6 = 0;
+    t.KairiPeriods[0] = 13, t.KairiPeriods[1] = t.KairiPeriods[2] = 0;
+    t.KairiIdoHeikatu[0] = 3;
+    t.IdoRatePeriods[0] = 7, t.IdoRatePeriods[1] = 13, t.IdoRatePeriods[2] = 25;
+    for (int32_t& m : t.IdoRateHeikatu) m = 8;
+    int32_t* ip = t.IchimokuPeriods;
+    ip[0] = 9, ip[1] = 26, ip[2] = 52, ip[3] = 26, ip[4] = 26;
+    t.DmiPeriod = 14;
+    t.VrPeriods[0] = 9, t.VrPeriods[1] = 26, t.VrPeriods[2] = 0;
+    t.PvPeriods[0] = 21, t.PvPeriods[1] = t.PvPeriods[2] = 0;
+    t.CycoloPeriod = 12;
+    t.SotaiIdoPeriod = 6;
+    DispKabukaIdo(KabukaIdoGlobalArgs(1, MaxBarCount, SisuDrawSeriesFill, nullptr));
+    static TSisuWorkCopy work(*KabukaData);
+    Work = &work;
+}
+
+TSisuPaneArgs FullArgs() {
+    TSisuPaneArgs a = SisuKindArgs(1, 1, MaxBarCount, SisuDrawSeriesFill, nullptr);
+    return a;
+}
+
+void BM_Momentum(benchmark::State& state) {
+    SetUp();
+    const TSisuPaneArgs a = FullArgs();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            CalcMomentumSeries(a, Work->Bars(), 4, 13, 26, *MomentumSeries1, *MomentumSeries2));
+}
+BENCHMARK(BM_Momentum)->Unit(benchmark::kMicrosecond);
+
+void BM_MaMomentum(benchmark::State& state) {
+    SetUp();
+    const TSisuPaneArgs a = FullArgs();
+    for (auto _ : state) {
+        CalcSisuMomentum2(a, Work->Bars(), 10, 25, *MaMomentumSeries1);
+        CalcSisuMomentum2(a, Work->Bars(), 20, 13, *MaMomentumSeries2);
+        CalcSisuMomentum2(a, Work->Bars(), 50, 9, *MaMomentumSeries3);
+    }
+}
+BENCHMARK(BM_MaMomentum)->Unit(benchmark::kMicrosecond);
+
+void BM_Deviation(benchmark::State& state) {
+    SetUp();
+    const TSisuPaneArgs a = FullArgs();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CalcSisuKairi(a, Work->Bars(), 13, 3, *KairiSeries1));
+}
+BENCHMARK(BM_Deviation)->Unit(benchmark::kMicrosecond);
+
+void BM_RateOfChange(benchmark::State& state) {
+    SetUp();
+    const TSisuPaneArgs a = FullArgs();
+    for (auto _ : state) {
+        CalcSisuIdoRate(a, *KabukaIdoSeries1, 7, 8, *IdoRateSeries1);
+        CalcSisuIdoRate(a, *KabukaIdoSeries2, 13, 8, *IdoRateSeries2);
+        CalcSisuIdoRate(a, *KabukaIdoSeries3, 25, 8, *IdoRateSeries3);
+    }
+}
+BENCHMARK(BM_RateOfChange)->Unit(benchmark::kMicrosecond);
+
+void BM_Ichimoku(benchmark::State& state) {
+    SetUp();
+    auto lines = std::make_unique<TIchimokuLines>();
+    for (auto _ : state)
+        CalcIchimoku(TIchimokuPeriods{}, 1, Work->Bars(), 151, MaxBarCount, *lines,
+                     *IchimokuSpanBSeries, *IchimokuSpanASeries);
+}
+BENCHMARK(BM_Ichimoku)->Unit(benchmark::kMicrosecond);
+
+void BM_Dmi(benchmark::State& state) {
+    SetUp();
+    const TSisuPaneArgs a = FullArgs();
+    const TDmiSeries out{DmiPlusDiSeries, DmiMinusDiSeries, DmiDxSeries, DmiAdxSeries,
+                         DmiAdxrSeries};
+    for (auto _ : state) CalcSisuDMI(a, Work->Bars(), 14, out);
+}
+BENCHMARK(BM_Dmi)->Unit(benchmark::kMicrosecond);
+
+void BM_VolumeRatios(benchmark::State& state) {
+    SetUp();
+    const TSisuPaneArgs a = FullArgs();
+    for (auto _ : state) {
+        CalcSisuVR(a, Work->Bars(), 9, *VrSeries1);
+        CalcSisuVR(a, Work->Bars(), 26, *VrSeries2);
+        CalcSisuWVR(a, Work->Bars(), 9, *WvrSeries1);
+        CalcSisuWVR(a, Work->Bars(), 26, *WvrSeries2);
+    }
+}
+BENCHMARK(BM_VolumeRatios)->Unit(benchmark::kMicrosecond);
+
+void BM_PvRatio(benchmark::State& state) {
+    SetUp();
+    const TSisuPaneArgs a = FullArgs();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CalcSisuPvRatio(a, Work->Bars(), 21, *PvRatioSeries1));
+}
+BENCHMARK(BM_PvRatio)->Unit(benchmark::kMicrosecond);
+
+void BM_Psychological(benchmark::State& state) {
+    SetUp();
+    for (auto _ : state) CalcPsychoLine(*KabukaData, 1, MaxBarCount, 12, *PsychoSeries);
+}
+BENCHMARK(BM_Psychological)->Unit(benchmark::kMicrosecond);
+
+void BM_RelativeAverage(benchmark::State& state) {
+    SetUp();
+    const TSisuPaneArgs a = FullArgs();
+    auto average = std::make_unique<TSisuSeries>();
+    for (auto _ : state) {
+        CalcSotaiIdoAverage(a, Work->Bars(), 6, 1, *average);
+        CalcSotaiIdoIndex(a, 6, *average, *KabuSotaiIdoSeries);
+    }
+}
+BENCHMARK(BM_RelativeAverage)->Unit(benchmark::kMicrosecond);
+
+// Six panes (momentum, deviation, VR, DMI, P/V, psychological) over the shown range and
+// the Ichimoku overlay, as the chart redraw calls them.
+void BM_DrawSixPanesAndIchimoku(benchmark::State& state) {
+    SetUp();
+    const int32_t kinds[6] = {6, 2, 3, 17, 1, 5};
+    const int32_t start = MaxBarCount - 999;
+    for (auto _ : state) {
+        for (int32_t p = 1; p <= 6; ++p)
+            CallSisuEntry(kinds[p - 1],
+                          SisuKindArgs(kinds[p - 1], start, MaxBarCount, SisuDrawChart,
+                                       &MainState.SisuBox.Canvas(), (3 * p - 1) * kUnit, p));
+        DispIchimoku(
+            IchimokuGlobalArgs(start, MaxBarCount, SisuDrawChart, &MainState.ChartBox.Canvas()));
+    }
+}
+BENCHMARK(BM_DrawSixPanesAndIchimoku)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,28 @@
+#pragma once
+// Directional movement: +DI, -DI, DX, ADX and ADXR (kinds 17 and 18). Wilder's
+// directional movement and true range, summed over plain windows of n bars (no recursive
+// smoothing); a bar whose high or low is unchanged moves in neither direction.
+#include "data/price_model.h"
+#include "indicators/sisu_pane.h"
+#include "state/sisu_series.h"
+
+#include <cstdint>
+
+// The five result series, in the order +DI, -DI, DX, ADX, ADXR.
+struct TDmiSeries {
+    TSisuSeries* PlusDi;
+    TSisuSeries* MinusDi;
+    TSisuSeries* Dx;
+    TSisuSeries* Adx;
+    TSisuSeries* Adxr;
+};
+
+// Computes the five series (cleared first) over StartDno..EndDno of the working copy,
+// rescaled for every rights-off in the range before any value; the window is |period|.
+// A fault (an empty window with period 0) ends the calculation quietly.
+void CalcSisuDMI(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t period,
+                 const TDmiSeries& out);
+
+// Kinds 17 (Kind 1: +DI, -DI, ADX) and 18 (Kind 2: DX, ADX, ADXR): Period1 is DmiPeriod;
+// Series1..3 and Series4..5 are the five series in the order of TDmiSeries.
+int32_t DispSisuDMI(const TSisuPaneArgs& args);

@@ -1,0 +1,309 @@
+#include "indicators/ichimoku.h"
+
+#include "chart/chart_geometry.h"
+#include "core/color_table.h"
+#include "core/comment_panel.h"
+#include "core/message_box.h"
+#include "core/number_format.h"
+#include "core/rounding.h"
+#include "core/settings_record.h"
+#include "core/sisu_periods.h"
+#include "data/data_paths.h"
+#include "data/meigara_list.h"
+#include "indicators/sisu_pane.h"
+#include "state/main_state.h"
+#include "platform/faults.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Highest high (High) or lowest low (!High) of the last p bars, kept in a queue of
+// candidate bars whose values fall (rise) from the front; rebuilt when a rights-off
+// rescales earlier bars.
+template <bool High>
+class TWindowExtreme {
+public:
+    explicit TWindowExtreme(const TKabukaRec* bars)
+        : bars_(bars), queue_(new int32_t[MaxBarCount + 2]) {}
+    void Reset() { head_ = tail_ = 0; }
+    void Push(int32_t j) {
+        const float v = Value(j);
+        while (tail_ > head_ && !Better(Value(queue_[tail_ - 1]), v)) --tail_;
+        queue_[tail_++] = j;
+    }
+    // The extreme of bars from..(last pushed).
+    float From(int32_t from) {
+        while (queue_[head_] < from) ++head_;
+        return Value(queue_[head_]);
+    }
+
+private:
+    float Value(int32_t j) const { return High ? bars_[j].High : bars_[j].Low; }
+    static bool Better(float kept, float v) { return High ? kept > v : kept < v; }
+
+    const TKabukaRec* bars_;
+    std::unique_ptr<int32_t[]> queue_;  // at most one entry per pushed bar
+    int32_t head_ = 0;
+    int32_t tail_ = 0;
+};
+
+// Midpoint of the highest high and lowest low of one window length.
+struct TMidWindow {
+    TMidWindow(const TKabukaRec* bars, int32_t p) : P(p), High(bars), Low(bars) {}
+    void Reset() {
+        High.Reset();
+        Low.Reset();
+    }
+    void Push(int32_t j) {
+        High.Push(j);
+        Low.Push(j);
+    }
+    float Mid(int32_t bar) {
+        const int32_t from = bar - P + 1;
+        return static_cast<float>((double(High.From(from)) + Low.From(from)) / 2.0);
+    }
+    int32_t P;
+    TWindowExtreme<true> High;
+    TWindowExtreme<false> Low;
+};
+
+}  // namespace
+
+int32_t IchimokuFirstBar(int32_t start) { return std::max(start - 150, 1); }
+
+void CalcIchimoku(const TIchimokuPeriods& p, int32_t issueIndex, TKabukaDataBlock& work,
+                  int32_t start, int32_t end, TIchimokuLines& lines, TSisuSeries& spanB,
+                  TSisuSeries& spanA) {
+    spanB.Clear();
+    spanA.Clear();
+    lines.Tenkan.Clear();
+    lines.Kijun.Clear();
+    lines.SpanB.Clear();
+    const int32_t s = IchimokuFirstBar(start);
+    end = static_cast<int32_t>(CheckedIndex(end, 0, MaxBarCount));
+    const TKabukaRec* const c = work.Rec;
+    TMidWindow windows[3] = {{c, p.P1}, {c, p.P2}, {c, p.P3}};
+    TSisuSeries* const values[3] = {&lines.Tenkan, &lines.Kijun, &lines.SpanB};
+    double midSum = 0.0;
+    for (int32_t bar = s; bar <= end; ++bar) {
+        const bool rescale = bar > 1 && !MainState.mnHeikatuKenri && !c[bar - 1].KenriDate.Empty();
+        ApplySisuKenri(issueIndex, bar, bar - s, work, s);
+        for (TMidWindow& w : windows) {
+            if (rescale) {
+                w.Reset();
+                for (int32_t j = std::max(s, bar - std::max(w.P, 1) + 1); j < bar; ++j) w.Push(j);
+            }
+            w.Push(bar);
+        }
+        if (c[bar].High == 0.0f || c[bar].Low == 0.0f) continue;
+        midSum += (double(c[bar].High) + c[bar].Low) / 2.0;
+        float v[3];
+        for (int k = 0; k < 3; ++k) {
+            const int32_t n = windows[k].P;
+            if (n > 0 && n < bar - s - 1) {
+                v[k] = windows[k].Mid(bar);
+                values[k]->Value[bar] = v[k];
+            } else {
+                v[k] = static_cast<float>(midSum);
+            }
+        }
+        spanB.Value[bar] = v[2];
+        spanA.Value[bar] = static_cast<float>((double(v[1]) + v[0]) / 2.0);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Drawing over the price pane
+
+namespace {
+
+constexpr uint8_t ciTenkan = 22;
+constexpr uint8_t ciKijun = 23;
+constexpr uint8_t ciSenkoUp = 24;
+constexpr uint8_t ciSenkoDown = 25;
+constexpr uint8_t ciChiko = 26;
+constexpr uint8_t ciChartText = 10;
+constexpr uint8_t ciBkChart = 2;
+
+bool Printing() { return Settings.DispMode == 3; }
+
+void DrawLegend(TCanvas& c, const TIchimokuPeriods& p) {
+    const TRect& r = MainState.ChartRect;
+    const float sx = MainState.ScaleX;
+    const float sy = MainState.ScaleY;
+    int32_t x = r.Left + SafeRound(10 * sx);
+    const int32_t y0 = r.Top + SafeRound(10 * sy);
+    struct {
+        uint8_t Colour;
+        std::string Text;
+        int32_t Step;
+    } const entries[5] = {
+        {ciTenkan, "=転換(" + NumToText(p.P1) + ")", 90},
+        {ciKijun, "=基準(" + NumToText(p.P2) + ")", 90},
+        {ciChiko, "=遅行(" + NumToText(p.P4) + ")", 85},
+        {ciSenkoUp, "=先行Up", 75},
+        {ciSenkoDown, "=先行Dn(" + NumToText(p.P3) + ")", 85},
+    };
+    c.Font.Size = 8;
+    c.Pen.Width = 2;
+    c.Pen.Style = psSolid;
+    c.Brush.Color = GetSettingColor(ciBkChart);
+    for (const auto& e : entries) {
+        c.Pen.Color = Printing() ? clBlack : GetSettingColor(e.Colour);
+        const int32_t y = y0 + SafeRound(5 * sy);
+        c.MoveTo(x, y);
+        c.LineTo(x + SafeRound(20 * sx), y);
+        c.Font.Color = Printing() ? clBlack : GetSettingColor(ciChartText);
+        c.TextOut(x + SafeRound(25 * sx), y0 - 1, e.Text);
+        x += SafeRound(e.Step * sx);
+    }
+    if (MainState.mnDispTatiai && Settings.CalcHigaraDateOfStartEnd)
+        c.TextOut(x, y0 - 1, "日柄計算は両端入れ");
+}
+
+// One line segment in a colour of the table (black when printing), one pixel wide.
+void Segment(TCanvas& c, uint8_t colour, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    c.Pen.Color = Printing() ? clBlack : GetSettingColor(colour);
+    c.Pen.Width = 1;
+    c.Pen.Style = psSolid;
+    c.MoveTo(x1, y1);
+    c.LineTo(x2, y2);
+}
+
+void DrawLines(TCanvas& c, const TIchimokuPeriods& p, const TKabukaDataBlock& work,
+               const TKabukaDataBlock& bars, int32_t start, int32_t end,
+               const TIchimokuLines& lines) {
+    const int32_t s = IchimokuFirstBar(start);
+    const int32_t dw = SisuDotWidth();
+    const int32_t left = MainState.ChartRect.Left;
+    const bool developer = IsDeveloperRun();
+    const TKabukaRec* const w = work.Rec;
+    int32_t x = left;
+    int32_t prevConv = 0, prevBase = 0, convY = 0, baseY = 0;
+    int32_t prevA = 0, prevB = 0, prevXl = 0, lagY = 0;
+    float lastClose = 0.0f;
+    for (int32_t bar = s; bar <= end; ++bar) {
+        if (bar >= Settings.RangeStartDno) x = SisuStepX(x, bar);
+        if (w[bar].Close != 0.0f) lastClose = w[bar].Close;
+        if (w[bar].High == 0.0f || w[bar].Low == 0.0f) continue;
+        // No segment bridges an uncorrected rights-off.
+        const bool kenriOk =
+            MainState.mnHeikatuKenri || (bar > 1 && bars.Rec[bar - 1].KenriDate.Empty());
+        const bool edge = left + 2 * dw < x;
+        const bool inRange = bar <= Settings.RangeEndDno;
+        const int32_t age = bar - s - 1;
+        // Conversion and base lines at their exact values, so that prices below 1 keep
+        // their shape.
+        if (p.P1 > 0 && p.P1 < age) {
+            convY = PriceToY(lines.Tenkan.Value[bar]);
+            if (prevConv == 0) prevConv = convY;
+            if (kenriOk && inRange && edge) Segment(c, ciTenkan, x - dw, prevConv, x, convY);
+            prevConv = convY;
+        }
+        if (p.P2 > 0 && p.P2 < age) {
+            baseY = PriceToY(lines.Kijun.Value[bar]);
+            if (prevBase == 0) prevBase = baseY;
+            if (kenriOk && inRange && edge) Segment(c, ciKijun, x - dw, prevBase, x, baseY);
+            prevBase = baseY;
+        }
+        const int32_t xl = x + (p.P5 - 1) * dw;
+        const int32_t a = (convY + baseY) / 2;
+        if (prevA == 0) prevA = a;
+        if (p.P3 > 0 && p.P3 < age) {
+            const int32_t b = PriceToY(static_cast<float>(SafeRound(lines.SpanB.Value[bar])));
+            if (prevA <= 1) prevA = a;
+            if (prevB <= 1) prevB = b;
+            if (bar > p.P3) {
+                const uint8_t colour = a > b ? ciSenkoDown : ciSenkoUp;
+                const bool shown = kenriOk && Settings.RangeStartDno < bar && inRange && edge;
+                if (shown && prevA > 0) Segment(c, colour, xl - dw, prevA, xl, a);
+                if (shown && prevA > 0 && prevB > 0 && b > 0)
+                    Segment(c, colour, xl - dw, prevB, xl, b);
+                if (shown && (developer || bar % 2 == 0) && prevB > 0 && x > dw) {
+                    Segment(c, colour, prevXl, prevB, xl, a);
+                    if (developer && w[bar].Date.View() == "080130") {
+                        c.Pen.Width = 3;
+                        const int32_t mx = (prevXl + xl) / 2 + 3;
+                        const int32_t my = (prevB + a) / 2;
+                        c.Ellipse(mx - 2, my - 2, mx + 2, my + 2);
+                        c.Pen.Width = 1;
+                    }
+                }
+            }
+            prevXl = xl;
+            prevA = a;
+            prevB = b;
+        }
+        if (p.P4 > 0 && bar > p.P4) {
+            const int32_t y = lastClose != 0.0f ? PriceToY(lastClose) : lagY;
+            const int32_t xg = x - (p.P4 - 1) * dw;
+            if (left + 2 * dw < xg && kenriOk && w[bar].Close != 0.0f && inRange && lagY > 0)
+                Segment(c, ciChiko, xg - dw, lagY, xg, y);
+            lagY = y;
+        }
+    }
+}
+
+}  // namespace
+
+TIchimokuArgs IchimokuGlobalArgs(int32_t startDno, int32_t endDno, uint8_t use, TCanvas* canvas) {
+    TIchimokuArgs a;
+    a.StartDno = startDno;
+    a.EndDno = endDno;
+    a.Bars = KabukaData;
+    a.Canvas = canvas;
+    a.PaneState = Settings.SisuPaneMode;
+    a.SisuDrawMode = use;
+    a.IssueIndex = MainState.MeigaraIndex;
+    a.SpanBSeries = IchimokuSpanBSeries;
+    a.SpanASeries = IchimokuSpanASeries;
+    return a;
+}
+
+void DispIchimoku(const TIchimokuArgs& args) {
+    try {
+        int32_t* const stored = SisuPeriodTable.IchimokuPeriods;
+        TIchimokuPeriods p{stored[0], stored[1], stored[2], stored[3], stored[4]};
+        if (KabukaCount < p.P3 || KabukaCount < p.P4 || KabukaCount < p.P5) return;
+        if (p.P1 == 0 || p.P2 == 0 || p.P3 == 0 || KabukaCount <= p.P3) {
+            if (Settings.DispMode == 8 && MeigaraList != nullptr) {
+                const TMeigaraRec& issue =
+                    MeigaraList->Rec[CheckedIndex(args.IssueIndex, 0, MaxMeigaraCount)];
+                ShowCommentPanelText(MainState.CommentPanel, 9,
+                                     issue.Name.Str() + "(" + std::to_string(issue.Code) + ")",
+                                     " 一目の計算周期が設定されていません。");
+            }
+            return;
+        }
+        if (args.Bars == nullptr || args.SpanASeries == nullptr || args.SpanBSeries == nullptr)
+            throw ERangeError("no bars");
+        TSisuWorkCopy copy(*args.Bars);
+        const TKabukaRec* const c = copy.Bars().Rec;
+        int32_t start = std::max(args.StartDno, 1);
+        while (start < MaxBarCount && c[start].High == 0.0f) ++start;
+        if (start >= MaxBarCount) return;
+        int32_t end = static_cast<int32_t>(std::min<int64_t>(args.EndDno, MaxBarCount));
+        while (end >= 1 && c[end].High == 0.0f) --end;
+        if (end < 1) return;
+        end = std::max(end, start);
+
+        const bool drawing = args.SisuDrawMode == 0 && args.Canvas != nullptr;
+        if (drawing && Settings.DispMode != 4 && (args.PaneState == 0 || args.PaneState == 2) &&
+            MainState.mnComment)
+            DrawLegend(*args.Canvas, p);
+        if (p.P5 == 0) {
+            p.P5 = 26;
+            stored[4] = 26;
+        }
+        auto lines = std::unique_ptr<TIchimokuLines>(new TIchimokuLines);
+        CalcIchimoku(p, args.IssueIndex, copy.Bars(), start, end, *lines, *args.SpanBSeries,
+                     *args.SpanASeries);
+        if (drawing) DrawLines(*args.Canvas, p, copy.Bars(), *args.Bars, start, end, *lines);
+    } catch (...) {
+        ShowMsgBox(std::string("一目の計算エラー：") + CurrentFaultText(), "", 3);
+    }
+}

@@ -1,0 +1,317 @@
+#include "indicators/momentum.h"
+
+#include "chart/chart_globals.h"
+#include "chart/sisu_scale.h"
+#include "core/number_format.h"
+#include "core/rounding.h"
+#include "core/settings_record.h"
+#include "core/sisu_periods.h"
+#include "indicators/sisu_pass.h"
+#include "indicators/sisu_work_run.h"
+#include "state/main_state.h"
+#include "platform/faults.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Weighted smoothing over p bars for bars from..to: weights 1, 1.25, 1.5, ... from the
+// oldest bar, the sum divided by p (not by the weights). The weighted sum slides from bar to
+// bar in quarter units, 4, 5, 6, ...: products of Singles with small whole numbers, so the
+// running sums are the exact sums the window would give afresh.
+void SmoothWeighted(const TSisuSeries& r, int32_t p, int32_t from, int32_t to, TSisuSeries& w) {
+    w.Clear();
+    if (from > to) return;
+    const float* v = r.Value;
+    double ws = 0.0;  // sum of (4 + k) x v[first + k]
+    double ps = 0.0;  // plain sum of the window
+    const int32_t first = from - p + 1;
+    for (int32_t k = 0; k < p; ++k) {
+        ws += (4.0 + k) * v[first + k];
+        ps += v[first + k];
+    }
+    for (int32_t i = from;; ++i) {
+        w.Value[i] = static_cast<float>(ws * 0.25 / p);
+        if (i == to) break;
+        const double out = v[i - p + 1];
+        const double in = v[i + 1];
+        ws = ws - 4.0 * out + (4.0 + p) * in;
+        ps = ps - out + in;
+        ws -= ps;
+    }
+}
+
+// A := W(A) for bars 1..KabukaCount (later bars keep A).
+void ReplaceBySmoothed(TSisuSeries& a, int32_t p, int32_t from, int32_t to) {
+    auto w = std::unique_ptr<TSisuSeries>(new TSisuSeries);
+    SmoothWeighted(a, p, from, to, *w);
+    const int32_t last = std::min(KabukaCount, SisuSeriesLast);
+    std::copy(w->Value + 1, w->Value + last + 1, a.Value + 1);
+}
+
+}  // namespace
+
+int32_t MomentumFirstBar(uint8_t use, int32_t startDno, int32_t p1, int32_t p2, int32_t p3) {
+    const int64_t longest = std::max({p1, p2, p3});
+    const int64_t s = static_cast<int64_t>(startDno) - longest - 10;
+    if (use == SisuDrawChart && s > 0) return static_cast<int32_t>(s);
+    return CheckedNarrow(longest + 10);
+}
+
+TMomentumStatus CalcMomentumSeries(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t p1,
+                                   int32_t p2, int32_t p3, TSisuSeries& mo1, TSisuSeries& mo2) {
+    mo1.Clear();
+    mo2.Clear();
+    auto a = std::unique_ptr<TSisuSeries>(new TSisuSeries);
+    auto b = std::unique_ptr<TSisuSeries>(new TSisuSeries);
+    a->Clear();
+    b->Clear();
+    const int32_t end = static_cast<int32_t>(CheckedIndex(args.EndDno, 0, SisuSeriesLast));
+    const int32_t start = std::max(args.StartDno, 1);
+    const int32_t s = MomentumFirstBar(args.SisuDrawMode, args.StartDno, p1, p2, p3);
+    TKabukaRec* const c = work.Rec;
+
+    for (int32_t i = s; i <= end; ++i)
+        if (c[i].Close != 0.0f) ApplySisuKenri(args.IssueIndex, i, i - s, work, s);
+
+    // Long ratio; a bar without both closes keeps the last ratio.
+    float last = 0.0f;
+    for (int64_t i = static_cast<int64_t>(s) + p3; i <= end; ++i) {
+        const float now = c[i].Close;
+        const float before = c[i - p3].Close;
+        if (now != 0.0f && before != 0.0f) last = static_cast<float>(double(now) / before);
+        a->Value[i] = last;
+    }
+    bool anyClose = false;
+    for (int32_t i = 1; i < MaxBarCount && !anyClose; ++i) anyClose = c[i].Close != 0.0f;
+    if (!anyClose) return TMomentumStatus::NoPrices;
+
+    const int64_t smoothFrom = static_cast<int64_t>(args.StartDno) + p2 + 1;
+    ReplaceBySmoothed(*a, p2, static_cast<int32_t>(std::min<int64_t>(smoothFrom, end + 1)), end);
+    if (end <= args.StartDno || int64_t(s) - p1 <= 0 || int64_t(s) - p2 <= 0 ||
+        int64_t(s) - p3 <= 0)
+        return TMomentumStatus::Indefinite;
+
+    // Medium ratio; a bar without volume or without both closes keeps the last one.
+    last = 0.0f;
+    for (int32_t i = s + 1; i <= end; ++i) {
+        const float now = c[i].Close;
+        const float before = c[i - p2].Close;
+        if (now != 0.0f && c[i].Dekidaka != 0.0f && before != 0.0f)
+            last = static_cast<float>(double(now) / before);
+        b->Value[i] = last;
+    }
+    ReplaceBySmoothed(*b, p2, static_cast<int32_t>(std::min<int64_t>(smoothFrom, end + 1)), end);
+
+    // T: M against the M of the bar before, then in percent (-100 where there was none).
+    float mPrev = 0.0f;
+    for (int32_t i = start; i <= end; ++i) {
+        if (c[i].Open == 0.0f) continue;
+        const float m = static_cast<float>(0.6 * a->Value[i] + 0.4 * b->Value[i]);
+        const float t = mPrev != 0.0f ? static_cast<float>(double(m) / mPrev) : 0.0f;
+        mPrev = m;
+        mo1.Value[i] = static_cast<float>((double(t) - 1.0) * 100.0);
+    }
+    // MO2: the mean of the last p1 values of T (0 on bars that had none).
+    for (int32_t i = start; i <= end; ++i) {
+        if (c[i].Open == 0.0f || int64_t(i) - p1 + 1 <= 0) continue;
+        double sum = 0.0;
+        for (int32_t k = i - p1 + 1; k <= i; ++k) sum += mo1.Value[k];
+        mo2.Value[i] = static_cast<float>(sum / p1);
+    }
+    return TMomentumStatus::Computed;
+}
+
+void CalcSisuMomentum2(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n,
+                       int32_t maPeriod, TSisuSeries& out) {
+    out.Clear();
+    const int32_t end = static_cast<int32_t>(CheckedIndex(args.EndDno, 0, SisuSeriesLast));
+    const int32_t start = std::max(args.StartDno, 1);
+    TKabukaRec* const c = work.Rec;
+    for (int32_t i = start; i <= end; ++i)
+        if (c[i].Close != 0.0f) ApplySisuKenri(args.IssueIndex, i, i - start, work, start);
+    if (n <= 0 || maPeriod < 0) return;
+
+    // The copy no longer changes, so every average the bars ask for is the mean of the
+    // copy's closes; prefix sums give each one at once.
+    const int32_t m = maPeriod;
+    // The first bar with a value; an average of 0 bars divides by zero there.
+    const int64_t first = std::max<int64_t>({int64_t(n) + m, int64_t(n) + 1, start});
+    if (first > end) return;
+    if (m == 0) throw EDivByZero();
+    // Averages of every bar that a value reads, each a Single: the mean of m closes whose
+    // window sum slides exactly from bar to bar.
+    std::vector<float> average(static_cast<size_t>(end) + 1, 0.0f);
+    double sum = 0.0;
+    for (int32_t j = 1; j <= end; ++j) {
+        sum += c[j].Close;
+        if (j - m >= 1) sum -= c[j - m].Close;
+        if (j >= m) average[j] = static_cast<float>(sum / m);
+    }
+    for (int64_t i = first; i <= end; ++i) {
+        if (c[i].Open == 0.0f) continue;
+        const float older = average[i - n + 1];
+        if (!(older > 0.0f)) continue;
+        out.Value[i] = static_cast<float>((double(average[i]) / older - 1.0) * 100.0);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Panes
+
+namespace {
+
+constexpr int32_t kMomentumKind = 6;
+constexpr int32_t kMomentum2Kind = 21;
+constexpr int32_t kNoRow = 999;  // a row that is not drawn
+const char* const kMomentumPrefix = "モメンタムの計算エラー：";
+
+// Row of a momentum value: +2 lies U x ScalePen above the zero line; rows of values of 10
+// and more are not drawn. The rows do not follow the upside-down chart.
+int32_t MomentumRow(int32_t paneY, float v, float k) {
+    if (!(std::fabs(v) < 10.0f)) return kNoRow;
+    return SafeRound(static_cast<float>(paneY - double(v) * 100.0 * k));
+}
+
+std::string PeriodTitle(const char* name, int32_t p1, int32_t p2, int32_t p3) {
+    return std::string(name) + NumToText(p1) + "," + NumToText(p2) + "," + NumToText(p3) + ")";
+}
+
+}  // namespace
+
+int32_t DispSisuMomentum(const TSisuPaneArgs& args) {
+    if (args.EndDno == 0) return 0;
+    const bool chart = args.SisuDrawMode == SisuDrawChart;
+    const int32_t p1 = SisuPeriodTable.MomentumPeriods[0];
+    const int32_t p2 = SisuPeriodTable.MomentumPeriods[1];
+    const int32_t p3 = SisuPeriodTable.MomentumPeriods[2];
+    if (p1 == 0 || p2 == 0 || p3 == 0) {
+        if (chart) DrawSisuMessage(args.Canvas, args.PaneY, "ﾓﾒﾝﾀﾑには短,中,長の３周期が必要。");
+        return 0;
+    }
+    return RunSisuWork(args, kMomentumPrefix, [&](TSisuWorkRun& run) {
+        if (args.Series1 == nullptr || args.Series2 == nullptr)
+            throw EQuelbaFault(TFaultClass::Other, "no result series");
+        TSisuSeries& mo1 = *args.Series1;
+        TSisuSeries& mo2 = *args.Series2;
+        const TMomentumStatus status = CalcMomentumSeries(args, run.Work, p1, p2, p3, mo1, mo2);
+        if (status == TMomentumStatus::NoPrices) return;
+        if (status == TMomentumStatus::Indefinite) {
+            if (chart)
+                DrawSisuMessage(args.Canvas, args.PaneY, "モメンタム計算周期の設定が不定です。");
+            return;
+        }
+        const float k = MainState.ScalePen * SisuUnitHeight / 200.0f;
+        if (chart && args.Kind != 0)
+            DrawSisuScale(true, PeriodTitle("ﾓﾒﾝﾀﾑ(", p1, p2, p3), false, args.Canvas,
+                          &MainState.SisuMemoriBox.Canvas(), args.PaneY, args.PaneNo, args.Kind,
+                          "    2", "    0", "   -2");
+
+        const int32_t d = SisuDotWidth();
+        TSisuPass pass(args, SisuPassFirstX(MainState.SisuRect.Left + d));
+        const float sell = SisuSellLevel(kMomentumKind, 200.0f);
+        const float buy = SisuBuyLevel(kMomentumKind, 200.0f);
+        const TColor colour1 = SisuLineColor(args.PaneNo, 1);
+        const TColor colour2 = SisuLineColor(args.PaneNo, 2);
+        TPoint prev1{0, kNoRow};
+        TPoint prev2{0, kNoRow};
+        uint8_t direction = 0;
+        const TKabukaRec* const c = run.Work.Rec;
+        const int64_t firstShown = int64_t(Settings.RangeStartDno) + p2 + 8;
+        for (int32_t i = std::max(args.StartDno, 1); i <= args.EndDno; ++i) {
+            if (c[i].Open == 0.0f) continue;
+            const float s = mo2.Value[i];
+            const int32_t x = pass.X();
+            const int32_t y1 = MomentumRow(args.PaneY, mo1.Value[i], k);
+            const int32_t y2 = MomentumRow(args.PaneY, s, k);
+            if (!pass.Test(i, s, y2, sell, buy, mo2, direction)) {
+                run.Result = pass.Result;
+                ClearSisuSeriesAfter(mo1, i);
+                ClearSisuSeriesAfter(mo2, i);
+                return;
+            }
+            const bool inRange = firstShown < i && i <= Settings.RangeEndDno;
+            if (pass.Drawing() && inRange && x > d) {
+                if (prev1.Y != kNoRow && prev1.X > 0 && y1 != kNoRow)
+                    pass.Segment(colour1, prev1, {x, y1});
+                if (prev2.Y != kNoRow && prev2.Y > 0 && std::fabs(mo2.Value[i - 1]) < 5.0f &&
+                    y2 != kNoRow) {
+                    pass.Segment(colour2, prev2, {x, y2});
+                    if (Settings.SisuTenkanFlag)
+                        DrawSisuTenkanMarks(args.Canvas, i, y2, x, sell, buy, mo2, direction);
+                }
+            }
+            AddSisuSum(kMomentumKind, args.SisuDrawMode, i, 50.0f * s);
+            prev1 = {x, y1};
+            prev2 = {x, y2};
+            pass.Advance(i);
+        }
+        run.Result = pass.Result;
+    });
+}
+
+int32_t DispSisuMomentum2(const TSisuPaneArgs& args) {
+    if (Settings.RangeEndDno == 0) return 0;
+    const bool chart = args.SisuDrawMode == SisuDrawChart;
+    const uint8_t chartKind = Settings.ChartKind;
+    if (!MainState.mnKabukaido || chartKind == 2 || (chartKind >= 6 && chartKind <= 11)) {
+        if (chart) DrawSisuMessage(args.Canvas, args.PaneY, "移動平均の表示が必要。");
+        return 0;
+    }
+    const int32_t* const n = SisuPeriodTable.Momentum2Periods;
+    if (n[0] == 0 && n[1] == 0 && n[2] == 0) {
+        if (chart) DrawSisuMessage(args.Canvas, args.PaneY, "ﾓﾒﾝﾀﾑ2には計算周期指定が必要。");
+        return 0;
+    }
+    const int32_t maPeriods[3] = {SisuPeriodTable.KabukaIdoPeriod1,
+                                  SisuPeriodTable.KabukaIdoPeriod2,
+                                  SisuPeriodTable.KabukaIdoPeriod3};
+    TSisuSeries* const outs[3] = {args.Series1, args.Series2, args.Series3};
+    const float q = MainState.ScalePen * SisuUnitHeight / 12.5f / 30.0f;
+    const float divisor = Settings.AshiKind == 0 ? 4.0f : 10.0f;
+    return RunSisuWork(args, kMomentumPrefix, [&](TSisuWorkRun& run) {
+        for (int32_t line = 0; line < 3; ++line) {
+            if (n[line] == 0) continue;
+            if (outs[line] == nullptr) throw EQuelbaFault(TFaultClass::Other, "no result series");
+            TSisuSeries& out = *outs[line];
+            CalcSisuMomentum2(args, run.Work, n[line], maPeriods[line], out);
+
+            const int32_t d = SisuDotWidth();
+            TSisuPass pass(args, SisuPassFirstX(MainState.SisuRect.Left + d));
+            const float sell = SisuSellLevel(kMomentum2Kind);
+            const float buy = SisuBuyLevel(kMomentum2Kind);
+            const TColor colour = SisuLineColor(args.PaneNo, line + 1);
+            TPoint prev{0, 0};
+            uint8_t direction = 0;
+            const TKabukaRec* const c = run.Work.Rec;
+            for (int32_t i = std::max(args.StartDno, 1); i <= args.EndDno; ++i) {
+                if (c[i].Open == 0.0f) continue;
+                const float v = out.Value[i];
+                const int32_t x = pass.X();
+                const int32_t y =
+                    args.PaneY - SafeRound(static_cast<float>(double(v) * 100.0 * q / divisor));
+                if (!pass.Test(i, v, y, sell, buy, out, direction)) {
+                    run.Result |= pass.Result;
+                    ClearSisuSeriesAfter(out, i);
+                    return;
+                }
+                const bool rowsClose =
+                    Settings.SisuPaneMode == 1 || (Settings.SisuPaneMode == 2 && prev.Y != 0 &&
+                                                   std::fabs(double(y) / prev.Y) < 10.0);
+                if (pass.Drawing() && args.StartDno < i && i <= Settings.RangeEndDno &&
+                    prev.Y > 0 && prev.X > 0 && x > d && rowsClose) {
+                    pass.Segment(colour, prev, {x, y});
+                    if (Settings.SisuTenkanFlag)
+                        DrawSisuTenkanMarks(args.Canvas, i, y, x, sell, buy, out, direction);
+                }
+                prev = {x, y};
+                pass.Advance(i);
+            }
+            run.Result |= pass.Result;
+            run.Copy.Refresh();
+        }
+    });
+}

@@ -1,0 +1,237 @@
+#include "indicators/pv_ratio.h"
+
+#include "chart/chart_globals.h"
+#include "chart/sisu_scale.h"
+#include "core/number_format.h"
+#include "core/settings_record.h"
+#include "data/data_paths.h"
+#include "indicators/pane_values.h"
+#include "indicators/sisu_pass.h"
+#include "indicators/sisu_scale_labels.h"
+#include "indicators/sisu_work_run.h"
+#include "state/main_state.h"
+#include "platform/faults.h"
+
+#include <algorithm>
+
+namespace {
+
+inline bool Counted(const TKabukaRec& r) { return r.Dekidaka != 0.0f && r.Close != 0.0f; }
+
+inline double Deviation(double close, double spv, double sv) {
+    const double avg = sv != 0.0 ? spv / sv : 0.0;
+    return avg != 0.0 ? (close - avg) / avg * 1000.0 : 0.0;
+}
+
+}  // namespace
+
+TPvRatioRange CalcSisuPvRatio(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n,
+                              TSisuSeries& out) {
+    TPvRatioRange range;
+    out.Clear();
+    if (n <= 0 || args.EndDno <= n) return range;
+    const int32_t end = static_cast<int32_t>(CheckedIndex(args.EndDno, 0, SisuSeriesLast));
+    TKabukaRec* const c = work.Rec;
+
+    // Warm-up: the average is cumulative from its first bar.
+    int32_t j = static_cast<int32_t>(std::max<int64_t>(int64_t(args.StartDno) - n - 10, 0));
+    double spv = 0.0, sv = 0.0;
+    float p = 0.0f;
+    int64_t count = 1;
+    do {
+        ++j;
+        if (Counted(c[j])) {
+            spv += double(c[j].Dekidaka) * c[j].Close;
+            sv += c[j].Dekidaka;
+            const double value = Deviation(c[j].Close, spv, sv);
+            out.Value[j] = value == 0.0 ? p : static_cast<float>(p + (value - p) * 0.2);
+            if (out.Value[j] != 0.0f) p = out.Value[j];
+            ++count;
+        }
+    } while (count != int64_t(n) + 1 && j != MaxBarCount);
+    if (j == MaxBarCount) return range;
+    range.WarmUpEnd = j;
+
+    // The window of bar i runs back from i to its n-th counted bar, the uncounted bars
+    // between included. The sums slide: bar i comes in and, when it is counted, the oldest
+    // counted bar goes out with the uncounted ones after it. After a rescale (or while no
+    // window is complete) they are taken afresh.
+    int32_t start = -1;
+    auto addBar = [&](int32_t k, double sign) {
+        spv += sign * double(c[k].Dekidaka) * c[k].Close;
+        sv += sign * c[k].Dekidaka;
+    };
+    auto windowAfresh = [&](int32_t i) {
+        spv = sv = 0.0;
+        int64_t counted = 0;
+        int32_t k = i;
+        for (; k >= 1 && counted < n; --k) {
+            addBar(k, 1.0);
+            if (Counted(c[k])) ++counted;
+        }
+        return counted == n ? k + 1 : -1;
+    };
+    float last = c[j].Dekidaka;
+    for (int32_t i = j + 1; i <= end; ++i) {
+        const bool rescale = i > 1 && !MainState.mnHeikatuKenri && !c[i - 1].KenriDate.Empty();
+        ApplySisuKenri(args.IssueIndex, i, n, work, j + 1);
+        if (c[i].Dekidaka == 0.0f) c[i].Dekidaka = last;
+        if (rescale || start < 0) {
+            start = windowAfresh(i);
+        } else {
+            addBar(i, 1.0);
+            if (Counted(c[i])) {
+                // Drop the oldest counted bar and the uncounted bars up to the next one.
+                addBar(start, -1.0);
+                ++start;
+                while (!Counted(c[start])) addBar(start++, -1.0);
+            }
+        }
+        last = c[i].Dekidaka;
+        if (start < 0) continue;
+        if (range.FirstValue < 0) range.FirstValue = i;
+        const double value = Deviation(c[i].Close, spv, sv);
+        out.Value[i] = static_cast<float>(p + (value - p) * 0.2);
+        if (out.Value[i] != 0.0f) p = out.Value[i];
+    }
+    return range;
+}
+
+bool CalcSisuPvRatioB(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n,
+                      TSisuSeries& out, float& max, float& min) {
+    out.Clear();
+    max = 0.0f;
+    min = 2147483648.0f;
+    if (n <= 0 || args.EndDno <= n) return false;
+    const int32_t end = static_cast<int32_t>(CheckedIndex(args.EndDno, 0, SisuSeriesLast));
+    const int32_t start = std::max(args.StartDno, 1);
+    TKabukaRec* const c = work.Rec;
+    for (int32_t i = start; i <= end; ++i)
+        if (c[i].Close != 0.0f) ApplySisuKenri(args.IssueIndex, i, i - start, work, start);
+    for (int64_t i = int64_t(args.StartDno) + n; i <= end; ++i) {
+        if (i < 1 || !Counted(c[i])) continue;
+        double spv = 0.0, sv = 0.0;
+        for (int64_t k = std::max<int64_t>(i - n + 1, 0); k <= i; ++k) {
+            spv += double(c[k].Dekidaka) * c[k].Close;
+            sv += c[k].Dekidaka;
+        }
+        const double avg = CheckedFloatDiv(spv, sv);
+        if (i > int64_t(args.StartDno) + n) {
+            const double dev = CheckedFloatDiv(c[i].Close - avg, avg) * 1000.0;
+            out.Value[i] = static_cast<float>(out.Value[i - 1] + (dev - out.Value[i - 1]) * 0.2);
+        }
+        const float v = out.Value[i];
+        if (v > max)
+            max = v;
+        else if (v != 0.0f && v < min)
+            min = v;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Pane
+
+namespace {
+
+constexpr int32_t kPvKind = 1;
+
+// Rows, tests, segments and the composite over bars from..EndDno; bars before firstValue
+// have no value and only move x.
+void PlotPvLine(const TSisuPaneArgs& args, TSisuWorkRun& run, int32_t line, int32_t from,
+                int32_t firstValue, int32_t firstX, float q, TSisuSeries& out, bool& ended) {
+    const int32_t d = SisuDotWidth();
+    TSisuPass pass(args, firstX);
+    const float sell = SisuSellLevel(kPvKind, 10.0f);
+    const float buy = SisuBuyLevel(kPvKind, 10.0f);
+    const TColor colour = SisuLineColor(args.PaneNo, line);
+    TPoint prev{0, 0};
+    uint8_t direction = 0;
+    for (int32_t i = from; i <= args.EndDno; ++i) {
+        if (i >= firstValue) {
+            const float v = out.Value[i];
+            const int32_t x = pass.X();
+            const int32_t y = PaneValueToY(args.PaneY, v, q);
+            if (!pass.Test(i, v, y, sell, buy, out, direction)) {
+                ended = true;
+                ClearSisuSeriesAfter(out, i);
+                break;
+            }
+            if (pass.Drawing() && TSisuPass::Shown(i) && x > d && prev.X != 0) {
+                pass.Segment(colour, prev, {x, y});
+                if (Settings.SisuTenkanFlag)
+                    DrawSisuTenkanMarks(args.Canvas, i, y, x, sell, buy, out, direction);
+            }
+            AddSisuSum(kPvKind, args.SisuDrawMode, i, 2.0f * v);
+            prev = {x, y};
+        }
+        pass.Advance(i);
+    }
+    run.Result |= pass.Result;
+}
+
+}  // namespace
+
+int32_t DispSisuPvRatio(const TSisuPaneArgs& args) {
+    if (Settings.RangeEndDno == 0) return 0;
+    if (args.Period1 == 0 && args.Period2 == 0 && args.Period3 == 0) {
+        if (args.SisuDrawMode == SisuDrawChart)
+            DrawSisuMessage(args.Canvas, args.PaneY,
+                            "ＰＶの計算に必要な計算周期の指定がありません。");
+        return 0;
+    }
+    const bool developer = IsDeveloperRun();
+    float q = developer ? 0.0f : MainState.ScalePen * SisuUnitHeight / 100.0f;
+    struct TRun {
+        int32_t Period;
+        int32_t Line;
+        TSisuSeries* Series;
+    } const runs[3] = {{args.Period2, 2, args.Series2},
+                       {args.Period3, 3, args.Series3},
+                       {args.Period1, 1, args.Series1}};
+    return RunSisuWork(args, "ＰＶの計算エラー：", [&](TSisuWorkRun& run) {
+        const int32_t d = SisuDotWidth();
+        const int32_t left = MainState.SisuRect.Left;
+        for (const TRun& r : runs) {
+            if (r.Period <= 0) continue;
+            if (r.Series == nullptr) throw EQuelbaFault(TFaultClass::Other, "no result series");
+            run.Copy.Refresh();
+            bool ended = false;
+            try {
+                if (!developer) {
+                    const TPvRatioRange range =
+                        CalcSisuPvRatio(args, run.Work, r.Period, *r.Series);
+                    if (range.WarmUpEnd < 0) continue;
+                    PlotPvLine(args, run, r.Line, range.WarmUpEnd + 1,
+                               range.FirstValue < 0 ? MaxBarCount + 1 : range.FirstValue,
+                               SisuPassFirstX(left + d), q, *r.Series, ended);
+                } else {
+                    float max = 0.0f, min = 0.0f;
+                    if (!CalcSisuPvRatioB(args, run.Work, r.Period, *r.Series, max, min)) continue;
+                    if (q == 0.0f) {
+                        float middle = 0.0f, span = 0.0f;
+                        std::string top, bottom, mid;
+                        MakeScaleLabels(0, max, min, 1.0f, middle, top, bottom, mid, span);
+                        if (args.SisuDrawMode == SisuDrawChart && span != 0.0f) {
+                            q = MainState.ScalePen * SisuUnitHeight / span;
+                            if (args.PaneNo != 0)
+                                DrawSisuScale(true,
+                                              "PV指数(" + NumToText(args.Period1) + "," +
+                                                  NumToText(args.Period2) + "," +
+                                                  NumToText(args.Period3) + ")",
+                                              false, args.Canvas, &MainState.SisuMemoriBox.Canvas(),
+                                              args.PaneY, args.PaneNo, kPvKind, top, mid, bottom);
+                        }
+                    }
+                    if (q == 0.0f) continue;
+                    const int32_t from = std::max(args.StartDno + r.Period, 1);
+                    PlotPvLine(args, run, r.Line, from, from,
+                               SisuPassFirstX(left + (r.Period + 1) * d), q, *r.Series, ended);
+                }
+            } catch (const EQuelbaFault&) {
+                // A fault ends this line; it keeps what was computed.
+            }
+            if (ended) return;
+        }
+    });
+}

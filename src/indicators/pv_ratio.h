@@ -1,0 +1,30 @@
+#pragma once
+// P/V ratio (kind 1): how far the close stands from the volume-weighted average price of
+// the last n bars, in per mille, smoothed exponentially by 0.2.
+#include "data/price_model.h"
+#include "indicators/sisu_pane.h"
+#include "state/sisu_series.h"
+
+#include <cstdint>
+
+// Where one line's values start.
+struct TPvRatioRange {
+    int32_t WarmUpEnd = -1;   // last bar of the cumulative warm-up (-1: nothing computed)
+    int32_t FirstValue = -1;  // first bar after it whose window is complete (-1: none)
+};
+
+// The line of period n into out (cleared first) from the working copy: a cumulative
+// warm-up from StartDno - n - 10 over the first n bars with volume and close, then from
+// the bar after it the window of the last n such bars (a zero volume takes the previous
+// one in the copy, rights-offs rescale the copy).
+TPvRatioRange CalcSisuPvRatio(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n,
+                              TSisuSeries& out);
+
+// Developer-run variant: the window of exactly n bars from StartDno + n on, smoothed from
+// the bar after. Returns false when nothing is computed; max and min are the range of its
+// values (min over the non-zero values that set no new max).
+bool CalcSisuPvRatioB(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n,
+                      TSisuSeries& out, float& max, float& min);
+
+// Periods run in the order P2, P3, P1, each on a fresh copy.
+int32_t DispSisuPvRatio(const TSisuPaneArgs& args);

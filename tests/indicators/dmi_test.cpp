@@ -1,0 +1,143 @@
+#include "indicators/dmi.h"
+
+#include "indicators/sisu_kinds.h"
+#include "indicators/sisu_pane_env.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+class Dmi : public SisuPaneEnv {
+protected:
+    // Bars 1..count with a wandering high, low and close.
+    static void SetWanderingBars(int32_t count) {
+        for (int32_t i = 1; i <= count; ++i) {
+            TKabukaRec& b = KabukaData->Rec[i];
+            const float mid = 1000.0f + 40.0f * std::sin(i * 0.37f) + 3.0f * (i % 5);
+            b.Date = "050301";
+            b.Open = mid;
+            b.High = mid + 5.0f + (i % 3);
+            b.Low = mid - 4.0f - (i % 4);
+            b.Close = mid + ((i % 2) ? 2.0f : -2.0f);
+            b.Dekidaka = 1000;
+        }
+    }
+    static TSisuPaneArgs DmiArgs(uint8_t use, int32_t start, int32_t end, int32_t n) {
+        TSisuPaneArgs a = SisuKindArgs(17, start, end, use, &MainState.SisuBox.Canvas(), 100);
+        a.Period1 = n;
+        return a;
+    }
+};
+
+TEST_F(Dmi, WindowSumsByHand) {
+    SetWanderingBars(200);
+    DispSisuDMI(DmiArgs(SisuDrawMacroFill, 100, 200, 14));
+    const TKabukaRec* c = KabukaData->Rec;
+    EXPECT_EQ(0.0f, (*DmiPlusDiSeries)[115]);
+    EXPECT_EQ(0.0f, (*DmiDxSeries)[115]);
+    EXPECT_NE(0.0f, (*DmiPlusDiSeries)[116]);
+    EXPECT_NE(0.0f, (*DmiMinusDiSeries)[116]);
+    for (int32_t i : {116, 150}) {
+        // Wilder's movements and true range over the plain window of 14 bars; an unchanged
+        // high or low moves in neither direction.
+        double sp = 0, sm = 0, tr = 0;
+        for (int32_t j = i - 13; j <= i; ++j) {
+            const double up = c[j].High - c[j - 1].High;
+            const double dn = c[j].Low - c[j - 1].Low;
+            if (up > 0 && dn > 0) {
+                sp += up;  // both rose
+            } else if (up < 0 && dn < 0) {
+                sm += -dn;  // both fell
+            } else if (up > 0 && dn < 0) {
+                // An outside bar: the larger movement counts, equal ones cancel.
+                if (up > -dn) sp += up;
+                if (up < -dn) sm += -dn;
+            }
+            tr += std::max({double(c[j].High) - c[j].Low, double(c[j].High) - c[j - 1].Close,
+                            std::fabs(double(c[j].Low) - c[j - 1].Close)});
+        }
+        EXPECT_NEAR(sp / tr * 100, (*DmiPlusDiSeries)[i], 1e-3) << i;
+        EXPECT_NEAR(sm / tr * 100, (*DmiMinusDiSeries)[i], 1e-3) << i;
+        EXPECT_NEAR(std::fabs(sp - sm) / (sp + sm) * 100, (*DmiDxSeries)[i], 1e-3) << i;
+    }
+    // ADX: the mean of the last 14 DX (the bars before 116 count as 0); ADXR with ADX 14 back.
+    double sumDx = 0;
+    for (int32_t j = 130 - 13; j <= 130; ++j) sumDx += (*DmiDxSeries)[j];
+    EXPECT_NEAR(sumDx / 14, (*DmiAdxSeries)[130], 1e-3);
+    EXPECT_NEAR(((*DmiAdxSeries)[130] + (*DmiAdxSeries)[116]) / 2, (*DmiAdxrSeries)[130], 1e-4);
+}
+
+TEST_F(Dmi, MovementRulesAndFlatPrices) {
+    // Flat bars: no true range, every value 0.
+    SetCloses(std::vector<float>(80, 300.0f));
+    DispSisuDMI(DmiArgs(SisuDrawMacroFill, 1, 80, 5));
+    for (int32_t i = 1; i <= 80; ++i) {
+        EXPECT_EQ(0.0f, (*DmiPlusDiSeries)[i]);
+        EXPECT_EQ(0.0f, (*DmiAdxrSeries)[i]);
+    }
+    // Bar 20 an outside bar (high +2, low -2): neither movement, so the window that holds
+    // only it and flat bars has a true range but no DI.
+    KabukaData->Rec[20].High = 302.0f;
+    KabukaData->Rec[20].Low = 298.0f;
+    DispSisuDMI(DmiArgs(SisuDrawMacroFill, 1, 80, 5));
+    EXPECT_EQ(0.0f, (*DmiPlusDiSeries)[20]);
+    EXPECT_EQ(0.0f, (*DmiMinusDiSeries)[20]);
+    // Only a rising high and low in the window: DX exactly 100.
+    KabukaData->Rec[20].Low = 301.0f;
+    KabukaData->Rec[20].Close = 301.0f;
+    for (int32_t i = 21; i <= 80; ++i)
+        KabukaData->Rec[i].High = KabukaData->Rec[i].Low = KabukaData->Rec[i].Close =
+            KabukaData->Rec[i].Open = 301.0f;
+    DispSisuDMI(DmiArgs(SisuDrawMacroFill, 1, 80, 5));
+    EXPECT_EQ(100.0f, (*DmiDxSeries)[22]);
+
+    // Period 0 outside the chart: the empty window stops the calculation quietly.
+    DispSisuDMI(DmiArgs(SisuDrawSeriesFill, 1, 80, 0));
+    for (int32_t i = 1; i <= 80; ++i) EXPECT_EQ(0.0f, (*DmiDxSeries)[i]);
+}
+
+TEST_F(Dmi, PaneDrawsLegendAndLinesOrThePeriodMessage) {
+    for (int32_t line = 0; line < 3; ++line)
+        SetSettingColor(58 + line, RGB(10 + 100 * line, 200, 30));
+    SetWanderingBars(300);
+    Settings.RangeStartDno = 1;
+    Settings.RangeEndDno = 300;
+    DispSisuDMI(DmiArgs(SisuDrawChart, 1, 300, 14));
+    int found[3] = {0, 0, 0};
+    for (int x = 140; x < 400; ++x)
+        for (int y = 0; y < 400; ++y)
+            for (int l = 0; l < 3; ++l) found[l] += Pixel(x, y) == RGB(10 + 100 * l, 200, 30);
+    for (int l = 0; l < 3; ++l) EXPECT_GT(found[l], 20) << l;
+    // The legend's white rule at base - 3.5 units: base = 100 + round(50 + 50).
+    auto whiteRule = [] {
+        for (int x = 0; x < 140; ++x)
+            for (int y = 23; y <= 27; ++y)
+                if (Pixel(x, y) == clWhite) return true;
+        return false;
+    };
+    EXPECT_TRUE(whiteRule());
+
+    MainState.SisuBox.Canvas().FillRect(TRect{0, 0, 400, 400});
+    DispSisuDMI(DmiArgs(SisuDrawChart, 1, 300, 0));
+    EXPECT_FALSE(whiteRule());
+    bool red = false;
+    for (int x = 3; x < 200; ++x)
+        for (int y = 108; y < 130; ++y) red = red || (Pixel(x, y) & 0xFF) > 150;
+    EXPECT_TRUE(red);
+}
+
+TEST_F(Dmi, KindRowsPassAllFiveSeriesAndTheMode) {
+    const TSisuPaneArgs a = SisuKindArgs(18, 1, 100, SisuDrawChart, nullptr);
+    EXPECT_EQ(2, a.Kind);
+    EXPECT_EQ(DmiPlusDiSeries, a.Series1);
+    EXPECT_EQ(DmiDxSeries, a.Series3);
+    EXPECT_EQ(DmiAdxSeries, a.Series4);
+    EXPECT_EQ(DmiAdxrSeries, a.Series5);
+    EXPECT_EQ(1, SisuKindArgs(17, 1, 100, 0, nullptr).Kind);
+    EXPECT_EQ(nullptr, SisuKindArgs(7, 1, 100, 0, nullptr).Series4);
+}
+
+}  // namespace

@@ -1,0 +1,316 @@
+// The calculations keep running window sums (and sliding extremes) where the indicator's
+// definition sums its window afresh at every bar. Here each is set against that plain
+// form, written straight from the definition, over a long random series that crosses a
+// rights-off: the Singles must be the same.
+#include "indicators/dmi.h"
+#include "indicators/ichimoku.h"
+#include "indicators/kairi.h"
+#include "indicators/momentum.h"
+#include "indicators/psycho.h"
+#include "indicators/pv_ratio.h"
+#include "indicators/volume_ratio.h"
+
+#include "indicators/sisu_pane_env.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <random>
+
+namespace {
+
+constexpr int32_t kBars = 12000;
+constexpr int32_t kKenriBar = 6000;  // the last bar before a 1:2 split
+
+class RunningSums : public SisuPaneEnv {
+protected:
+    void SetUp() override {
+        SisuPaneEnv::SetUp();
+        std::mt19937 random(20240315);
+        std::uniform_int_distribution<int> step(-12, 12);
+        std::uniform_int_distribution<int> spread(0, 9);
+        std::uniform_int_distribution<int> volume(0, 90000);
+        float close = 1000.0f;
+        for (int32_t i = 1; i <= kBars; ++i) {
+            TKabukaRec& b = KabukaData->Rec[i];
+            close = std::max(50.0f, close + step(random));
+            b.Date = "150301";
+            b.Open = close - step(random) / 2;
+            b.High = std::max(b.Open, close) + spread(random);
+            b.Low = std::min(b.Open, close) - spread(random);
+            b.Close = close;
+            b.Dekidaka = i % 97 == 0 ? 0.0f : float(volume(random));  // some bars without volume
+        }
+        KabukaData->Rec[kKenriBar].KenriDate = "150301";
+        MainState.KenriList.Add("1301=20150301:1:100");
+        KabukaCount = kBars;
+        work = std::make_unique<TSisuWorkCopy>(*KabukaData);
+        naive = std::make_unique<TSisuSeries>();
+        naive->Clear();
+    }
+
+    TKabukaDataBlock& Fresh() {
+        work->Refresh();
+        return work->Bars();
+    }
+    static void ExpectSame(const TSisuSeries& expected, const TSisuSeries& actual,
+                           const char* what) {
+        int32_t mismatches = 0, first = 0;
+        for (int32_t i = 0; i <= kBars; ++i)
+            if (expected.Value[i] != actual.Value[i] && mismatches++ == 0) first = i;
+        EXPECT_EQ(0, mismatches) << what << ": first at bar " << first << ", "
+                                 << expected.Value[first] << " against " << actual.Value[first];
+    }
+
+    std::unique_ptr<TSisuWorkCopy> work;
+    std::unique_ptr<TSisuSeries> naive;
+    TSisuSeries actual;
+    TSisuSeries actual2;
+};
+
+TEST_F(RunningSums, DeviationRate) {
+    const int32_t n = 13, m = 3;
+    TSisuPaneArgs a = Args(SisuDrawMacroFill, 1, kBars);
+    CalcSisuKairi(a, Fresh(), n, m, actual);
+    // Plain form: the rights-off step at each bar, then the window of n closes afresh.
+    TKabukaDataBlock& w = Fresh();
+    TSisuSeries ratio;
+    ratio.Clear();
+    for (int32_t i = 1; i <= kBars; ++i) {
+        if (w.Rec[i].Close == 0) continue;
+        ApplySisuKenri(kIssue, i, n, w, 1);
+        if (i - n + 1 > 0) {
+            double sum = 0;
+            for (int32_t k = i - n + 1; k <= i; ++k) sum += w.Rec[k].Close;
+            const float avg = float(sum / n);
+            ratio.Value[i] = float(100.0 * w.Rec[i].Close / avg);
+        }
+        double r = 0;
+        for (int32_t k = std::max(i - m + 1, 0); k <= i; ++k) r += ratio.Value[k];
+        naive->Value[i] = i > m ? float(r / m - 100.0) : float(double(ratio.Value[i]) - 100.0);
+    }
+    ExpectSame(*naive, actual, "deviation");
+    EXPECT_GT(actual[kKenriBar + 1], 15.0f);  // the bars before the split were halved
+}
+
+TEST_F(RunningSums, RateOfChangeSmoothing) {
+    // A price average of 25 bars from the random closes, then the changes smoothed over 8.
+    TSisuSeries m;
+    m.Clear();
+    for (int32_t i = 25; i <= kBars; ++i) {
+        double sum = 0;
+        for (int32_t k = i - 24; k <= i; ++k) sum += KabukaData->Rec[k].Close;
+        m.Value[i] = float(sum / 25);
+    }
+    TSisuPaneArgs a = Args(SisuDrawMacroFill, 1, kBars);
+    CalcSisuIdoRate(a, m, 7, 8, actual);
+    TSisuSeries change;
+    change.Clear();
+    for (int32_t i = 2; i <= kBars; ++i) {
+        if (m.Value[i - 1] > 0)
+            change.Value[i] = float(100.0 * (double(m.Value[i]) - m.Value[i - 1]) / m.Value[i - 1]);
+        double sum = 0;
+        for (int32_t k = i - 7; k <= i; ++k) sum += change.Value[std::max(k, 0)];
+        naive->Value[i] = i > 8 ? float(sum / 8) : change.Value[i];
+    }
+    ExpectSame(*naive, actual, "rate of change");
+}
+
+TEST_F(RunningSums, MomentumSmoothingAndMovingAverageMomentum) {
+    const int32_t p1 = 4, p2 = 13, p3 = 26;
+    TSisuPaneArgs a = Args(SisuDrawMacroFill, 200, kBars);
+    ASSERT_EQ(TMomentumStatus::Computed,
+              CalcMomentumSeries(a, Fresh(), p1, p2, p3, actual, actual2));
+    // Plain form of the weighted smoothing, the ratios as the calculation forms them.
+    TKabukaDataBlock& w = Fresh();
+    const int32_t s = p3 + 10;
+    for (int32_t i = s; i <= kBars; ++i)
+        if (w.Rec[i].Close != 0) ApplySisuKenri(kIssue, i, i - s, w, s);
+    TSisuSeries A, B, WA, WB;
+    A.Clear(), B.Clear(), WA.Clear(), WB.Clear();
+    float last = 0;
+    for (int32_t i = s + p3; i <= kBars; ++i) {
+        if (w.Rec[i].Close != 0 && w.Rec[i - p3].Close != 0)
+            last = float(double(w.Rec[i].Close) / w.Rec[i - p3].Close);
+        A.Value[i] = last;
+    }
+    last = 0;
+    for (int32_t i = s + 1; i <= kBars; ++i) {
+        if (w.Rec[i].Close != 0 && w.Rec[i].Dekidaka != 0 && w.Rec[i - p2].Close != 0)
+            last = float(double(w.Rec[i].Close) / w.Rec[i - p2].Close);
+        B.Value[i] = last;
+    }
+    for (int32_t i = 200 + p2 + 1; i <= kBars; ++i) {
+        double sa = 0, sb = 0;
+        for (int32_t k = 0; k < p2; ++k) {
+            sa += (1 + 0.25 * k) * A.Value[i - p2 + 1 + k];
+            sb += (1 + 0.25 * k) * B.Value[i - p2 + 1 + k];
+        }
+        WA.Value[i] = float(sa / p2);
+        WB.Value[i] = float(sb / p2);
+    }
+    float mPrev = 0;
+    for (int32_t i = 200; i <= kBars; ++i) {
+        if (w.Rec[i].Open == 0) continue;
+        const float mm = float(0.6 * WA.Value[i] + 0.4 * WB.Value[i]);
+        const float t = mPrev != 0 ? float(double(mm) / mPrev) : 0.0f;
+        mPrev = mm;
+        naive->Value[i] = float((double(t) - 1.0) * 100.0);
+    }
+    ExpectSame(*naive, actual, "MO1");
+
+    // Moving-average momentum, N = 10 over the average of 25: the averages afresh per bar.
+    const int32_t n = 10, ma = 25;
+    CalcSisuMomentum2(a, Fresh(), n, ma, actual);
+    TKabukaDataBlock& w2 = Fresh();
+    for (int32_t i = 200; i <= kBars; ++i)
+        if (w2.Rec[i].Close != 0) ApplySisuKenri(kIssue, i, i - 200, w2, 200);
+    naive->Clear();
+    auto avg = [&](int32_t j) {
+        double sum = 0;
+        for (int32_t k = j - ma + 1; k <= j; ++k) sum += w2.Rec[k].Close;
+        return float(sum / ma);
+    };
+    for (int32_t i = 200; i <= kBars; ++i) {
+        if (w2.Rec[i].Open == 0 || i - n - ma + 1 <= 0) continue;
+        const float older = avg(i - n + 1);
+        if (older > 0) naive->Value[i] = float((double(avg(i)) / older - 1.0) * 100.0);
+    }
+    ExpectSame(*naive, actual, "moving-average momentum");
+}
+
+TEST_F(RunningSums, DirectionalMovement) {
+    const int32_t n = 14;
+    TSisuSeries adx, adxr, dx;
+    TSisuPaneArgs a = Args(SisuDrawMacroFill, 300, kBars);
+    CalcSisuDMI(a, Fresh(), n, TDmiSeries{&actual, &actual2, &dx, &adx, &adxr});
+    TKabukaDataBlock& w = Fresh();
+    const TKabukaRec* c = w.Rec;
+    for (int32_t i = 300; i <= kBars; ++i)
+        if (c[i].Close != 0) ApplySisuKenri(kIssue, i, i - 300, w, 300);
+    TSisuSeries nDx;
+    nDx.Clear();
+    for (int32_t i = 300 + n + 2; i <= kBars; ++i) {
+        double sp = 0, sm = 0, tr = 0;
+        for (int32_t j = i - n + 1; j <= i; ++j) {
+            const float up = c[j].High - c[j - 1].High, dn = c[j].Low - c[j - 1].Low;
+            if ((up > 0 && dn > 0) || (up > 0 && dn < 0 && std::fabs(up) > std::fabs(dn))) {
+                sp += up;
+            } else if ((up < 0 && dn < 0) || (up > 0 && dn < 0 && std::fabs(up) < std::fabs(dn))) {
+                sm += std::fabs(dn);
+            }
+            tr += std::max({double(c[j].High) - c[j].Low, double(c[j].High) - c[j - 1].Close,
+                            std::fabs(double(c[j].Low) - c[j - 1].Close)});
+        }
+        if (tr != 0) naive->Value[i] = float(sp / tr * 100.0);
+        if (tr != 0 && sp + sm != 0) nDx.Value[i] = float(std::fabs(sp - sm) / (sp + sm) * 100.0);
+    }
+    ExpectSame(*naive, actual, "+DI");
+    ExpectSame(nDx, dx, "DX");
+    naive->Clear();
+    for (int32_t i = 300; i <= kBars; ++i) {
+        double sum = 0;
+        for (int32_t j = i - n + 1; j <= i; ++j) sum += std::fabs(nDx.Value[j]);
+        naive->Value[i] = float(sum / n);
+    }
+    ExpectSame(*naive, adx, "ADX");
+}
+
+TEST_F(RunningSums, VolumeRatiosPvRatioAndPsychologicalLine) {
+    const int32_t n = 26;
+    TSisuPaneArgs a = Args(SisuDrawMacroFill, 1, kBars);
+    // The volume ratios' own rights-off step (on bar i itself) finds nothing to rescale
+    // here, so the plain form reads the bars as they are.
+    CalcSisuVR(a, Fresh(), n, actual);
+    CalcSisuWVR(a, Fresh(), n, actual2);
+    const TKabukaRec* c = KabukaData->Rec;
+    TSisuSeries wvr;
+    wvr.Clear();
+    const int32_t j = VrWarmUpBar(c, SisuDrawMacroFill, 1, n);
+    for (int32_t i = n + 2; i <= kBars; ++i) {
+        if (c[i].Dekidaka == 0) continue;
+        double up = 0, total = 0, net = 0;
+        for (int32_t k = i - n + 1; k <= i; ++k) {
+            total += c[k].Dekidaka;
+            up += c[k].Close > c[k - 1].Close    ? c[k].Dekidaka
+                  : c[k].Close == c[k - 1].Close ? c[k].Dekidaka / 2.0
+                                                 : 0.0;
+            net += c[k].Close > c[k - 1].Close ? c[k].Dekidaka : -double(c[k].Dekidaka);
+        }
+        if (i > j && up != 0 && total != 0) naive->Value[i] = float(100.0 * up / total);
+        wvr.Value[i] = float(std::lround(100.0 * net / total));
+    }
+    ExpectSame(*naive, actual, "VR");
+    ExpectSame(wvr, actual2, "WVR");
+
+    // P/V ratio, 21 bars: the window afresh going back over the counted bars.
+    const int32_t pv = 21;
+    CalcSisuPvRatio(a, Fresh(), pv, actual);
+    TKabukaDataBlock& w = Fresh();
+    TKabukaRec* r = w.Rec;
+    naive->Clear();
+    int32_t b = 0;
+    double spv = 0, sv = 0;
+    float p = 0;
+    for (int32_t count = 1; count != pv + 1;) {
+        ++b;
+        if (r[b].Dekidaka == 0 || r[b].Close == 0) continue;
+        spv += double(r[b].Dekidaka) * r[b].Close;
+        sv += r[b].Dekidaka;
+        const double avg = spv / sv, v = (r[b].Close - avg) / avg * 1000;
+        naive->Value[b] = v == 0 ? p : float(p + (v - p) * 0.2);
+        if (naive->Value[b] != 0) p = naive->Value[b];
+        ++count;
+    }
+    float lastVolume = r[b].Dekidaka;
+    for (int32_t i = b + 1; i <= kBars; ++i) {
+        ApplySisuKenri(kIssue, i, pv, w, b + 1);
+        if (r[i].Dekidaka == 0) r[i].Dekidaka = lastVolume;
+        lastVolume = r[i].Dekidaka;
+        spv = sv = 0;
+        int32_t counted = 0;
+        for (int32_t k = i; k >= 1 && counted < pv; --k) {
+            spv += double(r[k].Dekidaka) * r[k].Close;
+            sv += r[k].Dekidaka;
+            counted += r[k].Dekidaka != 0 && r[k].Close != 0;
+        }
+        const double avg = spv / sv, v = (r[i].Close - avg) / avg * 1000;
+        naive->Value[i] = float(p + (v - p) * 0.2);
+        if (naive->Value[i] != 0) p = naive->Value[i];
+    }
+    ExpectSame(*naive, actual, "P/V");
+
+    // Psychological line: the rises among the last 12 counted afresh.
+    CalcPsychoLine(*KabukaData, 1, kBars, 12, actual);
+    naive->Clear();
+    for (int32_t i = 13; i <= kBars; ++i) {
+        int rises = 0;
+        for (int32_t k = i - 11; k <= i; ++k) rises += c[k].Close > c[k - 1].Close;
+        naive->Value[i] = float(double(rises) / 12 * 100.0);
+    }
+    ExpectSame(*naive, actual, "psychological");
+}
+
+TEST_F(RunningSums, IchimokuExtremes) {
+    const TIchimokuPeriods p;
+    auto lines = std::make_unique<TIchimokuLines>();
+    CalcIchimoku(p, kIssue, Fresh(), 151, kBars, *lines, actual, actual2);
+    TKabukaDataBlock& w = Fresh();
+    const TKabukaRec* c = w.Rec;
+    for (int32_t bar = 1; bar <= kBars; ++bar) {
+        ApplySisuKenri(kIssue, bar, bar - 1, w, 1);
+        if (p.P3 < bar - 2) {
+            float hh = c[bar].High, ll = c[bar].Low;
+            for (int32_t k = bar - p.P3 + 1; k <= bar; ++k) {
+                hh = std::max(hh, c[k].High);
+                ll = std::min(ll, c[k].Low);
+            }
+            naive->Value[bar] = float((double(hh) + ll) / 2.0);
+        }
+    }
+    ExpectSame(*naive, lines->SpanB, "span B");
+}
+
+}  // namespace

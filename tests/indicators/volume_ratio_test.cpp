@@ -1,0 +1,98 @@
+#include "indicators/volume_ratio.h"
+
+#include "indicators/sisu_kinds.h"
+#include "indicators/sisu_pane_env.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class VolumeRatio : public SisuPaneEnv {
+protected:
+    static void SetBars(const std::vector<float>& closes, const std::vector<float>& volumes) {
+        SetCloses(closes);
+        for (size_t k = 0; k < volumes.size(); ++k) KabukaData->Rec[k + 1].Dekidaka = volumes[k];
+    }
+    static void Run(int32_t n, int32_t end) {
+        TSisuPaneArgs vr = SisuKindArgs(3, 1, end, SisuDrawMacroFill, nullptr);
+        vr.Period1 = n;
+        vr.Period2 = vr.Period3 = 0;
+        DispSisuVR(vr);
+        TSisuPaneArgs wvr = SisuKindArgs(4, 1, end, SisuDrawMacroFill, nullptr);
+        wvr.Period1 = n;
+        wvr.Period2 = wvr.Period3 = 0;
+        DispSisuWVR(wvr);
+    }
+};
+
+TEST_F(VolumeRatio, RisingFallingAndUnchangedCloses) {
+    struct {
+        const char* name;
+        float step;  // close change per bar
+        float vr;
+        float wvr;
+    } const cases[] = {
+        {"rising", 1.0f, 100.0f, 100.0f},
+        {"falling", -1.0f, 0.0f, -100.0f},
+        {"unchanged", 0.0f, 50.0f, -100.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<float> closes;
+        for (int k = 0; k < 40; ++k) closes.push_back(500.0f + c.step * k);
+        SetBars(closes, std::vector<float>(40, 1000.0f));
+        Run(5, 40);
+        EXPECT_FLOAT_EQ(c.vr, (*VrSeries1)[30]);
+        EXPECT_FLOAT_EQ(c.wvr, (*WvrSeries1)[30]);
+    }
+}
+
+TEST_F(VolumeRatio, MixedWindowByHand) {
+    // Bars 7..10 against the bar before: up 100, unchanged 200, down 300, up 400.
+    SetBars({10, 10, 10, 10, 10, 10, 11, 11, 10, 12}, {50, 50, 50, 50, 50, 50, 100, 200, 300, 400});
+    Run(4, 10);
+    EXPECT_FLOAT_EQ(100.0f * (100 + 100 + 400) / 1000, (*VrSeries1)[10]);
+    EXPECT_FLOAT_EQ(0.0f, (*WvrSeries1)[10]);  // (100 - 200 - 300 + 400) / 1000
+    // Bars 6..9: 0 (unchanged, 50), +100, =200, -300 of 650: (100 - 50 - 200 - 300) / 650.
+    EXPECT_FLOAT_EQ(-69.0f, (*WvrSeries1)[9]);  // -69.23 as a whole number
+}
+
+TEST_F(VolumeRatio, LevelTestStopsTheLineAtItsBar) {
+    std::vector<float> closes;
+    for (int k = 0; k < 40; ++k) closes.push_back(500.0f + k);
+    SetBars(closes, std::vector<float>(40, 1000.0f));
+    TSisuPaneArgs a = SisuKindArgs(3, 1, 40, SisuDrawLevelTest, nullptr);
+    a.Period1 = 5;
+    a.Period2 = 9;
+    a.Period3 = 0;
+    a.Window = 10;
+    SisuHighLevelText = "90";
+    EXPECT_EQ(2, DispSisuVR(a));  // 100 at bar 30
+    // Each line stops after bar 30, as a calculation that tests as it goes would.
+    EXPECT_FLOAT_EQ(100.0f, (*VrSeries1)[30]);
+    EXPECT_EQ(0.0f, (*VrSeries1)[31]);
+    EXPECT_FLOAT_EQ(100.0f, (*VrSeries2)[30]);
+    EXPECT_EQ(0.0f, (*VrSeries2)[40]);
+}
+
+TEST_F(VolumeRatio, ZeroVolumeGetsNoValueAndPeriodMessage) {
+    std::vector<float> closes;
+    for (int k = 0; k < 40; ++k) closes.push_back(500.0f + (k % 3));
+    std::vector<float> volumes(40, 1000.0f);
+    volumes[29] = 0;  // bar 30
+    SetBars(closes, volumes);
+    Run(5, 40);
+    EXPECT_EQ(0.0f, (*VrSeries1)[30]);
+    EXPECT_EQ(0.0f, (*WvrSeries1)[30]);
+    EXPECT_NE(0.0f, (*VrSeries1)[31]);
+
+    TSisuPaneArgs a = SisuKindArgs(3, 1, 40, SisuDrawChart, &MainState.SisuBox.Canvas(), 100);
+    a.Period1 = a.Period2 = a.Period3 = 0;
+    EXPECT_EQ(0, DispSisuVR(a));
+    bool red = false;
+    for (int x = 3; x < 200; ++x)
+        for (int y = 108; y < 130; ++y) red = red || (Pixel(x, y) & 0xFF) > 150;
+    EXPECT_TRUE(red);
+}
+
+}  // namespace
