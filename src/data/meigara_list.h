@@ -50,8 +50,8 @@ struct TMeigaraInfoRec {
     int8_t NikkeiKind;          // 0 none, 1 Nikkei 225, 2 Nikkei 300, 3 both
     int16_t TaishakuKind;       // margin trading kind 0..4
     int32_t KigyoRecNo;         // record number in the company files, from 1; 0 = none
-    int8_t PriceShift;          // power of ten applied to prices on import
-    int8_t VolumeShift;         // power of ten applied to volumes on import
+    int8_t KabukaKeta;          // power of ten applied to prices on import
+    int8_t DekidakaKeta;        // power of ten applied to volumes on import
     uint8_t MotoSijo;           // market code + 100 once the pack entry was written; 0 unset
     uint8_t Reserved2[540];
     int32_t UserInt;
@@ -94,8 +94,8 @@ static_assert(offsetof(TMeigaraInfoRec, Jpx400) == 9);
 static_assert(offsetof(TMeigaraInfoRec, NikkeiKind) == 10);
 static_assert(offsetof(TMeigaraInfoRec, TaishakuKind) == 11);
 static_assert(offsetof(TMeigaraInfoRec, KigyoRecNo) == 13);
-static_assert(offsetof(TMeigaraInfoRec, PriceShift) == 17);
-static_assert(offsetof(TMeigaraInfoRec, VolumeShift) == 18);
+static_assert(offsetof(TMeigaraInfoRec, KabukaKeta) == 17);
+static_assert(offsetof(TMeigaraInfoRec, DekidakaKeta) == 18);
 static_assert(offsetof(TMeigaraInfoRec, MotoSijo) == 19);
 static_assert(offsetof(TMeigaraInfoRec, UserInt) == 560);
 static_assert(offsetof(TMeigaraInfoRec, UserReal) == 564);

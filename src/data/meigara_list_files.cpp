@@ -148,8 +148,8 @@ bool ApplyUserKabuFields(TLineFields& fields, int32_t firstLineFieldCount, int32
     next(int16_t{}, [&](int16_t x) { rec.MemoPosY = x; });
     next(int16_t{}, [&](int16_t x) { rec.ChartPos1X = x; });
     next(int16_t{}, [&](int16_t x) { rec.ChartPos1Y = x; });
-    next(int8_t{}, [&](int8_t x) { info.PriceShift = x; });
-    next(int8_t{}, [&](int8_t x) { info.VolumeShift = x; });
+    next(int8_t{}, [&](int8_t x) { info.KabukaKeta = x; });
+    next(int8_t{}, [&](int8_t x) { info.DekidakaKeta = x; });
     if (fields.Int(0, INT32_MAX, v)) rec.UserValue = static_cast<uint32_t>(v); else allTaken = false;
     AssignWholeChars(rec.MemoriLow, fields.Text());
     AssignWholeChars(rec.MemoriHigh, fields.Text());
@@ -269,8 +269,8 @@ std::string UserKabuLine(const TMeigaraRec& rec, const TMeigaraInfoRec& info) {
     AppendField(line, std::to_string(rec.MemoPosY));
     AppendField(line, std::to_string(rec.ChartPos1X));
     AppendField(line, std::to_string(rec.ChartPos1Y));
-    AppendField(line, std::to_string(info.PriceShift));
-    AppendField(line, std::to_string(info.VolumeShift));
+    AppendField(line, std::to_string(info.KabukaKeta));
+    AppendField(line, std::to_string(info.DekidakaKeta));
     AppendField(line, std::to_string(rec.UserValue));
     AppendField(line, rec.MemoriLow.Str());
     AppendField(line, rec.MemoriHigh.Str());

@@ -77,34 +77,56 @@ int32_t TradingUnitOf(int32_t code) {
 
 }  // namespace
 
-void ClearRankings() {
+void ClearDayRankings() {
     std::memset(RankTables, 0, sizeof RankTables);
     std::memset(&RankDekiTable, 0, sizeof RankDekiTable);
     std::memset(&RankSum, 0, sizeof RankSum);
 }
 
-void InsertRankingEntry(TRankTable& table, int32_t code, int32_t sijo, float close, float change,
-                        float volume, float rate) {
-    if (close == 0 || change == 0 || code == 0) return;
-    const float size = std::fabs(rate);
+namespace {
+
+// The slot (1..50) where an entry of the key goes in a table ordered by the size of the key
+// (absolute: by its absolute value), largest first; an equal key goes before the entries
+// that hold it. 51 when the table is full of larger keys. keyAt(i) is slot i's key, 0 empty.
+template <class KeyAt>
+int32_t RankPosition(KeyAt keyAt, double key, bool absolute) {
+    const auto size = [absolute](double k) { return absolute ? std::fabs(k) : k; };
+    const double mine = size(key);
     int32_t last = 0, above = 0, below = 0;
     for (int32_t i = kRankSlots; i >= 1; --i) {
-        if (table[i].Rate == 0) continue;
+        const double k = keyAt(i);
+        if (k == 0) continue;
         if (last == 0) last = i;
-        if (above == 0 && std::fabs(table[i].Rate) >= size) above = i;
+        if (above == 0 && size(k) >= mine) above = i;
     }
     for (int32_t i = 1; i <= kRankSlots; ++i) {
-        if (table[i].Rate != 0 && std::fabs(table[i].Rate) <= size) {
+        const double k = keyAt(i);
+        if (k != 0 && size(k) <= mine) {
             below = i;
             break;
         }
     }
-    int32_t pos;
-    if (below != 0) pos = above != 0 ? below : 1;
-    else pos = above != 0 ? last + 1 : 1;
-    if (pos > kRankSlots) return;
+    if (below != 0) return above != 0 ? below : 1;
+    return above != 0 ? last + 1 : 1;
+}
+
+// Makes room at pos (1..50) of a table of 50 or more slots: when pos holds an entry, slots
+// pos..49 move down one and slot 50 drops out. Returns false when pos is past slot 50.
+template <class Table>
+bool OpenRankSlot(Table& table, int32_t pos) {
+    if (pos > kRankSlots) return false;
     if (table[pos].Code != 0 && pos < kRankSlots)
-        std::memmove(&table[pos + 1], &table[pos], sizeof(TRankEntry) * (kRankSlots - pos));
+        std::memmove(&table[pos + 1], &table[pos], sizeof(table[pos]) * (kRankSlots - pos));
+    return true;
+}
+
+}  // namespace
+
+void InsertRankingEntry(TRankTable& table, int32_t code, int32_t sijo, float close, float change,
+                        float volume, float rate) {
+    if (close == 0 || change == 0 || code == 0) return;
+    const int32_t pos = RankPosition([&](int32_t i) { return double(table[i].Rate); }, rate, true);
+    if (!OpenRankSlot(table, pos)) return;
     TRankEntry& e = table[pos];
     e = TRankEntry{};
     e.Code = code;
@@ -117,6 +139,18 @@ void InsertRankingEntry(TRankTable& table, int32_t code, int32_t sijo, float clo
         const int32_t unit = TradingUnitOf(code);
         if (unit > 0) e.Volume = volume / static_cast<float>(unit);
     }
+}
+
+void InsertVolumeRanking(int32_t code, int32_t sijo, double volume, float close, float change) {
+    if (code == 0 || volume == 0) return;
+    const int32_t pos = RankPosition([](int32_t i) { return RankDekiTable[i].Volume; }, volume, false);
+    if (!OpenRankSlot(RankDekiTable, pos)) return;
+    TRankDekiEntry& e = RankDekiTable[pos];
+    e.Code = code;
+    e.Sijo = sijo;
+    e.Close = close;
+    e.Change = static_cast<float>(SafeRound(change));
+    e.Volume = volume;
 }
 
 bool SaveRankIni(const std::string& dateText) {
@@ -148,7 +182,7 @@ bool SaveRankIni(const std::string& dateText) {
 }
 
 void LoadRankIni() {
-    ClearRankings();
+    ClearDayRankings();
     const std::string path = RankIniPath();
     std::error_code ec;
     if (!std::filesystem::exists(SysPath(path), ec)) return;

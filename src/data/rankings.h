@@ -49,13 +49,16 @@ struct TRankSum {
     int32_t Down[10];
     int32_t Same[10];
     int32_t NoTrade[10];
-    double UpTurnover[10];
-    double DownTurnover[10];
+    double UpTurnover[10];     // rising value, 東証1部 only
+    double DownTurnover[10];   // falling value, 東証1部 only
+    double Tosho1Volume;       // 東証1部 volume in thousands of shares
+    double Tosho1Value;        // 東証1部 trading value in thousands
+    int32_t Reserved2[9];
 };
 extern TRankSum RankSum;
 
-// Clears the tables, RankDekiTable and RankSum.
-void ClearRankings();
+// Clears the tables, RankDekiTable and RankSum (before a day is imported).
+void ClearDayRankings();
 
 // Places an issue into a rise or fall table by the size of its rate (so one routine serves
 // both): an equal size goes before the entries already there, slot 50 drops out, and an
@@ -64,6 +67,10 @@ void ClearRankings();
 // (from its company record, found by code) when it has a positive one.
 void InsertRankingEntry(TRankTable& table, int32_t code, int32_t sijo, float close, float change,
                         float volume, float rate);
+// Places an issue into RankDekiTable by its volume in thousands, largest first, at the same
+// positions as InsertRankingEntry; the change is rounded. Nothing happens for code 0 or
+// volume 0 (a volume of 0 would read as an empty slot).
+void InsertVolumeRanking(int32_t code, int32_t sijo, double volume, float close, float change);
 
 // Writes the tables to Rank.ini in the program folder under the date text (yyyymmdd) and
 // clears MainState.ListDirty; false when the file cannot be written.

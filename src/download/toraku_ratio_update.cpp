@@ -4,7 +4,7 @@
 #include "data/data_paths.h"
 #include "data/date_text.h"
 #include "data/text_series_files.h"
-#include "download/day_file_rows.h"
+#include "download/day_file_reader.h"
 #include "platform/sys_path.h"
 
 #include <algorithm>

@@ -127,8 +127,8 @@ TEST_F(MeigaraListFilesTest, UserKabuIniAddsTheUserFields) {
     EXPECT_EQ(20, +Rec(1).MemoPosY);
     EXPECT_EQ(30, +Rec(1).ChartPos1X);
     EXPECT_EQ(40, +Rec(1).ChartPos1Y);
-    EXPECT_EQ(-2, +Info(1).PriceShift);
-    EXPECT_EQ(3, +Info(1).VolumeShift);
+    EXPECT_EQ(-2, +Info(1).KabukaKeta);
+    EXPECT_EQ(3, +Info(1).DekidakaKeta);
     EXPECT_EQ(123456u, +Rec(1).UserValue);
     EXPECT_EQ("L100", Rec(1).MemoriLow.Str());
     EXPECT_EQ("H200", Rec(1).MemoriHigh.Str());
@@ -188,9 +188,9 @@ TEST_F(MeigaraListFilesTest, BadUserKabuFieldSkipsOnlyThatField) {
     EXPECT_EQ(20, +Rec(1).MemoPosY);
     EXPECT_EQ(40, +Rec(1).ChartPos1Y);
     EXPECT_EQ(0u, +Rec(2).UserValue);
-    EXPECT_EQ(0, +Info(2).PriceShift);
+    EXPECT_EQ(0, +Info(2).KabukaKeta);
     EXPECT_EQ(56, +Info(2).SinyoRecNo);
-    EXPECT_EQ(1, +Info(2).VolumeShift);
+    EXPECT_EQ(1, +Info(2).DekidakaKeta);
     EXPECT_EQ(9, +Info(2).UserInt);
     EXPECT_EQ(77, +Info(4).SinyoRecNo);  // lines after the bad ones still count
 

@@ -16,14 +16,14 @@ class RankingsTest : public SmallFileTest {
 protected:
     void SetUp() override {
         SmallFileTest::SetUp();
-        ClearRankings();
+        ClearDayRankings();
         savedDate_ = MainState.NowDateCaption;
         savedMenu_ = MainState.mnRankingCaption;
         savedDirty_ = MainState.ListDirty;
         savedIndex_ = MainState.MeigaraIndex;
     }
     void TearDown() override {
-        ClearRankings();
+        ClearDayRankings();
         MainState.NowDateCaption = savedDate_;
         MainState.mnRankingCaption = savedMenu_;
         MainState.ListDirty = savedDirty_;
@@ -84,6 +84,34 @@ TEST_F(RankingsTest, FullTableDropsItsLastSlot) {
     EXPECT_EQ(3001, t[1].Code);
     EXPECT_EQ(2049, t[50].Code);
     EXPECT_EQ(0, t[51].Code);
+}
+
+// The volume ranking orders by the volume as it is (no absolute value), on 50 entries.
+TEST_F(RankingsTest, VolumeRankingOrdersByVolume) {
+    const auto codes = [] {
+        std::vector<int32_t> v;
+        for (int i = 1; i <= 50 && RankDekiTable[i].Code != 0; ++i) v.push_back(RankDekiTable[i].Code);
+        return v;
+    };
+    InsertVolumeRanking(1001, 0, 300, 500.5f, 10.4f);
+    InsertVolumeRanking(1002, 0, 100, 500, -3);
+    InsertVolumeRanking(1003, 6, 200, 500, 1);
+    InsertVolumeRanking(1004, 0, 200, 500, 1);  // before the equal volume already there
+    InsertVolumeRanking(1005, 0, 0, 500, 1);    // no volume, no code: nothing
+    InsertVolumeRanking(0, 0, 400, 500, 1);
+    EXPECT_EQ((std::vector<int32_t>{1001, 1004, 1003, 1002}), codes());
+    EXPECT_EQ(500.5f, RankDekiTable[1].Close);
+    EXPECT_EQ(10.0f, RankDekiTable[1].Change);
+    EXPECT_EQ(6, RankDekiTable[3].Sijo);
+
+    ClearDayRankings();
+    for (int i = 1; i <= 50; ++i) InsertVolumeRanking(2000 + i, 0, 1000.0 - i, 100, 1);
+    InsertVolumeRanking(3000, 0, 1, 100, 1);  // below all 50: not taken
+    EXPECT_EQ(2050, RankDekiTable[50].Code);
+    InsertVolumeRanking(3001, 0, 5e9, 100, 1);  // first; the 50th falls off
+    EXPECT_EQ(3001, RankDekiTable[1].Code);
+    EXPECT_EQ(5e9, RankDekiTable[1].Volume);
+    EXPECT_EQ(2049, RankDekiTable[50].Code);
 }
 
 TEST_F(RankingsTest, EntryRoundsCloseAndChange) {
@@ -157,7 +185,7 @@ TEST_F(RankingsTest, FileGivesTheTablesBack) {
     EXPECT_EQ(4u, ini.ReadSection("rankdeki").size());  // up to the first empty entry
     EXPECT_EQ("1302,0,200,1,3000000002", ini.ReadString("rankdeki", "2", ""));
 
-    ClearRankings();
+    ClearDayRankings();
     LoadRankIni();
     EXPECT_EQ(7203, RankTables[RankTosho1Up][1].Code);
     EXPECT_FLOAT_EQ(4.2f, RankTables[RankTosho1Up][1].Rate);

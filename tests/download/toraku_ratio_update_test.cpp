@@ -3,7 +3,7 @@
 #include "data/data_paths.h"
 #include "data/small_file_fixture.h"
 #include "data/text_lines.h"
-#include "download/day_file_rows.h"
+#include "download/day_file_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,78 @@
+#include "download/day_statistics.h"
+
+#include "core/settings_record.h"
+#include "data/meigara_list.h"
+#include "data/rankings.h"
+
+#include <cmath>
+
+namespace {
+
+// The tables an issue enters besides 全銘柄, by its stored market.
+struct TMarketTables {
+    int32_t Sijo;
+    TRankTableNo Up;
+    TRankTableNo Dn;
+};
+constexpr TMarketTables kSinko[] = {
+    {3, RankSinkoUp, RankSinkoDn}, {4, RankSinkoUp, RankSinkoDn}, {10, RankSinkoUp, RankSinkoDn}};
+constexpr TMarketTables kSections[] = {
+    {0, RankTosho1Up, RankTosho1Dn}, {3, RankJasdaqUp, RankJasdaqDn}, {6, RankTosho2Up, RankTosho2Dn}};
+
+void EnterRateTables(int32_t code, int32_t sijo, float close, float change, double volume,
+                     float rate, int32_t storedSijo) {
+    const bool up = rate > 0;
+    const auto enter = [&](TRankTableNo upTable, TRankTableNo dnTable) {
+        InsertRankingEntry(RankTables[up ? upTable : dnTable], code, sijo, close, change,
+                           static_cast<float>(volume), rate);
+    };
+    enter(RankAllUp, RankAllDn);
+    for (const TMarketTables& t : kSinko)
+        if (t.Sijo == storedSijo) enter(t.Up, t.Dn);
+    for (const TMarketTables& t : kSections)
+        if (t.Sijo == storedSijo) enter(t.Up, t.Dn);
+}
+
+bool IsListedIndex(int32_t index) { return index >= 1 && index <= MaxMeigaraCount; }
+
+}  // namespace
+
+void AddDayStatistics(int32_t sijo, float close, float prevClose, double volume, int32_t code,
+                      int32_t index) {
+    const double c = close, p = prevClose;
+    if (Settings.RankFlag && code > 0 && c > 0 && p != 0) {
+        const float rate = static_cast<float>((c - p) / p * 100);
+        if (rate != 0 && IsListedIndex(index))
+            EnterRateTables(code, sijo, close, static_cast<float>(c - p), volume, rate,
+                            MeigaraInfo->Rec[index].Sijo);
+    }
+
+    const bool counted = (Settings.UseTorakuRatioFlag && sijo == 0) ||
+                         (Settings.RankFlag && sijo >= 0 && sijo <= 9 && sijo != 5);
+    if (counted) {
+        ++RankSum.Total;
+        if (volume == 0) ++RankSum.NoTrade[sijo];
+        else if (c != 0 && p != 0) {
+            if (c > p) ++RankSum.Up[sijo];
+            else if (c < p) ++RankSum.Down[sijo];
+            else ++RankSum.Same[sijo];
+        }
+        if (sijo == 0) {
+            const double value = std::round(c / 1000 * volume);
+            if (p > 0 && c > p) RankSum.UpTurnover[0] += value;
+            if (p > 0 && c > 0 && c < p) RankSum.DownTurnover[0] += value;
+            ++RankSum.Issues[0];
+        } else if (sijo == 3) {
+            ++RankSum.Jasdaq;
+            if (c != 0) ++RankSum.JasdaqTraded;
+        }
+    }
+
+    if (Settings.RankFlag && (sijo == 0 || sijo == 6) && volume != 0) {
+        InsertVolumeRanking(code, sijo, volume / 1000, close, static_cast<float>(c - p));
+        if (sijo == 0) {
+            RankSum.Tosho1Volume += volume / 1000;
+            RankSum.Tosho1Value += volume / 1000 * c;
+        }
+    }
+}

@@ -1,0 +1,3 @@
+#include "download/kabuka_data_state.h"
+
+TKabukaDataState KabukaDataState;
