@@ -80,3 +80,8 @@ void AddRirekiCaption(const std::string& caption) {
     Insert(popup, caption);
     Insert(menu, caption);
 }
+
+int32_t LastShownPosition() {
+    const int32_t* field = LastShownField(Settings.DataKind);
+    return field == nullptr ? 0 : *field;
+}

@@ -23,3 +23,6 @@ std::string RirekiKey(const std::string& caption);
 // both, a full menu loses its last item, and a caption that already heads the popup
 // menu changes nothing.
 void AddRirekiCaption(const std::string& caption);
+
+// The last-shown position of the current data kind; 0 for a kind that keeps none.
+int32_t LastShownPosition();
