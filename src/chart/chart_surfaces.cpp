@@ -32,7 +32,7 @@ void SetFont(TCanvas& c, uint8_t color, int size) {
 
 // A scale strip: clear brush in colour 89, strip font.
 void PrepareStrip(TBitmap& image, bool clear, int fontSize) {
-    DropPicture(image);
+    if (!clear) DropPicture(image);
     TCanvas& c = image.Canvas();
     c.Brush.Color = GetSettingColor(ciChartBkMemori);
     c.Brush.Style = bsClear;
@@ -86,6 +86,7 @@ void FrameImage(TBitmap& image, uint8_t brushColor, uint8_t penColor) {
     c.Rectangle(0, 0, image.Width(), image.Height());
 }
 
+// (A clearing that fills the image with its background needs no drop first.)
 void DropPicture(TBitmap& image) {
     TCanvas& c = image.Canvas();
     const TBrush brush = c.Brush;
@@ -118,7 +119,7 @@ void ClearChartCanvases(bool clear, int32_t issueIndex) {
                 ClearSisuBox(clear);
             }
             TBitmap& date = MainState.YYMMDateBox;
-            DropPicture(date);
+            if (!clear) DropPicture(date);
             date.Canvas().Brush.Color = GetSettingColor(ciChartBkMemori);
             date.Canvas().Brush.Style = bsSolid;
             SetFont(date.Canvas(), ciChartMemoriStr, 11);
@@ -126,7 +127,7 @@ void ClearChartCanvases(bool clear, int32_t issueIndex) {
         }
         if (InCompositeOrNormalMode() && (Settings.SisuPaneMode == 0 || Settings.SisuPaneMode == 2)) {
             TBitmap& chart = MainState.ChartBox;
-            DropPicture(chart);
+            if (!clear) DropPicture(chart);
             TCanvas& c = chart.Canvas();
             c.Brush.Color = GetSettingColor(ciChartBk);
             c.Brush.Style = bsSolid;
@@ -157,7 +158,6 @@ void ClearDataBoxes() {
     try {
         if (!MainState.sbDispData) return;
         TBitmap& box1 = MainState.DataBox1;
-        DropPicture(box1);
         PrepareDataBox(box1, ciChartBkData, ciChartDataStr);
         const int h = box1.Canvas().TextHeight("ABC");
         if (h <= 0) return;
@@ -165,7 +165,6 @@ void ClearDataBoxes() {
         RuleLines(box1, h, box1.Height() / h);
 
         TBitmap& box2 = MainState.DataBox2;
-        DropPicture(box2);
         box2.SetHeight(box1.Height());
         PrepareDataBox(box2, ciChartBkDataBox2, ciChartDataBox2Str);
         const int h2 = box2.Canvas().TextHeight("ABC");
@@ -175,7 +174,6 @@ void ClearDataBoxes() {
         RuleLines(box2, h2, lines2);
 
         TBitmap& box3 = MainState.DataBox3;
-        DropPicture(box3);
         PrepareDataBox(box3, ciChartBkDataBox2, ciChartDataBox2Str);
         RuleLines(box3, h2, lines2);
     } catch (...) {
@@ -186,7 +184,7 @@ void ClearGraphBox(bool clear) {
     try {
         MainState.Controls.GraphBoxVisible = true;
         TBitmap& graph = MainState.GraphBox;
-        DropPicture(graph);
+        if (!clear) DropPicture(graph);
         TCanvas& c = graph.Canvas();
         c.Brush.Color = GetSettingColor(ciChartBk);
         c.Brush.Style = bsSolid;
@@ -198,7 +196,7 @@ void ClearGraphBox(bool clear) {
         c.Pen.Mode = pmCopy;
 
         TBitmap& left = MainState.GraphLeftMemoriBox;
-        DropPicture(left);
+        if (!clear) DropPicture(left);
         left.Canvas().Brush.Color = GetSettingColor(ciChartBkMemori);
         left.Canvas().Brush.Style = bsClear;
         if (clear) {
@@ -207,7 +205,7 @@ void ClearGraphBox(bool clear) {
             left.Canvas().Brush.Style = bsClear;
         }
         TBitmap& right = MainState.GraphRightMemoriBox;
-        DropPicture(right);
+        if (!clear) DropPicture(right);
         right.Canvas().Brush.Color = GetSettingColor(ciChartBkMemori);
         right.Canvas().Brush.Style = bsSolid;
         if (clear) FillWhole(right);
@@ -220,13 +218,12 @@ void ClearGraphBox(bool clear) {
 void ClearSisuBox(bool clear) {
     try {
         if (Settings.SisuPaneMode == 0) return;
+        // The frame below fills the whole image with the solid brush, cleared or not.
         TBitmap& sisu = MainState.SisuBox;
-        DropPicture(sisu);
         TCanvas& c = sisu.Canvas();
         c.Brush.Color = GetSettingColor(ciChartBkSisu);
         c.Brush.Style = bsSolid;
         c.Pen.Mode = pmCopy;
-        if (clear) FillWhole(sisu);
         c.Font.Name = ChartFontName;
         c.Font.Color = GetSettingColor(ciChartSisuStr);
         c.Pen.Style = psSolid;
