@@ -6,6 +6,7 @@
 #include "core/string_list.h"
 #include "data/meigara_list.h"
 #include "data/memo_files.h"
+#include "data/price_model.h"
 #include "platform/faults.h"
 #include "state/main_state.h"
 
@@ -49,7 +50,7 @@ void DrawMemoBox(int32_t issueIndex) {
             px = Settings.MemoPosX;
             py = Settings.MemoPosY;
         } else {
-            TMeigaraRec& rec = MeigaraList->Rec[CheckedIndex(issueIndex, 1, 8000)];
+            TMeigaraRec& rec = MeigaraList->Rec[CheckedIndex(issueIndex, 1, MaxMeigaraCount)];
             int16_t rx = rec.MemoPosX;
             int16_t ry = rec.MemoPosY;
             FixPosition(rx, ry);

@@ -186,8 +186,7 @@ void ClearAndFrame(const TRedrawPass& pass) {
     FrameImage(MainState.YYMMDateBox, ciChartBkMemori, ciChartBkMemori);
 }
 
-void ChooseCanvases(const TRedrawPass& pass) {
-    (void)pass;
+void ChooseCanvases() {
     TMainState& m = MainState;
     TChartCanvases c;
     const int mode = Settings.DispMode;
@@ -226,7 +225,7 @@ bool Prepare(TRedrawPass& pass) {
     pass.SimDispCount = daily ? Settings.SimMaxDispSumSisu : Settings.SimShuashiMaxDispSumSisu;
     MainState.ChartMouseX = 0;
     MainState.ChartMouseY = 0;
-    ChooseCanvases(pass);
+    ChooseCanvases();
     return true;
 }
 
@@ -244,7 +243,8 @@ void ShowEmptySeries(int32_t issueIndex) {
 
 // First bar 1..KabukaCount dated on or after the start-point date; 0 when none.
 int32_t FirstBarFrom(const std::string& date) {
-    for (int32_t i = 1; i <= KabukaCount; ++i) {
+    const int32_t last = std::min(KabukaCount, MaxBarCount);
+    for (int32_t i = 1; i <= last; ++i) {
         const int c = CompareDateStr(KabukaData->Rec[i].Date.View(), date);
         if (c == 0 || c == 1) return i;
     }
@@ -530,7 +530,6 @@ void DrawingStages(TRedrawPass& pass) {
                                        TRedrawStage::ThreePointCharge, TRedrawStage::OwnSigns,
                                        TRedrawStage::Simulations,      TRedrawStage::TankiSigns,
                                        TRedrawStage::CompanyPanels};
-    const TMainState& m = MainState;
     Stage(TRedrawStage::SignHits, [&] {
         std::memset(MainState.SignHitTable, 0, sizeof MainState.SignHitTable);
         MainState.SignHitCount = 0;
@@ -559,7 +558,6 @@ void DrawingStages(TRedrawPass& pass) {
     });
     Stage(TRedrawStage::SisuPanes, [&] { SisuPanes(pass); return TStep::Next; });
     // The sign and panel stages come with their drawers; each keeps its own guard.
-    (void)m;
     for (TRedrawStage stage : signStages) Stage(stage, [&] { return TStep::Next; });
     Stage(TRedrawStage::Forecast, [&] { ForecastMark(pass); return TStep::Next; });
     Stage(TRedrawStage::RestoreFlags, [&] { RestoreFlags(pass); return TStep::Next; });
