@@ -26,7 +26,7 @@ void FixPosition(T& x, T& y) {
 }
 
 int32_t Percent(int32_t size, int32_t percent) {
-    return static_cast<int32_t>(std::nearbyint(static_cast<double>(size) * percent / 100.0));
+    return CheckedNarrow(static_cast<int64_t>(std::nearbyint(static_cast<double>(size) * percent / 100.0)));
 }
 
 }  // namespace

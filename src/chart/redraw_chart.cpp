@@ -28,6 +28,7 @@
 #include "state/sisu_series.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -217,7 +218,7 @@ void ChooseCanvases() {
 bool Prepare(TRedrawPass& pass) {
     ClearChartMessages();
     if (Settings.DispMode == 3) {
-        MainState.PrintRedrawCount += 1;
+        if (MainState.PrintRedrawCount < INT32_MAX) MainState.PrintRedrawCount += 1;
         if (MainState.PrintRedrawCount != 1) return false;
     }
     const bool daily = Settings.AshiKind == 0;
@@ -276,12 +277,12 @@ bool ChooseRange(const TRedrawPass& pass, bool& kasoCase) {
     if (m.mnKasoTrade && KasoTradeNo >= 1) {
         TKasoTradeRec& rec = KasoTradeTable[KasoTradeNo];
         int32_t b = CalcBarsInWidth(width, w);
-        if (s.AshiDot <= 5) b -= 3;
+        if (s.AshiDot <= 5) b = CheckedSub(b, 3);
         int32_t e = rec.DataNo;
         int32_t st = CheckedSub(e, b);
         if (st < 1) {
             st = 1;
-            e = b + 1;
+            e = CheckedAdd(b, 1);
         }
         rec.StartDno = st;
         rec.DataNo = e;
@@ -296,8 +297,8 @@ bool ChooseRange(const TRedrawPass& pass, bool& kasoCase) {
     const bool arrows = m.LeftArrowPressed || m.RightArrowPressed;
     if (m.OneCandleMoved) {
         if (s.RangeEndDno < KabukaCount) {
-            s.RangeStartDno += 1;
-            s.RangeEndDno += 1;
+            s.RangeStartDno = CheckedAdd(s.RangeStartDno, 1);
+            s.RangeEndDno = CheckedAdd(s.RangeEndDno, 1);
             m.DispStartDno = s.RangeStartDno;
             m.DispEndDno = s.RangeEndDno;
         } else {
@@ -307,8 +308,8 @@ bool ChooseRange(const TRedrawPass& pass, bool& kasoCase) {
         }
     } else if (m.OneCandleMovedLeft) {
         if (s.RangeStartDno > 1) {
-            s.RangeStartDno -= 1;
-            s.RangeEndDno -= 1;
+            s.RangeStartDno = CheckedSub(s.RangeStartDno, 1);
+            s.RangeEndDno = CheckedSub(s.RangeEndDno, 1);
             m.DispStartDno = s.RangeStartDno;
             m.DispEndDno = s.RangeEndDno;
         } else {

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <climits>
 
 class MemoBoxTest : public ChartFixture {
 protected:
@@ -81,7 +82,8 @@ TEST_F(MemoBoxTest, PositionsThatCannotBeRightTakeTheDefaults) {
         int32_t X, Y;
         int32_t StoredX, StoredY;
     };
-    const TCase cases[] = {{0, 15, 65, 15}, {99, 40, 65, 40}, {30, 0, 30, 15}, {30, 99, 30, 15}, {30, -5, 30, -5}};
+    const TCase cases[] = {{0, 15, 65, 15}, {99, 40, 65, 40}, {30, 0, 30, 15}, {30, 99, 30, 15}, {30, -5, 30, -5},
+                         {30, INT_MIN, 30, INT_MIN}};
     for (const TCase& c : cases) {
         Settings.MemoSamePosFlag = true;
         Settings.MemoPosX = c.X;
@@ -90,7 +92,8 @@ TEST_F(MemoBoxTest, PositionsThatCannotBeRightTakeTheDefaults) {
         EXPECT_EQ(c.StoredX, Settings.MemoPosX) << c.X << "," << c.Y;
         EXPECT_EQ(c.StoredY, Settings.MemoPosY) << c.X << "," << c.Y;
 
-        // The issue's own position, stored into its record.
+        // The issue's own position, stored into its record (16 bits).
+        if (c.Y < INT16_MIN) continue;
         Settings.MemoSamePosFlag = false;
         MeigaraList->Rec[1].MemoPosX = static_cast<int16_t>(c.X);
         MeigaraList->Rec[1].MemoPosY = static_cast<int16_t>(c.Y);

@@ -12,6 +12,7 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
+#include <climits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -488,4 +489,56 @@ TEST_F(RedrawChartTest, SeriesTableIsClearedBeforeTheOverlays) {
     SisuPeriodTable.KabukaIdoPeriod1 = 5;
     Redraw();
     EXPECT_FLOAT_EQ(500.0f - 2.0f + 100.0f, (*KabukaIdoSeries1)[500]);
+}
+
+// Values from settings and records that no range can hold end only the stage that reads
+// them; the redraw runs on to its end.
+TEST_F(RedrawChartTest, OutOfRangeValuesEndOnlyTheirStage) {
+    struct TCase {
+        const char* Name;
+        std::function<void()> Setup;
+    };
+    const TCase cases[] = {
+        {"one bar right from the largest start", [] {
+             MainState.OneCandleMoved = true;
+             Settings.RangeStartDno = INT_MAX;
+             Settings.RangeEndDno = 10;
+         }},
+        {"one bar left from the smallest end", [] {
+             MainState.OneCandleMovedLeft = true;
+             Settings.RangeStartDno = 10;
+             Settings.RangeEndDno = INT_MIN;
+         }},
+        {"virtual trade number beyond the table", [] {
+             MainState.mnKasoTrade = true;
+             KasoTradeNo = 500;
+         }},
+        {"virtual trade end far below", [] {
+             MainState.mnKasoTrade = true;
+             KasoTradeNo = 1;
+             KasoTradeTable[1].DataNo = INT_MIN;
+         }},
+        {"more panes than slots", [] {
+             Settings.MaxSisu = 9;
+             for (int i = 1; i <= 6; ++i) Settings.SisuKinds[i] = 23;
+         }},
+        {"more forecast bars than bars", [] {
+             MainState.YosoDays = 900;
+             PriceRange = 100.0f;
+         }},
+        {"user chart shift past the range", [] {
+             MainState.mnUserChart[1] = true;
+             MainState.UserChartLeftDataNum[1] = INT_MAX;
+         }},
+    };
+    for (const TCase& c : cases) {
+        Reset();
+        Throwing = static_cast<S>(255);
+        c.Setup();
+        Redraw();
+        EXPECT_EQ(NormalStages, Trace) << c.Name;
+        PriceRange = 0.0f;
+        KasoTradeNo = 0;
+        KasoTradeTable[1] = TKasoTradeRec{};
+    }
 }
