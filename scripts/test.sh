@@ -15,4 +15,14 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+# The tests run with HOME on an empty folder that they must leave empty: each test
+# executable works in a temporary home of its own, never in the user's folders.
+probe_home=$(mktemp -d)
+trap 'rm -rf "$probe_home"' EXIT
+env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u QUELBA_HOME HOME="$probe_home" \
+  ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+if [ -n "$(ls -A "$probe_home")" ]; then
+  echo "The test run wrote into its home folder:" >&2
+  find "$probe_home" >&2
+  exit 1
+fi

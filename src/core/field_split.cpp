@@ -47,6 +47,13 @@ int32_t SplitFields(char sep, std::string_view text, TFieldTable& table) {
                         [&](int32_t k, std::string_view field) { Store(table.Slots[k], field); });
 }
 
+void SplitFieldViews(char sep, std::string_view text, std::vector<std::string_view>& fields) {
+    fields.clear();
+    ForEachField(sep, text, 100, true, [&](int32_t, std::string_view field) {
+        fields.push_back(field.substr(0, sizeof(TFieldSlot::Chars)));
+    });
+}
+
 float TFloatFields::operator[](int k) const { return Values[CheckedIndex(k, 1, 50) - 1]; }
 float& TFloatFields::operator[](int k) { return Values[CheckedIndex(k, 1, 50) - 1]; }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // One field: a short text of up to 255 bytes (a length byte and the characters).
 struct TFieldSlot {
@@ -27,6 +28,11 @@ static_assert(sizeof(TFieldTable) == 25856, "101 slots of 256 bytes");
 // loses its leading blanks and the last one its trailing blanks; a separator at the end
 // adds no empty field ("a,b," gives 2). Fields beyond 100 are dropped.
 int32_t SplitFields(char sep, std::string_view text, TFieldTable& table);
+
+// SplitFields without the table: views into text of fields 1, 2, ... (fields[0] is field 1),
+// cut to 255 bytes, with the same trimming and the same limit of 100 fields. For readers
+// of many lines, where clearing a whole table per line would cost more than the reading.
+void SplitFieldViews(char sep, std::string_view text, std::vector<std::string_view>& fields);
 
 // Values 1..50 of a split line of numbers.
 struct TFloatFields {

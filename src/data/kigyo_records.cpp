@@ -117,6 +117,15 @@ bool ReadKigyoData(int32_t index, int32_t flags) {
     return true;
 }
 
+int16_t ReadIssueTradingUnit(int32_t index) {
+    if (!KigyoUsable() || !IsIssueIndex(index)) return 0;
+    const int32_t recNo = MeigaraInfo->Rec[index].KigyoRecNo;
+    if (recNo <= 0) return 0;
+    TKigyoRec rec;
+    if (KigyoFile.ReadRecord(recNo, &rec) != TRecordReadResult::Ok) return 0;
+    return KigyoRecTradingUnit(rec);
+}
+
 bool ReadZaimuData(int32_t index) {
     std::memset(&ZaimuRec, 0, sizeof ZaimuRec);
     if (!ZaimuUsable() || !IsIssueIndex(index)) return false;

@@ -65,6 +65,9 @@ void CloseZaimuFile();
 // an odd flags value the Kigyo2.Dat and Kigyo3.Dat records too (a failed read clears that
 // file's open flag). KigyoIndex becomes index on success.
 bool ReadKigyoData(int32_t index, int32_t flags);
+// The trading unit in the issue's Kigyo.Dat record, read without touching KigyoRec; 0
+// when the file is not open or the issue has no record.
+int16_t ReadIssueTradingUnit(int32_t index);
 // Clears ZaimuRec and reads the issue's Zaimu.Dat record (a failed read leaves it clear);
 // false when the issue has no record in the file.
 bool ReadZaimuData(int32_t index);

@@ -22,6 +22,12 @@ bool ReadTextLines(const std::string& path, std::vector<std::string>& lines) {
     return true;
 }
 
+std::size_t FindLineEnd(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\r' || text[i] == '\n') return i;
+    return std::string_view::npos;
+}
+
 std::string JoinTextLines(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) {

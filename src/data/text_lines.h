@@ -8,6 +8,10 @@
 // end adds no empty line. False when the file cannot be opened or read.
 bool ReadTextLines(const std::string& path, std::vector<std::string>& lines);
 
+// The place of the first CR or LF in text; npos when it has none. A plain scan: the
+// standard find_first_of looks each byte up in the set, which costs readers of many lines.
+std::size_t FindLineEnd(std::string_view text);
+
 // Each line followed by CR LF, as the system's text files end their lines.
 std::string JoinTextLines(const std::vector<std::string>& lines);
 

@@ -56,45 +56,6 @@ bool FileExists(const std::string& path) {
     return std::filesystem::exists(SysPath(path), ec);
 }
 
-// The lines of a series with row put in date order: a row of the same date is replaced,
-// and further rows of that date are dropped.
-std::vector<std::string> MergeDailyRow(const std::vector<std::string>& lines,
-                                       const std::string& row) {
-    const std::string_view key = Part(row, 0, 6);
-    std::vector<std::string> out;
-    out.reserve(lines.size() + 1);
-    bool written = false;
-    for (const std::string& line : lines) {
-        if (!StartsWithDigit(line)) {
-            out.push_back(line);
-            continue;
-        }
-        switch (CompareDateStr(Part(line, 0, 6), key)) {
-        case 0:
-            if (!written) out.push_back(row);
-            written = true;
-            break;
-        case 1:
-            if (!written) out.push_back(row);
-            written = true;
-            out.push_back(line);
-            break;
-        default:  // earlier, or not a date this routine can place
-            out.push_back(line);
-            break;
-        }
-    }
-    if (!written) {
-        // Only a row that found no place inside goes to the end: a file that ends with an
-        // empty line must not get it a second time.
-        const std::string_view last = lines.empty() ? std::string_view() : lines.back();
-        const bool lastEarlier =
-            StartsWithDigit(last) && CompareDateStr(Part(last, 0, 6), key) == -1;
-        if (lastEarlier || StartsWithLetter(last) || last.empty()) out.push_back(row);
-    }
-    return out;
-}
-
 // R is ignored when its date lies two or more days before Z's (both "yy/mm/dd").
 bool IsTwoDaysBefore(std::string_view r, std::string_view z) {
     const std::string_view rMonth = Part(r, 0, 5);
@@ -173,6 +134,43 @@ TYmd RowDate(std::string_view line) {
 
 }  // namespace
 
+std::vector<std::string> MergeDatedRow(const std::vector<std::string>& lines,
+                                       const std::string& row, std::size_t dateLength) {
+    const std::string_view key = Part(row, 0, dateLength);
+    std::vector<std::string> out;
+    out.reserve(lines.size() + 1);
+    bool written = false;
+    for (const std::string& line : lines) {
+        if (!StartsWithDigit(line)) {
+            out.push_back(line);
+            continue;
+        }
+        switch (CompareDateStr(Part(line, 0, dateLength), key)) {
+        case 0:
+            if (!written) out.push_back(row);
+            written = true;
+            break;
+        case 1:
+            if (!written) out.push_back(row);
+            written = true;
+            out.push_back(line);
+            break;
+        default:  // earlier, or not a date this routine can place
+            out.push_back(line);
+            break;
+        }
+    }
+    if (!written) {
+        // Only a row that found no place inside goes to the end: a file that ends with an
+        // empty line must not get it a second time.
+        const std::string_view last = lines.empty() ? std::string_view() : lines.back();
+        const bool lastEarlier =
+            StartsWithDigit(last) && CompareDateStr(Part(last, 0, dateLength), key) == -1;
+        if (lastEarlier || StartsWithLetter(last) || last.empty()) out.push_back(row);
+    }
+    return out;
+}
+
 bool InsertTextDataRow(const std::string& folder, const std::string& fileName,
                        const std::string& row) {
     const std::string path = JoinListFileName(folder, fileName, "");
@@ -191,7 +189,7 @@ bool InsertTextDataRow(const std::string& folder, const std::string& fileName,
             ReportWriteFailure(path);
             return false;
         }
-        const std::vector<std::string> merged = MergeDailyRow(lines, row);
+        const std::vector<std::string> merged = MergeDatedRow(lines, row, 6);
         PumpMessages(1);
         if (!WriteLines(path, merged)) {
             ReportWriteFailure(path);

@@ -10,6 +10,7 @@
 // series intact; a failed write is shown in a message box and gives false.
 #include "core/settings_record.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,6 +21,13 @@
 // as it is when the file cannot be written. True when an existing series was rewritten.
 bool InsertTextDataRow(const std::string& folder, const std::string& fileName,
                        const std::string& row);
+
+// The lines of a daily series with row put in date order, lines and row compared by their
+// first dateLength characters: a row of the same date is replaced (further rows of that
+// date are dropped), a new one goes before the first later row, or after the last row or
+// the header lines. Lines that hold no date are kept as they are.
+std::vector<std::string> MergeDatedRow(const std::vector<std::string>& lines,
+                                       const std::string& row, std::size_t dateLength);
 
 // Adds intraday rows to the series fileName in folder by the night-trading rule and
 // trims a series of more than 5,500 lines by its oldest rows (1,000 for "NKS3..." and

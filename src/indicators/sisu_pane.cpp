@@ -129,6 +129,10 @@ int32_t SisuFirstX(int32_t dotw) {
 
 int32_t SisuNextX(int32_t x, int32_t i) {
     if (i <= Settings.RangeStartDno) return x;
+    return SisuStepX(x, i);
+}
+
+int32_t SisuStepX(int32_t x, int32_t i) {
     const int64_t step = Settings.AshiDot;
     if (step == 0) return x;
     if (step < 0 && i % -step != 0) return x;

@@ -166,6 +166,9 @@ int32_t SisuDotWidth();
 int32_t SisuFirstX(int32_t dotw);
 // The x of the bar after bar i.
 int32_t SisuNextX(int32_t x, int32_t i);
+// x moved on by bar i's width whatever the shown range: AshiDotTable[i] x ScaleX when
+// AshiDot > 0; with AshiDot < 0 only on bars that are multiples of -AshiDot; never with 0.
+int32_t SisuStepX(int32_t x, int32_t i);
 // Whether the segment ending at bar i (drawn at x) lies in the shown range.
 bool SisuSegmentShown(int32_t i, int32_t x, int32_t dotw);
 // Pixels per value unit of a 0..100 oscillator: ScalePen x SisuStepPixels / 12.5 / 2.

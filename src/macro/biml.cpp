@@ -126,6 +126,13 @@ TResultStatus TBaseBiML::Run(const std::string& source, bool step) { return Run(
 
 TResultStatus TBaseBiML::Run(const TStringList& lines, bool step) {
     if (FStatus == rsRunning) return rsRunning;
+    if (FNestedWait) {
+        // Resumed from a message handled while a nested run waits: it goes on where it is.
+        FRequest = TExec::rqNone;
+        FExec->Mode = step && AllowPause ? TExec::emStepping : TExec::emRunning;
+        SetStatus(rsRunning);
+        return FStatus;
+    }
     if (FStatus == rsPaused && !ErrorText.empty()) {
         // A run paused at its error only ends.
         ErrorText.clear();
@@ -161,11 +168,15 @@ TResultStatus TBaseBiML::Run(const TStringList& lines, bool step) {
         }
     }
     FExec->Mode = step && AllowPause ? TExec::emStepping : TExec::emRunning;
+    FRequest = TExec::rqNone;
     SetBreakpoints();
     bool ended = false;
     try {
         SetStatus(rsRunning);
         ended = FExec->Execute();
+    } catch (const EMacroAbort&) {
+        // Aborted inside a nested run: it ends as an aborted run does.
+        ended = true;
     } catch (const EExecError& e) {
         ErrorText = std::string("実行エラー: ") + e.what();
         FErrorPos = e.Position;
@@ -190,9 +201,22 @@ TResultStatus TBaseBiML::Run(const TStringList& lines, bool step) {
         }
         EndRun();
     } else {
+        FRequest = TExec::rqNone;
         SetStatus(rsPaused);
     }
     return FStatus;
+}
+
+void TBaseBiML::ExecWaitWhilePaused() {
+    struct TWaitFlag {
+        bool& Flag;
+        explicit TWaitFlag(bool& flag) : Flag(flag) { Flag = true; }
+        ~TWaitFlag() { Flag = false; }
+    } waiting(FNestedWait);
+    SetStatus(rsPaused);
+    while (FRequest == TExec::rqPause)
+        if (!ExecWaitMessages()) break;  // nothing could resume it: the outer run pauses later
+    if (FRequest != TExec::rqAbort) SetStatus(rsRunning);
 }
 
 void TBaseBiML::EndRun() {
@@ -223,8 +247,9 @@ void TBaseBiML::SetBreakpoints() {
 
 void TBaseBiML::Abort() {
     if (!FExec) return;
-    if (FStatus == rsRunning) {
+    if (FStatus == rsRunning || FNestedWait) {
         FExec->Mode = TExec::emStopped;
+        FRequest = TExec::rqAbort;
     } else if (FStatus == rsPaused) {
         FreeRun();
         SetStatus(rsIdle);
@@ -232,10 +257,14 @@ void TBaseBiML::Abort() {
 }
 
 void TBaseBiML::Pause() {
-    if (AllowPause && FExec && FStatus == rsRunning) FExec->Mode = TExec::emStepping;
+    if (AllowPause && FExec && FStatus == rsRunning) {
+        FExec->Mode = TExec::emStepping;
+        FRequest = TExec::rqPause;
+    }
 }
 
 void TBaseBiML::FreeRun() {
+    FRequest = TExec::rqNone;
     FExec.reset();
     FRoot.reset();
     FuncTable.RemoveMacroFunctions();

@@ -90,6 +90,8 @@ public:
     TStringList* HostDebugLines() override { return DebugLines; }
     TVariableWatcher* HostWatcher() override { return this; }
     void HostPause() override { Pause(); }
+    uint8_t ExecRunRequest() override { return FRequest; }
+    void ExecWaitWhilePaused() override;
     TNode* HostRoot() override { return FRoot.get(); }
 
     // TVariableWatcher: each assignment to a watched variable adds a line to DebugLines.
@@ -114,6 +116,10 @@ private:
     std::unique_ptr<TNode> FRoot;
     std::unique_ptr<TExec> FExec;
     TResultStatus FStatus = rsIdle;
+    // The abort or pause request of the run (TExec::rq...), seen by nested executors too.
+    uint8_t FRequest = 0;
+    // A nested executor waits in ExecWaitWhilePaused for the run to resume.
+    bool FNestedWait = false;
     int32_t FErrorPos = 0;
     int32_t FErrorLine = 0;
 };

@@ -85,6 +85,13 @@ void QuickSort(std::vector<TSlotCopy>& items, int64_t left, int64_t right,
     }
 }
 
+// Moves the present entries together, in their order, and drops every hole.
+void CloseHoles(TElementList& list) {
+    std::vector<std::pair<TVarPtr, bool>> entries = list.TakeAll();
+    for (size_t k = 0; k < entries.size(); ++k)
+        list.Put(static_cast<int64_t>(k), std::move(entries[k].first), entries[k].second);
+}
+
 int DefaultCompare(TVariable* a, TVariable* b) {
     if (!a || !b) return a == b ? 0 : (!a ? -1 : 1);
     try {
@@ -127,7 +134,7 @@ void BuiltinInitArray(TBaseBiML*, TArgs* args, TValue*) {
     int64_t perLevel = 1;
     for (int64_t i = 2; i < BuiltinArgCount(args); ++i) {
         TVariable* size = BuiltinArg(args, i);
-        const int64_t n = size ? size->AsInteger() : 0;
+        const int64_t n = size ? size->AsLow32() : 0;
         if (n <= 0) {
             // Nothing is created at this level, and the level above is not the last one:
             // its elements stay without the value.
@@ -167,13 +174,27 @@ void BuiltinSort(TBaseBiML* sender, TArgs* args, TValue*) {
     if (!array->IsArray() || count <= 0) return;
 
     // The elements are held here while the comparison runs, whatever it does to the array.
-    std::vector<TSlotCopy> items(static_cast<size_t>(count));
+    // A sparse array gives only its present elements: its holes are all alike, so they
+    // are placed once, as one block, and cost nothing per hole.
     TElementList* list = array->ElementList();
-    for (int32_t i = 0; i < count; ++i)
-        items[static_cast<size_t>(i)] = TSlotCopy{list->GetShared(i), list->IsBorrowed(i)};
+    const bool sparse = list->IsSparse();
+    std::vector<TSlotCopy> items;
+    if (sparse) {
+        items.reserve(static_cast<size_t>(list->PresentCount()));
+        for (int32_t i = list->NextPresent(0); i >= 0; i = list->NextPresent(static_cast<int64_t>(i) + 1))
+            items.push_back(TSlotCopy{list->GetShared(i), list->IsBorrowed(i)});
+    } else {
+        items.resize(static_cast<size_t>(count));
+        for (int32_t i = 0; i < count; ++i)
+            items[static_cast<size_t>(i)] = TSlotCopy{list->GetShared(i), list->IsBorrowed(i)};
+    }
+    const int64_t present = static_cast<int64_t>(items.size());
+    const int64_t holes = count - present;
+    int64_t holesAt = 0;  // how many sorted elements come before the holes
 
     if (BuiltinArgCount(args) < 2) {
-        QuickSort(items, 0, count - 1, DefaultCompare, args);
+        // A missing element counts as smaller than any other: the holes come first.
+        QuickSort(items, 0, present - 1, DefaultCompare, args);
     } else {
         TNestedRun run(sender, args, BuiltinText(args, 1));
         const std::string first = run.OptionText(3) + "1";
@@ -184,7 +205,10 @@ void BuiltinSort(TBaseBiML* sender, TArgs* args, TValue*) {
             return static_cast<int>(std::max<int64_t>(-1, std::min<int64_t>(1, run.Run().AsInteger())));
         };
         try {
-            QuickSort(items, 0, count - 1, compare, args);
+            QuickSort(items, 0, present - 1, compare, args);
+            if (holes > 0)
+                while (holesAt < present && compare(nullptr, items[static_cast<size_t>(holesAt)].Var.get()) > 0)
+                    ++holesAt;
         } catch (...) {
             run.Vars().Remove(first);
             run.Vars().Remove(second);
@@ -199,11 +223,11 @@ void BuiltinSort(TBaseBiML* sender, TArgs* args, TValue*) {
     if (!array->IsArray() || !list) return;
     list->SetCount(0);
     list->SetCount(count);
-    for (int32_t i = 0; i < count; ++i) {
-        TSlotCopy& item = items[static_cast<size_t>(i)];
+    for (int64_t k = 0; k < present; ++k) {
+        TSlotCopy& item = items[static_cast<size_t>(k)];
         if (!item.Var) continue;
         if (!item.Borrowed) item.Var->Parent = array;
-        list->Put(i, item.Var, item.Borrowed);
+        list->Put(k < holesAt ? k : k + holes, item.Var, item.Borrowed);
     }
 }
 
@@ -216,12 +240,27 @@ void BuiltinGrep(TBaseBiML* sender, TArgs* args, TValue* result) {
         Bind(run.Vars(), name, element);
         return run.Run().AsBoolean();
     };
+    // Visits element i (a hole too) and deletes it when the condition fails; the condition
+    // may change the array, so it is looked at afresh each time.
+    auto visit = [&](int64_t i) {
+        if (!array->IsArray() || i >= array->ArrayCount()) return;
+        TVarPtr element = array->ElementList()->GetShared(i);
+        if (!keeps(element.get()) && array->IsArray() && i < array->ArrayCount()) array->DeleteElement(i);
+    };
     try {
-        for (int64_t i = static_cast<int64_t>(array->ArrayCount()) - 1; i >= 0; --i) {
-            // The condition may change the array: look at it afresh each time.
-            if (!array->IsArray() || i >= array->ArrayCount()) continue;
-            TVarPtr element = array->ElementList()->GetShared(i);
-            if (!keeps(element.get()) && array->IsArray() && i < array->ArrayCount()) array->DeleteElement(i);
+        TElementList* list = array->IsArray() ? array->ElementList() : nullptr;
+        if (list && list->IsSparse()) {
+            // Holes are alike: one missing value decides for all of them, and only the
+            // present elements are visited.
+            const bool keepHoles = list->PresentCount() == list->Count() || keeps(nullptr);
+            std::vector<int32_t> present;
+            present.reserve(static_cast<size_t>(list->PresentCount()));
+            for (int32_t i = list->NextPresent(0); i >= 0; i = list->NextPresent(static_cast<int64_t>(i) + 1))
+                present.push_back(i);
+            for (auto i = present.rbegin(); i != present.rend(); ++i) visit(*i);
+            if (!keepHoles && array->IsArray()) CloseHoles(*array->ElementList());
+        } else {
+            for (int64_t i = static_cast<int64_t>(array->ArrayCount()) - 1; i >= 0; --i) visit(i);
         }
         for (int64_t k = static_cast<int64_t>(array->KeyCount()) - 1; k >= 0; --k) {
             if (!array->IsArray() || !array->Keys || k >= array->KeyCount()) continue;

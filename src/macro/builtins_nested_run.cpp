@@ -41,7 +41,10 @@ TValue& TNestedRun::Run() {
     if (NestedRuns >= MaxNestedRuns) RaiseExecError(nullptr, "入れ子の評価が深すぎます:" + FName);
     TNestingGuard guard;
     TExecOwner& owner = FHost.HostExecOwner();
+    // An aborted run starts no further nested runs (sort would go on comparing).
+    if (owner.ExecRunRequest() == TExec::rqAbort) throw EMacroAbort();
     TExec exec(&owner, FVars, FRoot.get());
+    exec.Nested = true;
     exec.Mode = TExec::emRunning;
     // A breakpoint met in a macro function stops the executor: nested runs go on.
     while (!exec.Execute()) exec.Mode = TExec::emRunning;

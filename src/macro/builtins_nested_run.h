@@ -19,8 +19,9 @@ public:
     TNestedRun(const TNestedRun&) = delete;
     TNestedRun& operator=(const TNestedRun&) = delete;
 
-    // Runs the text from its start to its end (exit and abort end only this run) and
-    // returns the last value. Runs nested too deeply fail.
+    // Runs the text from its start to its end (exit ends only this run) and returns the
+    // last value. Runs nested too deeply fail. An abort of the component unwinds the
+    // whole run (EMacroAbort); a pause waits inside the nested run until it resumes.
     TValue& Run();
     // The run's variable table.
     TVarTable& Vars() { return *FVars; }

@@ -16,7 +16,7 @@ double NumberArg(TArgs* args, int64_t i) {
 
 int64_t IntegerArg(TArgs* args, int64_t i) {
     TVariable* arg = BuiltinArg(args, i);
-    return arg ? arg->AsInteger() : 0;
+    return arg ? arg->AsLow32() : 0;
 }
 
 bool HasArg(TArgs* args, int64_t i) { return BuiltinArgCount(args) > i; }

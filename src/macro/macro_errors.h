@@ -30,6 +30,14 @@ public:
         : EPosException(message, line, position) {}
 };
 
+// Ends a run that was aborted while a nested executor (eval, the comparison of sort, the
+// condition of grep) was running: it unwinds to the component, which ends the run as an
+// aborted run ends. It is no macro error and is never reported as one.
+class EMacroAbort : public std::exception {
+public:
+    const char* what() const noexcept override { return "macro run aborted"; }
+};
+
 // How a built-in fails: the executor reports the message at the call token.
 [[noreturn]] inline void RaiseExecError(TBaseBiML* /*sender*/, const std::string& message) {
     throw EExecError(message, 0, 0);

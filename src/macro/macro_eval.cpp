@@ -10,11 +10,6 @@ namespace {
 
 bool IsText(const TValue& v) { return v.Kind == TValue::vkText; }
 
-// The low 32 bits of the rounded number, as the signed integer the bit operators use.
-int32_t Low32(TValue& v) {
-    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v.AsInteger())));
-}
-
 // Floating-point results are checked where the hardware would have trapped: a new
 // infinity is an overflow, a new NaN an invalid operation.
 TOperatorFault StoreNumber(TValue& out, double result, double a, double b) {
@@ -76,31 +71,31 @@ TOperatorFault Binary(char code, TValue& left, TValue& right, TValue& out) {
             return StoreNumber(out, std::trunc(a / b), a, b);
         }
         case '%': {
-            const int32_t a = Low32(left), b = Low32(right);
+            const int32_t a = left.AsLow32(), b = right.AsLow32();
             if (b == 0) return TOperatorFault::DivByZero;
             // The one quotient that does not fit leaves no remainder.
             out.SetNumber(b == -1 ? 0 : a % b);
             return TOperatorFault::None;
         }
         case '&': {
-            const int32_t a = Low32(left), b = Low32(right);
+            const int32_t a = left.AsLow32(), b = right.AsLow32();
             out.SetNumber(a & b);
             return TOperatorFault::None;
         }
         case '|': {
-            const int32_t a = Low32(left), b = Low32(right);
+            const int32_t a = left.AsLow32(), b = right.AsLow32();
             out.SetNumber(a | b);
             return TOperatorFault::None;
         }
         case '^': {
-            const int32_t a = Low32(left), b = Low32(right);
+            const int32_t a = left.AsLow32(), b = right.AsLow32();
             out.SetNumber(a ^ b);
             return TOperatorFault::None;
         }
         case 'S':
         case 'R': {
-            const uint32_t a = static_cast<uint32_t>(Low32(left));
-            const uint32_t n = static_cast<uint32_t>(Low32(right)) & 31u;
+            const uint32_t a = static_cast<uint32_t>(left.AsLow32());
+            const uint32_t n = static_cast<uint32_t>(right.AsLow32()) & 31u;
             out.SetNumber(static_cast<int32_t>(code == 'S' ? a << n : a >> n));
             return TOperatorFault::None;
         }
@@ -188,7 +183,7 @@ TOperatorFault ApplyUnaryOperator(char code, TValue& operand, TValue& result) {
                 result.SetNumber(operand.AsNumber());
                 break;
             case '~':
-                result.SetNumber(~Low32(operand));
+                result.SetNumber(~operand.AsLow32());
                 break;
             default:
                 break;

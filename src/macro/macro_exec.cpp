@@ -23,6 +23,8 @@ const char* const NotANumberText = "数値型に変換できません";
 
 void TExecOwner::ExecPumpMessages() { PumpMessages(1); }
 
+bool TExecOwner::ExecWaitMessages() { return WaitMessages(); }
+
 TExec::TExec(TExecOwner* owner, TVarTable* vars, TNode* root)
     : Owner(owner), Node(root), Vars(vars), OwnsVars(vars == nullptr) {
     if (!OwnsVars) return;
@@ -68,6 +70,7 @@ bool TExec::Execute() {
         if (++Steps > StepsPerPump) {
             if (Owner->ExecProcMessages()) Owner->ExecPumpMessages();
             Steps = 0;
+            if (Nested) HonourRunRequest();
         }
         if (Mode == emRunning && !(Node && Node->Break)) continue;
         if (Mode != emStopped) return false;
@@ -77,6 +80,11 @@ bool TExec::Execute() {
         State = 0;
         return true;
     }
+}
+
+void TExec::HonourRunRequest() {
+    if (Owner->ExecRunRequest() == rqPause && Owner->ExecProcMessages()) Owner->ExecWaitWhilePaused();
+    if (Owner->ExecRunRequest() == rqAbort) throw EMacroAbort();
 }
 
 void TExec::Advance(int32_t delta) {

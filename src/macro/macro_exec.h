@@ -35,11 +35,20 @@ public:
     virtual void MakeCurrent() = 0;
     // Lets the window system process its pending messages.
     virtual void ExecPumpMessages();
+    // Waits for and processes window messages; false when there is no window system to
+    // wait on.
+    virtual bool ExecWaitMessages();
+    // The abort or pause request of the current run (TExec::rq...), which nested
+    // executors see at their pumps.
+    virtual uint8_t ExecRunRequest() { return 0; }
+    // A nested executor saw a pause request: returns when the run resumes or is aborted.
+    virtual void ExecWaitWhilePaused() {}
 };
 
 class TExec {
 public:
     enum : uint8_t { emStopped = 0, emRunning = 1, emStepping = 2 };
+    enum : uint8_t { rqNone = 0, rqPause = 1, rqAbort = 2 };
     // Statement entries between two message pumps of a long run.
     static constexpr int32_t StepsPerPump = 1000;
 
@@ -61,6 +70,9 @@ public:
     TEStack Frames;
     TVarTable* Vars;
     bool OwnsVars;
+    // A nested run (eval, sort, grep) drives this executor to its end: it honours the
+    // component's abort and pause requests itself at every pump.
+    bool Nested = false;
 
     // The run loop: true when the run has ended, false when it stopped to pause.
     bool Execute();
@@ -122,6 +134,8 @@ private:
     // Closes the calls this executor still has open (scopes and held trees).
     void CloseCalls();
     [[noreturn]] void RaiseAtCaller(const std::string& message) const;
+    // A nested executor's answer to the run's request: wait while paused, unwind on abort.
+    void HonourRunRequest();
 
     // Token evaluation (macro_token_eval.cpp).
     void EvalToken(TToken* token);

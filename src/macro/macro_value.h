@@ -142,6 +142,9 @@ public:
     std::string AsString();
     // Rounded to nearest, halves to even; "Convert Error" when it cannot be rounded.
     int64_t AsInteger();
+    // The low 32 bits of AsInteger as a signed integer: what built-ins take as positions,
+    // counts and bit patterns.
+    int32_t AsLow32() { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(AsInteger()))); }
     bool AsBoolean();
     void Clear();
     std::string DisplayText();

@@ -1,6 +1,10 @@
 #include "mainwin/main_form.h"
 
 #include "chart/chart_history.h"
+#include "controls/dialog_runner.h"
+#include "controls/form_placement.h"
+#include "controls/sisu_form.h"
+#include "controls/text_entry_dialog.h"
 #include "core/main_ini.h"
 #include "core/settings_record.h"
 #include "data/kenri_file.h"
@@ -10,36 +14,73 @@
 #include "data/price_loader.h"
 #include "macro/biml.h"
 #include "mainwin/chart_view.h"
+#include "platform/sys_path.h"
 #include "platform/text_codec.h"
 #include "state/main_state.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
+
+#include <filesystem>
+
+namespace {
+
+bool MainIniExists() {
+    std::error_code ec;
+    return std::filesystem::exists(SysPath(MainIniFileName()), ec);
+}
+
+}  // namespace
 
 TMainForm* MainForm = nullptr;
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_unique<TBiMLp>()) {
     InitMainState();
+    // Whether this is a first start is known only before the settings are read: reading
+    // copies the shipped settings into a missing main file.
+    const bool hadSettingsFile = MainIniExists();
+    ReadMainIni("");
+    MeigaraCount = LoadMeigaraList();
     setWindowTitle(QStringLiteral("Quelba for Windows"));
     resize(1024, 720);
     ChartView = new TChartView(this);
     setCentralWidget(ChartView);
     ChartView->AfterRedraw = [this] { RebuildRirekiMenus(); };
-    pmRireki = menuBar()->addMenu(QStringLiteral("履歴(&R)"));
     PopupMenuRireki = new QMenu(this);
     ChartView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ChartView, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         if (!PopupMenuRireki->isEmpty()) PopupMenuRireki->popup(ChartView->mapToGlobal(at));
     });
+
+    mnDataMenu = menuBar()->addMenu(ToQt(std::string("データ")));
+    EditTextData = mnDataMenu->addAction(ToQt(std::string("データ管理（テキスト）")));
+    EditTextData->setObjectName(QStringLiteral("EditTextData"));
+    connect(EditTextData, &QAction::triggered, this, &TMainForm::EditTextDataClick);
+
+    mnSetteiMenu = menuBar()->addMenu(ToQt(std::string("設定")));
+    mnSetSisu = mnSetteiMenu->addAction(ToQt(std::string("指数条件の設定")));
+    mnSetSisu->setObjectName(QStringLiteral("mnSetSisu"));
+    connect(mnSetSisu, &QAction::triggered, this, &TMainForm::mnSetSisuClick);
+    pmRireki = menuBar()->addMenu(ToQt(std::string("履歴(&R)")));
     SetMainWindowServices(this);
     MainForm = this;
+    // A first start (no settings file yet) fills the screen; later starts reopen the
+    // window where and as large as it was left.
+    RestoreWindowPlacement(this, "MainForm", hadSettingsFile);
 }
 
 TMainForm::~TMainForm() {
+    SaveWindowPlacement(this, "MainForm");
     if (MainForm == this) MainForm = nullptr;
     if (&MainWindowServices() == this) SetMainWindowServices(nullptr);
     FreeMainState();
+}
+
+void TMainForm::mnSetSisuClick() {
+    TSisuForm form(this);
+    RunModal(form);
 }
 
 void TMainForm::EndLineEdit() {}
@@ -52,9 +93,7 @@ void TMainForm::RepaintCommentPanel() { ChartView->ShowNow(); }
 void TMainForm::UpdateChartImages() { ChartView->ShowNow(); }
 
 void TMainForm::LoadStartIssue() {
-    ReadMainIni("");
     Settings.DispMode = 8;  // the normal single chart
-    MeigaraCount = LoadMeigaraList();
     LoadPackList();
     LoadKenriIni();
     int32_t n = LastShownPosition();
@@ -81,6 +120,11 @@ void TMainForm::RebuildRirekiMenus() {
     };
     fill(PopupMenuRireki, MainState.RirekiPopupItems);
     fill(pmRireki, MainState.RirekiMenuItems);
+}
+
+void TMainForm::EditTextDataClick() {
+    TTextForm form(this);
+    form.exec();
 }
 
 void TMainForm::changeEvent(QEvent* event) {

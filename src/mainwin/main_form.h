@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QMenu;
 class TBiMLp;
 class TChartView;
@@ -29,8 +30,8 @@ public:
     void RepaintCommentPanel() override;
     void UpdateChartImages() override;
 
-    // Start of a run: reads the main settings file and the master list of the data kind,
-    // and loads the issue at the last-shown position (else issue 1) for the chart.
+    // Start of a run: loads the issue at the last-shown position (else issue 1) of the
+    // master list the window read, for the chart.
     void LoadStartIssue();
 
     // The one macro interpreter: every part of the program registers its built-ins in it
@@ -41,6 +42,19 @@ public:
     TChartView* ChartView = nullptr;
     QMenu* pmRireki = nullptr;
     QMenu* PopupMenuRireki = nullptr;
+
+    QMenu* mnDataMenu = nullptr;       // "データ"
+    QAction* EditTextData = nullptr;   // "データ管理（テキスト）"
+
+    // Opens the text entry dialog modally.
+    void EditTextDataClick();
+
+    // Menus (the rest of the menu comes with the window's own handlers).
+    QMenu* mnSetteiMenu = nullptr;
+    QAction* mnSetSisu = nullptr;  // "指数条件の設定"
+
+    // Opens the indicator settings dialog modally and releases it.
+    void mnSetSisuClick();
 
 protected:
     void changeEvent(QEvent* event) override;

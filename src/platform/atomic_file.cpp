@@ -81,6 +81,9 @@ bool WriteFileAtomically(const fs::path& target, std::string_view contents, std:
 }
 
 bool ReadWholeFile(const fs::path& path, std::string& contents) {
+    // A folder opens like a file here and reads as empty: it is no file to read.
+    std::error_code error;
+    if (!fs::is_regular_file(path, error)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::ostringstream buffer;

@@ -4,6 +4,7 @@
 #include "platform/text_codec.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 
 namespace {
 std::vector<std::string> g_params;
@@ -18,6 +19,12 @@ void WarningBeep() { MessageHandler().Beep(); }
 void PumpMessages(int n) {
     if (!QCoreApplication::instance()) return;
     for (int i = 0; i < (n < 1 ? 1 : n); ++i) QCoreApplication::processEvents();
+}
+
+bool WaitMessages() {
+    if (!QCoreApplication::instance()) return false;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return true;
 }
 
 void SetCommandLine(int argc, const char* const* argv) {

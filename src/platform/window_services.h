@@ -9,6 +9,9 @@ void WarningBeep();
 // Lets the event loop deliver pending events n times, at least once, so that long loops
 // keep the window responsive. Does nothing when there is no application object.
 void PumpMessages(int n);
+// Blocks until events arrive and delivers them; false at once when there is no
+// application object to wait on.
+bool WaitMessages();
 
 // The command-line parameters after the program name, as CP932 texts.
 void SetCommandLine(int argc, const char* const* argv);

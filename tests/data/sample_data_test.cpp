@@ -1,11 +1,14 @@
 #include "core/main_ini.h"
 #include "core/settings_record.h"
+#include "data/data_paths.h"
 #include "data/kenri_file.h"
+#include "data/market_stats.h"
 #include "data/meigara_list.h"
 #include "data/meigara_list_files.h"
 #include "data/pack_series.h"
 #include "data/price_loader.h"
 #include "data/price_model.h"
+#include "data/text_lines.h"
 #include "fixtures/registry_fixture.h"
 #include "fixtures/sample_data.h"
 #include "state/main_state.h"
@@ -49,6 +52,19 @@ TEST_F(SampleData, LoadsThroughTheProgramsOwnReaders) {
     for (int32_t i = 1; i <= KabukaCount; ++i)
         if (!KabukaData->Rec[i].KenriDate.View().empty()) ++marked;
     EXPECT_EQ(1, marked);
+
+    // The text series take their newest day through the row writer, and the advance/decline
+    // series has rows up to the last trading day.
+    EXPECT_FALSE(std::filesystem::exists(Program() / "TextData" / "NIKKEI"));
+    std::vector<std::string> nikkei;
+    ASSERT_TRUE(ReadTextLines(JoinPath(Settings.TextDir.View(), "NIKKEI.csv"), nikkei));
+    EXPECT_EQ(static_cast<size_t>(info.TradingDays) + 2, nikkei.size());
+    ASSERT_TRUE(LoadTorakuRatioCsv());
+    const std::string lastDate = KabukaData->Rec[KabukaCount].Date.Str();
+    int32_t row = 1, up = 0;
+    ASSERT_TRUE(FindStatValueByDate(lastDate, row, up));
+    EXPECT_EQ(62, row);  // the name line, the column line and 60 days
+    EXPECT_GT(up, 0);
     FreeMainState();
     Settings = saved;
 }

@@ -577,16 +577,25 @@ TEST(BimlTest, LastValueHoldsTheLastExpressionOfTheRun) {
 }
 
 namespace {
-// Stands in for the window system: counts the pumps and runs a handler in them.
-class TPumpedBiML : public TBiMLp {
+// Stands in for the window system: counts the pumps and runs a handler in them, also
+// while a nested run waits for a pause to end.
+template <class TComponent>
+class TPumped : public TComponent {
 public:
     int Pumps = 0;
-    std::function<void(TPumpedBiML&)> OnPump;
+    int Waits = 0;
+    std::function<void(TPumped&)> OnPump;
     void ExecPumpMessages() override {
         ++Pumps;
         if (OnPump) OnPump(*this);
     }
+    bool ExecWaitMessages() override {
+        ++Waits;
+        ExecPumpMessages();
+        return true;
+    }
 };
+using TPumpedBiML = TPumped<TBiMLp>;
 }  // namespace
 
 TEST(BimlTest, LongRunsLetMessagesThroughWhenAllowed) {
@@ -700,4 +709,68 @@ TEST(BimlTest, DestroyingAPausedComponentFreesItsRun) {
                            !atError),
                   2);
     }
+}
+
+// Runs that never end inside eval, a sort comparison or a grep condition: the abort or
+// pause of a message handled during the nested run reaches it.
+TEST(BimlTest, AbortAndPauseReachNestedRuns) {
+    const char* pascal[] = {
+        "begin out(1); Eval('while 1 do ;'); out(2) end",
+        "var a; begin a[0] := 2; a[1] := 1; a[2] := 3; out(1); Sort(a, 'while 1 do ;'); out(2) end",
+        "var a; begin a[0] := 2; a[1] := 1; out(1); Grep(a, 'while 1 do ;'); out(2) end",
+    };
+    for (const char* source : pascal) {
+        SCOPED_TRACE(source);
+        TPumpedBiML biml;
+        Prepare(biml);
+        biml.AllowPause = true;
+        biml.AddFunction("*Final", FinalHook);
+        int pumps = 0;
+        biml.OnPump = [&](TPumpedBiML& b) {
+            if (++pumps == 3) b.Abort();
+        };
+        EXPECT_EQ(biml.Run(source), 0);
+        EXPECT_EQ(Joined(), "1");
+        EXPECT_TRUE(biml.ErrorText.empty());
+        EXPECT_EQ(biml.Exec(), nullptr);
+        EXPECT_EQ(FinalCalls, 1);  // ended as an aborted run ends
+        // The component is ready for the next run.
+        biml.OnPump = nullptr;
+        EXPECT_EQ(biml.Run("begin out(7) end"), 0);
+        EXPECT_EQ(Joined(), "1,7");
+    }
+
+    TPumped<TBiML> c;
+    Prepare(c);
+    c.OnPump = [](TPumped<TBiML>& b) { b.Abort(); };
+    EXPECT_EQ(c.Run("$a[0] = 1; $a[1] = 2; sort($a, \"while (1) { }\"); out(2);"), 0);
+    EXPECT_EQ(Joined(), "");
+
+    // A pause waits inside the nested run; the status says paused while it waits, a
+    // resume goes on where it stopped and an abort then ends the run.
+    TPumpedBiML biml;
+    Prepare(biml);
+    biml.AllowPause = true;
+    std::vector<int> statuses;
+    biml.OnStatusChange = [&](TBaseBiML*, TResultStatus s) { statuses.push_back(s); };
+    int pumps = 0;
+    biml.OnPump = [&](TPumpedBiML& b) {
+        ++pumps;
+        if (pumps == 2) b.Pause();
+        if (pumps == 4) {
+            EXPECT_EQ(b.Run("ignored"), 1);  // resumes the waiting run
+        }
+        if (pumps == 6) b.Pause();
+        if (pumps == 8) b.Abort();
+    };
+    EXPECT_EQ(biml.Run("var i; begin out(Eval('i := 0; while i < 100000 do i := i + 1; i')); out(9) end"), 0);
+    EXPECT_EQ(Joined(), "");
+    EXPECT_EQ(statuses, (std::vector<int>{1, 2, 1, 2, 0}));
+    EXPECT_GE(biml.Waits, 2);
+
+    // Without aborts the nested run finishes and the outer run goes on.
+    biml.OnPump = nullptr;
+    statuses.clear();
+    EXPECT_EQ(biml.Run("var i; begin out(Eval('i := 0; while i < 3000 do i := i + 1; i')); out(9) end"), 0);
+    EXPECT_EQ(Joined(), "3000,9");
 }

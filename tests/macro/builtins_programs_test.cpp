@@ -8,6 +8,7 @@ TEST(BuiltinsPrograms, CTextFunctions) {
     RunPrograms<TBiML>({
         {"out(index(\"abcabc\", \"c\", 3), index(\"abcabc\", \"x\"), index(\"abc\", \"a\", -2));", "5 -1 0", ""},
         {"out(substr(\"abcdef\", 2, 3), substr(\"abcdef\", 4), substr(\"abcdef\", 1, -1) == \"\");", "cde ef 1", ""},
+        {"out(substr(\"abcdef\", 4294967298, 3), ord(\"ABC\", 4294967297));", "cde 66", ""},
         {"out(1);\nout(substr(\"abcdef\", 6));", "1",
          "実行エラー: 第2引数は第1引数の文字数より小さくなければなりません:substr", 1, 12},
         {"out(index(\"abc\", \"c\", 3));", "", "実行エラー: 第3引数は第1引数の文字数より小さくなければなりません:index", 0,
@@ -26,6 +27,9 @@ TEST(BuiltinsPrograms, PascalTextFunctions) {
     RunPrograms<TBiMLp>({
         {"begin out(Pos('c', 'abcabc', 4), Pos('x', 'abcabc'), Pos('a', 'abc', -2)) end", "6 0 1", ""},
         {"begin out(Copy('abcdef', 3, 3)); out(Copy('abcdef', 10)); out(Copy('abcdef', 0, 2)) end", "cde||ab", ""},
+        // Positions and counts are the low 32 bits of their integers: 2^32 + 3 is 3.
+        {"begin out(Copy('abcdef', 4294967299, 2), Ord('ABC', 4294967298), Copy('abc', 1, 4294967297)) end",
+         "cd 66 a", ""},
         {"begin out(Pos('c', 'abc', 4)) end", "", "実行エラー: 第3引数は第2引数の文字数以下でなければなりません:Pos", 0,
          10},
         {"begin out(Ord('ABC'), Ord('ABC', 2)) end", "65 66", ""},
@@ -77,6 +81,29 @@ TEST(BuiltinsPrograms, PascalArrays) {
         {"var a; begin a[0] := 1; a[2] := 0; Sort(a, '_1 - _2') end", "", "実行エラー: _2が定義されていません", 0, 35},
         {"var a; begin a[0] := 3; a[1] := 1; out(Grep(a, '0'), Count(a)) end", "0 0", ""},
         {"var a; begin a[0] := 3; a[1] := 1; a[2] := 5; out(Grep(a, '_ > 2'), a) end", "2 3,5", ""},
+    }, "|");
+}
+
+TEST(BuiltinsPrograms, SparseArraysSortAndGrepByTheirElements) {
+    // Elements far out: the holes below them cost nothing, and without a comparison they
+    // count as the smallest elements, so they come first.
+    RunPrograms<TBiMLp>({
+        {"var a; begin a[134217727] := 1; Sort(a); out(Count(a), Defined(a[0]), a[134217727]) end", "134217728 0 1", ""},
+        {"var a; begin a[134217727] := 5; a[7] := 2; a[100000] := 9; Sort(a);"
+         " out(Count(a), Defined(a[7]), a[134217725], a[134217726], a[134217727]) end",
+         "134217728 0 2 5 9", ""},
+    }, "|");
+    RunPrograms<TBiML>({
+        // With a comparison, one missing value settles where all the holes go: a missing
+        // element reads as 0 here, so in descending order the holes come last.
+        {"$a[134217727] = 5; $a[7] = 2; $a[100000] = 9; sort($a, \"$_2 - $_1\");"
+         " out(count($a), $a[0], $a[1], $a[2], defined($a[3]));",
+         "134217728 9 5 2 0", ""},
+        // Grep visits the present elements and one missing value for all the holes.
+        {"$a[134217727] = 5; $a[7] = 2; $a[100000] = 9; out(grep($a, \"$_ > 3\"), $a);", "2 9,5", ""},
+        {"$a[134217727] = 5; $a[7] = 2; $a[100000] = 9;"
+         " out(grep($a, \"!defined($_) || $_ > 3\"), defined($a[7]), $a[99999], $a[134217726]);",
+         "134217727 0 9 5", ""},
     }, "|");
 }
 

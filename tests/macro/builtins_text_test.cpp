@@ -122,7 +122,8 @@ TEST_F(BuiltinsReadText, ReadsInsideTheFoldersOnly) {
     std::filesystem::create_symlink(secret, Dir() / "link.txt");
     const std::string refused = "ファイルアクセスでエラーが発生しました:ReadText";
     for (const std::string& name : {PathText(secret), std::string("macro/../../x.txt"), std::string("link.txt"),
-                                    std::string("..\\x.txt"), std::string("missing.txt"), std::string("")})
+                                    std::string("..\\x.txt"), std::string("missing.txt"), std::string(""),
+                                    std::string("macro"), std::string(".")})
         EXPECT_EQ(CallBuiltin(BuiltinReadText, "ReadText", {S(name)}).Error, refused) << name;
 
     // A configured data folder elsewhere is allowed.

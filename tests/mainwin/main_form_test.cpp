@@ -1,15 +1,56 @@
-#include "macro/biml.h"
 #include "mainwin/main_form.h"
-#include "state/main_state.h"
-#include "fixtures/recording_main_window_services.h"
 
+#include "controls/dialog_runner.h"
+#include "controls/sisu_form.h"
+#include "controls/text_entry_dialog.h"
+#include "core/main_ini.h"
+#include "core/settings_record.h"
+#include "core/sisu_periods.h"
+#include "data/small_file_fixture.h"
+#include "fixtures/recording_main_window_services.h"
+#include "fixtures/registry_fixture.h"
+#include "fixtures/sample_data.h"
+#include "indicators/sisu_settings.h"
+#include "macro/biml.h"
+#include "platform/ini_file.h"
+#include "platform/text_codec.h"
+#include "state/main_state.h"
+
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 
-TEST(MainFormTest, OpensAsTheMainWindowAndClosesCleanly) {
+namespace {
+
+// The window reads and writes its settings in a temporary program folder only.
+class MainFormTest : public RegistryFolderTest {
+protected:
+    void SetUp() override {
+        RegistryFolderTest::SetUp();
+        saved_ = std::make_unique<TSettingsRec>(Settings);
+    }
+    void TearDown() override {
+        Settings = *saved_;
+        RegistryFolderTest::TearDown();
+    }
+
+private:
+    std::unique_ptr<TSettingsRec> saved_;
+};
+
+TEST_F(MainFormTest, OpensAsTheMainWindowAndClosesCleanly) {
     TRecordingMainWindowServices fake;
     TScopedMainWindowServices scope(&fake);
     MainState.MeigaraIndex = 7;
@@ -48,4 +89,117 @@ TEST(MainFormTest, OpensAsTheMainWindowAndClosesCleanly) {
     EXPECT_NE(&MainWindowServices(), static_cast<TMainWindowServices*>(&fake));
     MainWindowServices().RepaintMainWindow();
     EXPECT_TRUE(fake.Calls.empty());
+}
+
+// A first start fills the screen within its margins; the next start reopens the window
+// where and as large as it was left.
+TEST_F(MainFormTest, ReopensWhereItWasLeft) {
+    ASSERT_FALSE(std::filesystem::exists(Program() / "Quelba.ini"));
+    {
+        TMainForm form;
+        const QSize screen = form.screen()->geometry().size();
+        EXPECT_EQ(form.geometry().right() + 1, screen.width() - form.geometry().left());
+        EXPECT_EQ(form.geometry().bottom() + 1, screen.height() - form.geometry().top());
+        form.setGeometry(60, 70, 500, 400);
+    }
+    EXPECT_EQ(TIniFile(MainIniFileName()).ReadInteger("MainForm", "PlaceNormalPos.Right", 0), 560);
+    TMainForm form;
+    EXPECT_EQ(form.geometry(), QRect(60, 70, 500, 400));
+}
+
+TEST_F(MainFormTest, DataMenuOpensTheTextEntryDialog) {
+    TSampleDataInfo info;
+    std::string error;
+    InitMainState();
+    ASSERT_TRUE(BuildSampleProgramFolder(Program(), info, error)) << error;
+    TMainForm form;
+    ASSERT_NE(form.EditTextData, nullptr);
+    EXPECT_EQ(FromQt(form.EditTextData->text()), "データ管理（テキスト）");
+    EXPECT_TRUE(form.mnDataMenu->actions().contains(form.EditTextData));
+
+    std::string firstSeries;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<TTextForm*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        seen = true;
+        if (const QTableWidgetItem* item = dialog->TextDataGrid->item(1, 0))
+            firstSeries = FromQt(item->text());
+        dialog->TextInCancelBtn->click();
+    });
+    form.EditTextData->trigger();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(firstSeries, "NIKKEI");
+}
+
+}  // namespace
+
+class MainFormMenuTest : public SmallFileTest {};
+
+// "指数条件の設定" opens the indicator settings dialog modally; closing it writes the periods.
+TEST_F(MainFormMenuTest, SetSisuItemOpensTheIndicatorSettingsDialog) {
+    TMainForm form;
+    ASSERT_NE(form.mnSetSisu, nullptr);
+    EXPECT_EQ(form.mnSetSisu->text(), ToQt(std::string("指数条件の設定")));
+    EXPECT_TRUE(form.mnSetteiMenu->actions().contains(form.mnSetSisu));
+    QString title;
+    TScopedDialogRunners runners(
+        [&title](QDialog& d) {
+            EXPECT_EQ(SisuForm, &d);
+            title = d.windowTitle();
+            d.show();
+            d.accept();
+            return d.result();
+        },
+        nullptr);
+    form.mnSetSisu->trigger();
+    EXPECT_EQ(title, ToQt(std::string("指数条件の設定")));
+    EXPECT_EQ(SisuForm, nullptr);  // released after closing
+    EXPECT_TRUE(Exists("Priod.ini"));
+}
+
+// The program on the sample folder: the dialog opens on the stored panes and periods of
+// the current data kind, closing writes them back, and a saved set loads back.
+TEST_F(MainFormMenuTest, IndicatorSettingsRoundTripOnTheSampleFolder) {
+    const TSisuPeriodTable savedTable = SisuPeriodTable;
+    TScopedEnv home("QUELBA_HOME", DirText());
+    TSampleDataInfo info;
+    std::string error;
+    ASSERT_TRUE(BuildSampleProgramFolder(Dir() / "home", info, error)) << error;
+    TMainForm form;
+    ReadMainIni("");
+    const int32_t kind1 = Settings.SisuKinds[1];
+    ASSERT_GE(kind1, 1);
+    const std::string setName = PathText(Dir() / "home" / "mine");
+
+    std::string chosen = setName + ".SIS";
+    TScopedDialogRunners runners(
+        [&](QDialog& d) {
+            auto& sisu = static_cast<TSisuForm&>(d);
+            d.show();
+            EXPECT_EQ(sisu.Sisu[1]->currentIndex(), kind1 - 1);
+            EXPECT_EQ(sisu.Calc[1]->text(), ToQt(GetSisuPeriodText(SisuPeriodTable, kind1)));
+            sisu.Calc[1]->setText(QStringLiteral("3,4,5"));
+            sisu.SaveToDefaltSisuClick();
+            sisu.Calc[1]->setText(QStringLiteral("6,7,8"));
+            d.accept();
+            return d.result();
+        },
+        [&](const TFileRequest&) { return chosen; });
+    form.mnSetSisu->trigger();
+    EXPECT_TRUE(std::filesystem::exists(Dir() / "home" / "mine.sis"));
+    EXPECT_TRUE(std::filesystem::exists(Dir() / "home" / "Priod.ini"));
+    // What a period text becomes once taken into the kind's elements.
+    auto taken = [kind1](const char* text) {
+        TSisuPeriodTable t = SisuPeriodTable;
+        SetSisuPeriodText(t, kind1, text);
+        return GetSisuPeriodText(t, kind1);
+    };
+    EXPECT_EQ(GetSisuPeriodText(SisuPeriodTable, kind1), taken("6,7,8"));
+    SisuPeriodTable = TSisuPeriodTable{};
+    ReadSisuPeriods("", Settings.DataKind, Settings.AshiKind);
+    EXPECT_EQ(GetSisuPeriodText(SisuPeriodTable, kind1), taken("6,7,8"));
+    ReadSisuPeriods(setName, SisuSetFileKind, 4);
+    EXPECT_EQ(GetSisuPeriodText(SisuPeriodTable, kind1), taken("3,4,5"));
+    SisuPeriodTable = savedTable;
 }

@@ -33,6 +33,23 @@ TEST(SisuSeries, NamedSlotsPointIntoOneZeroedTable) {
         {"StcSeries1", StcSeries1, 71},
         {"StcSeries3", StcSeries3, 73},
         {"MacdSeries", MacdSeries, 91},
+        {"RsiSeries1", RsiSeries1, 67},
+        {"RsiSeries3", RsiSeries3, 69},
+        {"RciSeries1", RciSeries1, 64},
+        {"RciSeries3", RciSeries3, 66},
+        {"MacdSignalSeries", MacdSignalSeries, 92},
+        {"MacdHistSeries", MacdHistSeries, 93},
+        {"KairiSeries3", KairiSeries3, 78},
+        {"IdoRateSeries1", IdoRateSeries1, 41},
+        {"IchimokuSpanBSeries", IchimokuSpanBSeries, 39},
+        {"DmiAdxrSeries", DmiAdxrSeries, 88},
+        {"VrSeries3", VrSeries3, 60},
+        {"WvrSeries1", WvrSeries1, 55},
+        {"MaMomentumSeries3", MaMomentumSeries3, 83},
+        {"PsychoSeries", PsychoSeries, 75},
+        {"VolaSeries", VolaSeries, 31},
+        {"ParabolicPosSeries", ParabolicPosSeries, 29},
+        {"ShinoharaSeriesBR", ShinoharaSeriesBR, 27},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -58,7 +75,8 @@ TEST(SisuSeries, AllocatingAgainKeepsTheTableAndFreeingClearsEveryName) {
 
     FreeSisuSeries();
     for (TSisuSeries* named : {UserSisuData, SumSisuSeries, KabukaIdoSeries1, KabukaIdoSeries6,
-                               PvRatioSeries2, DekidakaIdoSeries2, StcSeries2, MacdSeries})
+                               PvRatioSeries2, DekidakaIdoSeries2, StcSeries2, MacdSeries,
+                               RsiSeries2, RciSeries2, MacdHistSeries, ShinoharaSeriesAR})
         EXPECT_EQ(nullptr, named);
     EXPECT_THROW(SisuSeriesSlot(0), ERangeError);
 

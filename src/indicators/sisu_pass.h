@@ -1,0 +1,74 @@
+#pragma once
+// The drawing pass of the panes that scale their values into the pane themselves: MACD,
+// MACD signal and histogram, and the momentum, P/V, Kalman, Hilbert and E-ROC panes.
+//
+// It differs from TSisuLine (sisu_pane.h) in four points:
+//   - value rows are measured from PaneY itself (the base line is not moved by 2 units);
+//   - x advances after every bar i >= RangeStartDno (TSisuLine: only i > RangeStartDno);
+//   - the first x is the caller's: SisuPassFirstX(left edge) takes off the graph-area
+//     offset while no chart child window is open;
+//   - which bars are skipped, and when a segment or stick is drawn, is the caller's too.
+//
+// A pane's loop reads
+//
+//     TSisuPass pass(args, SisuPassFirstX(MainState.SisuRect.Left + SisuDotWidth()));
+//     TPoint prev;                                  // row 0: no previous point
+//     for (int32_t i = first; i <= args.EndDno; ++i) {
+//         if (bars[i].Close == 0) continue;         // skipped bars do not move x
+//         const float v = s[i];
+//         if (v != 0) {
+//             const int32_t y = pass.Row(v, k);
+//             if (!pass.Test(i, v, y, sell, buy, s, direction)) break;  // uses 2 and 3
+//             if (pass.Drawing() && prev.Y != 0 && pass.Shown(i))
+//                 pass.Segment(color, prev, {pass.X(), y});
+//             prev = {pass.X(), y};
+//         }
+//         pass.Advance(i);
+//     }
+//     return pass.Result;
+#include "indicators/sisu_pane.h"
+#include "state/sisu_series.h"
+#include "platform/canvas.h"
+
+#include <cstdint>
+
+// left less round(GraphAreaOffset x ScaleX) while the main window has no chart child window.
+int32_t SisuPassFirstX(int32_t left);
+
+class TSisuPass {
+public:
+    TSisuPass(const TSisuPaneArgs& args, int32_t firstX);
+
+    int32_t X() const { return x_; }
+    // After bar i: x steps on by the bar-width rule when i >= RangeStartDno.
+    void Advance(int32_t i);
+    // Row of value v at k pixels per unit: PaneY - v x k (+ when the chart is upside down).
+    int32_t Row(float v, float k) const;
+    // Use 0 with a canvas.
+    bool Drawing() const { return drawing_; }
+    // Bar i is inside the shown range for drawing: RangeStartDno + 1 < i <= RangeEndDno.
+    static bool Shown(int32_t i);
+    // Bar i is one that uses 2 and 3 examine: EndDno - Window <= i <= EndDno.
+    bool Tested(int32_t i) const;
+
+    // Uses 2 and 3 on a line's value v at bar i (row y, series s): use 2 ORs the turn marks
+    // into Result, use 3 the level test. Returns false when the entry is to end: use 3
+    // after its first tested bar. Any other use does nothing and returns true.
+    bool Test(int32_t i, float v, int32_t y, float sellLevel, float buyLevel,
+              const TSisuSeries& s, uint8_t& direction);
+
+    // A solid segment in the line colour (black when printing) of the pane's width.
+    void Segment(TColor color, TPoint from, TPoint to);
+    // A stick from the zero row (PaneY) to (x, y).
+    void Stick(TColor color, int32_t x, int32_t y);
+
+    int32_t Result = 0;  // uses 2 and 3: bits found so far
+
+private:
+    void SetPen(TColor color);
+
+    const TSisuPaneArgs& args_;
+    bool drawing_;
+    int32_t penWidth_;
+    int32_t x_;
+};

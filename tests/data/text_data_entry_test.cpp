@@ -1,0 +1,151 @@
+#include "data/text_data_entry.h"
+
+#include "data/data_paths.h"
+#include "data/text_lines.h"
+#include "platform/message_handler.h"
+#include "small_file_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(TextEntryRowTest, SplitsDateAndData) {
+    struct Case {
+        const char* Text;
+        const char* Date;
+        const char* Data;
+    };
+    const Case cases[] = {
+        {"100,110,90,105,5000", "240105", "100,110,90,105,5000"},
+        {"100/110/90/105/5000", "240105", "100,110,90,105,5000"},  // "/" separates too
+        {"D240104,1,2", "240104", "1,2"},                         // its own date
+        {"d 20240104 ,1,2", "20240104", "1,2"},                   // trimmed, lower case
+        {"D240104/1/2", "240104", "1,2"},
+        {"D240104", "240105", "D240104"},  // no comma: an ordinary row
+        {"E240104,1", "240105", "E240104,1"},
+    };
+    for (const Case& c : cases) {
+        std::string date, data;
+        ParseTextEntryRow(c.Text, "240105", date, data);
+        EXPECT_EQ(date, c.Date) << c.Text;
+        EXPECT_EQ(data, c.Data) << c.Text;
+    }
+}
+
+class TextDataEntryTest : public SmallFileTest {
+protected:
+    void WriteSeries(const std::string& name, const Lines& rows) {
+        Lines lines = {name, "F:DSHLEK"};
+        lines.insert(lines.end(), rows.begin(), rows.end());
+        Write(SysPath(JoinPath(DirText(), name + ".csv")).filename(), JoinTextLines(lines));
+    }
+    Lines ReadRows(const std::string& name) {
+        Lines lines;
+        EXPECT_TRUE(ReadTextLines(JoinPath(DirText(), name + ".csv"), lines)) << name;
+        if (lines.size() >= 2) lines.erase(lines.begin(), lines.begin() + 2);
+        return lines;
+    }
+    TRecordingMessageHandler messages_;
+    TScopedMessageHandler scope_{&messages_};
+};
+
+TEST_F(TextDataEntryTest, RowGoesInDateOrderByTheDateLength) {
+    struct Case {
+        const char* What;
+        Lines Rows;
+        std::string Date;
+        Lines Expected;
+    };
+    const Case cases[] = {
+        {"between", {"240104,1", "240108,1"}, "240105", {"240104,1", "240105,9", "240108,1"}},
+        {"replaces its date", {"240104,1", "240105,1"}, "240105", {"240104,1", "240105,9"}},
+        {"at the end", {"240104,1"}, "240105", {"240104,1", "240105,9"}},
+        {"first", {"240108,1"}, "240105", {"240105,9", "240108,1"}},
+        {"into a series without rows", {}, "240105", {"240105,9"}},
+        // An eight-digit date compares eight characters of each row.
+        {"long dates", {"20240104,1", "20240108,1"}, "20240105",
+         {"20240104,1", "20240105,9", "20240108,1"}},
+    };
+    for (const Case& c : cases) {
+        WriteSeries("日経平均", c.Rows);
+        EXPECT_EQ(WriteTextEntryRow(DirText(), "日経平均", c.Date, "9"), TTextEntryStatus::Written)
+            << c.What;
+        EXPECT_EQ(ReadRows("日経平均"), c.Expected) << c.What;
+    }
+}
+
+// A date that is none, or that no row of the series can be compared with, used to vanish
+// while the dialog reported success: now nothing is written and the user is told.
+TEST_F(TextDataEntryTest, DatesThatFitNoRowAreRefused) {
+    for (const char* date : {"2405", "24o105", "20240105"}) {
+        WriteSeries("A", {"240104,1"});
+        EXPECT_EQ(WriteTextEntryRow(DirText(), "A", date, "9"), TTextEntryStatus::BadDate) << date;
+        EXPECT_EQ(ReadRows("A"), Lines{"240104,1"}) << date;
+    }
+    WriteSeries("B", {});
+    EXPECT_EQ(WriteTextEntryRow(DirText(), "B", "x", "9"), TTextEntryStatus::BadDate);
+    EXPECT_EQ(ReadRows("B"), Lines{});
+
+    WriteSeries("C", {"240104,3"});
+    EXPECT_FALSE(EnterTextRows(DirText(), "20240105", {{"A", "7"}, {"C", "9"}}));
+    EXPECT_EQ(ReadRows("C"), Lines{"240104,3"});
+    ASSERT_EQ(messages_.Texts().size(), 1u);
+    EXPECT_NE(messages_.Texts()[0].find("20240105"), std::string::npos);
+    EXPECT_NE(messages_.Texts()[0].find("「A.csv」"), std::string::npos);
+}
+
+// List names come from downloaded lists: none may reach outside the text folder.
+TEST_F(TextDataEntryTest, NamesThatAreNoFileNameAreSkipped) {
+    std::filesystem::create_directories(Dir() / "text");
+    const std::string folder = DirText() + "/text";
+    WriteSeries("evil", {"240104,1"});  // beside the text folder, where "../evil" points
+    for (const char* name : {"../evil", "a/b", ".."}) {
+        EXPECT_EQ(WriteTextEntryRow(folder, name, "240105", "9"), TTextEntryStatus::Skipped)
+            << name;
+    }
+    EXPECT_EQ(ReadRows("evil"), Lines{"240104,1"});
+    EXPECT_TRUE(EnterTextRows(folder, "240105", {{"../evil", "9"}}));
+    EXPECT_EQ(ReadRows("evil"), Lines{"240104,1"});
+    EXPECT_TRUE(messages_.Texts().empty());
+}
+
+TEST_F(TextDataEntryTest, GridRowsGoIntoTheirSeries) {
+    WriteSeries("A", {"240104,1"});
+    WriteSeries("B", {"240104,2"});
+    WriteSeries("C", {"240104,3"});
+    const std::vector<TTextEntryRow> rows = {
+        {"A", "10/11/9/10/100"}, {"B", ""}, {"", "orphan"}, {"C", "D240103,5"}};
+    EXPECT_TRUE(EnterTextRows(DirText(), "240105", rows));
+    EXPECT_EQ(ReadRows("A"), (Lines{"240104,1", "240105,10,11,9,10,100"}));
+    EXPECT_EQ(ReadRows("B"), Lines{"240104,2"});
+    EXPECT_EQ(ReadRows("C"), (Lines{"240103,5", "240104,3"}));
+    // Without a date nothing is written.
+    EXPECT_FALSE(EnterTextRows(DirText(), "", rows));
+    EXPECT_EQ(ReadRows("B"), Lines{"240104,2"});
+    EXPECT_TRUE(messages_.Texts().empty());
+}
+
+// A series that cannot be rewritten used to be lost without a word: now it stays as it
+// was, the message names it and the rows below wait for the next run.
+TEST_F(TextDataEntryTest, AFailureKeepsTheSeriesAndNamesIt) {
+    WriteSeries("A", {"240104,1"});
+    std::filesystem::create_directories(Dir() / "B.csv");  // cannot be read as a series
+    WriteSeries("C", {"240104,3"});
+    EXPECT_FALSE(EnterTextRows(DirText(), "240105", {{"A", "7"}, {"B", "8"}, {"C", "9"}}));
+    EXPECT_EQ(ReadRows("A"), (Lines{"240104,1", "240105,7"}));
+    EXPECT_TRUE(std::filesystem::is_directory(Dir() / "B.csv"));
+    EXPECT_EQ(ReadRows("C"), Lines{"240104,3"});
+    ASSERT_EQ(messages_.Texts().size(), 1u);
+    EXPECT_NE(messages_.Texts()[0].find("「B.csv」"), std::string::npos);
+    // A series that vanished is not created again.
+    EXPECT_EQ(WriteTextEntryRow(DirText(), "D", "240105", "1"), TTextEntryStatus::Failed);
+    EXPECT_FALSE(Exists("D.csv"));
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+#pragma once
+// A clean indicator-pane environment for the pane tests: settings, main state, period
+// table and chart globals saved and restored; price blocks and series table allocated;
+// every bar one dot wide at scale 1 in a 400 x 400 SisuBox.
+#include "chart/chart_globals.h"
+#include "core/color_table.h"
+#include "core/settings_record.h"
+#include "core/sisu_periods.h"
+#include "data/meigara_list.h"
+#include "data/price_model.h"
+#include "indicators/sisu_pane.h"
+#include "state/main_state.h"
+#include "state/sisu_series.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+class SisuPaneEnv : public ::testing::Test {
+protected:
+    static constexpr int32_t kIssue = 3;
+    static constexpr TColor kPaneBack = RGB(0, 0, 96);
+
+    void SetUp() override {
+        savedSettings = std::make_unique<TSettingsRec>(Settings);
+        savedState = std::make_unique<TMainState>(MainState);
+        savedPeriods = SisuPeriodTable;
+        savedUnit = SisuStepPixels;
+        savedOffset = GraphAreaOffset;
+        AllocatePriceBlocks();
+        AllocateListBlocks();
+        AllocateSisuSeries();
+        ClearMeigaraTables();
+        MeigaraList->Rec[kIssue].Code = 1301;
+        ClearBlock(*KabukaData);
+        for (int32_t i = 0; i <= MaxBarCount; ++i) AshiDotTable->Dot[i] = 1;
+        for (int32_t n = 0; n < SisuSeriesSlotCount; ++n) SisuSeriesSlot(n).Clear();
+        SisuLowLevelText = "";
+        SisuHighLevelText = "";
+
+        Settings.AshiDot = 1;
+        Settings.DispMode = 0;
+        Settings.DataKind = 3;
+        Settings.AshiKind = 0;
+        Settings.RangeStartDno = 0;
+        Settings.RangeEndDno = MaxBarCount;
+        Settings.ReverseChartFlag = false;
+        Settings.SisuTenkanFlag = false;
+        Settings.DispSumSisuFlag = false;
+        Settings.SisuPaneMode = 1;
+        for (int32_t s = 0; s <= 25; ++s) Settings.SignFlags[s] = false;
+        Settings.FontSize = 9;
+        Settings.SisuLineWidth = "111111";
+        SetSettingColor(3, kPaneBack);
+        SisuPeriodTable.IdoKind = 1;
+
+        MainState.ScaleX = MainState.ScaleY = MainState.ScalePen = 1.0f;
+        MainState.SisuRect = TRect{0, 0, 400, 400};
+        MainState.ChartRect = TRect{0, 0, 400, 400};
+        MainState.ChildFormCount = 1;
+        MainState.mnHeikatuKenri = false;
+        MainState.KenriList.Clear();
+        MainState.SisuBox = TBitmap(400, 400);
+        MainState.SisuMemoriBox = TBitmap(60, 400);
+        MainState.SisuBox.Canvas().Brush.Color = kPaneBack;
+        MainState.SisuBox.Canvas().FillRect(TRect{0, 0, 400, 400});
+        SisuStepPixels = 50.0f;
+        GraphAreaOffset = 0;
+    }
+    void TearDown() override {
+        Settings = *savedSettings;
+        MainState = *savedState;
+        SisuPeriodTable = savedPeriods;
+        SisuStepPixels = savedUnit;
+        GraphAreaOffset = savedOffset;
+        SisuLowLevelText = "";
+        SisuHighLevelText = "";
+        ClearMeigaraTables();
+    }
+
+    // Bars 1.. with these closes (open, high and low equal to the close).
+    static void SetCloses(const std::vector<float>& closes) {
+        for (size_t k = 0; k < closes.size(); ++k) {
+            TKabukaRec& bar = KabukaData->Rec[k + 1];
+            bar.Date = "050301";
+            bar.Open = bar.High = bar.Low = bar.Close = closes[k];
+            bar.Dekidaka = 1000;
+        }
+    }
+
+    static TColor Pixel(int x, int y) { return MainState.SisuBox.Canvas().Pixels(x, y); }
+
+    static TSisuPaneArgs Args(uint8_t use, int32_t startDno, int32_t endDno) {
+        TSisuPaneArgs a;
+        a.StartDno = startDno;
+        a.EndDno = endDno;
+        a.Bars = KabukaData;
+        a.Canvas = &MainState.SisuBox.Canvas();
+        a.SisuDrawMode = use;
+        a.PaneY = 200;
+        a.PaneNo = 1;
+        a.IssueIndex = kIssue;
+        return a;
+    }
+
+private:
+    std::unique_ptr<TSettingsRec> savedSettings;
+    std::unique_ptr<TMainState> savedState;
+    TSisuPeriodTable savedPeriods{};
+    float savedUnit = 0;
+    int32_t savedOffset = 0;
+};
