@@ -448,15 +448,10 @@ void Overlays(const TRedrawPass& pass) {
                                               ChartCanvases.Chart));
 }
 
-TSisuPaneArgs PaneArgs(const TRedrawPass& pass, int32_t y, int32_t paneNo) {
-    TSisuPaneArgs args;
-    args.StartDno = MainState.DispStartDno;
-    args.EndDno = MainState.DispEndDno;
-    args.Bars = KabukaData;
-    args.Canvas = ChartCanvases.Sisu;
-    args.SisuDrawMode = SisuDrawChart;
-    args.PaneY = y;
-    args.PaneNo = paneNo;
+// The arguments of kind k's entry for pane paneNo at row y of the indicator canvas.
+TSisuPaneArgs PaneArgs(const TRedrawPass& pass, int32_t k, int32_t y, int32_t paneNo) {
+    TSisuPaneArgs args = SisuKindArgs(k, MainState.DispStartDno, MainState.DispEndDno, SisuDrawChart,
+                                      ChartCanvases.Sisu, y, paneNo);
     args.IssueIndex = pass.IssueIndex;
     return args;
 }
@@ -465,7 +460,7 @@ void Impulse(const TRedrawPass& pass) {
     if (!Settings.InpulseSystemFlag) return;
     const TSisuEntry entry = SisuKindEntry(ImpulseMacdKind);
     if (entry == nullptr) return;
-    TSisuPaneArgs args = PaneArgs(pass, 0, 0);
+    TSisuPaneArgs args = PaneArgs(pass, ImpulseMacdKind, 0, 0);
     args.Kind = ImpulseConstant;
     entry(args);
 }
@@ -499,7 +494,7 @@ void SisuPanes(const TRedrawPass& pass) {
         const int32_t k = Settings.SisuKinds[i];
         if (k <= 0 || Settings.ChartKind == 8 || Settings.ChartKind == 10) continue;
         if (Settings.DispMode == 3 && ChartCanvases.Sisu != nullptr) ChartCanvases.Sisu->Pen.Width = 2;
-        CallSisuEntry(k, PaneArgs(pass, SisuPaneTop(i), i));
+        CallSisuEntry(k, PaneArgs(pass, k, SisuPaneTop(i), i));
     }
     // The pane scales come with their drawer.
 }
