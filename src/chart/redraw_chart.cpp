@@ -16,6 +16,7 @@
 #include "core/state_queries.h"
 #include "data/chart_units.h"
 #include "data/date_text.h"
+#include "data/line_files.h"
 #include "data/market_codes.h"
 #include "data/meigara_list.h"
 #include "data/price_model.h"
@@ -24,6 +25,7 @@
 #include "indicators/sisu_kinds.h"
 #include "platform/faults.h"
 #include "state/kaso_trade.h"
+#include "state/line_table.h"
 #include "state/main_state.h"
 #include "state/sisu_series.h"
 
@@ -274,18 +276,18 @@ bool ChooseRange(const TRedrawPass& pass, bool& kasoCase) {
     const int32_t w = pass.DotWidth;
     const int32_t width = m.ChartBox.Width();
     kasoCase = false;
-    if (m.mnKasoTrade && KasoTradeNo >= 1) {
-        TKasoTradeRec& rec = KasoTradeTable[KasoTradeNo];
+    if (m.mnKasoTrade && KasoTradeState.NowDno >= 1) {
+        TKasoTradeRec& rec = KasoTradeState.Trades[KasoTradeState.NowDno];
         int32_t b = CalcBarsInWidth(width, w);
         if (s.AshiDot <= 5) b = CheckedSub(b, 3);
-        int32_t e = rec.DataNo;
+        int32_t e = rec.EndDno;
         int32_t st = CheckedSub(e, b);
         if (st < 1) {
             st = 1;
             e = CheckedAdd(b, 1);
         }
         rec.StartDno = st;
-        rec.DataNo = e;
+        rec.EndDno = e;
         m.DispStartDno = s.RangeStartDno = st;
         m.DispEndDno = KabukaCount;
         s.RangeEndDno = e;
@@ -559,6 +561,28 @@ void DrawingStages(TRedrawPass& pass) {
     Stage(TRedrawStage::RestoreFlags, [&] { RestoreFlags(pass); return TStep::Next; });
 }
 
+bool DataKindIn(std::initializer_list<int> kinds) {
+    for (int k : kinds)
+        if (Settings.DataKind == k) return true;
+    return false;
+}
+
+// The drawn lines of the issue are loaded when the chart shows them, else forgotten.
+void Lines(const TRedrawPass& pass) {
+    const TMainState& m = MainState;
+    const TSettingsRec& s = Settings;
+    const bool wanted = ((s.DispLineFlag || s.DispTatiaiFlag) && DataKindIn({0, 2, 3, 5, 6, 7})) ||
+                        (s.MotikabuHyokaFlag && s.DataKind == 3);
+    if (m.OrgChart && m.OrgAllChart && !m.UseUserCanvas && !m.mnKasoTrade && wanted && s.DispMode != 4 &&
+        !s.WideMeigaraFlag && KindIn({0, 3, 4, 5, 11, 14, 15}) && s.SisuPaneMode != 1) {
+        if (LoadLineFile(pass.IssueIndex) && m.mnLineDisp)
+            MeigaraList->Rec[CheckedIndex(pass.IssueIndex, 1, MaxMeigaraCount)].HasLine = 1;
+        // Drawing the lines comes with the line engine.
+    } else if (LineTable != nullptr) {
+        std::memset(LineTable, 0, sizeof *LineTable);
+    }
+}
+
 void History(const TRedrawPass& pass) {
     const TMainState& m = MainState;
     if (m.NoRirekiOnce || !m.OrgAllChart || m.UseUserCanvas || m.mnKasoTrade || Settings.DispMode == 4)
@@ -635,9 +659,10 @@ void RedrawChart(bool clearFirst, int32_t& issueIndex) {
 
     try {
         if (KabukaCount > 0 && Settings.SisuPaneMode <= 2) DrawingStages(pass);
-        // Fibonacci lines, drawn lines and the download status come with their drawers.
+        // Fibonacci lines and the download status come with their drawers.
         Enter(TRedrawStage::Fibonacci);
         Enter(TRedrawStage::Lines);
+        Lines(pass);
         Enter(TRedrawStage::DownloadStatus);
         Enter(TRedrawStage::FibonacciAgain);
         Stage(TRedrawStage::History, [&] { History(pass); return TStep::Next; });

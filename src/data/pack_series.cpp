@@ -496,6 +496,7 @@ int32_t ReadPackKabuka(int32_t mode, const std::string& name, int32_t n, bool& o
         ClearBlock(*KabukaData);
         KabukaCount = 0;
         ClearLoadPositions(table);
+        table.BarsPerDaySlot = mode == 0 && Settings.AshiKind == 0;
 
         if (!name.empty()) {
             ReadNamedPackFile(mode, path, n, ok);

@@ -26,6 +26,9 @@ struct TPackTable {
     TPackTableArray<ShortString<7>> ListEntries;    // list entry as written ("Q12-Q24")
     TPackTableArray<int32_t> DaySlots;              // day slots of pack file number k; 0 = missing
     TPackTableArray<int32_t> MarketBytes;           // market byte of the issue in the file
+    // The last load kept one daily bar per day slot (mode 0, daily bars), so its bars can
+    // be written back over the files' date tables.
+    bool BarsPerDaySlot;
 };
 
 static_assert(std::is_trivial_v<TPackTable>);

@@ -1,6 +1,10 @@
 #include "indicators/sisu_kinds.h"
 
 #include "core/rounding.h"
+#include "indicators/macd.h"
+#include "indicators/rci.h"
+#include "indicators/rsi.h"
+#include "indicators/stochastics.h"
 #include "core/sisu_periods.h"
 #include "data/price_model.h"
 #include "state/main_state.h"
@@ -43,17 +47,17 @@ const TKindRow KindRows[SisuKindCount] = {
      Periods(78, 1, 17)},
     {"ﾓﾒﾝﾀﾑ", "ﾓﾒﾝ", "MomentumSaishu/MomentumHojo", EntryNotBuilt,
      Periods(66, 3, 15)},
-    {"RSI", "RSI", "RSI", EntryNotBuilt,
+    {"RSI", "RSI", "RSI", DispSisuRSI,
      Periods(79, 3, 18, RsiSeries1Slot, RsiSeries2Slot, RsiSeries3Slot)},
-    {"STC(slow)", "STC", "STC", EntryNotBuilt,
+    {"STC(slow)", "STC", "STC", DispSisuSTC,
      Periods(82, 3, 19, StcSeriesSlot1, StcSeriesSlot1 + 1, StcSeriesSlot1 + 2)},
     {"短/中期移動平均間ｶｲﾘ", "2IDO", "Kabu2IdoKairi", EntryNotBuilt,
      TSisuKindInfo{48, 6, true, 27, {kNone, kNone, kNone}, 0}},
-    {"RCI", "RCI", "RCI", EntryNotBuilt,
+    {"RCI", "RCI", "RCI", DispSisuRCI,
      Periods(85, 3, 22, RciSeries1Slot, RciSeries2Slot, RciSeries3Slot)},
-    {"MACD", "MACD", "MACD", EntryNotBuilt,
+    {"MACD", "MACD", "MACD", DispSisuMACD,
      Periods(93, 3, 25, MacdSeriesSlot, MacdSignalSeriesSlot, kNone, 11)},
-    {"MACDｼｸﾞﾅﾙ", "MACDSig", "MACDSig", EntryNotBuilt,
+    {"MACDｼｸﾞﾅﾙ", "MACDSig", "MACDSig", DispSisuMACD,
      Periods(93, 3, 25, MacdSeriesSlot, MacdSignalSeriesSlot, kNone, 12)},
     {"ｶﾙﾏﾝ平滑", "ｶﾙﾏﾝ", "Kalman", EntryNotBuilt,
      Periods(99, 1, 20)},
@@ -87,7 +91,7 @@ const TKindRow KindRows[SisuKindCount] = {
      Periods(12, 3, 4)},
     {"E-ROC", "E-ROC", "E-ROC", EntryNotBuilt,
      Periods(91, 2, 23)},
-    {"MACDﾋｽﾄｸﾞﾗﾑ", "Macdﾋｽﾄ", "Macdﾋｽﾄ", EntryNotBuilt,
+    {"MACDﾋｽﾄｸﾞﾗﾑ", "Macdﾋｽﾄ", "Macdﾋｽﾄ", DispSisuMacdHist,
      Periods(88, 3, 26, MacdHistSeriesSlot, kNone, kNone, 29)},
     {"正弦波ｲﾝｼﾞｹｰﾀｰ", "正弦波", "正弦波", EntryNotBuilt,
      NoPeriods},

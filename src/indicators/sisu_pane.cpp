@@ -37,18 +37,29 @@ TSisuWorkCopy::TSisuWorkCopy(const TKabukaDataBlock& source)
 
 void TSisuWorkCopy::Refresh() { std::memcpy(copy_.get(), &source_, sizeof(TKabukaDataBlock)); }
 
-void ApplySisuKenri(int32_t issueIndex, int32_t i, int32_t period, TKabukaDataBlock& work,
+bool ApplySisuKenri(int32_t issueIndex, int32_t i, int32_t period, TKabukaDataBlock& work,
                     int32_t startDno) {
-    if (i <= 1 || MainState.mnHeikatuKenri) return;
-    if (work.Rec[CheckedIndex(i, 1, MaxBarCount) - 1].KenriDate.Empty()) return;
+    if (i <= 1 || MainState.mnHeikatuKenri) return false;
+    if (work.Rec[CheckedIndex(i, 1, MaxBarCount) - 1].KenriDate.Empty()) return false;
     AdjustKabukaForKenri(issueIndex, i, period, work, startDno, SisuPeriodTable.IdoKind);
+    return true;
+}
+
+TSisuCalcRange SisuCalcRange(TSisuPaneContext& ctx, bool testedBarComputed) {
+    const TSisuPaneArgs& a = ctx.Args;
+    int32_t last = a.EndDno;
+    if (a.SisuDrawMode == SisuDrawLevelTest && testedBarComputed) {
+        const int64_t tested = static_cast<int64_t>(a.EndDno) - a.Window;
+        if (tested >= a.StartDno && tested <= a.EndDno) last = static_cast<int32_t>(tested);
+    }
+    return TSisuCalcRange{ctx.Work, a.IssueIndex, a.StartDno, a.EndDno, last};
 }
 
 // ---------------------------------------------------------------------------------------
 // Entry skeleton
 
 int32_t RunSisuEntryRaw(const TSisuPaneArgs& args, const TSisuEntryTexts& texts,
-                        TSisuBodyFn body, void* closure) {
+                        TSisuBodyFn body, void* closure, TSisuBaseLine baseLine) {
     const bool chart = args.SisuDrawMode == SisuDrawChart;
     int32_t result = 0;
     try {
@@ -62,7 +73,9 @@ int32_t RunSisuEntryRaw(const TSisuPaneArgs& args, const TSisuEntryTexts& texts,
         int32_t baseY = args.PaneY;
         bool failed = false;
         try {
-            const int32_t shift = SafeRound(2.0f * SisuStepPixels * MainState.ScalePen);
+            const int32_t shift = baseLine == TSisuBaseLine::PaneY
+                                      ? 0
+                                      : SafeRound(2.0f * SisuStepPixels * MainState.ScalePen);
             baseY = Settings.ReverseChartFlag ? CheckedSub(args.PaneY, shift)
                                               : CheckedAdd(args.PaneY, shift);
             if (args.Bars == nullptr) throw ERangeError("no bars");
@@ -186,13 +199,13 @@ TSisuLine::TSisuLine(TSisuPaneContext& ctx, TColor color, float sellLevel, float
       penWidth_(ctx.Args.SisuDrawMode == SisuDrawChart ? SisuLineWidth(ctx.Args.PaneNo) : 1),
       dotw_(SisuDotWidth()), x_(SisuFirstX(dotw_)) {}
 
-bool TSisuLine::Plot(int32_t i, float v, int32_t y, const TSisuSeries& s) {
+bool TSisuLine::Plot(int32_t i, float v, int32_t y, const TSisuSeries& s, bool segmentShown) {
     const TSisuPaneArgs& a = ctx_.Args;
     bool goOn = true;
     switch (a.SisuDrawMode) {
     case SisuDrawChart:
         if (a.Canvas == nullptr) break;
-        if (hasPrev_ && SisuSegmentShown(i, x_, dotw_)) {
+        if (hasPrev_ && segmentShown && SisuSegmentShown(i, x_, dotw_)) {
             TCanvas& c = *a.Canvas;
             c.Pen.Color = Printing() ? clBlack : color_;
             c.Pen.Width = penWidth_;

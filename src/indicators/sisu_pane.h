@@ -90,7 +90,8 @@ private:
 // Rights-off step of a worker at bar i: when i > 1, the rights-off display
 // (mnHeikatuKenri) is off and bar i - 1 of the copy carries a rights-off date, rescales the
 // copy's bars before it for `period` (back to startDno with the exponential average).
-void ApplySisuKenri(int32_t issueIndex, int32_t i, int32_t period, TKabukaDataBlock& work,
+// Returns whether it rescaled.
+bool ApplySisuKenri(int32_t issueIndex, int32_t i, int32_t period, TKabukaDataBlock& work,
                     int32_t startDno);
 
 // What a running entry hands its workers.
@@ -102,11 +103,26 @@ struct TSisuPaneContext {
     TSisuWorkCopy& Copy;
 
     void RefreshWork() { Copy.Refresh(); }
-    void ApplyKenri(int32_t i, int32_t period) {
-        ApplySisuKenri(Args.IssueIndex, i, period, Work, Args.StartDno);
+    bool ApplyKenri(int32_t i, int32_t period) {
+        return ApplySisuKenri(Args.IssueIndex, i, period, Work, Args.StartDno);
     }
     bool Drawing() const { return Args.SisuDrawMode == SisuDrawChart && Args.Canvas != nullptr; }
 };
+
+// What a calculation reads: the working copy (rescaled for rights-offs as the calculation
+// goes), the issue for the rights-off lookups and the bars. The calculations fill their
+// series without a canvas; the entries draw and test from the series afterwards.
+struct TSisuCalcRange {
+    TKabukaDataBlock& Work;
+    int32_t IssueIndex;
+    int32_t StartDno;
+    int32_t EndDno;
+    int32_t LastBar;  // the calculation stops after this bar (EndDno, or a level test's bar)
+};
+
+// The range of an entry's calculation: up to EndDno, except in use 3 when the level test's
+// bar EndDno - Window is one the worker computes (testedBarComputed), where it stops after it.
+TSisuCalcRange SisuCalcRange(TSisuPaneContext& ctx, bool testedBarComputed);
 
 // ---------------------------------------------------------------------------------------
 // Entry skeleton
@@ -115,16 +131,21 @@ struct TSisuPaneContext {
 // makes the working copy, moves the base line and calls body(ctx). Any fault is caught and,
 // in use 0, shown in the pane as the error prefix followed by the fault text. Returns
 // ctx.Result (what was found before a fault, if one came).
+// Panes that measure their rows from PaneY itself (MACD family, RCI) pass
+// TSisuBaseLine::PaneY: ctx.BaseY and the fault message stay at PaneY.
+enum class TSisuBaseLine { Moved, PaneY };
 using TSisuBodyFn = void (*)(void* closure, TSisuPaneContext& ctx);
 int32_t RunSisuEntryRaw(const TSisuPaneArgs& args, const TSisuEntryTexts& texts,
-                        TSisuBodyFn body, void* closure);
+                        TSisuBodyFn body, void* closure,
+                        TSisuBaseLine baseLine = TSisuBaseLine::Moved);
 
 template <typename Body>
-int32_t RunSisuEntry(const TSisuPaneArgs& args, const TSisuEntryTexts& texts, Body&& body) {
+int32_t RunSisuEntry(const TSisuPaneArgs& args, const TSisuEntryTexts& texts, Body&& body,
+                     TSisuBaseLine baseLine = TSisuBaseLine::Moved) {
     using B = std::remove_reference_t<Body>;
     return RunSisuEntryRaw(
         args, texts, [](void* c, TSisuPaneContext& ctx) { (*static_cast<B*>(c))(ctx); },
-        const_cast<void*>(static_cast<const void*>(&body)));
+        const_cast<void*>(static_cast<const void*>(&body)), baseLine);
 }
 
 // The common case: worker(ctx, period, line, series) once for each period above 0, in the
@@ -132,7 +153,7 @@ int32_t RunSisuEntry(const TSisuPaneArgs& args, const TSisuEntryTexts& texts, Bo
 // after each. A period with no series given is a fault.
 template <typename Worker>
 int32_t RunSisuEntryPerPeriod(const TSisuPaneArgs& args, const TSisuEntryTexts& texts,
-                              Worker&& worker) {
+                              Worker&& worker, TSisuBaseLine baseLine = TSisuBaseLine::Moved) {
     return RunSisuEntry(args, texts, [&](TSisuPaneContext& ctx) {
         const int32_t periods[3] = {args.Period1, args.Period2, args.Period3};
         TSisuSeries* const series[3] = {args.Series1, args.Series2, args.Series3};
@@ -142,7 +163,7 @@ int32_t RunSisuEntryPerPeriod(const TSisuPaneArgs& args, const TSisuEntryTexts& 
             worker(ctx, periods[k], k + 1, *series[k]);
             ctx.RefreshWork();
         }
-    });
+    }, baseLine);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -192,8 +213,9 @@ public:
     // sellLevel / buyLevel: the kind's turn levels.
     TSisuLine(TSisuPaneContext& ctx, TColor color, float sellLevel, float buyLevel);
     // Bar i with value v at row y; s is the line's series (for the turn marks). Returns
-    // false when the worker is to stop after this bar (use 3 at its bar).
-    bool Plot(int32_t i, float v, int32_t y, const TSisuSeries& s);
+    // false when the worker is to stop after this bar (use 3 at its bar). segmentShown:
+    // the worker's own condition for drawing this segment (the turn marks do not depend on it).
+    bool Plot(int32_t i, float v, int32_t y, const TSisuSeries& s, bool segmentShown = true);
     // Bar i has no value yet: x steps on, and the next point starts a new line.
     void Skip(int32_t i);
     int32_t X() const { return x_; }

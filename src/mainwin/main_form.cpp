@@ -6,6 +6,7 @@
 #include "controls/sisu_form.h"
 #include "controls/text_entry_dialog.h"
 #include "core/main_ini.h"
+#include "core/ranking_menus.h"
 #include "core/settings_record.h"
 #include "data/kenri_file.h"
 #include "data/meigara_list.h"
@@ -24,12 +25,35 @@
 #include <QMenuBar>
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
 bool MainIniExists() {
     std::error_code ec;
     return std::filesystem::exists(SysPath(MainIniFileName()), ec);
+}
+
+void BuildRankingMenu(QMenu* menu, const std::vector<TRankingMenuItem>& items,
+                      const std::function<void(int)>& click) {
+    menu->clear();
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i].ColumnBreak) menu->addSeparator();
+        QAction* action = menu->addAction(ToQt(items[i].Caption));
+        const int index = static_cast<int>(i);
+        QObject::connect(action, &QAction::triggered, menu, [click, index] { click(index); });
+    }
+}
+
+// Loads the menu's captions the first time it is opened.
+void LoadOnFirstShow(QMenu* menu, std::vector<TRankingMenuItem>& items, void (*load)(),
+                     const std::function<void(int)>& click) {
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, &items, load, click] {
+        if (menu->property("loaded").toBool()) return;
+        menu->setProperty("loaded", true);
+        if (items.empty()) load();
+        BuildRankingMenu(menu, items, click);
+    });
 }
 
 }  // namespace
@@ -69,6 +93,13 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     // A first start (no settings file yet) fills the screen; later starts reopen the
     // window where and as large as it was left.
     RestoreWindowPlacement(this, "MainForm", hadSettingsFile);
+
+    PopupMenuRankUp = new QMenu(this);
+    PopupMenuRankDn = new QMenu(this);
+    LoadOnFirstShow(PopupMenuRankUp, MainState.PopupMenuRankUp, &LoadRankingUpMenu,
+                    [this](int i) { RankingUpClick(i); });
+    LoadOnFirstShow(PopupMenuRankDn, MainState.PopupMenuRankDn, &LoadRankingDnMenu,
+                    [this](int i) { RankingDnClick(i); });
 }
 
 TMainForm::~TMainForm() {
@@ -82,6 +113,9 @@ void TMainForm::mnSetSisuClick() {
     TSisuForm form(this);
     RunModal(form);
 }
+
+void TMainForm::RankingUpClick(int) {}
+void TMainForm::RankingDnClick(int) {}
 
 void TMainForm::EndLineEdit() {}
 void TMainForm::SyncChartMenus() {}

@@ -13,6 +13,7 @@ class QAction;
 class QMenu;
 class TBiMLp;
 class TChartView;
+struct TRankingMenuItem;
 
 class TMainForm : public QMainWindow, public TMainWindowServices {
     Q_OBJECT
@@ -55,6 +56,15 @@ public:
 
     // Opens the indicator settings dialog modally and releases it.
     void mnSetSisuClick();
+
+    // Popup menus of the saved rising and falling ranking searches, filled from
+    // MainState the first time each is opened. Qt menus have no column break of their
+    // own: a separator stands where a new column of 20 starts.
+    QMenu* PopupMenuRankUp = nullptr;
+    QMenu* PopupMenuRankDn = nullptr;
+    // Run the chosen ranking search (the screening's ranking search is not here yet).
+    void RankingUpClick(int itemIndex);
+    void RankingDnClick(int itemIndex);
 
 protected:
     void changeEvent(QEvent* event) override;

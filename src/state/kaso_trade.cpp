@@ -1,4 +1,3 @@
 #include "state/kaso_trade.h"
 
-TRangeArray<TKasoTradeRec, 1, KasoTradeCapacity> KasoTradeTable = {};
-int32_t KasoTradeNo = 0;
+TKasoTradeState KasoTradeState;

@@ -1,27 +1,48 @@
 #pragma once
-// Virtual trading: the table of recorded trades (records 1..99) and the number of the
-// current one. The virtual-trade commands write it; the chart reads the latest record's
-// range.
-#include "core/short_string.h"
+// The virtual trade ("仮想トレード"): its state and its 99 trade records, one block kept for
+// the whole run and stored in "Kaso.ini" (core/kaso_ini.h).
+//
+// The chart and the virtual-trade commands name the same data differently; these are the
+// one set of names:
+//   KasoTradeTable            -> KasoTradeState.Trades
+//   KasoTradeNo, KasoNowNo    -> KasoTradeState.NowDno
+//   KasoNowCode               -> KasoTradeState.NowCode
+//   KasoTesuryo               -> KasoTradeState.Tesuryo
+//   TKasoTradeRec.BuyOrder    -> TKasoTradeRec.BuyKind
+//   TKasoTradeRec.SellOrder   -> TKasoTradeRec.SellKind
+//   TKasoTradeRec.InUse       -> TKasoTradeRec.Code
+//   TKasoTradeRec.DataNo      -> TKasoTradeRec.EndDno
+//   TKasoTradeRec.Kabusu      -> TKasoTradeRec.Shares
 #include "core/settings_record.h"
+#include "core/short_string.h"
 
 #include <cstdint>
+#include <type_traits>
 
+// One virtual trade.
 struct TKasoTradeRec {
-    int32_t BuyOrder;  // 1 and 4: this leg opened the trade, 2: it closed it
-    ShortString<10> BuyDate;
-    ShortString<10> SellDate;
-    int32_t BuyPrice;  // whole yen, 0 = not yet
-    int32_t SellOrder;
-    int32_t SellPrice;
-    int32_t InUse;     // code of the traded issue
-    int32_t StartDno;  // first bar shown for the record
-    int32_t DataNo;    // bar of the record's last step
-    int32_t Reserved;
-    int32_t Shares;
+    int32_t BuyKind;           // 0 no buy yet; 1 (or 4) the buy opened the trade; 2 it closed a short
+    ShortString<10> BuyDate;   // date of the bar of the buy
+    ShortString<10> SellDate;  // date of the bar of the sell
+    int32_t BuyPrice;          // whole yen; 0 = no buy yet
+    int32_t SellKind;          // 0 no sell yet; 1 (or 4) the sell opened the trade; 2 it closed a long
+    int32_t SellPrice;         // whole yen; 0 = no sell yet
+    int32_t Code;              // issue code; 0 = record not in use
+    int32_t StartDno;          // first bar of the shown range
+    int32_t EndDno;            // last bar shown, at whose opening price a trade is made
+    int32_t AshiCode;          // 1 daily, 2 weekly
+    int32_t Shares;            // shares traded
 };
 
-constexpr int32_t KasoTradeCapacity = 99;
+constexpr int KasoTradeRecordCount = 99;
 
-extern TRangeArray<TKasoTradeRec, 1, KasoTradeCapacity> KasoTradeTable;
-extern int32_t KasoTradeNo;  // current record, 0 = none
+struct TKasoTradeState {
+    uint8_t Written;   // 1 once the file was written
+    int32_t NowCode;   // issue code of the current virtual trade
+    int32_t Tesuryo;   // commission per trade in yen
+    int32_t NowDno;    // record of the trade under way, from 1; 100 once all are used
+    TRangeArray<TKasoTradeRec, 1, KasoTradeRecordCount> Trades;
+};
+static_assert(std::is_trivial_v<TKasoTradeState>, "cleared as bytes");
+
+extern TKasoTradeState KasoTradeState;

@@ -2,6 +2,7 @@
 
 #include "data/meigara_list.h"
 #include "data/price_model.h"
+#include "state/line_table.h"
 #include "state/sisu_series.h"
 #include "state/tanki_sign_work.h"
 
@@ -16,6 +17,7 @@ void InitMainState() {
     AllocateListBlocks();
     AllocateTankiSignWork();
     AllocateSisuSeries();
+    AllocateLineTable();
 }
 
 void FreeMainState() {
@@ -23,4 +25,5 @@ void FreeMainState() {
     FreeListBlocks();
     FreeTankiSignWork();
     FreeSisuSeries();
+    FreeLineTable();
 }

@@ -6,13 +6,16 @@
 #include "core/color_table.h"
 #include "data/market_codes.h"
 #include "indicators/sisu_kinds.h"
+#include "data/line_files.h"
 #include "state/kaso_trade.h"
+#include "state/line_table.h"
 #include "state/sisu_series.h"
 
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <climits>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -368,30 +371,30 @@ TEST_F(RedrawChartTest, OneBarMovesStopAtTheEnds) {
 
 TEST_F(RedrawChartTest, VirtualTradingShowsTheLatestTrade) {
     MainState.mnKasoTrade = true;
-    KasoTradeNo = 2;
-    KasoTradeTable[2].DataNo = 300;
+    KasoTradeState.NowDno = 2;
+    KasoTradeState.Trades[2].EndDno = 300;
     Redraw();
     // 96 bars fit; a width of 6 dots keeps them all.
     EXPECT_EQ(204, MainState.DispStartDno);
     EXPECT_EQ(500, MainState.DispEndDno);
     EXPECT_EQ(204, Settings.RangeStartDno);
     EXPECT_EQ(300, Settings.RangeEndDno);
-    EXPECT_EQ(204, KasoTradeTable[2].StartDno);
+    EXPECT_EQ(204, KasoTradeState.Trades[2].StartDno);
     EXPECT_TRUE(MainState.mnKasoTrade);
 
     // The latest trade's end below the bars that fit: 1 .. bars + 1.
-    KasoTradeTable[2].DataNo = 50;
+    KasoTradeState.Trades[2].EndDno = 50;
     Settings.AshiDot = 5;  // 116 fit, 3 fewer below 6 dots
     Redraw();
     EXPECT_EQ(1, Settings.RangeStartDno);
     EXPECT_EQ(114, Settings.RangeEndDno);
-    EXPECT_EQ(114, KasoTradeTable[2].DataNo);
+    EXPECT_EQ(114, KasoTradeState.Trades[2].EndDno);
 
     // With no trade the virtual-trade mode is dropped.
-    KasoTradeNo = 0;
+    KasoTradeState.NowDno = 0;
     Redraw();
     EXPECT_FALSE(MainState.mnKasoTrade);
-    KasoTradeTable[2] = TKasoTradeRec{};
+    KasoTradeState.Trades[2] = TKasoTradeRec{};
 }
 
 // The print command sets the count to 0: the first redraw draws on the printer and starts
@@ -511,12 +514,12 @@ TEST_F(RedrawChartTest, OutOfRangeValuesEndOnlyTheirStage) {
          }},
         {"virtual trade number beyond the table", [] {
              MainState.mnKasoTrade = true;
-             KasoTradeNo = 500;
+             KasoTradeState.NowDno = 500;
          }},
         {"virtual trade end far below", [] {
              MainState.mnKasoTrade = true;
-             KasoTradeNo = 1;
-             KasoTradeTable[1].DataNo = INT_MIN;
+             KasoTradeState.NowDno = 1;
+             KasoTradeState.Trades[1].EndDno = INT_MIN;
          }},
         {"more panes than slots", [] {
              Settings.MaxSisu = 9;
@@ -538,7 +541,37 @@ TEST_F(RedrawChartTest, OutOfRangeValuesEndOnlyTheirStage) {
         Redraw();
         EXPECT_EQ(NormalStages, Trace) << c.Name;
         PriceRange = 0.0f;
-        KasoTradeNo = 0;
-        KasoTradeTable[1] = TKasoTradeRec{};
+        KasoTradeState.NowDno = 0;
+        KasoTradeState.Trades[1] = TKasoTradeRec{};
     }
+}
+
+// The chart loads the issue's drawn lines while it shows them, and forgets the lines of
+// the previous issue when it does not.
+TEST_F(RedrawChartTest, DrawnLinesAreLoadedOrForgotten) {
+    QTemporaryDir dir;
+    Settings.DataDir = dir.path().toStdString();
+    TLineRec& line = LineTable->Lines[1];
+    line.Kind = 1;
+    line.Date1 = "010203";
+    line.Date2 = "010501";
+    line.Price1 = 120.0f;
+    line.Price2 = 180.0f;
+    LineTable->Count = 1;
+    SaveLineFile(1);
+    std::memset(LineTable, 0, sizeof *LineTable);
+    MeigaraList->Rec[1].HasLine = 0;
+
+    Settings.DispLineFlag = true;
+    MainState.mnLineDisp = true;
+    Redraw();
+    EXPECT_EQ(1, LineTable->Count);
+    EXPECT_EQ(1, LineTable->Lines[1].Kind);
+    EXPECT_EQ(1, MeigaraList->Rec[1].HasLine);
+
+    // Kagi draws no lines: the table is emptied.
+    Settings.ChartKind = 8;
+    Redraw();
+    EXPECT_EQ(0, LineTable->Count);
+    EXPECT_EQ(0, LineTable->Lines[1].Kind);
 }

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class SisuPaneEnv : public ::testing::Test {
@@ -90,6 +91,36 @@ protected:
     }
 
     static TColor Pixel(int x, int y) { return MainState.SisuBox.Canvas().Pixels(x, y); }
+
+    // Whether colour c is found in rows y0..y1 of SisuBox.
+    static bool ColourInRows(TColor c, int y0, int y1) {
+        for (int y = y0; y <= y1; ++y)
+            for (int x = 0; x < 400; ++x)
+                if (Pixel(x, y) == c) return true;
+        return false;
+    }
+
+    // The pane background with a message at (3, y + 8), as DrawSisuMessage writes it.
+    static QImage MessageImage(int32_t y, const std::string& text) {
+        TBitmap expected(400, 400);
+        TCanvas& c = expected.Canvas();
+        c.Brush.Color = kPaneBack;
+        c.FillRect(TRect{0, 0, 400, 400});
+        c.Font.Color = clRed;
+        c.Font.Size = 9;
+        c.TextOut(3, y + 8, text);
+        return expected.Image();
+    }
+
+    // Nothing but the pane background in SisuBox.
+    static bool PaneIsBlank() {
+        const QImage& img = MainState.SisuBox.Image();
+        const QRgb back = qRgb(0, 0, 96);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if ((img.pixel(x, y) | 0xFF000000u) != back) return false;
+        return true;
+    }
 
     static TSisuPaneArgs Args(uint8_t use, int32_t startDno, int32_t endDno) {
         TSisuPaneArgs a;

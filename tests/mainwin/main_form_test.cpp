@@ -10,9 +10,12 @@
 #include "fixtures/recording_main_window_services.h"
 #include "fixtures/registry_fixture.h"
 #include "fixtures/sample_data.h"
+#include "fixtures/scoped_env.h"
 #include "indicators/sisu_settings.h"
 #include "macro/biml.h"
+#include "platform/atomic_file.h"
 #include "platform/ini_file.h"
+#include "platform/sys_path.h"
 #include "platform/text_codec.h"
 #include "state/main_state.h"
 
@@ -25,12 +28,14 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -202,4 +207,24 @@ TEST_F(MainFormMenuTest, IndicatorSettingsRoundTripOnTheSampleFolder) {
     ReadSisuPeriods(setName, SisuSetFileKind, 4);
     EXPECT_EQ(GetSisuPeriodText(SisuPeriodTable, kind1), taken("3,4,5"));
     SisuPeriodTable = savedTable;
+}
+
+TEST_F(MainFormTest, RankingMenuLoadsOnFirstOpenWithASeparatorBeforeItsSecondColumn) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    TScopedEnv home("QUELBA_HOME", tmp.path().toStdString());
+    std::string text = "[rankingup]\n";
+    for (int k = 1; k <= 21; ++k) text += std::to_string(k) + "=r" + std::to_string(k) + "\n";
+    ASSERT_TRUE(WriteFileAtomically(SysPath(tmp.path().toStdString() + "/Quelba2.ini"), text));
+
+    TMainForm form;
+    emit form.PopupMenuRankUp->aboutToShow();
+    emit form.PopupMenuRankUp->aboutToShow();  // a second opening adds nothing
+    const QList<QAction*> actions = form.PopupMenuRankUp->actions();
+    ASSERT_EQ(actions.size(), 22);
+    EXPECT_TRUE(actions[20]->isSeparator());
+    EXPECT_EQ(actions[21]->text(), QStringLiteral("r21"));
+    actions[21]->trigger();  // does nothing yet, and must not fail
+    emit form.PopupMenuRankDn->aboutToShow();
+    EXPECT_TRUE(form.PopupMenuRankDn->actions().isEmpty());
 }

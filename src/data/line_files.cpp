@@ -1,0 +1,147 @@
+#include "data/line_files.h"
+
+#include "core/field_split.h"
+#include "core/number_format.h"
+#include "core/settings_record.h"
+#include "core/sjis_text.h"
+#include "data/data_paths.h"
+#include "data/kind_letters.h"
+#include "data/meigara_list.h"
+#include "data/text_lines.h"
+#include "core/text_parse.h"
+#include "platform/atomic_file.h"
+#include "platform/sys_path.h"
+#include "state/line_table.h"
+#include "state/main_state.h"
+
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int MultiIssueDispMode = 4;
+constexpr std::size_t MaxLineBytes = 255;
+constexpr std::size_t MaxListNameBytes = 16;
+
+// Files whose last load failed: saving must not replace or delete what could not be read.
+std::set<std::string>& UnreadFiles() {
+    static std::set<std::string> files;
+    return files;
+}
+
+bool IsFile(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(SysPath(path), ec);
+}
+
+int32_t ClampPriceScale(int32_t v) { return v < 2 ? 1 : v; }
+int32_t ClampStyle(int32_t v) { return v < 1 || v > 3 ? 3 : v; }
+
+void ReadRecord(const TFieldTable& f, TLineRec& r) {
+    r.Kind = TextToInt(f[1]);
+    r.StoredStyle = TextToInt(f[2]);
+    r.Date1 = f[3];
+    r.Date2 = f[4];
+    r.Price1 = static_cast<float>(ShortTextToInt(f[5]));
+    r.Price2 = static_cast<float>(ShortTextToInt(f[6]));
+    // An unknown period letter is kept as its own code (the writer then writes a space).
+    const char letter = f[7].empty() ? ' ' : f[7][0];
+    r.AshiKind = static_cast<uint8_t>(CharToAshi(letter, static_cast<unsigned char>(letter)));
+    r.Text = f[8];
+    r.Shares = TextToInt(f[9]);
+    r.PriceScale = ClampPriceScale(TextToInt(f[10]));
+    r.Color = TextToInt(f[11]);
+    r.Style = ClampStyle(TextToInt(f[12]));
+    r.Reserve = TextToInt(f[13]);
+    r.Caption = f[14];
+    r.LineLength = TextToInt(f[15]);
+}
+
+std::string RecordLine(const TLineRec& r) {
+    const std::string s = ",";
+    return std::to_string(r.Kind) + s + std::to_string(r.StoredStyle) + s + r.Date1.Str() + s +
+           r.Date2.Str() + s + NumToText(r.Price1) + s + NumToText(r.Price2) + s +
+           std::string(1, AshiToChar(r.AshiKind)) + s + r.Text.Str() + s +
+           std::to_string(r.Shares) + s + std::to_string(r.PriceScale) + s +
+           std::to_string(r.Color) + s + std::to_string(r.Style) + s +
+           std::to_string(r.Reserve) + s + r.Caption.Str() + s + std::to_string(r.LineLength);
+}
+
+void ClearLineTable() { std::memset(static_cast<void*>(LineTable), 0, sizeof *LineTable); }
+
+}  // namespace
+
+std::string LineFileName(int32_t n) {
+    if (!MeigaraList || n < 1 || n > MaxMeigaraCount) return std::string();
+    const TMeigaraRec& rec = MeigaraList->Rec[n];
+    const std::string folder = Settings.DataDir.Str();
+    switch (Settings.DataKind) {
+    case 0:
+    case 7:
+        return JoinListFileName(folder, CutAtCharBoundary(rec.Name.View(), MaxListNameBytes),
+                                ".Lin");
+    case 6:
+        return JoinPath(folder, "S" + std::to_string(rec.Code) + ".Lin");
+    default:
+        return JoinPath(folder, std::to_string(rec.Code) + ".Lin");
+    }
+}
+
+bool LoadLineFile(int32_t n) {
+    if (!LineTable) return false;
+    const std::string path = LineFileName(n);
+    if (path.empty() || !IsFile(path)) return false;
+
+    ClearLineTable();
+    std::vector<std::string> lines;
+    if (!ReadTextLines(path, lines)) {
+        UnreadFiles().insert(path);
+        return false;
+    }
+    auto fields = std::make_unique<TFieldTable>();
+    int32_t count = 0;
+    for (const std::string& line : lines) {
+        const std::string_view text = std::string_view(line).substr(0, MaxLineBytes);
+        if (TrimBlanks(text).empty()) continue;
+        if (SplitFields(',', text, *fields) == 0) continue;
+        if (count == MaxLineCount) {
+            ClearLineTable();
+            UnreadFiles().insert(path);
+            return false;
+        }
+        ReadRecord(*fields, LineTable->Lines[++count]);
+    }
+    LineTable->Count = count;
+    UnreadFiles().erase(path);
+    return true;
+}
+
+void SaveLineFile(int32_t n) {
+    try {
+        if (!LineTable || Settings.DispMode == MultiIssueDispMode) return;
+        const std::string path = LineFileName(n);
+        if (path.empty() || UnreadFiles().count(path)) return;
+        const int32_t count = LineTable->Count;
+        if (count < 0 || count > MaxLineCount) return;
+        if (count == 0) {
+            std::error_code ec;
+            fs::remove(SysPath(path), ec);
+            return;
+        }
+        std::vector<std::string> out;
+        for (int i = 1; i <= count; ++i) {
+            const TLineRec& r = LineTable->Lines[i];
+            if (r.Kind >= 1 && r.Kind <= 7 && r.Price1 != 0) out.push_back(RecordLine(r));
+        }
+        if (!WriteFileAtomically(SysPath(path), JoinTextLines(out))) return;
+        MeigaraList->Rec[n].HasLine = 1;
+        MainState.ListsChanged = true;
+    } catch (const std::exception&) {
+    }
+}

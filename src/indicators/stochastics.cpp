@@ -1,0 +1,220 @@
+#include "indicators/stochastics.h"
+
+#include "core/settings_record.h"
+#include "data/sisu_panes.h"
+#include "indicators/sisu_kinds.h"
+#include "indicators/sisu_pass.h"
+#include "state/main_state.h"
+#include "platform/faults.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kStcKind = 8;
+constexpr float kNoLow = 2147483648.0f;
+
+// Highest high and lowest non-zero low of the last n bars, kept in two monotonic queues
+// of bar numbers (ring buffers of n entries): the same extremes as a scan of the n bars.
+class TWindowExtremes {
+public:
+    explicit TWindowExtremes(int32_t n) : n_(n), highs_(n), lows_(n) {}
+
+    // Forgets every bar (the bars before the current one were rescaled).
+    void Reset() {
+        highCount_ = lowCount_ = 0;
+        next_ = -1;
+    }
+    // Takes in the bars up to i and drops those before i - n + 1.
+    void MoveTo(const TKabukaRec* bars, int32_t i) {
+        const int32_t first = i - n_ + 1;
+        int32_t k = next_ < first ? first : next_;
+        for (; k <= i; ++k) {
+            DropBefore(k - n_ + 1);  // at most n bars in each queue
+            const float high = bars[k].High;
+            while (highCount_ > 0 && bars[Back(highs_, highHead_, highCount_)].High <= high)
+                --highCount_;
+            Push(highs_, highHead_, highCount_, k);
+            const float low = bars[k].Low;
+            if (low == 0) continue;
+            while (lowCount_ > 0 && bars[Back(lows_, lowHead_, lowCount_)].Low >= low) --lowCount_;
+            Push(lows_, lowHead_, lowCount_, k);
+        }
+        next_ = i + 1;
+        DropBefore(first);
+    }
+    float High(const TKabukaRec* bars) const {
+        return highCount_ > 0 ? std::max(0.0f, bars[highs_[highHead_]].High) : 0.0f;
+    }
+    float Low(const TKabukaRec* bars) const {
+        return lowCount_ > 0 ? std::min(kNoLow, bars[lows_[lowHead_]].Low) : kNoLow;
+    }
+
+private:
+    void DropBefore(int32_t first) {
+        while (highCount_ > 0 && highs_[highHead_] < first) PopFront(highHead_, highCount_);
+        while (lowCount_ > 0 && lows_[lowHead_] < first) PopFront(lowHead_, lowCount_);
+    }
+    int32_t Back(const std::vector<int32_t>& q, int32_t head, int32_t count) const {
+        return q[(head + count - 1) % n_];
+    }
+    void Push(std::vector<int32_t>& q, int32_t head, int32_t& count, int32_t k) {
+        q[(head + count) % n_] = k;
+        ++count;
+    }
+    void PopFront(int32_t& head, int32_t& count) {
+        head = (head + 1) % n_;
+        --count;
+    }
+
+    int32_t n_;
+    std::vector<int32_t> highs_, lows_;
+    int32_t highHead_ = 0, highCount_ = 0;
+    int32_t lowHead_ = 0, lowCount_ = 0;
+    int32_t next_ = -1;  // first bar not taken in yet; -1: none taken
+};
+
+// Sliding sum of the last n values of a Single array, exact in double precision for the
+// differences of prices it adds up.
+class TWindowSum {
+public:
+    explicit TWindowSum(int32_t n) : n_(n) {}
+    double At(const float* v, int32_t i) {
+        if (end_ < 0 || i - end_ >= n_) {
+            sum_ = 0.0;
+            for (int32_t k = i - n_ + 1; k <= i; ++k) sum_ += v[k];
+        } else {
+            for (int32_t k = end_ + 1; k <= i; ++k)
+                sum_ += static_cast<double>(v[k]) - v[k - n_];
+        }
+        end_ = i;
+        return sum_;
+    }
+
+private:
+    int32_t n_;
+    int32_t end_ = -1;
+    double sum_ = 0.0;
+};
+
+// The series the marks and the composite follow: slow %D, else %D, else %K.
+const TSisuSeries* MarkedSeries(const TSisuPaneArgs& a, const TSisuSeries* s1,
+                                const TSisuSeries* s2, const TSisuSeries* s3) {
+    if (a.Period2 != 0 && a.Period3 > 0) return s3;
+    if (a.Period2 != 0 && a.Period3 == 0) return s2;
+    if (a.Period1 > 0) return s1;
+    return nullptr;
+}
+
+}  // namespace
+
+void CalcSisuSTC(const TSisuCalcRange& r, int32_t a, int32_t b, int32_t c, TSisuSeries& k,
+                 TSisuSeries& d, TSisuSeries& slow) {
+    k.Clear();
+    d.Clear();
+    slow.Clear();
+    if (a <= 0 || b < 0 || c < 0) return;
+    const int32_t last = static_cast<int32_t>(CheckedIndex(r.LastBar, 0, MaxBarCount));
+    std::vector<float> num(MaxBarCount + 1, 0.0f), den(MaxBarCount + 1, 0.0f);
+    TKabukaRec* const bars = r.Work.Rec;
+    const int32_t count = std::max({a, b, c});
+    TWindowExtremes extremes(a);
+    TWindowSum numSum(std::max(b, 1)), denSum(std::max(b, 1)), slowSum(std::max(c, 1));
+    for (int32_t i = std::max(r.StartDno, 1); i <= last; ++i) {
+        if (bars[i].Open == 0) continue;
+        if (ApplySisuKenri(r.IssueIndex, i, count, r.Work, r.StartDno)) extremes.Reset();
+        if (i >= static_cast<int64_t>(a) + 2) {
+            extremes.MoveTo(bars, i);
+            const double hh = extremes.High(bars);
+            const double ll = extremes.Low(bars);
+            num[i] = static_cast<float>(bars[i].Close - ll);
+            den[i] = static_cast<float>(hh - ll);
+            if (den[i] != 0)
+                k.Value[i] = static_cast<float>(100.0 * num[i] / static_cast<double>(den[i]));
+        }
+        if (i >= static_cast<int64_t>(b) + 2) {
+            if (b > 0) {
+                const double dn = denSum.At(den.data(), i);
+                const double nm = numSum.At(num.data(), i);
+                if (dn > 0) d.Value[i] = static_cast<float>(100.0 * nm / dn);
+            }
+            if (c > 0) {
+                CheckedIndex(i - c + 1, 0, MaxBarCount);
+                slow.Value[i] = static_cast<float>(slowSum.At(d.Value, i) / c);
+            }
+        }
+    }
+}
+
+int32_t DispSisuSTC(const TSisuPaneArgs& args) {
+    static const TSisuEntryTexts texts = {"STCの表示には最低限、基本の周期が必要です。",
+                                          "ＳＴＣの計算エラー："};
+    if (args.Period1 == 0) {
+        if (args.SisuDrawMode == SisuDrawChart)
+            DrawSisuMessage(args.Canvas, args.PaneY, texts.PeriodMessage);
+        return 0;
+    }
+    return RunSisuEntry(args, texts, [&](TSisuPaneContext& ctx) {
+        if (!args.Series1 || !args.Series2 || !args.Series3)
+            throw EQuelbaFault(TFaultClass::Other, "no result series");
+        TSisuSeries& s1 = *args.Series1;
+        TSisuSeries& s2 = *args.Series2;
+        TSisuSeries& s3 = *args.Series3;
+        const int64_t tested = static_cast<int64_t>(args.EndDno) - args.Window;
+        const bool testedComputed =
+            tested >= 1 && tested <= MaxBarCount && ctx.Work.Rec[tested].Open != 0;
+        const TSisuCalcRange range = SisuCalcRange(ctx, testedComputed);
+        const int32_t a = std::abs(args.Period1), b = std::abs(args.Period2),
+                      c = std::abs(args.Period3);
+        CalcSisuSTC(range, a, b, c, s1, s2, s3);
+
+        const uint8_t use = args.SisuDrawMode;
+        const int32_t level = SisuKindInfo(kStcKind).LevelIndex;
+        const float sell = Settings.SisuMarkPara1[level];
+        const float buy = Settings.SisuMarkPara2[level];
+        const TSisuSeries* const marked = MarkedSeries(args, &s1, &s2, &s3);
+        const TSisuSeries* const summed = MarkedSeries(args, StcSeries1, StcSeries2, StcSeries3);
+        const bool toSum = summed != nullptr && SisuAddsToSum(kStcKind, use);
+        const int32_t d = SisuDotWidth();
+        TSisuPass pass(args, SisuPassFirstX(MainState.SisuRect.Left + d));
+        const float unit = SisuOscillatorUnit();
+        const TSisuSeries* const lines[3] = {&s1, &s2, &s3};
+        const int32_t periods[3] = {args.Period1, args.Period2, args.Period3};
+        uint8_t direction = 0;
+        int32_t prevX = 0;
+        int32_t prevY[3] = {0, 0, 0};
+        for (int32_t i = std::max(args.StartDno, 1); i <= range.LastBar; ++i) {
+            if (ctx.Work.Rec[i].Open == 0) continue;
+            const int32_t x = pass.X();
+            int32_t y[3];
+            for (int32_t l = 0; l < 3; ++l) y[l] = SisuValueToY(ctx.BaseY, lines[l]->Value[i], unit);
+            const int32_t markedRow = marked == &s1 ? y[0] : marked == &s2 ? y[1] : y[2];
+            if (use == SisuDrawTurnTest && pass.Tested(i) && b != 0 && marked != nullptr)
+                ctx.Result |= DrawSisuTenkanMarks(args.Canvas, i, markedRow, x, sell, buy,
+                                                  *marked, direction);
+            const bool levelBar = use == SisuDrawLevelTest && i == tested;
+            if (levelBar) ctx.Result |= SisuLevelTest(s2.Value[i]);
+            if (pass.Drawing() && TSisuPass::Shown(i) && prevX != 0) {
+                TCanvas& canvas = *args.Canvas;
+                for (int32_t l = 0; l < 3; ++l) {
+                    if (periods[l] <= 0) continue;
+                    canvas.Pen.Color = SisuLineColor(args.PaneNo, l + 1);
+                    canvas.Pen.Width = SisuLineWidth(args.PaneNo);
+                    canvas.Pen.Style = psSolid;
+                    canvas.MoveTo(prevX, prevY[l]);
+                    canvas.LineTo(x, y[l]);
+                }
+                if (Settings.SisuTenkanFlag && marked != nullptr)
+                    DrawSisuTenkanMarks(args.Canvas, i, markedRow, x, sell, buy, *marked,
+                                        direction);
+            }
+            if (toSum) (*SumSisuSeries)[i] += 2 * ((*summed)[i] - 50);
+            if (levelBar) break;
+            prevX = x;
+            for (int32_t l = 0; l < 3; ++l) prevY[l] = y[l];
+            pass.Advance(i);
+        }
+    });
+}

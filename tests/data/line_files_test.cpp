@@ -1,0 +1,198 @@
+#include "data/line_files.h"
+
+#include "data/data_paths.h"
+#include "small_file_fixture.h"
+#include "state/line_table.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+class LineFilesTest : public SmallFileTest {
+protected:
+    void SetUp() override {
+        SmallFileTest::SetUp();
+        AllocateLineTable();
+        std::memset(static_cast<void*>(LineTable), 0, sizeof *LineTable);
+        MainState.ListsChanged = false;
+        Settings.DataKind = 3;
+        MeigaraList->Rec[1].Code = 6701;
+    }
+    void TearDown() override {
+        std::memset(static_cast<void*>(LineTable), 0, sizeof *LineTable);
+        MainState.ListsChanged = false;
+        SmallFileTest::TearDown();
+    }
+    TLineRec& Add(int32_t kind, float price1) {
+        TLineRec& r = LineTable->Lines[++LineTable->Count];
+        r.Kind = kind;
+        r.Price1 = price1;
+        return r;
+    }
+};
+
+TEST_F(LineFilesTest, FileNameFollowsTheDataKindAndRefusesUnsafeListNames) {
+    MeigaraList->Rec[2].Code = 123;
+    MeigaraList->Rec[3].Name = "TOPIX";
+    MeigaraList->Rec[4].Name = "..\\..\\x";
+    const std::string dir = DirText();
+    struct Case {
+        int kind;
+        int n;
+        std::string want;
+    } cases[] = {{3, 1, JoinPath(dir, "6701.Lin")}, {5, 1, JoinPath(dir, "6701.Lin")},
+                 {6, 2, JoinPath(dir, "S123.Lin")}, {7, 3, JoinPath(dir, "TOPIX.Lin")},
+                 {0, 4, ""},
+                 {3, 0, ""},                        {3, 8001, ""}};
+    for (const Case& c : cases) {
+        Settings.DataKind = static_cast<uint8_t>(c.kind);
+        EXPECT_EQ(LineFileName(c.n), c.want) << c.kind << " " << c.n;
+    }
+
+    // A refused name loads nothing and a save neither writes nor deletes anything.
+    Settings.DataKind = 0;
+    Add(1, 500);
+    EXPECT_FALSE(LoadLineFile(4));
+    SaveLineFile(4);
+    EXPECT_EQ(FileCount(), 0u);
+    EXPECT_EQ(MeigaraList->Rec[4].HasLine, 0);
+}
+
+TEST_F(LineFilesTest, SaveAndLoadRoundTripTheFifteenFieldsWithTheirClamps) {
+    TLineRec& a = Add(1, 1234.6f);
+    a.StoredStyle = 3;
+    a.Date1 = "240105";
+    a.Date2 = "3";
+    a.Price2 = 1500;
+    a.AshiKind = 1;
+    a.Text = "9-17-26";
+    a.Shares = 1000;
+    a.PriceScale = 0;  // field 10: below 2 reads as 1
+    a.Color = 0xFF;
+    a.Style = 7;       // field 12: outside 1..3 reads as 3
+    a.Reserve = 5;
+    a.Caption = "note";
+    a.LineLength = 200;
+    Add(0, 100);   // empty slot: not written
+    Add(2, 0);     // no first price: not written
+    Add(8, 100);   // unknown kind: not written
+    Add(7, 300).AshiKind = 3;
+    Add(6, 400).AshiKind = 9;  // no period letter: a space
+    SaveLineFile(1);
+
+    EXPECT_EQ(Read("6701.Lin"),
+              "1,3,240105,3,1235,1500,W,9-17-26,1000,0,255,7,5,note,200\r\n"
+              "7,0,,,300,0,Y,,0,0,0,0,0,,0\r\n"
+              "6,0,,,400,0, ,,0,0,0,0,0,,0\r\n");
+    EXPECT_EQ(MeigaraList->Rec[1].HasLine, 1);
+    EXPECT_TRUE(MainState.ListsChanged);
+
+    LineTable->Count = 9;
+    LineTable->UndoCount = 4;
+    ASSERT_TRUE(LoadLineFile(1));
+    EXPECT_EQ(LineTable->Count, 3);
+    EXPECT_EQ(LineTable->UndoCount, 0);
+    const TLineRec& b = LineTable->Lines[1];
+    EXPECT_EQ(b.Kind, 1);
+    EXPECT_EQ(b.StoredStyle, 3);
+    EXPECT_EQ(b.Date1, "240105");
+    EXPECT_EQ(b.Date2, "3");
+    EXPECT_EQ(b.Price1, 1235.0f);
+    EXPECT_EQ(b.Price2, 1500.0f);
+    EXPECT_EQ(b.AshiKind, 1);
+    EXPECT_EQ(b.Text, "9-17-26");
+    EXPECT_EQ(b.Shares, 1000);
+    EXPECT_EQ(b.PriceScale, 1);
+    EXPECT_EQ(b.Color, 255);
+    EXPECT_EQ(b.Style, 3);
+    EXPECT_EQ(b.Reserve, 5);
+    EXPECT_EQ(b.Caption, "note");
+    EXPECT_EQ(b.LineLength, 200);
+    EXPECT_EQ(LineTable->Lines[2].Kind, 7);
+    EXPECT_EQ(LineTable->Lines[2].AshiKind, 3);
+    EXPECT_EQ(LineTable->Lines[3].AshiKind, static_cast<uint8_t>(' '));
+    EXPECT_EQ(LineTable->Lines[4].Kind, 0);  // the rest is cleared
+}
+
+TEST_F(LineFilesTest, LoadSkipsBlankLinesCutsLongFieldsAndFillsMissingOnes) {
+    Write("6701.Lin", "\r\n1,3,2401051,x,100\r\n\r\n   \r\n6,1,240201,240301,50.4,60,M,t,0,4,0,2,0,"
+                      "caption of more than thirty bytes here,10\r\n");
+    LineTable->Count = 0;
+    ASSERT_TRUE(LoadLineFile(1));
+    ASSERT_EQ(LineTable->Count, 2);
+    const TLineRec& a = LineTable->Lines[1];
+    EXPECT_EQ(a.Date1, "240105");
+    EXPECT_EQ(a.Price1, 100.0f);
+    EXPECT_EQ(a.Price2, 0.0f);
+    EXPECT_EQ(a.AshiKind, static_cast<uint8_t>(' '));  // missing letter kept as its own code
+    EXPECT_EQ(a.Style, 3);
+    EXPECT_EQ(a.PriceScale, 1);
+    const TLineRec& b = LineTable->Lines[2];
+    EXPECT_EQ(b.Kind, 6);
+    EXPECT_EQ(b.Price1, 50.0f);
+    EXPECT_EQ(b.AshiKind, 2);
+    EXPECT_EQ(b.PriceScale, 4);
+    EXPECT_EQ(b.Style, 2);
+    EXPECT_EQ(b.Caption, "caption of more than thirty by");
+}
+
+TEST_F(LineFilesTest, EmptyTableDeletesTheFileWithoutTouchingHasLine) {
+    Write("6701.Lin", "1,3,240105,,100\r\n");
+    MeigaraList->Rec[1].HasLine = 1;
+    SaveLineFile(1);
+    EXPECT_FALSE(Exists("6701.Lin"));
+    EXPECT_EQ(MeigaraList->Rec[1].HasLine, 1);
+    EXPECT_FALSE(MainState.ListsChanged);
+    // A missing file leaves the table as it was.
+    Add(1, 10);
+    EXPECT_FALSE(LoadLineFile(1));
+    EXPECT_EQ(LineTable->Count, 1);
+}
+
+TEST_F(LineFilesTest, NothingIsWrittenInTheMultiIssueViewOrBeyondThreeHundredLines) {
+    Add(1, 10);
+    Settings.DispMode = 4;
+    SaveLineFile(1);
+    EXPECT_FALSE(Exists("6701.Lin"));
+    Settings.DispMode = 8;
+    LineTable->Count = 301;
+    SaveLineFile(1);
+    EXPECT_FALSE(Exists("6701.Lin"));
+    EXPECT_EQ(MeigaraList->Rec[1].HasLine, 0);
+}
+
+// A file the loader refused must survive the save of the empty table that follows.
+TEST_F(LineFilesTest, FileThatFailedToLoadIsNeverOverwrittenOrDeleted) {
+    std::string big;
+    for (int i = 0; i < 301; ++i) big += "1,3,240105,,100\r\n";
+    Write("6701.Lin", big);
+    Add(1, 10);
+    EXPECT_FALSE(LoadLineFile(1));
+    EXPECT_EQ(LineTable->Count, 0);
+    SaveLineFile(1);
+    Add(1, 20);
+    SaveLineFile(1);
+    EXPECT_EQ(Read("6701.Lin"), big);
+    EXPECT_EQ(MeigaraList->Rec[1].HasLine, 0);
+
+    // Once the file loads again, saves go through.
+    Write("6701.Lin", "1,3,240105,,100\r\n");
+    ASSERT_TRUE(LoadLineFile(1));
+    LineTable->Lines[1].Price1 = 110;
+    SaveLineFile(1);
+    EXPECT_EQ(Read("6701.Lin").substr(0, 17), "1,3,240105,,110,0");
+    EXPECT_EQ(MeigaraList->Rec[1].HasLine, 1);
+}
+
+TEST_F(LineFilesTest, FailedSaveLeavesHasLineAndTheListsAlone) {
+    Write("blocker", "a file where the data folder should be");
+    Settings.DataDir = PathText(Dir() / "blocker");
+    Add(1, 10);
+    SaveLineFile(1);
+    EXPECT_EQ(Read("blocker"), "a file where the data folder should be");
+    EXPECT_EQ(MeigaraList->Rec[1].HasLine, 0);
+    EXPECT_FALSE(MainState.ListsChanged);
+}
+
+}  // namespace
