@@ -71,7 +71,12 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     resize(1024, 720);
     ChartView = new TChartView(this);
     setCentralWidget(ChartView);
-    ChartView->AfterRedraw = [this] { RebuildRirekiMenus(); };
+    ChartView->AfterRedraw = [this] {
+        // Full-canvas mode disables the main menus of the chart; the window has two so far.
+        for (QMenu* menu : {mnDataMenu, mnSetteiMenu})
+            if (menu != nullptr) menu->setEnabled(!MainState.Controls.MenusDisabled);
+        RebuildRirekiMenus();
+    };
     PopupMenuRireki = new QMenu(this);
     ChartView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ChartView, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {

@@ -1,4 +1,5 @@
 #include "chart/chart_colors.h"
+#include "chart/redraw_chart.h"
 #include "core/color_table.h"
 #include "core/settings_record.h"
 #include "data/price_model.h"
@@ -8,6 +9,7 @@
 #include "state/main_state.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -80,5 +82,39 @@ TEST_F(ChartRender, FirstSampleIssueShowsClearedFramedImagesAndItsMemo) {
         EXPECT_EQ("D/極洋 [6Q1301]", MainState.RirekiPopupItems[0]);
         form.close();
     }
+    Settings = saved;
+}
+
+// Each paint redraws the chart once: the immediate updates the redraw asks for show the
+// images without painting again, and a set SuppressPaint keeps the redraw out.
+TEST_F(ChartRender, PaintRedrawsOnceUnlessSuppressed) {
+    const TSettingsRec saved = Settings;
+    TSampleDataInfo info;
+    std::string error;
+    InitMainState();
+    ASSERT_TRUE(BuildSampleProgramFolder(Program(), info, error)) << error;
+    Settings = TSettingsRec{};
+    int passes = 0;
+    SetRedrawStageHook([&](TRedrawStage s) {
+        if (s == TRedrawStage::Controls) ++passes;
+    });
+    {
+        TMainForm form;
+        form.LoadStartIssue();
+        form.resize(800, 600);
+        form.grab();
+        EXPECT_EQ(1, passes);
+        EXPECT_FALSE(MainState.Controls.MenusDisabled);
+        EXPECT_TRUE(form.mnSetteiMenu->isEnabled());
+        MainState.SuppressPaint = 1;
+        form.grab();
+        EXPECT_EQ(1, passes);
+        MainState.SuppressPaint = 0;
+        MainWindowServices().UpdateChartImages();  // outside a paint: shown, not redrawn
+        EXPECT_EQ(1, passes);
+        form.grab();
+        EXPECT_EQ(2, passes);
+    }
+    SetRedrawStageHook(nullptr);
     Settings = saved;
 }
