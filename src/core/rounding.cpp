@@ -6,13 +6,13 @@
 
 int32_t SafeRound(float x) {
     if (!(x > -2147483647.0f && x < 2147483647.0f)) return 0;  // also NaN
-    return static_cast<int32_t>(std::nearbyint(static_cast<double>(x)));
+    return static_cast<int32_t>(RoundHalfEven(x));
 }
 
 uint16_t SafeRoundWord(float x) {
     if (!(x >= 0.0f && x <= 65535.0f)) return 0;
-    double r = std::nearbyint(static_cast<double>(x));
-    return r > 65535.0 ? 0 : static_cast<uint16_t>(r);
+    const long double r = RoundHalfEven(x);
+    return r > 65535.0L ? 0 : static_cast<uint16_t>(r);
 }
 
 int32_t RoundHalfAway(long double x) {

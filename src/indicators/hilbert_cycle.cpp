@@ -13,31 +13,59 @@ namespace {
 using Real = long double;
 
 // The Hilbert transform of a row's newest entries, scaled by the period factor.
-Real Transform(const THilbertRow& x, Real g) {
+Real Transform(const float* x, Real g) {
     return (0.0962L * x[0] + 0.5769L * x[2] - 0.5769L * x[4] - 0.0962L * x[6]) * g;
 }
 
+// Degree cosines and sines of 360 k / p for the periods p = 1..50 and k = 0..p - 1, as
+// the phase sums take them: the smoothed period never leaves that range once measured.
+constexpr int32_t TrigPeriods = 50;
+struct TPhaseTrig {
+    double Cos[TrigPeriods + 1][TrigPeriods];
+    double Sin[TrigPeriods + 1][TrigPeriods];
+    TPhaseTrig() {
+        for (int32_t p = 1; p <= TrigPeriods; ++p)
+            for (int32_t k = 0; k < p; ++k) {
+                const double angle = CheckedFloatDiv(static_cast<double>(360.0L * k), p);
+                Cos[p][k] = CosDeg(angle);
+                Sin[p][k] = SinDeg(angle);
+            }
+    }
+};
+const TPhaseTrig& PhaseTrig() {
+    static const TPhaseTrig table;
+    return table;
+}
+
 // Weighted 4-3-2-1 smoothing of a row's four newest entries.
-Real Smooth4(const THilbertRow& x) { return (4.0L * x[0] + 3.0L * x[1] + 2.0L * x[2] + x[3]) / 10.0L; }
+Real Smooth4(const float* x) { return (4.0L * x[0] + 3.0L * x[1] + 2.0L * x[2] + x[3]) / 10.0L; }
 
 // Division that traps on a zero divisor, as the measurement's float unit did.
 Real Div(Real a, Real b) { return CheckedFloatDiv(static_cast<double>(a), static_cast<double>(b)); }
 
 }  // namespace
 
-void ShiftHilbertHistory(THilbertWork& work) {
-    for (THilbertRow& row : work.Row) {
-        std::memmove(&row[1], &row[0], (HilbertDepth - 1) * sizeof(float));
-        row[0] = 0.0f;
+void THilbertRows::Shift() {
+    if (head_ <= 0) {
+        // Entries 0..99 go to the far end; the window then has room to move back again.
+        for (auto& row : buf_)
+            std::memmove(&row[HilbertSlack + 1], &row[0], (HilbertDepth - 1) * sizeof(float));
+        head_ = HilbertSlack;
+    } else {
+        --head_;
     }
+    for (auto& row : buf_) row[head_] = 0.0f;
 }
 
-bool CrossedAbove(const THilbertRow& a, const THilbertRow& b) { return a[1] < b[1] && a[0] >= b[0]; }
+void ShiftHilbertHistory(THilbertWork& work) { work.Row.Shift(); }
+
+bool CrossedAbove(const float* a, const float* b) { return a[1] < b[1] && a[0] >= b[0]; }
 
 void CalcHilbertCycle(const TKabukaDataBlock& bars, int32_t i, int32_t start, bool trendMode,
                       THilbertWork& work) {
     try {
-        THilbertRow* r = work.Row;
+        float* r[HilbertRowCount];
+        for (int32_t row = 0; row < HilbertRowCount; ++row) r[row] = work.Row[row];
         auto set = [r](int32_t row, Real v) { r[row][0] = static_cast<float>(v); };
 
         const TKabukaRec& bar = bars.Rec[CheckedIndex(i, 0, MaxBarCount)];
@@ -85,10 +113,28 @@ void CalcHilbertCycle(const TKabukaDataBlock& bars, int32_t i, int32_t start, bo
         const int32_t terms = std::min<int32_t>(work.DCPeriod, HilbertDepth);
         Real imag = 0;
         Real real = 0;
-        for (int32_t k = 0; k < terms; ++k) {
-            const Real angle = Div(360.0L * k, work.DCPeriod);
-            imag += CosDeg(static_cast<double>(angle)) * r[hrSmoothPrice][k];
-            real += SinDeg(static_cast<double>(angle)) * r[hrSmoothPrice][k];
+        if (work.DCPeriod >= 1 && work.DCPeriod <= TrigPeriods) {
+            const TPhaseTrig& trig = PhaseTrig();
+            const double* cosines = trig.Cos[work.DCPeriod];
+            const double* sines = trig.Sin[work.DCPeriod];
+            const float* price = r[hrSmoothPrice];
+            // The products first (they vectorise), then the extended-precision sums.
+            double cosTerms[TrigPeriods];
+            double sinTerms[TrigPeriods];
+            for (int32_t k = 0; k < terms; ++k) {
+                cosTerms[k] = cosines[k] * price[k];
+                sinTerms[k] = sines[k] * price[k];
+            }
+            for (int32_t k = 0; k < terms; ++k) {
+                imag += cosTerms[k];
+                real += sinTerms[k];
+            }
+        } else {
+            for (int32_t k = 0; k < terms; ++k) {
+                const Real angle = Div(360.0L * k, work.DCPeriod);
+                imag += CosDeg(static_cast<double>(angle)) * r[hrSmoothPrice][k];
+                real += SinDeg(static_cast<double>(angle)) * r[hrSmoothPrice][k];
+            }
         }
         set(hrImagPart, imag);
         set(hrRealPart, real);

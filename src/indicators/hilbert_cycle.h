@@ -5,6 +5,7 @@
 #include "data/price_model.h"
 
 #include <cstdint>
+#include <type_traits>
 
 constexpr int32_t HilbertRowCount = 23;
 constexpr int32_t HilbertDepth = 101;  // entry 0 = newest bar, entry n = n bars back
@@ -37,18 +38,35 @@ enum THilbertRowIndex : int32_t {
     hrTrend = 22,        // 1.0 trend, 0.0 cycle
 };
 
+// The delay lines. Row[r][k] is entry k of row r. Each row is a window into a longer
+// buffer, so a shift moves the window's start back by one entry instead of copying the
+// rows; only every HilbertSlack shifts are the rows copied to the buffer's far end. All
+// zero bytes (memset, value-initialisation) is a valid cleared state.
+constexpr int32_t HilbertSlack = 256;
+
+class THilbertRows {
+public:
+    float* operator[](int32_t row) { return buf_[row] + head_; }
+    const float* operator[](int32_t row) const { return buf_[row] + head_; }
+    void Shift();
+
+private:
+    float buf_[HilbertRowCount][HilbertDepth + HilbertSlack];
+    int32_t head_;  // 0..HilbertSlack: buffer index of entry 0
+};
+
 struct THilbertWork {
-    THilbertRow Row[HilbertRowCount];
+    THilbertRows Row;
     int32_t DCPeriod;
     float DaysInTrend;
 };
-static_assert(sizeof(THilbertWork) == 23 * 101 * 4 + 8);
+static_assert(std::is_trivial_v<THilbertWork>);
 
 // Every row one bar older: entries 0..99 move to 1..100 (100 falls out), entry 0 cleared.
 void ShiftHilbertHistory(THilbertWork& work);
 
 // a crossed b upwards at the newest bar: a[1] < b[1] and a[0] >= b[0].
-bool CrossedAbove(const THilbertRow& a, const THilbertRow& b);
+bool CrossedAbove(const float* a, const float* b);
 
 // Measures bar i into entry 0 of the rows (the caller shifted them first). start is the
 // first bar of the run: within 12 bars of it the trend line is the price. The trend flag

@@ -7,6 +7,7 @@
 #include "core/sisu_periods.h"
 #include "chart/chart_geometry.h"
 #include "indicators/kabuka_ido.h"
+#include "indicators/price_bands.h"
 #include "data/kenri_adjust.h"
 #include "state/main_state.h"
 #include "platform/faults.h"
@@ -253,6 +254,7 @@ TKabukaIdoArgs KabukaIdoGlobalArgs(int32_t startDno, int32_t endDno, uint8_t use
         args.Periods[k] = periods[k];
         args.Series[k] = series[k];
     }
+    args.ParabolicPos = ParabolicPosSeries;
     return args;
 }
 
@@ -295,6 +297,10 @@ void CalcKabukaIdo(TKabukaIdoRun& run, int32_t kind, bool parabolic, TSisuSeries
                                !Settings.ParabolicFlag && !Settings.InpulseSystemFlag;
         const bool adjusts = !Settings.HeikatuKenriFlag;
         TKabukaIdoPlot plot(canvas, thick, color, adjusts, lineShown);
+        TPriceOverlay overlay(a, period, parabolic, draw, color, adjusts);
+        // A Bollinger period of 1 has no deviation: 0 / 0 at the first bar.
+        if (overlay.Active() && !parabolic && Settings.BollingerFlag && period == 1)
+            BollingerStats(run.Work.Recs(), a.StartDno, period);
         TKabukaIdoCalc calc(kind, period, a.StartDno);
         const TKabukaRec* const bars = run.Work.CallerRecs();
 
@@ -311,6 +317,7 @@ void CalcKabukaIdo(TKabukaIdoRun& run, int32_t kind, bool parabolic, TSisuSeries
             const TKabukaRec* const work = run.Work.Recs();
             const int32_t next = calc.Run(work, bars, bar, a.EndDno, rescaled, adjusts, series);
             if (lineShown) plot.Bars(work, bar, next - 1, series);
+            overlay.Bars(work, bar, next - 1, series);
             bar = next;
         }
     } catch (...) {

@@ -24,6 +24,7 @@ struct TKabukaIdoArgs {
     int32_t IssueIndex = 0;                        // index in MeigaraList, for rights-off lookups
     int32_t Periods[KabukaIdoLineCount] = {};      // lines 1..6; 0 or less = no line
     TSisuSeries* Series[KabukaIdoLineCount] = {};  // their result series
+    TSisuSeries* ParabolicPos = nullptr;  // parabolic mode: 1 while long, 0 while short
 };
 
 // The arguments the chart and the series fills use: kind, periods and series from the

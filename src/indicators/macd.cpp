@@ -47,10 +47,11 @@ void MacdPass(const TSisuCalcRange& r, int32_t p1, int32_t p2, int32_t p3, TSisu
     const int32_t last = static_cast<int32_t>(CheckedIndex(r.LastBar, 0, MaxBarCount));
     TKabukaRec* const bars = r.Work.Rec;
     for (int32_t i = s; i <= last; ++i)
-        if (bars[i].Close != 0) ApplySisuKenri(r.IssueIndex, i, i - s, r.Work, s);
+        if (bars[i].Close != 0 && SisuKenriMarkBefore(r.Work, i))
+            ApplySisuKenri(r.IssueIndex, i, i - s, r.Work, s);
 
-    const float a1 = 2.0f / static_cast<float>(p1 + 1);
-    const float a2 = 2.0f / static_cast<float>(p2 + 1);
+    const float a1 = 2.0f / (static_cast<float>(p1) + 1.0f);
+    const float a2 = 2.0f / (static_cast<float>(p2) + 1.0f);
     float e1 = 0.0f;
     float e2 = 0.0f;
     int64_t c = 0;
@@ -188,7 +189,8 @@ int32_t DrawMacdLines(TSisuPaneContext& ctx, const TSisuSeries& macd, const TSis
 int32_t MacdFirstBar(int32_t startDno, int32_t p1, int32_t p2, int32_t p3) {
     const int64_t s = startDno - PeriodSum(p1, p2, p3);
     if (s >= 1) return static_cast<int32_t>(s);
-    return std::max({p1, p2, p3}) + 1;
+    const int64_t longest = std::max({p1, p2, p3});
+    return static_cast<int32_t>(std::min<int64_t>(longest + 1, INT32_MAX));
 }
 
 int32_t MacdHistFirstBar(int32_t startDno, int32_t p1, int32_t p2, int32_t p3) {

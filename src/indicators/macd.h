@@ -27,7 +27,8 @@ void CalcSisuMACD(const TSisuCalcRange& range, int32_t p1, int32_t p2, int32_t p
 void CalcSisuMacdHist(const TSisuCalcRange& range, int32_t p1, int32_t p2, int32_t p3,
                       TSisuSeries& hist, TSisuSeries& macd);
 
-// Entry of kinds 11 and 12 (args.Kind): MACD into Series1, signal into Series2.
+// Entry of kinds 11 and 12 (args.Kind): MACD into Series1, signal into Series2. A period
+// of 0 or less counts as missing (the period message in use 0).
 int32_t DispSisuMACD(const TSisuPaneArgs& args);
 // Entry of kind 29: the histogram into Series1.
 int32_t DispSisuMacdHist(const TSisuPaneArgs& args);

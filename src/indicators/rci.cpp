@@ -35,7 +35,12 @@ float RciValue(float f, double d) {
 // non-zero close before it in the window, which depends on where the window starts.
 class TRciWindow {
 public:
-    explicit TRciWindow(int32_t n) : n_(n) { sorted_.reserve(static_cast<size_t>(n) + 1); }
+    explicit TRciWindow(int32_t n)
+        : n_(n),
+          values_(static_cast<size_t>(n)),
+          bars_(static_cast<size_t>(n)),
+          runFirst_(static_cast<size_t>(n)),
+          runLast_(static_cast<size_t>(n)) {}
 
     void Invalidate() { end_ = -1; }
 
@@ -43,38 +48,36 @@ public:
     double SquaredRankDifferences(const TKabukaRec* bars, int32_t i) {
         const int32_t from = i - n_ + 1;
         if (end_ == i - 1 && zeros_ == 0 && bars[i].Close != 0) {
-            Remove(bars[from - 1].Close, from - 1);
-            Insert(bars[i].Close, i);
+            Slide(from - 1, bars[i].Close, i);
         } else {
             Rebuild(bars, from, i);
         }
         end_ = i;
-        // Places a..b of equal closes share the rank (a + b) / 2.
-        double d = 0.0;
-        const int32_t count = static_cast<int32_t>(sorted_.size());
-        for (int32_t a = 0; a < count;) {
-            int32_t b = a;
-            while (b + 1 < count && sorted_[b + 1].Value == sorted_[a].Value) ++b;
-            const double rank = (a + 1 + b + 1) / 2.0;
-            for (int32_t k = a; k <= b; ++k) {
-                const double diff = (sorted_[k].Bar - from + 1) - rank;
-                d += diff * diff;
-            }
-            a = b + 1;
+        // Places a..c of equal closes share the rank (a + c) / 2. The run bounds of every
+        // place are found in two passes without branches (ties come and go at random);
+        // in halves every term is a whole number and the sum exact.
+        const float* const v = values_.data();
+        const int32_t* const b = bars_.data();
+        int32_t* const first = runFirst_.data();
+        int32_t* const last = runLast_.data();
+        first[0] = 0;
+        for (int32_t k = 1; k < n_; ++k) first[k] = v[k] == v[k - 1] ? first[k - 1] : k;
+        last[n_ - 1] = n_ - 1;
+        for (int32_t k = n_ - 2; k >= 0; --k) last[k] = v[k] == v[k + 1] ? last[k + 1] : k;
+        int64_t d4 = 0;
+        for (int32_t k = 0; k < n_; ++k) {
+            const int64_t diff =
+                2 * static_cast<int64_t>(b[k] - from + 1) - (first[k] + last[k] + 2);
+            d4 += diff * diff;
         }
-        return d;
+        return static_cast<double>(d4) / 4.0;
     }
 
 private:
-    struct TEntry {
-        float Value;
-        int32_t Bar;
-    };
-
     void Rebuild(const TKabukaRec* bars, int32_t from, int32_t to) {
-        sorted_.clear();
         zeros_ = 0;
         float last = bars[from].Close;
+        int32_t count = 0;
         for (int32_t k = from; k <= to; ++k) {
             float v = bars[k].Close;
             if (v == 0) {
@@ -83,23 +86,45 @@ private:
             } else {
                 last = v;
             }
-            Insert(v, k);
+            Insert(count++, v, k);
         }
     }
-    void Insert(float v, int32_t bar) {
-        auto at = std::upper_bound(sorted_.begin(), sorted_.end(), v,
-                                   [](float x, const TEntry& e) { return x < e.Value; });
-        sorted_.insert(at, TEntry{v, bar});
+    // Puts (v, bar) into the first count places, after the closes not above v.
+    void Insert(int32_t count, float v, int32_t bar) {
+        float* const values = values_.data();
+        int32_t* const bars = bars_.data();
+        int32_t k = count;
+        for (; k > 0 && values[k - 1] > v; --k) {
+            values[k] = values[k - 1];
+            bars[k] = bars[k - 1];
+        }
+        values[k] = v;
+        bars[k] = bar;
     }
-    void Remove(float v, int32_t bar) {
-        auto at = std::lower_bound(sorted_.begin(), sorted_.end(), v,
-                                   [](const TEntry& e, float x) { return e.Value < x; });
-        while (at != sorted_.end() && at->Bar != bar) ++at;
-        if (at != sorted_.end()) sorted_.erase(at);
+    // Replaces the place of bar `old` by (v, bar) and moves it to its order: only the
+    // places between the two move.
+    void Slide(int32_t old, float v, int32_t bar) {
+        float* const values = values_.data();
+        int32_t* const bars = bars_.data();
+        int32_t r = 0;
+        while (r < n_ - 1 && bars[r] != old) ++r;
+        for (; r > 0 && values[r - 1] > v; --r) {
+            values[r] = values[r - 1];
+            bars[r] = bars[r - 1];
+        }
+        for (; r + 1 < n_ && values[r + 1] <= v; ++r) {
+            values[r] = values[r + 1];
+            bars[r] = bars[r + 1];
+        }
+        values[r] = v;
+        bars[r] = bar;
     }
 
     int32_t n_;
-    std::vector<TEntry> sorted_;
+    // The window's closes in ascending order and their bars, place by place.
+    std::vector<float> values_;
+    std::vector<int32_t> bars_;
+    std::vector<int32_t> runFirst_, runLast_;  // first and last place of each place's run
     int32_t end_ = -1;  // last bar of the window held; -1: none
     int32_t zeros_ = 0;
 };

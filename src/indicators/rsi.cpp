@@ -4,6 +4,7 @@
 #include "indicators/sisu_kinds.h"
 #include "platform/faults.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -15,8 +16,15 @@ constexpr int32_t kRsiKind = 7;
 struct TUpDown {
     double Up = 0.0;
     double Down = 0.0;
-    void Add(double change) { (change > 0 ? Up : Down) += std::fabs(change); }
-    void Remove(double change) { (change > 0 ? Up : Down) -= std::fabs(change); }
+    // Branch-free: adding or taking away 0 changes nothing.
+    void Add(double change) {
+        Up += std::max(change, 0.0);
+        Down += std::max(-change, 0.0);
+    }
+    void Remove(double change) {
+        Up -= std::max(change, 0.0);
+        Down -= std::max(-change, 0.0);
+    }
 };
 
 }  // namespace
@@ -33,9 +41,13 @@ void CalcSisuRSI(const TSisuCalcRange& r, int32_t n, TSisuSeries& s) {
     int32_t sumEnd = -1;  // sums hold the changes of bars sumEnd - n + 1..sumEnd
     for (int32_t i = std::max(r.StartDno, 1); i <= r.LastBar; ++i) {
         if (bars[i].Close == 0) continue;
-        if (ApplySisuKenri(r.IssueIndex, i, n, r.Work, r.StartDno)) sumEnd = -1;
+        if (SisuKenriMarkBefore(r.Work, i) && ApplySisuKenri(r.IssueIndex, i, n, r.Work, r.StartDno))
+            sumEnd = -1;
         if (i < n + 3) continue;
-        if (sumEnd < 0 || i - sumEnd >= n) {
+        if (sumEnd == i - 1) {
+            sums.Add(change(i));
+            sums.Remove(change(i - n));
+        } else if (sumEnd < 0 || i - sumEnd >= n) {
             sums = TUpDown();
             for (int32_t k = i - n + 1; k <= i; ++k) sums.Add(change(k));
         } else {

@@ -1,10 +1,15 @@
 #include "indicators/sisu_kinds.h"
 
 #include "core/rounding.h"
+#include "indicators/eroc.h"
+#include "indicators/hilbert_panes.h"
+#include "indicators/kalman.h"
 #include "indicators/macd.h"
 #include "indicators/rci.h"
 #include "indicators/rsi.h"
 #include "indicators/stochastics.h"
+#include "indicators/uosc.h"
+#include "indicators/williams_r_vola.h"
 #include "core/sisu_periods.h"
 #include "data/price_model.h"
 #include "state/main_state.h"
@@ -59,22 +64,22 @@ const TKindRow KindRows[SisuKindCount] = {
      Periods(93, 3, 25, MacdSeriesSlot, MacdSignalSeriesSlot, kNone, 11)},
     {"MACDｼｸﾞﾅﾙ", "MACDSig", "MACDSig", DispSisuMACD,
      Periods(93, 3, 25, MacdSeriesSlot, MacdSignalSeriesSlot, kNone, 12)},
-    {"ｶﾙﾏﾝ平滑", "ｶﾙﾏﾝ", "Kalman", EntryNotBuilt,
-     Periods(99, 1, 20)},
+    {"ｶﾙﾏﾝ平滑", "ｶﾙﾏﾝ", "Kalman", DispSisuKalman,
+     Periods(99, 1, 20, KalmanSeriesSlot)},
     {"相対移動平均", "RIDO", "KabuSotaiIdo", EntryNotBuilt,
      Periods(77, 1, 28)},
     {"天底ﾚｼｵ", "天底", "Tenzoko", EntryNotBuilt,
      Periods(109, 1, kNone)},
-    {"究極ｵｼﾚｰﾀｰ", "究極", "U-OSC", EntryNotBuilt,
-     Periods(98, 1, 21)},
+    {"究極ｵｼﾚｰﾀｰ", "究極", "U-OSC", DispSisuUOSC,
+     Periods(98, 1, 21, UoscSeriesSlot)},
     {"DMI1(+DI/-DI/ADX)", "ADX", "DMI_PDI/DMI_MDI/DMI_Adx", EntryNotBuilt,
      Periods(96, 1, 30, kNone, kNone, kNone, 1)},
     {"DMI2(DX,ADX,ADXR)", "ADXR", "DMI2", EntryNotBuilt,
      Periods(96, 1, 31, kNone, kNone, kNone, 2)},
-    {"ｳｲﾘｱﾑ％R", "Wi%R", "WilliamsR", EntryNotBuilt,
-     Periods(97, 1, 29)},
-    {"ﾎﾞﾗﾃｲﾘﾃｲ", "ﾎﾞﾗﾃ", "Vola", EntryNotBuilt,
-     Periods(40, 1, 6)},
+    {"ｳｲﾘｱﾑ％R", "Wi%R", "WilliamsR", DispSisuWilliamsR,
+     Periods(97, 1, 29, WilliamsRSeriesSlot)},
+    {"ﾎﾞﾗﾃｲﾘﾃｲ", "ﾎﾞﾗﾃ", "Vola", DispSisuVola,
+     Periods(40, 1, 6, VolaSeriesSlot)},
     {"各移動平均のﾓﾒﾝﾀﾑ(n日前比)", "ﾓﾒﾝ2", "Momentum2", EntryNotBuilt,
      Periods(69, 3, 16)},
     {"株価移動平均変化率", "IdoR", "IdoRate", EntryNotBuilt,
@@ -89,13 +94,14 @@ const TKindRow KindRows[SisuKindCount] = {
      Periods(9, 3, 3)},
     {"ユーザー定義指数５", "UserE", "UserSisuE", nullptr,
      Periods(12, 3, 4)},
-    {"E-ROC", "E-ROC", "E-ROC", EntryNotBuilt,
-     Periods(91, 2, 23)},
+    {"E-ROC", "E-ROC", "E-ROC", DispSisuEROC,
+     Periods(91, 2, 23, ERocSeriesSlot)},
     {"MACDﾋｽﾄｸﾞﾗﾑ", "Macdﾋｽﾄ", "Macdﾋｽﾄ", DispSisuMacdHist,
      Periods(88, 3, 26, MacdHistSeriesSlot, kNone, kNone, 29)},
-    {"正弦波ｲﾝｼﾞｹｰﾀｰ", "正弦波", "正弦波", EntryNotBuilt,
+    // Kinds 30 and 31 write the scratch series the caller passes.
+    {"正弦波ｲﾝｼﾞｹｰﾀｰ", "正弦波", "正弦波", DispSisuSineWave,
      NoPeriods},
-    {"ﾋﾙﾍﾞﾙﾄ･ｵｼﾚｰﾀｰ", "ﾋﾙﾍﾞﾙﾄ", "ﾋﾙﾍﾞﾙﾄ", EntryNotBuilt,
+    {"ﾋﾙﾍﾞﾙﾄ･ｵｼﾚｰﾀｰ", "ﾋﾙﾍﾞﾙﾄ", "ﾋﾙﾍﾞﾙﾄ", DispSisuHilbert,
      NoPeriods},
 };
 

@@ -90,7 +90,10 @@ private:
 // Rights-off step of a worker at bar i: when i > 1, the rights-off display
 // (mnHeikatuKenri) is off and bar i - 1 of the copy carries a rights-off date, rescales the
 // copy's bars before it for `period` (back to startDno with the exponential average).
-// Returns whether it rescaled.
+// Returns whether it rescaled. Loops over many bars test SisuKenriMarkBefore first.
+inline bool SisuKenriMarkBefore(const TKabukaDataBlock& work, int32_t i) {
+    return i > 1 && !work.Rec[i - 1].KenriDate.Empty();
+}
 bool ApplySisuKenri(int32_t issueIndex, int32_t i, int32_t period, TKabukaDataBlock& work,
                     int32_t startDno);
 

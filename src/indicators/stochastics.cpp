@@ -20,7 +20,8 @@ constexpr float kNoLow = 2147483648.0f;
 // of bar numbers (ring buffers of n entries): the same extremes as a scan of the n bars.
 class TWindowExtremes {
 public:
-    explicit TWindowExtremes(int32_t n) : n_(n), highs_(n), lows_(n) {}
+    explicit TWindowExtremes(int32_t n)
+        : n_(n), mask_(RingSize(n) - 1), highs_(mask_ + 1), lows_(mask_ + 1) {}
 
     // Forgets every bar (the bars before the current one were rescaled).
     void Reset() {
@@ -58,36 +59,46 @@ private:
         while (lowCount_ > 0 && lows_[lowHead_] < first) PopFront(lowHead_, lowCount_);
     }
     int32_t Back(const std::vector<int32_t>& q, int32_t head, int32_t count) const {
-        return q[(head + count - 1) % n_];
+        return q[(head + count - 1) & mask_];
     }
     void Push(std::vector<int32_t>& q, int32_t head, int32_t& count, int32_t k) {
-        q[(head + count) % n_] = k;
+        q[(head + count) & mask_] = k;
         ++count;
     }
     void PopFront(int32_t& head, int32_t& count) {
-        head = (head + 1) % n_;
+        head = (head + 1) & mask_;
         --count;
     }
 
+    // Ring buffers of a power of two entries, at least n.
+    static int32_t RingSize(int32_t n) {
+        n = std::min(n, MaxBarCount + 1);  // no window holds more bars than that
+        int32_t size = 1;
+        while (size < n) size *= 2;
+        return size;
+    }
+
     int32_t n_;
+    int32_t mask_;
     std::vector<int32_t> highs_, lows_;
     int32_t highHead_ = 0, highCount_ = 0;
     int32_t lowHead_ = 0, lowCount_ = 0;
     int32_t next_ = -1;  // first bar not taken in yet; -1: none taken
 };
 
-// Sliding sum of the last n values of a Single array, exact in double precision for the
-// differences of prices it adds up.
+// Sliding sum of the last n values of a Single array (positions before 0 count as 0),
+// exact in double precision for the values it adds up: differences of prices, and %D
+// values of like size.
 class TWindowSum {
 public:
     explicit TWindowSum(int32_t n) : n_(n) {}
     double At(const float* v, int32_t i) {
         if (end_ < 0 || i - end_ >= n_) {
             sum_ = 0.0;
-            for (int32_t k = i - n_ + 1; k <= i; ++k) sum_ += v[k];
+            for (int32_t k = std::max(i - n_ + 1, 0); k <= i; ++k) sum_ += v[k];
         } else {
             for (int32_t k = end_ + 1; k <= i; ++k)
-                sum_ += static_cast<double>(v[k]) - v[k - n_];
+                sum_ += static_cast<double>(v[k]) - (k - n_ >= 0 ? v[k - n_] : 0.0f);
         }
         end_ = i;
         return sum_;
@@ -124,7 +135,9 @@ void CalcSisuSTC(const TSisuCalcRange& r, int32_t a, int32_t b, int32_t c, TSisu
     TWindowSum numSum(std::max(b, 1)), denSum(std::max(b, 1)), slowSum(std::max(c, 1));
     for (int32_t i = std::max(r.StartDno, 1); i <= last; ++i) {
         if (bars[i].Open == 0) continue;
-        if (ApplySisuKenri(r.IssueIndex, i, count, r.Work, r.StartDno)) extremes.Reset();
+        if (SisuKenriMarkBefore(r.Work, i) &&
+            ApplySisuKenri(r.IssueIndex, i, count, r.Work, r.StartDno))
+            extremes.Reset();
         if (i >= static_cast<int64_t>(a) + 2) {
             extremes.MoveTo(bars, i);
             const double hh = extremes.High(bars);
@@ -140,10 +153,8 @@ void CalcSisuSTC(const TSisuCalcRange& r, int32_t a, int32_t b, int32_t c, TSisu
                 const double nm = numSum.At(num.data(), i);
                 if (dn > 0) d.Value[i] = static_cast<float>(100.0 * nm / dn);
             }
-            if (c > 0) {
-                CheckedIndex(i - c + 1, 0, MaxBarCount);
-                slow.Value[i] = static_cast<float>(slowSum.At(d.Value, i) / c);
-            }
+            // A slow period reaching back before the first bar averages zeros there too.
+            if (c > 0) slow.Value[i] = static_cast<float>(slowSum.At(d.Value, i) / c);
         }
     }
 }
@@ -166,8 +177,10 @@ int32_t DispSisuSTC(const TSisuPaneArgs& args) {
         const bool testedComputed =
             tested >= 1 && tested <= MaxBarCount && ctx.Work.Rec[tested].Open != 0;
         const TSisuCalcRange range = SisuCalcRange(ctx, testedComputed);
-        const int32_t a = std::abs(args.Period1), b = std::abs(args.Period2),
-                      c = std::abs(args.Period3);
+        auto length = [](int32_t p) {
+            return static_cast<int32_t>(std::min<int64_t>(std::llabs(p), INT32_MAX));
+        };
+        const int32_t a = length(args.Period1), b = length(args.Period2), c = length(args.Period3);
         CalcSisuSTC(range, a, b, c, s1, s2, s3);
 
         const uint8_t use = args.SisuDrawMode;
@@ -182,6 +195,9 @@ int32_t DispSisuSTC(const TSisuPaneArgs& args) {
         const float unit = SisuOscillatorUnit();
         const TSisuSeries* const lines[3] = {&s1, &s2, &s3};
         const int32_t periods[3] = {args.Period1, args.Period2, args.Period3};
+        const TColor colors[3] = {SisuLineColor(args.PaneNo, 1), SisuLineColor(args.PaneNo, 2),
+                                  SisuLineColor(args.PaneNo, 3)};
+        const int32_t penWidth = pass.Drawing() ? SisuLineWidth(args.PaneNo) : 1;
         uint8_t direction = 0;
         int32_t prevX = 0;
         int32_t prevY[3] = {0, 0, 0};
@@ -200,8 +216,8 @@ int32_t DispSisuSTC(const TSisuPaneArgs& args) {
                 TCanvas& canvas = *args.Canvas;
                 for (int32_t l = 0; l < 3; ++l) {
                     if (periods[l] <= 0) continue;
-                    canvas.Pen.Color = SisuLineColor(args.PaneNo, l + 1);
-                    canvas.Pen.Width = SisuLineWidth(args.PaneNo);
+                    canvas.Pen.Color = colors[l];
+                    canvas.Pen.Width = penWidth;
                     canvas.Pen.Style = psSolid;
                     canvas.MoveTo(prevX, prevY[l]);
                     canvas.LineTo(x, y[l]);

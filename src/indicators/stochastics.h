@@ -9,7 +9,8 @@
 #include <cstdint>
 
 // Fills k (%K from bar a + 2), d (%D from bar b + 2) and slow (from bar b + 2 when c > 0,
-// the warm-up zeros of %D included in its mean) over range.StartDno..range.LastBar; bars
+// the warm-up zeros of %D included in its mean, also where its window reaches back before
+// the first bar) over range.StartDno..range.LastBar; bars
 // whose open is 0 are skipped, the bars before a rights-off rescaled with the count
 // max(a, b, c). Lows of 0 never become the lowest low. All three series are cleared first;
 // a of 0 or less computes nothing.

@@ -73,6 +73,21 @@ TEST(Rounding, RoundsWithinRangeAndGivesZeroOutside) {
     EXPECT_EQ(0, BytesToWord(0, 256));
 }
 
+TEST(Rounding, RoundHalfEvenInBothPrecisions) {
+    const struct {
+        long double x;
+        long double whole;
+    } cases[] = {{2.5L, 2},        {3.5L, 4},       {-2.5L, -2},        {-3.5L, -4},
+                 {0.49999997L, 0}, {-0.5L, 0},      {1e6L + 0.5L, 1e6L}, {123456789.75L, 123456790},
+                 {1e20L, 1e20L},   {-1e20L, -1e20L}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.whole, RoundHalfEven(c.x)) << static_cast<double>(c.x);
+        EXPECT_EQ(static_cast<double>(c.whole), RoundHalfEven(static_cast<double>(c.x)))
+            << static_cast<double>(c.x);
+    }
+    EXPECT_TRUE(std::isnan(RoundHalfEven(std::nan(""))));
+}
+
 TEST(Rounding, RoundHalfAwayRaisesOutsideThe32BitRange) {
     EXPECT_EQ(3, RoundHalfAway(2.5L));
     EXPECT_EQ(-3, RoundHalfAway(-2.5L));

@@ -55,6 +55,19 @@ TEST_F(HilbertCycle, DelayLinesMoveOneBarBack) {
     EXPECT_EQ(17, work->DCPeriod);
 }
 
+TEST_F(HilbertCycle, DelayLinesKeepTheirHistoryOverManyShifts) {
+    // Past the buffer's slack the rows are copied back once; every entry must survive it.
+    for (int32_t bar = 1; bar <= 3 * HilbertSlack + 7; ++bar) {
+        ShiftHilbertHistory(*work);
+        for (int32_t r = 0; r < HilbertRowCount; ++r) work->Row[r][0] = static_cast<float>(bar * 100 + r);
+        if (bar < HilbertDepth) continue;
+        for (int32_t r : {0, 13, 22})
+            for (int32_t k : {0, 1, 57, 100})
+                ASSERT_EQ(static_cast<float>((bar - k) * 100 + r), work->Row[r][k])
+                    << "bar " << bar << " row " << r << " entry " << k;
+    }
+}
+
 TEST_F(HilbertCycle, CrossingUpwardsAtTheNewestBar) {
     struct {
         float a1, a0, b1, b0;

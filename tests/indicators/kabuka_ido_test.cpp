@@ -442,15 +442,15 @@ TEST_F(KabukaIdoTest, DisplaySettingsChooseTheLines) {
          {clRed},
          {kBollingerColor, kLineColors[0]},
          nullptr},
-        {"impulse system: two exponential averages, the second drawn plain",
+        {"impulse system: two exponential averages, the first drawn with its channel",
          [] {
              Settings.InpulseSystemFlag = true;
              SisuPeriodTable.InpulseEnvelopeW = 0;
              SisuPeriodTable.InpulseEnvelopeAddW = 8;
          },
          {{Average, KabukaIdoExponential, 21}, {Average, KabukaIdoExponential, 8}, none},
-         {kLineColors[1]},
-         {kLineColors[0], clRed},
+         {kLineColors[0], kLineColors[1]},
+         {clRed},
          [] {
              EXPECT_EQ(21, SisuPeriodTable.InpulseEnvelopeW);
              EXPECT_TRUE(Settings.InpulseSystemFlag);

@@ -58,6 +58,14 @@ TEST_F(Macd, FirstBarsAndTheUsualMacdDefinition) {
     EXPECT_EQ(27, MacdFirstBar(30, 12, 26, 9));
     EXPECT_EQ(1, MacdHistFirstBar(30, 12, 26, 9));
     EXPECT_EQ(53, MacdHistFirstBar(100, 12, 26, 9));
+    // Periods far beyond the bars compute nothing and overflow nothing.
+    EXPECT_EQ(INT32_MAX, MacdFirstBar(10, INT32_MAX, 26, 9));
+    EXPECT_EQ(1, MacdHistFirstBar(10, INT32_MAX, INT32_MAX, INT32_MAX));
+    SetWanderingCloses(200, 1);
+    DispSisuMACD(MacdArgs(11, SisuDrawChart, 100, 200, INT32_MAX, 26, 9));
+    DispSisuMacdHist(MacdArgs(29, SisuDrawChart, 100, 200, 12, INT32_MAX, INT32_MAX));
+    EXPECT_EQ(0, (*MacdSeries)[200]);
+    EXPECT_EQ(0, (*MacdHistSeries)[200]);
 
     SetWanderingCloses(200, 7);
     DispSisuMACD(MacdArgs(11, SisuDrawSeriesFill, 100, 200, 12, 26, 9));
@@ -118,12 +126,17 @@ TEST_F(Macd, LevelTestReadsTheMacdForKind11AndTheSignalForKind12) {
 
 TEST_F(Macd, MissingPeriodsShowTheMessageAndOtherKindsDrawNothing) {
     SetWanderingCloses(200, 5);
+    // A negative period counts as missing: it would divide by zero or reach past the bars.
     for (int32_t kind : {11, 29}) {
-        MainState.SisuBox.Canvas().FillRect(TRect{0, 0, 400, 400});
-        TSisuPaneArgs a = MacdArgs(kind, SisuDrawChart, 100, 200, 12, 0, 9);
-        EXPECT_EQ(0, CallSisuEntry(kind, a));
-        EXPECT_TRUE(ColourInRows(clRed, 200, 230)) << kind;  // at PaneY, not moved
-        EXPECT_FALSE(ColourInRows(clRed, 231, 399)) << kind;
+        for (int32_t p2 : {0, -26}) {
+            SCOPED_TRACE(p2);
+            MainState.SisuBox.Canvas().FillRect(TRect{0, 0, 400, 400});
+            TSisuPaneArgs a = MacdArgs(kind, SisuDrawChart, 100, 200, 12, p2, 9);
+            EXPECT_EQ(0, CallSisuEntry(kind, a));
+            EXPECT_TRUE(ColourInRows(clRed, 200, 230)) << kind;  // at PaneY, not moved
+            EXPECT_FALSE(ColourInRows(clRed, 231, 399)) << kind;
+            EXPECT_EQ(0, (*MacdSeries)[150]);
+        }
     }
     MainState.SisuBox.Canvas().FillRect(TRect{0, 0, 400, 400});
     TSisuPaneArgs other = MacdArgs(5, SisuDrawChart, 100, 200, 12, 24, 9);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <random>
 
 namespace {
@@ -88,6 +89,23 @@ TEST_F(Stochastics, NegativePeriodComputesButIsNotDrawn) {
     EXPECT_NE(0, (*StcSeries1)[15]);
     EXPECT_EQ(0, (*StcSeries2)[14]);
     EXPECT_FLOAT_EQ((*StcSeries2)[15] / 6, (*StcSeries3)[15]);
+
+    // %K no longer than %D: the first %D value is at bar b + 2 and slow %D there is that
+    // value over c.
+    DispSisuSTC(StcArgs(SisuDrawSeriesFill, 300, 2, 3, 3));
+    EXPECT_EQ(0, (*StcSeries2)[4]);
+    EXPECT_NE(0, (*StcSeries2)[5]);
+    EXPECT_FLOAT_EQ((*StcSeries2)[5] / 3, (*StcSeries3)[5]);
+
+    // The most negative period is a length like any other, beyond every bar.
+    DispSisuSTC(StcArgs(SisuDrawChart, 300, INT32_MIN, 6, 6));
+    EXPECT_EQ(0, (*StcSeries1)[300]);
+
+    // A slow period longer than the bars before %D starts averages zeros before bar 1
+    // rather than failing.
+    DispSisuSTC(StcArgs(SisuDrawSeriesFill, 300, 3, 2, 9));
+    EXPECT_FLOAT_EQ((*StcSeries2)[5] / 9, (*StcSeries3)[5]);
+    EXPECT_NE(0, (*StcSeries3)[300]);
 }
 
 TEST_F(Stochastics, MessageLevelTestAndComposite) {

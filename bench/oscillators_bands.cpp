@@ -1,0 +1,185 @@
+// Ultimate oscillator, Williams %R, volatility, E-ROC, Kalman smoothing, the Hilbert
+// oscillator and sine wave, the Shinohara ratio and the exit line computed over a full
+// 12,000-bar series without drawing; the parabolic line through the line worker; and the
+// Bollinger bands (three pairs) drawn over a 1,000-bar shown range into a 1920x1080 chart.
+#include "chart/chart_globals.h"
+#include "core/color_table.h"
+#include "core/settings_record.h"
+#include "core/sisu_periods.h"
+#include "data/price_model.h"
+#include "indicators/eroc.h"
+#include "indicators/hilbert_panes.h"
+#include "indicators/kabuka_ido_draw.h"
+#include "indicators/kalman.h"
+#include "indicators/shinohara.h"
+#include "indicators/tejimai_line.h"
+#include "indicators/uosc.h"
+#include "indicators/williams_r_vola.h"
+#include "state/main_state.h"
+#include "state/sisu_series.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr int32_t kWidth = 1920;
+constexpr int32_t kHeight = 1080;
+
+void SetUpBars() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    InitMainState();
+    AllocateSisuSeries();
+    for (int32_t i = 1; i <= MaxBarCount; ++i) {
+        TKabukaRec& bar = KabukaData->Rec[i];
+        const float c =
+            std::round(1000.0f + 200.0f * std::sin(i / 40.0f) + 30.0f * std::sin(i / 3.0f));
+        bar.Open = c - 3;
+        bar.High = c + 10;
+        bar.Low = c - 10;
+        bar.Close = c;
+        bar.Dekidaka = 10000;
+    }
+    KabukaCount = MaxBarCount;
+    Settings.DataKind = 3;
+    Settings.AshiDot = 1;
+    Settings.DispMode = 4;
+    Settings.RangeStartDno = MaxBarCount - 999;
+    Settings.RangeEndDno = MaxBarCount;
+    Settings.ChartParabolic[1] = 0.02f;
+    Settings.ChartParabolic[2] = 0.02f;
+    Settings.ChartParabolic[3] = 0.2f;
+    std::memset(AshiDotTable->Dot, 1, sizeof AshiDotTable->Dot);
+    SetSettingColor(19, clBlue);
+    SisuPeriodTable.IdoKind = 1;
+    SisuPeriodTable.KabukaIdoPeriod1 = 25;
+    SisuPeriodTable.BollingerPeriod = 13;
+    SisuPeriodTable.BollingerWidths[0] = 1;
+    SisuPeriodTable.BollingerWidths[1] = 2;
+    SisuPeriodTable.BollingerWidths[2] = 3;
+    MainState.MeigaraIndex = 1;
+    MainState.ChartRect = TRect{0, 0, kWidth, kHeight};
+    MainState.ChartBox.SetSize(kWidth, kHeight);
+    PriceLow = 600;
+    PriceHigh = 1400;
+    PriceRange = 800;
+    PriceAreaHeight = 1000;
+    PriceAreaBottom = 1040;
+    BandClipY = kHeight * 3 / 4;
+}
+
+// The calculations read a working copy; none of these bars has a rights-off, so one copy
+// serves every run.
+TKabukaDataBlock& Work() {
+    static const std::unique_ptr<TKabukaDataBlock> work = [] {
+        SetUpBars();
+        auto w = std::make_unique<TKabukaDataBlock>();
+        std::memcpy(w.get(), KabukaData, sizeof(TKabukaDataBlock));
+        return w;
+    }();
+    return *work;
+}
+
+TSisuCalcRange FullRange() { return TSisuCalcRange{Work(), 1, 1, MaxBarCount, MaxBarCount}; }
+
+TSisuSeries& Scratch(int n) {
+    static std::unique_ptr<TSisuSeries> series[2] = {std::make_unique<TSisuSeries>(),
+                                                     std::make_unique<TSisuSeries>()};
+    return *series[n];
+}
+
+void BM_UltimateOscillator7(benchmark::State& state) {
+    const TSisuCalcRange range = FullRange();
+    for (auto _ : state) benchmark::DoNotOptimize(CalcSisuUOSC(range, 7, Scratch(0)));
+}
+BENCHMARK(BM_UltimateOscillator7)->Unit(benchmark::kMicrosecond);
+
+void BM_WilliamsR5(benchmark::State& state) {
+    const TSisuCalcRange range = FullRange();
+    for (auto _ : state) benchmark::DoNotOptimize(CalcSisuWilliamsR(range, 5, Scratch(0), Scratch(1)));
+}
+BENCHMARK(BM_WilliamsR5)->Unit(benchmark::kMicrosecond);
+
+void BM_Volatility10(benchmark::State& state) {
+    const TSisuCalcRange range = FullRange();
+    for (auto _ : state) {
+        CalcSisuVola(range, 10, Scratch(0));
+        benchmark::DoNotOptimize(Scratch(0).Value[MaxBarCount]);
+    }
+}
+BENCHMARK(BM_Volatility10)->Unit(benchmark::kMicrosecond);
+
+void BM_ERoc13And21(benchmark::State& state) {
+    const TSisuCalcRange range = FullRange();
+    for (auto _ : state) benchmark::DoNotOptimize(CalcSisuEROC(range, 13, 21, Scratch(0)));
+}
+BENCHMARK(BM_ERoc13And21)->Unit(benchmark::kMicrosecond);
+
+void BM_Shinohara26(benchmark::State& state) {
+    const TSisuCalcRange range = FullRange();
+    for (auto _ : state) benchmark::DoNotOptimize(CalcSisuShinohara(range, 26, Scratch(0), Scratch(1)));
+}
+BENCHMARK(BM_Shinohara26)->Unit(benchmark::kMicrosecond);
+
+void BM_ExitLine10(benchmark::State& state) {
+    TKabukaDataBlock& work = Work();
+    for (auto _ : state) {
+        CalcTejimaiLine(work, 1, 1, MaxBarCount, 10, Scratch(0), Scratch(1));
+        benchmark::DoNotOptimize(Scratch(0).Value[MaxBarCount]);
+    }
+}
+BENCHMARK(BM_ExitLine10)->Unit(benchmark::kMicrosecond);
+
+void BM_ParabolicLine(benchmark::State& state) {
+    Work();
+    MainState.mnParabolic = true;
+    TKabukaIdoArgs args = KabukaIdoGlobalArgs(1, MaxBarCount, SisuDrawSeriesFill, nullptr);
+    for (auto _ : state) {
+        DispKabukaIdo(args);
+        benchmark::DoNotOptimize(ParabolicPosSeries->Value[MaxBarCount]);
+    }
+    MainState.mnParabolic = false;
+}
+BENCHMARK(BM_ParabolicLine)->Unit(benchmark::kMicrosecond);
+
+void BM_Kalman13(benchmark::State& state) {
+    const TSisuCalcRange range = FullRange();
+    int32_t first = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(CalcSisuKalman(range, 13, Scratch(0), first));
+}
+BENCHMARK(BM_Kalman13)->Unit(benchmark::kMicrosecond);
+
+void BM_HilbertOscillator(benchmark::State& state) {
+    static THilbertWork work;
+    const TKabukaDataBlock& bars = Work();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CalcHilbertOscillator(bars, 1, MaxBarCount, work, Scratch(0), Scratch(1)));
+}
+BENCHMARK(BM_HilbertOscillator)->Unit(benchmark::kMicrosecond);
+
+void BM_SineWave(benchmark::State& state) {
+    static THilbertWork work;
+    const TKabukaDataBlock& bars = Work();
+    for (auto _ : state) benchmark::DoNotOptimize(CalcSineWavePhase(bars, 1, MaxBarCount, work, Scratch(0)));
+}
+BENCHMARK(BM_SineWave)->Unit(benchmark::kMicrosecond);
+
+void BM_BollingerBandsDrawn(benchmark::State& state) {
+    Work();
+    Settings.BollingerFlag = true;
+    const TKabukaIdoArgs args = KabukaIdoGlobalArgs(MaxBarCount - 999, MaxBarCount - 1, SisuDrawChart,
+                                                    &MainState.ChartBox.Canvas());
+    for (auto _ : state) {
+        DispKabukaIdo(args);
+        MainState.ChartBox.Canvas().EndPaint();
+    }
+    Settings.BollingerFlag = false;
+}
+BENCHMARK(BM_BollingerBandsDrawn)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

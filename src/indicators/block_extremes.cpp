@@ -1,0 +1,34 @@
+#include "indicators/block_extremes.h"
+
+#include <algorithm>
+
+namespace {
+
+template <bool Highest>
+void Blocks(const float* v, size_t count, size_t n, float* prefix, float* suffix) {
+    auto pick = [](float a, float b) { return Highest ? (a < b ? b : a) : (b < a ? b : a); };
+    for (size_t start = 0; start < count; start += n) {
+        const size_t end = std::min(start + n, count);  // one past the block
+        prefix[start] = v[start];
+        for (size_t k = start + 1; k < end; ++k) prefix[k] = pick(prefix[k - 1], v[k]);
+        suffix[end - 1] = v[end - 1];
+        for (size_t k = end - 1; k-- > start;) suffix[k] = pick(suffix[k + 1], v[k]);
+    }
+}
+
+}  // namespace
+
+void TBlockExtremes::Build(const float* values, int32_t from, int32_t to, int32_t n, bool highest) {
+    base_ = from - n + 1;
+    n_ = n;
+    highest_ = highest;
+    const size_t count = to >= base_ ? static_cast<size_t>(to - base_ + 1) : 0;
+    prefix_.resize(count);
+    suffix_.resize(count);
+    if (count == 0) return;
+    const float* v = values + base_;
+    if (highest)
+        Blocks<true>(v, count, static_cast<size_t>(n), prefix_.data(), suffix_.data());
+    else
+        Blocks<false>(v, count, static_cast<size_t>(n), prefix_.data(), suffix_.data());
+}

@@ -1,0 +1,327 @@
+#include "indicators/kalman.h"
+
+#include "chart/chart_globals.h"
+#include "core/rounding.h"
+#include "core/settings_record.h"
+#include "indicators/sisu_kinds.h"
+#include "indicators/sisu_pass.h"
+#include "platform/faults.h"
+#include "state/main_state.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+TSisuSeries KalmanObs;
+
+TKalmanStates& KalmanStates() {
+    // 288 KB kept for the program's life: the pane, the screening and the series fills
+    // call the smoothing for every issue.
+    static const std::unique_ptr<TKalmanStates> states(new TKalmanStates());
+    return *states;
+}
+
+double SetKalmanModel(TKalmanModel& model, int32_t order, int32_t stateDim, int32_t noiseDim) {
+    if (order != 1 || stateDim != 1 || noiseDim != 1)
+        throw EQuelbaFault(TFaultClass::Other, "trend model not built");
+    model.F = 1.0;
+    model.G = 1.0;
+    model.H = 1.0;
+    return 1.0;
+}
+
+void InitKalmanState(TKalmanModel& model, int32_t order, int32_t, double mean, double variance) {
+    if (order != 1) throw EQuelbaFault(TFaultClass::Other, "trend model not built");
+    model.X0 = mean;
+    model.V0 = variance;
+}
+
+void KalmanObsMeanVar(int32_t count, double& mean, double& variance) {
+    if (count < 1 || count > SisuSeriesLast) throw ERangeError("observation count");
+    double sum = 0.0;
+    for (int32_t t = 1; t <= count; ++t) sum += KalmanObs.Value[t];
+    mean = sum / count;
+    double squares = 0.0;
+    for (int32_t t = 1; t <= count; ++t) {
+        const double d = KalmanObs.Value[t] - mean;
+        squares += d * d;
+    }
+    variance = squares / count;
+}
+
+TKalmanFit KalmanFilterPass(const TKalmanModel& m, double r, double tau2, int32_t likelihoodKind,
+                            int32_t keepStates, int32_t first, int32_t last, int32_t lastObserved) {
+    if (first < 1 || last > MaxBarCount) throw ERangeError("filter steps");
+    TKalmanStates& st = KalmanStates();
+    const bool keep = keepStates > 1;
+    constexpr double Missing = 2147483647.0;
+    double x = m.X0;
+    double v = m.V0;
+    double s2 = 0.0;
+    double sl = 0.0;
+    double lastF = std::numeric_limits<double>::quiet_NaN();
+    double logF = 0.0;
+    int64_t count = 0;
+    // The variances do not depend on the observations and settle to a fixed point within
+    // a few dozen steps; from the step where v comes back unchanged they are reused.
+    double vSeen = std::numeric_limits<double>::quiet_NaN();
+    double vp = 0.0, f = 0.0, gain = 0.0, vNext = 0.0;
+    for (int32_t t = first; t <= last; ++t) {
+        const double xp = m.F * x;
+        const double y = KalmanObs.Value[t];
+        const bool observed = -Missing < y && y < Missing && t <= lastObserved;
+        if (!(v == vSeen) || !observed) {
+            vSeen = v;
+            vp = m.F * v * m.F + m.G * tau2 * m.G;
+            f = m.H * vp * m.H + r;
+            gain = vp * m.H / f;
+            vNext = vp - gain * m.H * vp;
+            if (!observed) vSeen = std::numeric_limits<double>::quiet_NaN();
+        }
+        if (observed) {
+            const double k = gain;
+            const double e = y - m.H * xp;
+            x = xp + k * e;
+            v = vNext;
+            s2 += e * e / f;
+            // The variance settles to a fixed value within a few dozen steps: its logarithm
+            // is then the one already taken.
+            if (f != lastF) {
+                lastF = f;
+                logF = std::log(f);
+            }
+            sl += logF;
+            ++count;
+        } else {
+            x = xp;
+            v = vp;
+        }
+        if (keep) {
+            st.Xp[t] = static_cast<float>(xp);
+            st.Vp[t] = static_cast<float>(vp);
+            st.Xf[t] = static_cast<float>(x);
+            st.Vf[t] = static_cast<float>(v);
+        }
+    }
+    TKalmanFit fit;
+    if (count == 0) return fit;
+    fit.Sigma2 = s2 / static_cast<double>(count);
+    constexpr double TwoPi = 6.283185307179586;
+    const double n = static_cast<double>(count);
+    fit.LogLikelihood = likelihoodKind == 0 ? -0.5 * (n * (std::log(TwoPi * fit.Sigma2) + 1.0) + sl)
+                                            : -0.5 * (n * (std::log(TwoPi) + fit.Sigma2) + sl);
+    return fit;
+}
+
+bool InvertSmallMatrix(int32_t order, double* a) {
+    if (order < 1 || order > 3) return false;
+    int32_t colOf[3];
+    for (int32_t c = 0; c < order; ++c) {
+        // Partial pivoting: the largest entry of column c at or below row c.
+        int32_t pivot = c;
+        for (int32_t row = c + 1; row < order; ++row)
+            if (std::fabs(a[row * order + c]) > std::fabs(a[pivot * order + c])) pivot = row;
+        if (std::fabs(a[pivot * order + c]) < 1e-10) return false;
+        colOf[c] = pivot;
+        if (pivot != c)
+            for (int32_t k = 0; k < order; ++k) std::swap(a[c * order + k], a[pivot * order + k]);
+        const double inv = 1.0 / a[c * order + c];
+        a[c * order + c] = 1.0;
+        for (int32_t k = 0; k < order; ++k) a[c * order + k] *= inv;
+        for (int32_t row = 0; row < order; ++row) {
+            if (row == c) continue;
+            const double factor = a[row * order + c];
+            a[row * order + c] = 0.0;
+            for (int32_t k = 0; k < order; ++k) a[row * order + k] -= factor * a[c * order + k];
+        }
+    }
+    // Undo the row swaps as column swaps, last first.
+    for (int32_t c = order - 1; c >= 0; --c)
+        if (colOf[c] != c)
+            for (int32_t row = 0; row < order; ++row)
+                std::swap(a[row * order + c], a[row * order + colOf[c]]);
+    return true;
+}
+
+void KalmanSmoothPass(const TKalmanModel& m, int32_t first, int32_t last) {
+    if (first < 1 || last > MaxBarCount || last < first) return;
+    TKalmanStates& st = KalmanStates();
+    st.Xs[last] = st.Xf[last];
+    st.Vs[last] = st.Vf[last];
+    float vfSeen = std::numeric_limits<float>::quiet_NaN();
+    float vpSeen = 0.0f;
+    double gainSeen = 0.0;
+    for (int32_t t = last - 1; t >= first; --t) {
+        if (!(st.Vf[t] > 1e-12f)) {
+            st.Xs[t] = st.Xf[t];
+            st.Vs[t] = st.Vf[t];
+            continue;
+        }
+        // The gain repeats once the variances have settled: invert only when they change.
+        if (!(st.Vf[t] == vfSeen && st.Vp[t + 1] == vpSeen)) {
+            double vpInv = st.Vp[t + 1];
+            if (!InvertSmallMatrix(1, &vpInv)) {
+                vfSeen = std::numeric_limits<float>::quiet_NaN();
+                st.Xs[t] = st.Xf[t];
+                st.Vs[t] = st.Vf[t];
+                continue;
+            }
+            vfSeen = st.Vf[t];
+            vpSeen = st.Vp[t + 1];
+            gainSeen = static_cast<double>(st.Vf[t]) * m.F * vpInv;
+        }
+        const double a = gainSeen;
+        st.Xs[t] =
+            static_cast<float>(st.Xf[t] + a * (static_cast<double>(st.Xs[t + 1]) - st.Xp[t + 1]));
+        st.Vs[t] = static_cast<float>(st.Vf[t] +
+                                      a * (static_cast<double>(st.Vs[t + 1]) - st.Vp[t + 1]) * a);
+    }
+}
+
+int32_t CalcSisuKalman(const TSisuCalcRange& range, int32_t period, TSisuSeries& out,
+                       int32_t& first) {
+    out.Clear();
+    first = std::max(range.StartDno, 1);
+    const int32_t last = std::min(range.LastBar, MaxBarCount);
+    const TKabukaRec* r = range.Work.Rec;
+    for (int32_t i = first; i <= last; ++i)
+        ApplySisuKenri(range.IssueIndex, i, i - first, range.Work, first);
+
+    // Observations; a bar with no close repeats the one before.
+    int32_t n = 0;
+    float hi = 0.0f;
+    // Starts above every price, so that any range is normalised against its own bottom.
+    float lo = std::numeric_limits<float>::infinity();
+    for (int32_t i = first; i <= last; ++i) {
+        ++n;
+        const float c = r[i].Close;
+        if (c != 0.0f) {
+            KalmanObs.Value[n] = c;
+            for (float p : {r[i].Open, c}) {
+                hi = std::max(hi, p);
+                if (p > 0.0f && p < lo) lo = p;
+            }
+        } else {
+            KalmanObs.Value[n] = n > 1 ? KalmanObs.Value[n - 1] : 0.0f;
+        }
+    }
+    if (n < 20) return n;
+
+    double mean, variance;
+    KalmanObsMeanVar(n / 10, mean, variance);
+    TKalmanModel model;
+    // One candidate system noise for the first-order model; the best likelihood wins.
+    const double candidates[] = {KalmanSystemNoise};
+    double best = -1.0e30;
+    double tau2 = candidates[0];
+    for (double c : candidates) {
+        const double rNoise = SetKalmanModel(model, 1, 1, 1);
+        InitKalmanState(model, 1, 1, mean, variance);
+        const TKalmanFit fit = KalmanFilterPass(model, rNoise, c, 0, 0, 1, n, n);
+        if (fit.LogLikelihood > best) {
+            best = fit.LogLikelihood;
+            tau2 = c;
+        }
+    }
+    const double rNoise = SetKalmanModel(model, 1, 1, 1);
+    InitKalmanState(model, 1, 1, mean, variance);
+    KalmanFilterPass(model, rNoise, tau2, 0, MaxBarCount, 1, n, n);
+    KalmanSmoothPass(model, 1, n);
+
+    const float span = hi - lo;
+    const int32_t loaded = std::min(std::max(KabukaCount, last), MaxBarCount);
+    std::fill(KalmanObs.Value + 1, KalmanObs.Value + loaded + 1, 0.0f);
+    out.Clear();
+    if (span == 0.0f) return n;
+    const TKalmanStates& st = KalmanStates();
+    double sum = 0.0;
+    int32_t sumEnd = -1;
+    for (int32_t t = 1; t <= n; ++t) {
+        const int32_t b = first + t - 1;
+        KalmanObs.Value[b] = static_cast<float>((st.Xf[t] - lo) / span * 100.0f - 50.0f);
+        if (b - period <= 0) continue;
+        // The window sum slides in double precision, as sums of Singles; the average is
+        // then rounded to a whole number.
+        if (sumEnd < 0) {
+            sum = 0.0;
+            for (int32_t k = b - period + 1; k <= b; ++k) sum += KalmanObs.Value[k];
+        } else {
+            sum += static_cast<double>(KalmanObs.Value[b]) - KalmanObs.Value[b - period];
+        }
+        sumEnd = b;
+        out.Value[b] = static_cast<float>(RoundHalfEven(sum / period));
+    }
+    return n;
+}
+
+namespace {
+constexpr int32_t kKalmanKind = 13;
+}  // namespace
+
+int32_t DispSisuKalman(const TSisuPaneArgs& args) {
+    static const TSisuEntryTexts texts = {"ｶﾙﾏﾝ周期の計算に必要な計算周期の設定がありません。",
+                                          "カルマン平滑の計算エラー："};
+    TSisuPaneArgs one = args;
+    one.Period2 = one.Period3 = 0;
+    const bool chart = args.SisuDrawMode == SisuDrawChart;
+    return RunSisuEntry(
+        one, texts,
+        [&](TSisuPaneContext& ctx) {
+            if (args.Period1 < 0) return;
+            if (args.Series1 == nullptr) throw EQuelbaFault(TFaultClass::Other, "no result series");
+            TSisuSeries& out = *args.Series1;
+            // The chart filters its shown range; every other use the whole issue.
+            const int32_t last = chart ? args.EndDno : KabukaCount;
+            const int32_t start = chart ? args.StartDno : 1;
+            const TSisuCalcRange range{ctx.Work, args.IssueIndex, start, last, last};
+            int32_t first = 0;
+            int32_t n = 0;
+            try {
+                n = CalcSisuKalman(range, args.Period1, out, first);
+            } catch (...) {
+                return;  // the worker ends quietly
+            }
+            if (n < 20) return;
+
+            const float q = MainState.ScalePen * SisuUnitHeight / 25.0f;
+            const int32_t d = SisuDotWidth();
+            const bool wide =
+                (Settings.DataKind == 3 && Settings.AshiKind == 1) ||
+                ((Settings.DataKind == 6 || Settings.DataKind == 7) && Settings.AshiKind == 2);
+            TSisuPass pass(args, SisuPassFirstX(CheckedAdd(MainState.SisuRect.Left,
+                                                           wide ? CheckedMul(2, d) : d)));
+            const int32_t level = SisuKindInfo(kKalmanKind).LevelIndex;
+            const float sell = Settings.SisuMarkPara1[level];
+            const float buy = Settings.SisuMarkPara2[level];
+            const TColor color = SisuLineColor(args.PaneNo, 1);
+            const bool toSum =
+                SisuAddsToSum(kKalmanKind, args.SisuDrawMode) || Settings.SignFlags[0];
+            const TKabukaRec* r = ctx.Work.Rec;
+            uint8_t direction = 0;
+            TPoint prev{0, 0};
+            for (int32_t t = 1; t <= n; ++t) {
+                const int32_t b = first + t - 1;
+                if (r[b].Close == 0.0f) continue;
+                const float v = out.Value[b];
+                const float dy = v * q;
+                const int32_t y =
+                    SafeRoundWord(Settings.ReverseChartFlag ? args.PaneY + dy : args.PaneY - dy);
+                const bool goOn = pass.Test(b, v, y, sell, buy, out, direction);
+                ctx.Result = pass.Result;
+                if (pass.Drawing() && prev.Y != 0 && TSisuPass::Shown(b)) {
+                    pass.Segment(color, prev, TPoint{pass.X(), y});
+                    if (Settings.SisuTenkanFlag)
+                        DrawSisuTenkanMarks(args.Canvas, b, y, pass.X(), sell, buy, out, direction);
+                }
+                if (toSum) {
+                    if (SumSisuSeries == nullptr) throw ERangeError("series table not allocated");
+                    SumSisuSeries->Value[b] += 2.0f * v;
+                }
+                prev = TPoint{pass.X(), y};
+                pass.Advance(b);
+                if (!goOn) break;
+            }
+        },
+        TSisuBaseLine::PaneY);
+}

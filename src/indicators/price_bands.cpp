@@ -1,0 +1,256 @@
+#include "indicators/price_bands.h"
+
+#include "chart/chart_geometry.h"
+#include "chart/chart_globals.h"
+#include "core/color_table.h"
+#include "core/rounding.h"
+#include "core/settings_record.h"
+#include "core/sisu_periods.h"
+#include "indicators/kabuka_ido_draw.h"
+#include "indicators/sisu_pane.h"
+#include "platform/faults.h"
+#include "state/main_state.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr uint8_t ciBkChart = 2;
+constexpr uint8_t ciBollinger = 19;
+constexpr uint8_t ciEnvelope = 20;
+constexpr float InpulseDefaultRate = 3.0f;
+
+}  // namespace
+
+TBollingerStat BollingerStats(const TKabukaRec* work, int32_t bar, int32_t n) {
+    double s1 = 0.0;
+    double s2 = 0.0;
+    if (bar > static_cast<int64_t>(n) + 1) {
+        for (int32_t k = bar - n + 1; k <= bar; ++k) {
+            const double c = work[k].Close;
+            s1 += c;
+            s2 += c * c;
+        }
+    }
+    const double dn = n;
+    const double q = CheckedFloatDiv(dn * s2 - s1 * s1, dn * (dn - 1.0));
+    TBollingerStat stat;
+    stat.Sigma = q > 0.0 ? std::sqrt(q) : 0.0;
+    stat.Mean = s1 / dn;
+    return stat;
+}
+
+float TParabolic::Step(float high, float low) {
+    if (!started_) {
+        started_ = true;
+        sar_ = long_ ? low : high;
+        ep_ = long_ ? high : low;
+        return sar_;
+    }
+    float s = sar_ + af_ * (ep_ - sar_);
+    if (long_) {
+        if (low < s) {
+            af_ = f_.Start;
+            s = ep_;
+            long_ = false;
+        } else if (high > ep_) {
+            Accelerate();
+            ep_ = high;
+        }
+    } else {
+        if (high > s) {
+            af_ = f_.Start;
+            s = ep_;
+            long_ = true;
+        } else if (low < ep_) {
+            Accelerate();
+            ep_ = low;
+        }
+    }
+    sar_ = s;
+    return s;
+}
+
+void TParabolic::Accelerate() {
+    af_ += f_.Step;
+    if (af_ >= f_.Max) af_ = f_.Max;
+}
+
+namespace {
+
+TParabolicFactors ParabolicFactors() {
+    TParabolicFactors f;
+    f.Start = Settings.ChartParabolic[1];
+    f.Step = Settings.ChartParabolic[2];
+    f.Max = Settings.ChartParabolic[3];
+    return f;
+}
+
+bool StartsLong(const TKabukaIdoArgs& args, int32_t n) {
+    if (args.Bars == nullptr || n < 1 || n > MaxBarCount) return false;
+    return !(args.Bars->Rec[n].Close <= args.Bars->Rec[1].Close);
+}
+
+}  // namespace
+
+TPriceOverlay::TPriceOverlay(const TKabukaIdoArgs& args, int32_t period, bool parabolic, bool draw,
+                             TColor lineColor, bool adjusts)
+    : args_(args),
+      n_(period),
+      parabolic_(parabolic),
+      draw_(draw),
+      lineColor_(lineColor),
+      adjusts_(adjusts),
+      sar_(ParabolicFactors(), StartsLong(args, period)) {
+    if (parabolic) {
+        active_ = true;
+        if (args.ParabolicPos != nullptr) args.ParabolicPos->Clear();
+    } else if (Settings.InpulseSystemFlag) {
+        float& q1 = SisuPeriodTable.InpulseEnvelopeRate[0];
+        if (q1 <= 0.0f) q1 = InpulseDefaultRate;
+        band_ = TBand::Inpulse;
+        rates_[0] = q1;
+        rates_[1] = SisuPeriodTable.InpulseEnvelopeRate[1];
+    } else if (Settings.BollingerFlag) {
+        band_ = TBand::Bollinger;
+        for (int k = 0; k < 3; ++k) rates_[k] = SisuPeriodTable.BollingerWidths[k];
+    } else if (Settings.EnvelopeFlag) {
+        band_ = TBand::Envelope;
+        for (int k = 0; k < 3; ++k) rates_[k] = SisuPeriodTable.EnvelopeRates[k];
+    }
+    active_ = active_ || band_ != TBand::None;
+    if (active_ && draw_) {
+        x_ = CheckedAdd(MainState.ChartRect.Left, SisuDotWidth());
+        if (Settings.AshiDot != 0 && AshiDotTable == nullptr)
+            throw ERangeError("no candle width table");
+    }
+}
+
+int32_t TPriceOverlay::NextX(int32_t bar) const {
+    const int64_t dot = Settings.AshiDot;
+    if (bar < Settings.RangeStartDno || dot == 0) return x_;
+    if (dot < 0 && bar % -dot != 0) return x_;
+    return CheckedAdd(x_, SafeRound(static_cast<float>(AshiDotTable->Dot[bar]) * MainState.ScaleX));
+}
+
+void TPriceOverlay::Bars(const TKabukaRec* work, int32_t first, int32_t last,
+                         const TSisuSeries& series) {
+    if (!active_) return;
+    for (int32_t bar = first; bar <= last; ++bar) {
+        if (work[bar].Open != 0.0f) {
+            const bool kenriOk = !adjusts_ || (bar > 1 && work[bar - 1].KenriDate.Empty());
+            if (parabolic_) {
+                ParabolicBar(work, bar, kenriOk);
+            } else {
+                const float average = series.Value[bar];
+                if (draw_ && average > 0.0f) lineY_ = PriceToY(average);
+                Points(work, bar, average);
+                if (draw_) DrawBands(bar, kenriOk);
+                for (int k = 0; k < 3; ++k) {
+                    prevUpper_[k] = upper_[k];
+                    prevLower_[k] = lower_[k];
+                }
+                prevLineY_ = lineY_;
+            }
+            prevX_ = x_;
+        }
+        if (draw_) x_ = NextX(bar);
+    }
+}
+
+void TPriceOverlay::Points(const TKabukaRec* work, int32_t bar, float average) {
+    if (band_ == TBand::Bollinger) {
+        const TBollingerStat stat = BollingerStats(work, bar, n_);
+        if (!draw_) return;
+        for (int k = 0; k < 3; ++k) {
+            upper_[k] = PriceToY(static_cast<float>(stat.Mean + stat.Sigma * rates_[k]));
+            lower_[k] = PriceToY(static_cast<float>(stat.Mean - stat.Sigma * rates_[k]));
+        }
+        return;
+    }
+    if (!draw_ || band_ == TBand::None) return;
+    const int pairs = band_ == TBand::Inpulse ? 2 : 3;
+    for (int k = 0; k < pairs; ++k) {
+        // A bar the average has not reached yet has no band either (not a band at price 0).
+        if (!(rates_[k] > 0.0f) || !(average > 0.0f)) {
+            upper_[k] = lower_[k] = 0;
+            continue;
+        }
+        upper_[k] = PriceToY((1.0f + rates_[k] / 100.0f) * average);
+        lower_[k] = PriceToY((1.0f - rates_[k] / 100.0f) * average);
+    }
+}
+
+void TPriceOverlay::Segment(int32_t prevY, int32_t y) {
+    if (band_ != TBand::Bollinger && (prevY == 0 || y == 0)) return;
+    TCanvas& c = *args_.Canvas;
+    c.MoveTo(prevX_, prevY);
+    c.LineTo(x_, y);
+}
+
+void TPriceOverlay::DrawBands(int32_t bar, bool kenriOk) {
+    if (!kenriOk || prevX_ == 0) return;
+    if (bar <= static_cast<int64_t>(Settings.RangeStartDno) + 1 || bar > Settings.RangeEndDno)
+        return;
+    TCanvas& c = *args_.Canvas;
+    c.Pen.Width = 1;
+    c.Pen.Style = psSolid;
+    switch (band_) {
+        case TBand::Inpulse:
+            if (prevLineY_ > 0) {
+                c.Pen.Color = lineColor_;
+                Segment(prevLineY_, lineY_);
+            }
+            c.Pen.Color = GetSettingColor(ciEnvelope);
+            for (int k = 0; k < 2; ++k) {
+                if (!(rates_[k] > 0.0f)) continue;
+                Segment(prevUpper_[k], upper_[k]);
+                Segment(prevLower_[k], lower_[k]);
+            }
+            break;
+        case TBand::Bollinger: {
+            const bool shown =
+                Settings.DispMode == 4 || (Settings.DispMode == 8 && prevUpper_[0] < BandClipY);
+            if (prevUpper_[0] == 0 || !shown) break;
+            c.Pen.Color = GetSettingColor(ciBollinger);
+            for (int k = 0; k < 3; ++k)
+                if (rates_[k] > 0.0f) Segment(prevUpper_[k], upper_[k]);
+            for (int k = 0; k < 3; ++k)
+                if (rates_[k] > 0.0f) Segment(prevLower_[k], lower_[k]);
+            break;
+        }
+        case TBand::Envelope:
+            c.Pen.Color = GetSettingColor(ciEnvelope);
+            for (int k = 0; k < 3; ++k) {
+                if (!(rates_[k] > 0.0f)) continue;
+                Segment(prevUpper_[k], upper_[k]);
+                Segment(prevLower_[k], lower_[k]);
+            }
+            break;
+        case TBand::None:
+            break;
+    }
+}
+
+void TPriceOverlay::ParabolicBar(const TKabukaRec* work, int32_t bar, bool kenriOk) {
+    const bool wasLong = sar_.Long();
+    const bool first = !sarStarted_;
+    sarStarted_ = true;
+    const float s = sar_.Step(work[bar].High, work[bar].Low);
+    if (draw_) {
+        const int32_t y = PriceToY(s);
+        // No segment at the first bar or a reversal, none across an uncorrected rights-off
+        // and, like every overlay, none outside the shown bars.
+        if (!first && sar_.Long() == wasLong && prevX_ > 10 && sarY_ > 0 && kenriOk &&
+            bar > static_cast<int64_t>(Settings.RangeStartDno) + 1 && bar <= Settings.RangeEndDno) {
+            TCanvas& c = *args_.Canvas;
+            c.Pen.Width = 1;
+            c.Pen.Style = psSolid;
+            c.Pen.Color = GetSettingColor(sar_.Long() ? ciAshiUp : ciAshiDn);
+            c.Brush.Color = GetSettingColor(ciBkChart);
+            Segment(sarY_, y);
+        }
+        sarY_ = y;
+    }
+    if (args_.ParabolicPos != nullptr) (*args_.ParabolicPos)[bar] = sar_.Long() ? 1.0f : 0.0f;
+}

@@ -1,0 +1,211 @@
+#include "indicators/shinohara.h"
+
+#include "core/color_table.h"
+#include "core/rounding.h"
+#include "core/settings_record.h"
+#include "indicators/sisu_pass.h"
+#include "platform/faults.h"
+#include "state/main_state.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+// The four per-bar terms: high - open, open - low, high - previous close,
+// previous close - low.
+struct TShinoharaTerms {
+    float T[4][MaxBarCount + 1];
+};
+
+void Terms(const TKabukaRec* r, int32_t from, int32_t to, TShinoharaTerms& t) {
+    for (int32_t k = std::max(from, 2); k <= to; ++k) {
+        const float prev = r[k - 1].Close;
+        t.T[0][k] = r[k].High - r[k].Open;
+        t.T[1][k] = r[k].Open - r[k].Low;
+        t.T[2][k] = r[k].High - prev;
+        t.T[3][k] = prev - r[k].Low;
+    }
+}
+
+float Ratio(float a, float b) {
+    return b != 0.0f ? std::fabs(a / b) * 100.0f : 0.0f;
+}
+
+typedef float TLanes __attribute__((vector_size(16)));
+constexpr int32_t Lanes = 4;
+
+// Window sums of the bars i..i + 7 at once, each lane adding its own window oldest first,
+// so that every lane gives the Single sums of the one-bar loop; the eight accumulators are
+// independent, so the additions overlap.
+constexpr int32_t Block = 2 * Lanes;
+void EightBars(const TShinoharaTerms& t, int32_t i, int32_t n, float sums[4][Block]) {
+    TLanes acc[4][2] = {};
+    const int32_t from = i - n + 1;
+    for (int32_t k = 0; k < n; ++k)
+        for (int32_t q = 0; q < 4; ++q)
+            for (int32_t h = 0; h < 2; ++h) {
+                TLanes v;
+                std::memcpy(&v, &t.T[q][from + k + h * Lanes], sizeof v);
+                acc[q][h] += v;
+            }
+    for (int32_t q = 0; q < 4; ++q) std::memcpy(sums[q], acc[q], sizeof acc[q]);
+}
+
+}  // namespace
+
+int32_t CalcSisuShinohara(const TSisuCalcRange& range, int32_t n, TSisuSeries& ar,
+                          TSisuSeries& br) {
+    if (n <= 0 || range.EndDno <= n) return 0;
+    ar.Clear();
+    br.Clear();
+    const int32_t last = std::min(range.LastBar, MaxBarCount);
+    const int32_t first =
+        static_cast<int32_t>(std::max<int64_t>(range.StartDno, static_cast<int64_t>(n) + 2));
+    if (first > last) return 0;
+    static const std::unique_ptr<TShinoharaTerms> terms(new TShinoharaTerms());
+    TShinoharaTerms& t = *terms;
+    const TKabukaRec* r = range.Work.Rec;
+    Terms(r, first - n + 1, last, t);
+    // Rounding keeps the order, so the largest rounded ratio is the largest ratio rounded.
+    float best = 0.0f;
+    auto store = [&](int32_t i, float a1, float a2, float b1, float b2) {
+        const float a = Ratio(a1, a2);
+        const float b = Ratio(b1, b2);
+        ar.Value[i] = a;
+        br.Value[i] = b;
+        best = std::max({best, a, b});
+    };
+    for (int32_t i = first; i <= last;) {
+        if (i > 1 && !range.Work.Rec[i - 1].KenriDate.Empty()) {
+            ApplySisuKenri(range.IssueIndex, i, n, range.Work, range.StartDno);
+            Terms(r, first - n + 1, last, t);
+        }
+        // The bars up to the next rights-off share the terms as they stand.
+        int32_t end = i + 1;
+        while (end <= last && range.Work.Rec[end - 1].KenriDate.Empty()) ++end;
+        int32_t j = i;
+        for (; j + Block <= end; j += Block) {
+            float sums[4][Block];
+            EightBars(t, j, n, sums);
+            for (int32_t l = 0; l < Block; ++l)
+                store(j + l, sums[0][l], sums[1][l], sums[2][l], sums[3][l]);
+        }
+        for (; j < end; ++j) {
+            float s[4] = {0, 0, 0, 0};
+            for (int32_t q = 0; q < 4; ++q)
+                for (int32_t k = j - n + 1; k <= j; ++k) s[q] += t.T[q][k];
+            store(j, s[0], s[1], s[2], s[3]);
+        }
+        i = end;
+    }
+    return SafeRound(best);
+}
+
+int32_t ShinoharaToY(float value, int32_t height) {
+    const int32_t middle = SafeRound(static_cast<float>(height) / 20.0f) * 10;
+    const int32_t step = (ShinoharaScaleMax - ShinoharaScaleMin) / 8;
+    const float centre = static_cast<float>(ShinoharaScaleMin + step * 4);
+    const float f = static_cast<float>(height) / static_cast<float>(step * 10);
+    const float d = (value - centre) * f;
+    return SafeRound(Settings.ReverseChartFlag ? middle + d : middle - d);
+}
+
+namespace {
+
+constexpr uint8_t ciChartText = 10;
+constexpr uint8_t ciShort = 16;
+constexpr uint8_t ciMedium = 17;
+
+void DrawLegend(TCanvas& c, int32_t x0, int32_t height) {
+    c.Font.Size = 8;
+    c.Font.Color = GetSettingColor(ciChartText);
+    c.TextOut(x0 + 5, SafeRound(static_cast<float>(x0) / 2.0f) + 2, "篠原レシオ");
+    const float h = static_cast<float>(height) / 10.0f;
+    const int32_t y = SafeRound(1.5f * h);
+    const struct {
+        const char* Text;
+        uint8_t Color;
+        int32_t TextX, LineX;
+    } items[] = {{"AR", ciShort, 5, 25}, {"BR", ciMedium, 50, 75}};
+    for (const auto& item : items) {
+        c.Font.Color = GetSettingColor(item.Color);
+        c.TextOut(x0 + item.TextX, y - 7, item.Text);
+        c.Pen.Color = GetSettingColor(item.Color);
+        c.MoveTo(x0 + item.LineX, y);
+        c.LineTo(x0 + item.LineX + 10, y);
+    }
+}
+
+}  // namespace
+
+int32_t DispSisuShinohara(int32_t startDno, int32_t endDno, int32_t, const TKabukaDataBlock* bars,
+                          TCanvas* canvas, int32_t, uint8_t use, int32_t issueIndex,
+                          TSisuSeries& seriesAR, TSisuSeries& seriesBR, int32_t& shinoharaMax,
+                          int32_t& shinoharaMin) {
+    if (Settings.RangeEndDno == 0) return 0;
+    const bool chart = use == SisuDrawChart;
+    const int32_t height = MainState.SisuBox.Height();
+    const int32_t middle = SafeRound(static_cast<float>(height) / 20.0f) * 10;
+    const int32_t n = Settings.ChartSinohara;
+    if (n == 0) {
+        if (chart)
+            DrawSisuMessage(canvas, middle, "篠原レシオの計算に必要な計算周期の指定がありません。");
+        return 0;
+    }
+    try {
+        try {
+            if (bars == nullptr) throw ERangeError("no bars");
+            if (n < 0 || endDno <= n) return 0;
+            TSisuWorkCopy copy(*bars);
+            const int32_t d = SisuDotWidth();
+            shinoharaMax = 0;
+            const int32_t x0 = SisuPassFirstX(CheckedAdd(MainState.SisuRect.Left, d));
+            TCanvas* const c = chart ? canvas : nullptr;
+            if (c != nullptr) {
+                c->Pen.Width = 1;
+                c->Pen.Style = psSolid;
+                DrawLegend(*c, x0, height);
+            }
+            const TSisuCalcRange range{copy.Bars(), issueIndex, startDno, endDno,
+                                       std::min(endDno, MaxBarCount)};
+            shinoharaMax = std::max(shinoharaMax, CalcSisuShinohara(range, n, seriesAR, seriesBR));
+            shinoharaMax = ShinoharaScaleMax;
+            shinoharaMin = ShinoharaScaleMin;
+            if (c == nullptr) return 0;
+
+            const bool printing = Settings.DispMode == 3;
+            const TColor colorAR = printing ? clBlack : GetSettingColor(ciShort);
+            const TColor colorBR = printing ? clBlack : GetSettingColor(ciMedium);
+            int32_t x = x0;
+            int32_t prevAR = 0;
+            int32_t prevBR = 0;
+            for (int32_t i = std::max(startDno, 1); i <= range.LastBar; ++i) {
+                const int32_t yAR = ShinoharaToY(seriesAR.Value[i], height);
+                const int32_t yBR = ShinoharaToY(seriesBR.Value[i], height);
+                if (static_cast<int64_t>(Settings.RangeStartDno) + 1 < i &&
+                    i <= Settings.RangeEndDno && x > d) {
+                    c->Pen.Color = colorAR;
+                    c->MoveTo(x - d, prevAR);
+                    c->LineTo(x, yAR);
+                    c->Pen.Color = colorBR;
+                    c->MoveTo(x - d, prevBR);
+                    c->LineTo(x, yBR);
+                }
+                prevAR = yAR;
+                prevBR = yBR;
+                if (i >= Settings.RangeStartDno) x = SisuStepX(x, i);
+            }
+        } catch (...) {
+            if (chart)
+                DrawSisuMessage(canvas, middle,
+                                std::string("篠原レシオの計算エラー：") + CurrentFaultText());
+        }
+    } catch (...) {
+        // Writing the message failed as well.
+    }
+    return 0;
+}

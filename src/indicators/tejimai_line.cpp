@@ -1,0 +1,174 @@
+#include "indicators/tejimai_line.h"
+
+#include "chart/chart_geometry.h"
+#include "core/color_table.h"
+#include "core/rounding.h"
+#include "core/settings_record.h"
+#include "core/small_math.h"
+#include "data/chart_units.h"
+#include "indicators/block_extremes.h"
+#include "indicators/sisu_pane.h"
+#include "data/kenri_adjust.h"
+#include "core/sisu_periods.h"
+#include "platform/faults.h"
+#include "state/main_state.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// True range of every bar against the close before it, worked out once per bar (and again
+// after a rights-off rescales the bars before it).
+// Highs and lows are laid out in arrays of their own for the window extremes.
+struct TTrueRanges {
+    float Tr[MaxBarCount + 1];
+    float High[MaxBarCount + 1];
+    float Low[MaxBarCount + 1];
+    TBlockExtremes Highest;
+    TBlockExtremes Lowest;
+    void Fill(const TKabukaRec* r, int32_t from, int32_t to) {
+        for (int32_t j = std::max(from, 1); j <= to; ++j) {
+            High[j] = r[j].High;
+            Low[j] = r[j].Low;
+            if (j < 2) continue;
+            const float prev = r[j - 1].Close;
+            Tr[j] = MaxFloat3(std::fabs(r[j].High - r[j].Low), std::fabs(r[j].High - prev),
+                              std::fabs(r[j].Low - prev));
+        }
+    }
+    // The windows of n bars ending at from..to.
+    void Extremes(int32_t from, int32_t to, int32_t n) {
+        Highest.Build(High, from, to, n, true);
+        Lowest.Build(Low, from, to, n, false);
+    }
+};
+
+}  // namespace
+
+void CalcTejimaiLine(TKabukaDataBlock& work, int32_t issueIndex, int32_t startDno, int32_t endDno,
+                     int32_t n, TSisuSeries& longExit, TSisuSeries& shortExit) {
+    longExit.Clear();
+    shortExit.Clear();
+    if (n <= 0) return;
+    const TKabukaRec* r = work.Rec;
+    const int32_t first = std::max(startDno, 1);
+    const int32_t last = std::min(endDno, MaxBarCount);
+    if (first > last) return;
+    const int32_t kenriFirst =
+        static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(startDno) + n, INT32_MAX));
+    static const std::unique_ptr<TTrueRanges> ranges(new TTrueRanges());
+    TTrueRanges& tr = *ranges;
+    // Windows end at bars above n; they reach back to bar windowFrom - n + 1 >= 2.
+    const int32_t windowFrom =
+        static_cast<int32_t>(std::max<int64_t>(first, static_cast<int64_t>(n) + 1));
+    if (windowFrom > last) return;
+    const int32_t trFrom = windowFrom - n + 1;
+    tr.Fill(r, trFrom, last);
+    tr.Extremes(windowFrom, last, n);
+    // The window's true ranges are Singles: their sum slides exactly in double precision.
+    double sum = 0.0;
+    int32_t sumEnd = -1;  // sum holds bars sumEnd - n + 1..sumEnd
+    for (int32_t i = first; i <= last; ++i) {
+        if (r[i].Open == 0.0f) continue;
+        if (i > 1 && !MainState.mnHeikatuKenri && !r[i - 1].KenriDate.Empty()) {
+            AdjustKabukaForKenri(issueIndex, i, n, work, kenriFirst, SisuPeriodTable.IdoKind);
+            tr.Fill(r, trFrom, last);
+            tr.Extremes(windowFrom, last, n);
+            sumEnd = -1;
+        }
+        if (i - n <= 0) continue;
+        const float hi = std::max(0.0f, tr.Highest.At(i));
+        const float lo = std::min(2147483648.0f, tr.Lowest.At(i));
+        if (sumEnd < 0 || i - sumEnd >= n) {
+            sum = 0.0;
+            for (int32_t j = i; j > i - n; --j) sum += tr.Tr[j];
+        } else {
+            for (int32_t j = sumEnd + 1; j <= i; ++j)
+                sum += static_cast<double>(tr.Tr[j]) - tr.Tr[j - n];
+        }
+        sumEnd = i;
+        const double atr = RoundHalfEven(sum / n);
+        longExit.Value[i] = static_cast<float>(hi - 3.0 * atr);
+        shortExit.Value[i] = static_cast<float>(lo + 3.0 * atr);
+    }
+}
+
+namespace {
+
+constexpr uint8_t ciBkChart = 2;
+
+int32_t DotsOf(int32_t i) {
+    if (AshiDotTable == nullptr) throw ERangeError("no candle width table");
+    return SafeRound(static_cast<float>(AshiDotTable->Dot[CheckedIndex(i, 0, MaxBarCount)]) *
+                     MainState.ScaleX);
+}
+
+// The x after bar i by the candle width setting.
+int32_t AdvanceX(int32_t x, int32_t i) {
+    if (i < Settings.RangeStartDno || Settings.AshiDot == 0) return x;
+    if (Settings.AshiDot < 0 && i % -static_cast<int64_t>(Settings.AshiDot) != 0) return x;
+    return CheckedAdd(x, DotsOf(i));
+}
+
+void DrawTejimai(const TKabukaDataBlock& bars, int32_t startDno, int32_t endDno, TCanvas& c,
+                 const TSisuSeries& longExit, const TSisuSeries& shortExit) {
+    const int32_t dotw = SafeRound(static_cast<float>(CandleDotWidth()) * MainState.ScaleX);
+    int32_t x = CheckedAdd(MainState.ChartRect.Left, dotw);
+    TPoint prevLong{0, 0};
+    TPoint prevShort{0, 0};
+    bool prevValid = false;
+    const bool printing = Settings.DispMode == 3;
+    c.Pen.Style = psSolid;
+    c.Pen.Width = 1;
+    const int32_t last = std::min(endDno, MaxBarCount);
+    for (int32_t i = std::max(startDno, 1); i <= last; ++i) {
+        const TKabukaRec& bar = bars.Rec[i];
+        if (bar.Open == 0.0f) {
+            x = CheckedAdd(x, DotsOf(i));
+            continue;
+        }
+        // Bars without a full window have no level; no segment reaches them.
+        const bool valid = longExit.Value[i] != 0.0f || shortExit.Value[i] != 0.0f;
+        const int32_t y1 = valid ? PriceToY(longExit.Value[i]) : 0;
+        const int32_t y2 = valid ? PriceToY(shortExit.Value[i]) : 0;
+        if (valid && prevValid && i > 1 && !MainState.mnHeikatuKenri &&
+            bars.Rec[i - 1].KenriDate.Empty() && Settings.RangeStartDno + 1 < i &&
+            i <= Settings.RangeEndDno) {
+            c.Pen.Width = 2;
+            c.Pen.Color = printing ? clBlack : GetSettingColor(ciAshiDn);
+            c.MoveTo(prevLong.X, prevLong.Y);
+            c.LineTo(x, y1);
+            c.Pen.Color = printing ? clBlack : GetSettingColor(ciAshiUp);
+            c.MoveTo(prevShort.X, prevShort.Y);
+            c.LineTo(x, y2);
+        }
+        prevLong = TPoint{x, y1};
+        prevShort = TPoint{x, y2};
+        prevValid = valid;
+        x = AdvanceX(x, i);
+    }
+}
+
+}  // namespace
+
+void DispTejimaiLine(int32_t startDno, int32_t endDno, int32_t, const TKabukaDataBlock* bars,
+                     TCanvas* canvas, uint8_t use, int32_t issueIndex, int32_t period) {
+    if (use != 0 || bars == nullptr) return;
+    try {
+        static const std::unique_ptr<TSisuSeries> longExit(new TSisuSeries());
+        static const std::unique_ptr<TSisuSeries> shortExit(new TSisuSeries());
+        longExit->Clear();
+        if (period <= 0) return;
+        TSisuWorkCopy copy(*bars);
+        CalcTejimaiLine(copy.Bars(), issueIndex, startDno, endDno, period, *longExit, *shortExit);
+        if (canvas != nullptr) {
+            DrawTejimai(*bars, startDno, endDno, *canvas, *longExit, *shortExit);
+            canvas->Brush.Color = GetSettingColor(ciBkChart);
+        }
+    } catch (...) {
+        // The line ends where it failed; the chart goes on.
+    }
+}

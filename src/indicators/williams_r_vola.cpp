@@ -1,0 +1,248 @@
+#include "indicators/williams_r_vola.h"
+
+#include "chart/chart_globals.h"
+#include "chart/sisu_scale.h"
+#include "core/number_format.h"
+#include "core/rounding.h"
+#include "core/settings_record.h"
+#include "indicators/block_extremes.h"
+#include "indicators/sisu_kinds.h"
+#include "indicators/sisu_pass.h"
+#include "indicators/sisu_scale_labels.h"
+#include "platform/faults.h"
+#include "state/main_state.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+
+namespace {
+
+struct TWindowPrices {
+    float High[MaxBarCount + 1];
+    float Low[MaxBarCount + 1];
+    TBlockExtremes Highest;
+    TBlockExtremes Lowest;
+    // The windows of width bars ending at from..to.
+    void Fill(const TKabukaRec* r, int32_t from, int32_t to, int32_t width) {
+        for (int32_t k = from - width + 1; k <= to; ++k) {
+            High[k] = r[k].High;
+            Low[k] = r[k].Low != 0.0f ? r[k].Low : std::numeric_limits<float>::infinity();
+        }
+        Highest.Build(High, from, to, width, true);
+        Lowest.Build(Low, from, to, width, false);
+    }
+};
+
+}  // namespace
+
+int32_t CalcSisuWilliamsR(const TSisuCalcRange& range, int32_t n, TSisuSeries& series,
+                          TSisuSeries& inverted) {
+    if (n <= 0 || range.EndDno <= n) return 0;
+    series.Clear();
+    inverted.Clear();
+    int32_t s =
+        static_cast<int32_t>(std::max<int64_t>(static_cast<int64_t>(range.StartDno) - n - 10, 0));
+    if (s <= n) s = n + 1;
+    const TKabukaRec* r = range.Work.Rec;
+    const int32_t last = std::min(range.LastBar, MaxBarCount);
+    if (s + 1 > last) return s + 1;
+    // Highs and lows in arrays of their own for the window extremes; a low of 0 never counts.
+    static const std::unique_ptr<TWindowPrices> prices(new TWindowPrices());
+    TWindowPrices& w = *prices;
+    w.Fill(r, s + 1, last, n + 1);
+    for (int32_t i = s + 1; i <= last; ++i) {
+        if (r[i].Open == 0.0f) continue;
+        if (ApplySisuKenri(range.IssueIndex, i, n, range.Work, s + 1))
+            w.Fill(r, s + 1, last, n + 1);
+        const float hh = std::max(0.0f, w.Highest.At(i));
+        const float ll = w.Lowest.At(i);
+        float v = 0.0f;
+        // A window with no low at all has no range either.
+        if (ll != std::numeric_limits<float>::infinity() && hh - ll != 0.0f)
+            // Differences of Singles and their hundredfold are exact in double precision,
+            // and a quotient of such numbers that is not a half lies too far from one for
+            // the double's rounding to reach it: the whole number is the extended one's.
+            v = static_cast<float>(RoundHalfEven(100.0 * (static_cast<double>(hh) - r[i].Close) /
+                                                 (static_cast<double>(hh) - ll)));
+        series.Value[i] = v;
+        inverted.Value[i] = 100.0f - v;
+    }
+    return s + 1;
+}
+
+void CalcSisuVola(const TSisuCalcRange& range, int32_t p, TSisuSeries& series) {
+    series.Clear();
+    if (p <= 0 || p > MaxBarCount) return;  // no window of p bars fits the series
+    const TKabukaRec* r = range.Work.Rec;
+    const int64_t firstValue = static_cast<int64_t>(range.StartDno) + p + 2;
+    double sum = 0.0;
+    int32_t sumEnd = -1;  // sum holds the closes of bars sumEnd - p + 1..sumEnd
+    const int32_t last = std::min(range.LastBar, MaxBarCount);
+    const int32_t kenriFirst = CheckedAdd(CheckedAdd(range.StartDno, p), 1);
+    for (int32_t i = std::max(range.StartDno, 1); i <= last; ++i) {
+        if (r[i].Open == 0.0f) continue;
+        if (!r[i - 1].KenriDate.Empty() &&
+            ApplySisuKenri(range.IssueIndex, i, p, range.Work, kenriFirst))
+            sumEnd = -1;
+        if (i < firstValue || i - p + 1 < 1) continue;
+        // Closes are Singles: their window sum slides exactly in double precision.
+        if (sumEnd < 0 || i - sumEnd >= p) {
+            sum = 0.0;
+            for (int32_t k = i - p + 1; k <= i; ++k) sum += r[k].Close;
+        } else {
+            for (int32_t k = sumEnd + 1; k <= i; ++k)
+                sum += static_cast<double>(r[k].Close) - r[k - p].Close;
+        }
+        sumEnd = i;
+        const double mean = sum / p;
+        double squares = 0.0;
+        for (int32_t k = i - p + 1; k <= i; ++k) {
+            const double d = mean - r[k].Close;
+            squares += d * d;
+        }
+        if (r[i].Close == 0.0f) throw EDivByZero();
+        series.Value[i] = static_cast<float>(std::sqrt(squares / p) / r[i].Close * 100.0);
+    }
+}
+
+namespace {
+
+constexpr int32_t kWilliamsRKind = 19;
+constexpr int32_t kVolaKind = 20;
+
+// round(PaneY -+ U x ScalePen): the row a pane's scale is measured from.
+int32_t UnitRow(int32_t paneY, bool up) {
+    const float u = SisuUnitHeight * MainState.ScalePen;
+    return SafeRound(up ? static_cast<float>(paneY) - u : static_cast<float>(paneY) + u);
+}
+
+void SolidSegment(TCanvas& c, TColor color, TPoint from, TPoint to) {
+    c.Pen.Color = Settings.DispMode == 3 ? clBlack : color;
+    c.Pen.Style = psSolid;
+    c.MoveTo(from.X, from.Y);
+    c.LineTo(to.X, to.Y);
+}
+
+bool TestedBarHasOpen(const TSisuPaneContext& ctx) {
+    const int64_t tested = static_cast<int64_t>(ctx.Args.EndDno) - ctx.Args.Window;
+    return tested >= 1 && tested <= MaxBarCount && ctx.Work.Rec[tested].Open != 0;
+}
+
+}  // namespace
+
+int32_t DispSisuWilliamsR(const TSisuPaneArgs& args) {
+    static const TSisuEntryTexts texts = {"ウイリアム％Ｒの表示には周期の指定が必要です。",
+                                          "ウイリアムズＲの計算エラー："};
+    TSisuPaneArgs one = args;
+    one.Period2 = one.Period3 = 0;
+    return RunSisuEntry(one, texts, [&](TSisuPaneContext& ctx) {
+        if (args.Series1 == nullptr) throw EQuelbaFault(TFaultClass::Other, "no result series");
+        TSisuSeries& s = *args.Series1;
+        static const std::unique_ptr<TSisuSeries> inverted(new TSisuSeries());
+        const TSisuCalcRange range = SisuCalcRange(ctx, TestedBarHasOpen(ctx));
+        const int32_t first = CalcSisuWilliamsR(range, args.Period1, s, *inverted);
+        if (first == 0) return;
+
+        // 0 lies a unit above PaneY, 100 a unit below it (the other way when reversed).
+        const int32_t r = UnitRow(args.PaneY, !Settings.ReverseChartFlag);
+        const float k = MainState.ScalePen * SisuUnitHeight / 12.5f / 4.0f;
+        const int32_t level = SisuKindInfo(kWilliamsRKind).LevelIndex;
+        const float sell = Settings.SisuMarkPara1[level];
+        const float buy = Settings.SisuMarkPara2[level];
+        const TColor color = SisuLineColor(args.PaneNo, 1);
+        TSisuPass pass(args, SisuPassFirstX(CheckedAdd(MainState.SisuRect.Left, SisuDotWidth())));
+        TCanvas* const canvas = ctx.Drawing() ? args.Canvas : nullptr;
+        if (canvas != nullptr) canvas->Pen.Width = SisuLineWidth(args.PaneNo);
+        uint8_t testDirection = 0;
+        uint8_t markDirection = 0;
+        TPoint prev{0, 0};
+        for (int32_t i = first; i <= range.LastBar; ++i) {
+            if (ctx.Work.Rec[i].Open == 0.0f) continue;
+            const float v = s.Value[i];
+            const int32_t y = SisuValueToY(r, v, -k);
+            const bool goOn = pass.Test(i, v, y, sell, buy, s, testDirection);
+            if (canvas != nullptr && static_cast<int64_t>(Settings.RangeStartDno) + 1 < i &&
+                i <= Settings.RangeEndDno && prev.X != 0) {
+                SolidSegment(*canvas, color, prev, TPoint{pass.X(), y});
+                if (Settings.SisuTenkanFlag)
+                    DrawSisuTenkanMarks(canvas, i, y, pass.X(), sell, buy, *inverted,
+                                        markDirection);
+            }
+            AddSisuSum(kWilliamsRKind, args.SisuDrawMode, i, inverted->Value[i] - 50.0f);
+            prev = TPoint{pass.X(), y};
+            pass.Advance(i);
+            if (!goOn) break;
+        }
+        ctx.Result = pass.Result;
+    });
+}
+
+int32_t DispSisuVola(const TSisuPaneArgs& args) {
+    static const TSisuEntryTexts texts = {"ボラテイリテイの表示には周期の指定が必要です。",
+                                          "ボラテイリテイの計算エラー："};
+    TSisuPaneArgs one = args;
+    one.Period2 = one.Period3 = 0;
+    return RunSisuEntry(one, texts, [&](TSisuPaneContext& ctx) {
+        if (args.Series1 == nullptr) throw EQuelbaFault(TFaultClass::Other, "no result series");
+        TSisuSeries& s = *args.Series1;
+        const int32_t p = args.Period1;
+        const TSisuCalcRange range = SisuCalcRange(ctx, TestedBarHasOpen(ctx));
+        CalcSisuVola(range, p, s);
+
+        float max = -2147483648.0f;
+        float min = 2147483648.0f;
+        for (int32_t i = std::max(args.StartDno, 0); i <= std::min(args.EndDno, MaxBarCount); ++i) {
+            if (static_cast<int64_t>(i) <= static_cast<int64_t>(Settings.RangeStartDno) + 30)
+                continue;
+            const float v = s.Value[i];
+            if (v > max) max = v;
+            if (v != 0.0f && v < min) min = v;
+        }
+        float middle = 0.0f;
+        float span = 0.0f;
+        std::string top, bottom, mid;
+        // A range that no shown value reached has no scale (the starting values would be
+        // rounded into one).
+        if (max != -2147483648.0f)
+            MakeScaleLabels(0, max, min, 1.0f, middle, top, bottom, mid, span);
+        const bool chart = args.SisuDrawMode == SisuDrawChart;
+        const int32_t r = UnitRow(args.PaneY, Settings.ReverseChartFlag);
+        if (chart && args.PaneNo != 0 && (Settings.SisuPaneMode == 1 || Settings.SisuPaneMode == 2))
+            DrawSisuScale(true, "ﾎﾞﾗﾃｨﾘﾃｨｰ(" + NumToText(static_cast<float>(p)) + ")", false,
+                          &MainState.SisuBox.Canvas(), &MainState.SisuMemoriBox.Canvas(), r,
+                          args.PaneNo, kVolaKind, top, mid, bottom);
+        const float k =
+            chart && span != 0.0f ? 2.0f * MainState.ScalePen * SisuUnitHeight / span : 0.0f;
+
+        const TColor color = SisuLineColor(args.PaneNo, 1);
+        TSisuPass pass(args, SisuPassFirstX(CheckedAdd(MainState.ChartRect.Left, SisuDotWidth())));
+        // Without a span (too few shown bars, or no values) there is no scale: no line.
+        TCanvas* const canvas = ctx.Drawing() && span != 0.0f ? args.Canvas : nullptr;
+        if (canvas != nullptr) canvas->Pen.Width = SisuLineWidth(args.PaneNo);
+        TPoint prev{0, 0};
+        for (int32_t i = std::max(args.StartDno, 1); i <= range.LastBar; ++i) {
+            if (ctx.Work.Rec[i].Open == 0.0f) continue;
+            const float v = s.Value[i];
+            const int32_t y = SisuValueToY(r, v, k);
+            // No turn marks for this pane: use 2 finds nothing.
+            bool goOn = true;
+            if (args.SisuDrawMode == SisuDrawLevelTest && pass.Tested(i)) {
+                pass.Result |= SisuLevelTest(v);
+                goOn = false;
+            }
+            if (canvas != nullptr && Settings.RangeStartDno < i && i <= Settings.RangeEndDno &&
+                static_cast<int64_t>(i) > static_cast<int64_t>(p) + 2 && prev.X != 0)
+                SolidSegment(*canvas, color, prev, TPoint{pass.X(), y});
+            // The calculation and the drawing run each add their share.
+            AddSisuSum(kVolaKind, args.SisuDrawMode, i, v - 50.0f);
+            AddSisuSum(kVolaKind, args.SisuDrawMode, i, v - 50.0f);
+            prev = TPoint{pass.X(), y};
+            pass.Advance(i);
+            if (!goOn) break;
+        }
+        ctx.Result = pass.Result;
+    });
+}

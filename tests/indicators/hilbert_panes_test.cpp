@@ -1,0 +1,113 @@
+// Hilbert oscillator and sine wave panes: values from the cycle measurement, the warm-up
+// bars that are never drawn, and the flat series that draws nothing.
+#include "indicators/hilbert_panes.h"
+
+#include "indicators/sisu_kinds.h"
+#include "sisu_pane_env.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+class HilbertPanes : public SisuPaneEnv {
+protected:
+    static void Cycle(int32_t count) {
+        for (int32_t i = 1; i <= count; ++i) {
+            TKabukaRec& r = KabukaData->Rec[i];
+            const float c = std::round(1000 + 60 * std::sin(2 * 3.14159265f * i / 18.0f));
+            r.Date = "050301";
+            r.Open = r.Close = c;
+            r.High = c + 5;
+            r.Low = c - 5;
+        }
+        KabukaCount = count;
+    }
+    static int Count(TColor color, int xFrom, int xTo) {
+        int n = 0;
+        for (int y = 0; y < 400; ++y)
+            for (int x = xFrom; x <= xTo; ++x) n += Pixel(x, y) == color;
+        return n;
+    }
+    std::unique_ptr<THilbertWork> work = std::make_unique<THilbertWork>();
+    TSisuSeries out{}, half{};
+    const TColor line1 = RGB(255, 128, 0), line2 = RGB(0, 200, 80);
+    void SetUp() override {
+        SisuPaneEnv::SetUp();
+        SetSettingColor(58, line1);
+        SetSettingColor(59, line2);
+    }
+};
+
+TEST_F(HilbertPanes, OscillatorAveragesTheDetrendedPrice) {
+    Cycle(200);
+    const THilbertOscResult res = CalcHilbertOscillator(*KabukaData, 1, 200, *work, out, half);
+    EXPECT_EQ(1, res.First);
+    // The same measurement by hand at bar 120: the detrended values of the last quarter
+    // and half cycle, averaged.
+    std::memset(work.get(), 0, sizeof(THilbertWork));
+    std::vector<double> detrended(201, 0.0);
+    for (int32_t i = 1; i <= 120; ++i) {
+        ShiftHilbertHistory(*work);
+        CalcHilbertCycle(*KabukaData, i, 1, false, *work);
+        const double period = work->Row[hrSmoothPeriod][0];
+        detrended[i] = static_cast<float>(0.5 * (work->Row[hrSmooth][0] - work->Row[hrSmooth][2]) *
+                                          (0.1759 * period + 0.4607));
+    }
+    const double period = work->Row[hrSmoothPeriod][0];
+    const int m = static_cast<int>(period / 4), n = static_cast<int>(period / 2);
+    ASSERT_GT(m, 0);
+    double quarter = 0, halfSum = 0;
+    for (int k = 0; k < m; ++k) quarter += detrended[120 - k];
+    for (int k = 0; k < n; ++k) halfSum += detrended[120 - k];
+    EXPECT_NEAR(1.25 * quarter / m, out.Value[120], 1e-3);
+    EXPECT_NEAR(1.57 * halfSum / n, half.Value[120], 1e-3);
+    EXPECT_GT(res.Max, 0.0f);
+}
+
+TEST_F(HilbertPanes, OscillatorDrawsFromItsFourteenthBar) {
+    Cycle(300);
+    TSisuPaneArgs args = Args(SisuDrawChart, 1, 300);
+    Settings.RangeStartDno = 0;
+    Settings.RangeEndDno = 300;
+    EXPECT_EQ(0, CallSisuEntry(31, args));
+    // Bar i lies at x = i: the first segment ends at bar 14.
+    EXPECT_EQ(0, Count(line1, 0, 12) + Count(line2, 0, 12));
+    EXPECT_GT(Count(line1, 14, 399), 100);
+    EXPECT_GT(Count(line2, 14, 399), 100);
+}
+
+TEST_F(HilbertPanes, FlatPricesDrawNothing) {
+    for (int32_t i = 1; i <= 200; ++i) {
+        TKabukaRec& r = KabukaData->Rec[i];
+        r.Open = r.High = r.Low = r.Close = 500;
+    }
+    KabukaCount = 200;
+    TSisuPaneArgs args = Args(SisuDrawChart, 1, 200);
+    CallSisuEntry(31, args);
+    EXPECT_EQ(0, Count(line1, 0, 399) + Count(line2, 0, 399));
+}
+
+TEST_F(HilbertPanes, SineWaveIsThePhaseOfTheMeasuredCycle) {
+    Cycle(200);
+    const int32_t first = CalcSineWavePhase(*KabukaData, 20, 200, *work, out);
+    EXPECT_EQ(20, first);
+    for (int32_t i = 0; i <= 25; ++i) EXPECT_EQ(0.0f, out.Value[i]) << i;
+    std::memset(work.get(), 0, sizeof(THilbertWork));
+    for (int32_t i = 26; i <= 150; ++i) {
+        ShiftHilbertHistory(*work);
+        CalcHilbertCycle(*KabukaData, i, 20, false, *work);
+        ASSERT_EQ(work->Row[hrPhase][0], out.Value[i]) << i;
+    }
+    // Both lines are drawn, from six candles into the pane.
+    TSisuPaneArgs args = Args(SisuDrawChart, 20, 200);
+    Settings.RangeStartDno = 0;
+    CallSisuEntry(30, args);
+    EXPECT_GT(Count(line1, 0, 399), 100);
+    EXPECT_GT(Count(line2, 0, 399), 100);
+}
+
+}  // namespace

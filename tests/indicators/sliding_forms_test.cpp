@@ -1,0 +1,202 @@
+// The RSI, MACD signal, stochastics and RCI slide their window sums, extremes and ranks
+// from bar to bar. Here each is checked against the plain form that forms every bar's
+// sums, extremes and ranks afresh, on a long random series with holes, ties and a
+// rights-off: the Singles must be the same.
+#include "indicators/macd.h"
+#include "indicators/rci.h"
+#include "indicators/rsi.h"
+#include "indicators/stochastics.h"
+
+#include "data/kenri_adjust.h"
+#include "sisu_pane_env.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <random>
+
+namespace {
+
+constexpr int32_t kBars = MaxBarCount;
+constexpr int32_t kKenriBar = 6000;  // last bar before a 1:2 split
+
+class SlidingForms : public SisuPaneEnv {
+protected:
+    void SetUp() override {
+        SisuPaneEnv::SetUp();
+        std::mt19937 rng(20240611);
+        std::uniform_int_distribution<int> step(-12, 12), spread(0, 9), hole(0, 199);
+        float c = 3000;
+        for (int32_t i = 1; i <= kBars; ++i) {
+            TKabukaRec& bar = KabukaData->Rec[i];
+            bar.Date = "050301";
+            c = std::max(50.0f, c + static_cast<float>(step(rng)));
+            const bool isHole = i > 40 && hole(rng) == 0;
+            bar.Open = isHole ? 0 : c;
+            bar.Close = isHole ? 0 : c;
+            bar.High = isHole ? 0 : c + static_cast<float>(spread(rng));
+            bar.Low = isHole ? 0 : c - static_cast<float>(spread(rng));
+        }
+        KabukaData->Rec[kKenriBar].KenriDate = "050301";
+        MainState.KenriList.Add("1301=20050301:1:100");
+        work = std::make_unique<TKabukaDataBlock>();
+        reference = std::make_unique<TKabukaDataBlock>();
+        Refresh();
+    }
+    void Refresh() {
+        std::memcpy(work.get(), KabukaData, sizeof(TKabukaDataBlock));
+        std::memcpy(reference.get(), KabukaData, sizeof(TKabukaDataBlock));
+    }
+    TSisuCalcRange Range(TKabukaDataBlock& bars, int32_t start = 1) {
+        return TSisuCalcRange{bars, kIssue, start, kBars, kBars};
+    }
+    static void ExpectSame(const TSisuSeries& expected, const TSisuSeries& actual,
+                           const char* what) {
+        for (int32_t i = 0; i <= kBars; ++i)
+            ASSERT_EQ(expected.Value[i], actual.Value[i]) << what << " at bar " << i;
+    }
+
+    std::unique_ptr<TKabukaDataBlock> work, reference;
+};
+
+// RSI with both sums formed afresh at every bar.
+void FreshRsi(const TSisuCalcRange& r, int32_t n, TSisuSeries& s) {
+    s.Clear();
+    TKabukaRec* bars = r.Work.Rec;
+    for (int32_t i = r.StartDno; i <= r.LastBar; ++i) {
+        if (bars[i].Close == 0) continue;
+        ApplySisuKenri(r.IssueIndex, i, n, r.Work, r.StartDno);
+        if (i < n + 3) continue;
+        double up = 0, down = 0;
+        for (int32_t k = i - n + 1; k <= i; ++k) {
+            const double d = static_cast<double>(bars[k].Close) - bars[k - 1].Close;
+            if (d > 0) up += d;
+            if (d < 0) down -= d;
+        }
+        if (up + down > 0) s.Value[i] = static_cast<float>(100.0 * up / (up + down));
+    }
+}
+
+TEST_F(SlidingForms, Rsi) {
+    for (int32_t n : {2, 14, 40}) {
+        SCOPED_TRACE(n);
+        Refresh();
+        TSisuSeries sliding{}, fresh{};
+        CalcSisuRSI(Range(*work), n, sliding);
+        FreshRsi(Range(*reference), n, fresh);
+        ExpectSame(fresh, sliding, "RSI");
+        EXPECT_GT(std::count_if(sliding.Value, sliding.Value + kBars + 1,
+                                [](float v) { return v != 0; }),
+                  kBars / 2);
+    }
+}
+
+TEST_F(SlidingForms, MacdSignal) {
+    // The signal formed afresh from the MACD values the calculation left.
+    for (int32_t p3 : {1, 9, 30}) {
+        SCOPED_TRACE(p3);
+        Refresh();
+        TSisuSeries macd{}, signal{};
+        const int32_t s = MacdFirstBar(200, 12, 26, p3);
+        CalcSisuMACD(Range(*work, s), 12, 26, p3, macd, signal);
+        TSisuSeries fresh{};
+        int32_t c = 0;
+        for (int32_t i = s; i <= kBars; ++i) {
+            if (work->Rec[i].Close == 0) continue;
+            if (++c < 26 + p3) continue;
+            double sum = 0;
+            for (int32_t k = i - p3 + 1; k <= i; ++k) sum += macd.Value[k];
+            fresh.Value[i] = static_cast<float>(sum / p3);
+        }
+        ExpectSame(fresh, signal, "signal");
+        EXPECT_NE(0, signal.Value[kBars]);
+    }
+}
+
+// Stochastics with the extremes scanned and the sums formed afresh at every bar.
+void FreshStc(const TSisuCalcRange& r, int32_t a, int32_t b, int32_t c, TSisuSeries& k,
+              TSisuSeries& d, TSisuSeries& slow) {
+    k.Clear();
+    d.Clear();
+    slow.Clear();
+    auto num = std::make_unique<TSisuSeries>(), den = std::make_unique<TSisuSeries>();
+    num->Clear();
+    den->Clear();
+    TKabukaRec* bars = r.Work.Rec;
+    for (int32_t i = r.StartDno; i <= r.LastBar; ++i) {
+        if (bars[i].Open == 0) continue;
+        ApplySisuKenri(r.IssueIndex, i, std::max({a, b, c}), r.Work, r.StartDno);
+        if (i >= a + 2) {
+            float hh = 0, ll = 2147483648.0f;
+            for (int32_t j = i - a + 1; j <= i; ++j) {
+                hh = std::max(hh, bars[j].High);
+                if (bars[j].Low != 0 && bars[j].Low < ll) ll = bars[j].Low;
+            }
+            num->Value[i] = static_cast<float>(static_cast<double>(bars[i].Close) - ll);
+            den->Value[i] = static_cast<float>(static_cast<double>(hh) - ll);
+            if (den->Value[i] != 0)
+                k.Value[i] = static_cast<float>(100.0 * num->Value[i] / den->Value[i]);
+        }
+        if (i >= b + 2) {
+            double ns = 0, ds = 0;
+            for (int32_t j = i - b + 1; j <= i; ++j) {
+                ns += num->Value[j];
+                ds += den->Value[j];
+            }
+            if (ds > 0) d.Value[i] = static_cast<float>(100.0 * ns / ds);
+            double ss = 0;
+            for (int32_t j = std::max(i - c + 1, 0); j <= i; ++j) ss += d.Value[j];
+            slow.Value[i] = static_cast<float>(ss / c);
+        }
+    }
+}
+
+TEST_F(SlidingForms, Stochastics) {
+    const int32_t cases[][3] = {{13, 6, 6}, {5, 14, 3}, {40, 2, 9}};
+    for (const auto& p : cases) {
+        SCOPED_TRACE(p[0]);
+        Refresh();
+        auto k = std::make_unique<TSisuSeries>(), d = std::make_unique<TSisuSeries>(),
+             slow = std::make_unique<TSisuSeries>();
+        auto fk = std::make_unique<TSisuSeries>(), fd = std::make_unique<TSisuSeries>(),
+             fslow = std::make_unique<TSisuSeries>();
+        CalcSisuSTC(Range(*work), p[0], p[1], p[2], *k, *d, *slow);
+        FreshStc(Range(*reference), p[0], p[1], p[2], *fk, *fd, *fslow);
+        ExpectSame(*fk, *k, "%K");
+        ExpectSame(*fd, *d, "%D");
+        ExpectSame(*fslow, *slow, "slow %D");
+    }
+}
+
+// RCI with every window ranked afresh by the ranking routine.
+void FreshRci(const TSisuCalcRange& r, int32_t n, TSisuSeries& s) {
+    s.Clear();
+    TKabukaRec* bars = r.Work.Rec;
+    const float f = static_cast<float>(6.0 / (static_cast<double>(n) * (n * n - 1.0)));
+    auto ranks = std::make_unique<TRciRanks>();
+    for (int32_t i = r.StartDno; i <= r.LastBar; ++i) {
+        if (!bars[i].KenriDate.Empty())
+            AdjustKabukaForKenri(r.IssueIndex, i + 1, n, r.Work, r.StartDno,
+                                 SisuPeriodTable.IdoKind);
+        if (i < n + 2) continue;
+        CalcRCISeries(*ranks, bars, n, i - n + 1, i);
+        double d = 0;
+        for (int32_t j = 1; j <= n; ++j) d += (j - (*ranks)[j]) * static_cast<double>(j - (*ranks)[j]);
+        s.Value[i] = static_cast<float>(100.0 - static_cast<double>(f) * d * 100.0);
+    }
+}
+
+TEST_F(SlidingForms, Rci) {
+    for (int32_t n : {2, 9, 21, 52}) {
+        SCOPED_TRACE(n);
+        Refresh();
+        TSisuSeries sliding{}, fresh{};
+        CalcSisuRCI(Range(*work), n, sliding);
+        FreshRci(Range(*reference), n, fresh);
+        ExpectSame(fresh, sliding, "RCI");
+    }
+}
+
+}  // namespace
