@@ -55,8 +55,8 @@ void SetUpChart() {
     PriceLow = 600;
     PriceHigh = 1400;
     PriceRange = 800;
-    PriceAreaHeight = 1000;
-    PriceAreaBottom = 1040;
+    PricePaneHeight = 1000;
+    PricePaneBottom = 1040;
 }
 
 TKabukaIdoArgs Args(int32_t kind, int32_t startDno, uint8_t use,

@@ -62,7 +62,7 @@ void SetUp() {
     MainState.ChartRect = TRect{0, 0, kWidth, 1080};
     MainState.SisuBox.SetSize(kWidth, 12 * kUnit);
     MainState.SisuMemoriBox.SetSize(60, 12 * kUnit);
-    SisuUnitHeight = kUnit;
+    SisuStepPixels = kUnit;
     TSisuPeriodTable& t = SisuPeriodTable;
     const int32_t rsi[3] = {14, 0, 0}, macd[3] = {12, 24, 9}, stc[3] = {-13, 6, 6},
                   rci[3] = {21, 0, 0};

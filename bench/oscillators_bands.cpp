@@ -68,8 +68,8 @@ void SetUpBars() {
     PriceLow = 600;
     PriceHigh = 1400;
     PriceRange = 800;
-    PriceAreaHeight = 1000;
-    PriceAreaBottom = 1040;
+    PricePaneHeight = 1000;
+    PricePaneBottom = 1040;
     BandClipY = kHeight * 3 / 4;
 }
 

@@ -30,7 +30,7 @@ void StepSixPanes(benchmark::State& state) {
     MainState.SisuRect = TRect{0, 0, 1000, 600};
     MainState.SisuBox = TBitmap(1000, 600);
     MainState.SisuMemoriBox = TBitmap(60, 600);
-    SisuUnitHeight = 600.0f / 19 - 0.1f;
+    SisuStepPixels = 600.0f / 19 - 0.1f;
     KabukaCount = MaxBarCount;
     for (int32_t i = 1; i <= MaxBarCount; ++i) {
         KabukaData->Rec[i].Close = 500;

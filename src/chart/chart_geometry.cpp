@@ -36,18 +36,18 @@ bool UsesLogScale() {
 int32_t LogPriceToY(float price) {
     const double logLow = std::log10(static_cast<double>(PriceLow));
     const double logHigh = std::log10(static_cast<double>(PriceHigh));
-    const double k = (static_cast<double>(PriceAreaBottom) - PriceAreaTop - PriceAreaMargin) /
+    const double k = (static_cast<double>(PricePaneBottom) - PricePaneTop - PriceAreaMargin) /
                      (logHigh - logLow);
     if (!std::isfinite(k) || k < 0.0) return 0;
     const double logPrice = price > 0.0f ? std::log10(static_cast<double>(price)) : 0.0;
-    return RoundOrZero(static_cast<double>(MainState.LogChartBaseY) + PriceAreaBottom -
+    return RoundOrZero(static_cast<double>(MainState.LogChartBaseY) + PricePaneBottom -
                        k * (logPrice - logLow));
 }
 
 int32_t LinearPriceToY(float price) {
-    const double span = (static_cast<double>(price) - PriceLow) * PriceAreaHeight / PriceRange;
+    const double span = (static_cast<double>(price) - PriceLow) * PricePaneHeight / PriceRange;
     const double v = Settings.ReverseChartFlag ? span + 1.0 + 2.0 * PriceAreaMargin
-                                               : PriceAreaBottom - span;
+                                               : PricePaneBottom - span;
     const double scaled = MainState.ChartTopY + v * MainState.ScaleY;
     if (!std::isfinite(scaled)) return 0;
     int32_t y = RoundOrZero(scaled);
@@ -101,7 +101,7 @@ double DekidakaUnitVolume() { return std::pow(10.0, DekidakaExp); }
 int32_t DekidakaToY(float volume) {
     if (!(DekidakaUnitMax > 0.0f)) return 0;
     const double units = volume / DekidakaUnitVolume() / DekidakaUnitMax;
-    return RoundOrZero((DekidakaAreaBottom - units * DekidakaAreaHeight) * MainState.ScaleY +
+    return RoundOrZero((VolumePaneBottom - units * VolumePaneHeight) * MainState.ScaleY +
                        MainState.ChartTopY);
 }
 

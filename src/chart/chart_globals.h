@@ -3,9 +3,19 @@
 // workers read them. Unscaled values are multiplied by MainState's scales where drawn.
 #include <cstdint>
 
+// Pane geometry, written by every redraw (y in the chart image).
+extern int32_t PricePaneTop;     // top row of the price pane
+extern int32_t PricePaneBottom;  // bottom row of the price pane
+extern int32_t VolumePaneTop;    // top row of the volume area at the foot of the chart
+extern int32_t VolumePaneBottom; // its bottom row
+extern float PricePaneHeight;    // PricePaneBottom - PricePaneTop
+extern float VolumePaneHeight;   // VolumePaneBottom - VolumePaneTop
+extern float ScaleStepPixels;    // PricePaneHeight / 7: one step of the price scale
+extern float VolumeStepPixels;   // VolumePaneHeight / 3
 // Height unit of the indicator panes: SisuBox height / (3 x pane count + 1) - 0.1;
 // a pane is three units tall.
-extern float SisuUnitHeight;
+extern float SisuStepPixels;
+
 // Width of the graph area plus the price-scale width; indicator workers step their first
 // x back by it while no chart child window is open.
 extern int32_t GraphAreaOffset;
@@ -14,18 +24,13 @@ extern int32_t GraphAreaOffset;
 extern float PriceLow;         // lowest price of the scale
 extern float PriceHigh;        // highest price of the scale
 extern float PriceRange;       // price span of the linear scale; 0 = no scale
-extern float PriceAreaHeight;  // pixel height that span covers
 extern float PriceAreaMargin;  // margin kept at both ends of the scale
-extern int32_t PriceAreaTop;     // unscaled y of the price area's top
-extern int32_t PriceAreaBottom;  // unscaled y of the price area's bottom
 
 // Volume area.
 extern float DekidakaMax;          // largest volume of the shown bars; 0 = no volume shown
 extern int32_t DekidakaExp;        // power of ten of the area's unit: digits of the max - 3
 extern float DekidakaUnitMax;      // DekidakaMax in area units, rounded; <= 0 = no scale
-extern float DekidakaAreaHeight;   // unscaled height of the volume area
-extern int32_t DekidakaAreaBottom; // unscaled row of its bottom
 
-// round(0.75 x chart image height), set before the price overlays: in the normal display
-// the Bollinger bands are drawn only while the previous upper-band row lies above it.
+// The row of VolumePaneTop, set before the price overlays: in the normal display the
+// Bollinger bands are drawn only while the previous upper-band row lies above it.
 extern int32_t BandClipY;

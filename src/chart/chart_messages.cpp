@@ -90,3 +90,11 @@ void ShowChartMessage(int32_t row, bool fixedRow, TColor colour, const std::stri
     canvas.TextOut(MessageX, RowY(target, h), text);
     MainState.ChartMsgRowText[target] = remembered;
 }
+
+void ClearChartMessages() {
+    for (int32_t row = 1; row <= 3; ++row) {
+        MainState.ChartMsgRowUsed[row] = false;
+        MainState.ChartMsgRowText[row].clear();
+    }
+    MainState.MacroErrorText.clear();
+}

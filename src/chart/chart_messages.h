@@ -16,3 +16,6 @@
 //   nothing is written when all three are taken.
 // An empty text, or one of the three-period composite displays, does nothing.
 void ShowChartMessage(int32_t row, bool fixedRow, TColor colour, const std::string& text);
+
+// Forgets the three status rows and the macro message text before a redraw.
+void ClearChartMessages();

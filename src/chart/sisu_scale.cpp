@@ -52,7 +52,7 @@ void DrawSisuScale(bool showScaleTexts, const std::optional<std::string>& title,
                    const std::string& bottomText) {
     if (kind == 0) return;
     try {
-        const int32_t unit = SafeRound(SisuUnitHeight * MainState.ScalePen);
+        const int32_t unit = SafeRound(SisuStepPixels * MainState.ScalePen);
         if (showScaleTexts && !titleOnly && textCanvas != nullptr)
             DrawLabels(*textCanvas, y, unit, topText, middleText, bottomText);
         if (lineCanvas != nullptr && !(titleOnly && !title))

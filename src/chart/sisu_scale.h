@@ -8,7 +8,7 @@
 
 // Draws the three labels of pane `pane` on textCanvas (the scale strip SisuMemoriBox),
 // right-aligned by the top label's width, centred on the rows y - unit, y and y + unit
-// (unit = round(SisuUnitHeight x ScalePen)), when showScaleTexts is set and titleOnly is
+// (unit = round(SisuStepPixels x ScalePen)), when showScaleTexts is set and titleOnly is
 // not; then the title followed by two blanks at (2, y - round(8 x ScalePen)) on lineCanvas
 // (the pane image SisuBox), unless titleOnly is set and no title is given. Panes that take
 // part in the composite sign get a green title. An empty or absent title is written as 11

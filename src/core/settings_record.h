@@ -321,6 +321,7 @@ struct TSettingsRec {
     bool ChartTateLineFlag;                 // vertical grid lines
     bool DekidakaLineFlag;                  // volume drawn as lines
     bool DispLogChartFlag;                  // logarithmic chart
+    bool SavedLogChartFlag;                 // the user's log-chart choice, kept by each redraw
 
     // Further options.
     ShortString<10> DefaultKizami;          // default price step

@@ -94,7 +94,7 @@ int32_t DispSisuEROC(const TSisuPaneArgs& args) {
                     (Settings.SisuPaneMode == 1 || Settings.SisuPaneMode == 2) &&
                     (res.Max == 0.0f || res.Min == 0.0f))
                     return;
-                k = 2.0f * MainState.ScalePen * SisuUnitHeight / static_cast<float>(band);
+                k = 2.0f * MainState.ScalePen * SisuStepPixels / static_cast<float>(band);
             }
             const uint8_t use = args.SisuDrawMode;
             if (use != SisuDrawChart && use != SisuDrawTurnTest && use != SisuDrawLevelTest) return;

@@ -129,7 +129,7 @@ int32_t DispSisuHilbert(const TSisuPaneArgs& args) {
         if (!chart || args.Canvas == nullptr || res.Max == 0.0f || res.Min == 0.0f ||
             !(span > 1.0f))
             return;
-        const float k = 2.0f * MainState.ScalePen * SisuUnitHeight / span;
+        const float k = 2.0f * MainState.ScalePen * SisuStepPixels / span;
         TSisuPass pass(args, SisuPassFirstX(CheckedAdd(MainState.SisuRect.Left, SisuDotWidth())));
         const TColor color1 = SisuLineColor(args.PaneNo, 1);
         const TColor color2 = SisuLineColor(args.PaneNo, 2);
@@ -161,7 +161,7 @@ int32_t DispSisuSineWave(const TSisuPaneArgs& args) {
         const int32_t first =
             CalcSineWavePhase(copy.Bars(), args.StartDno, args.EndDno, scratch.Work, out);
         if (args.SisuDrawMode != SisuDrawChart || args.Canvas == nullptr) return;
-        const float k = 2.0f * MainState.ScalePen * SisuUnitHeight;
+        const float k = 2.0f * MainState.ScalePen * SisuStepPixels;
         TSisuPass pass(args, SisuPassFirstX(CheckedAdd(MainState.SisuRect.Left,
                                                        CheckedMul(6, SisuDotWidth()))));
         const TColor color1 = SisuLineColor(args.PaneNo, 1);

@@ -284,7 +284,7 @@ int32_t DispSisuKalman(const TSisuPaneArgs& args) {
             }
             if (n < 20) return;
 
-            const float q = MainState.ScalePen * SisuUnitHeight / 25.0f;
+            const float q = MainState.ScalePen * SisuStepPixels / 25.0f;
             const int32_t d = SisuDotWidth();
             const bool wide =
                 (Settings.DataKind == 3 && Settings.AshiKind == 1) ||

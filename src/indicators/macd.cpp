@@ -120,7 +120,7 @@ bool Tests(uint8_t use) {
 }
 
 // Pixels per value unit of a pane that spans S.
-float MacdUnit(float span) { return 2.0f * MainState.ScalePen * SisuUnitHeight / span; }
+float MacdUnit(float span) { return 2.0f * MainState.ScalePen * SisuStepPixels / span; }
 
 float SellLevel(int32_t kind) { return Settings.SisuMarkPara1[SisuKindInfo(kind).LevelIndex]; }
 float BuyLevel(int32_t kind) { return Settings.SisuMarkPara2[SisuKindInfo(kind).LevelIndex]; }

@@ -217,7 +217,7 @@ int32_t DispSisuRCI(const TSisuPaneArgs& given) {
             const int32_t level = SisuKindInfo(kRciKind).LevelIndex;
             const float sell = Settings.SisuMarkPara1[level];
             const float buy = Settings.SisuMarkPara2[level];
-            const float k = MainState.ScalePen * SisuUnitHeight / 25.0f / 2.0f;
+            const float k = MainState.ScalePen * SisuStepPixels / 25.0f / 2.0f;
             const int32_t d = SisuDotWidth();
             const int32_t left = CheckedSub(
                 MainState.SisuRect.Left,

@@ -75,7 +75,7 @@ int32_t RunSisuEntryRaw(const TSisuPaneArgs& args, const TSisuEntryTexts& texts,
         try {
             const int32_t shift = baseLine == TSisuBaseLine::PaneY
                                       ? 0
-                                      : SafeRound(2.0f * SisuUnitHeight * MainState.ScalePen);
+                                      : SafeRound(2.0f * SisuStepPixels * MainState.ScalePen);
             baseY = Settings.ReverseChartFlag ? CheckedSub(args.PaneY, shift)
                                               : CheckedAdd(args.PaneY, shift);
             if (args.Bars == nullptr) throw ERangeError("no bars");
@@ -158,7 +158,7 @@ bool SisuSegmentShown(int32_t i, int32_t x, int32_t dotw) {
     return Settings.RangeStartDno < i && i <= Settings.RangeEndDno && x > dotw;
 }
 
-float SisuOscillatorUnit() { return MainState.ScalePen * SisuUnitHeight / 12.5f / 2.0f; }
+float SisuOscillatorUnit() { return MainState.ScalePen * SisuStepPixels / 12.5f / 2.0f; }
 
 int32_t SisuValueToY(int32_t baseY, float v, float pixelsPerUnit) {
     const double d = static_cast<double>(v) * pixelsPerUnit;
@@ -186,8 +186,8 @@ int32_t DekidakaAreaToY(float value) {
     if (!(DekidakaUnitMax > 0.0f)) return 0;
     // Intermediate results in double, at least as fine as the 6-byte reals they stand for.
     const double units = static_cast<double>(value) / std::pow(10.0, DekidakaExp);
-    const double row = static_cast<double>(DekidakaAreaBottom) -
-                       units / static_cast<double>(DekidakaUnitMax) * DekidakaAreaHeight;
+    const double row = static_cast<double>(VolumePaneBottom) -
+                       units / static_cast<double>(DekidakaUnitMax) * VolumePaneHeight;
     return SafeRound(static_cast<float>(row * MainState.ScaleY + MainState.ChartRect.Top));
 }
 

@@ -202,7 +202,7 @@ int32_t SisuNextX(int32_t x, int32_t i);
 int32_t SisuStepX(int32_t x, int32_t i);
 // Whether the segment ending at bar i (drawn at x) lies in the shown range.
 bool SisuSegmentShown(int32_t i, int32_t x, int32_t dotw);
-// Pixels per value unit of a 0..100 oscillator: ScalePen x SisuUnitHeight / 12.5 / 2.
+// Pixels per value unit of a 0..100 oscillator: ScalePen x SisuStepPixels / 12.5 / 2.
 float SisuOscillatorUnit();
 // y of value v above (below, when the chart is upside down) the base line.
 int32_t SisuValueToY(int32_t baseY, float v, float pixelsPerUnit);

@@ -168,7 +168,7 @@ void StepPane(int32_t pane, int32_t kind, TSisuStepPoint step) {
     TColor colors[3] = {clBlack, clBlack, clBlack};
     GetSisuPaneColors(pane, colors[0], colors[1], colors[2]);
 
-    const float u = SisuUnitHeight;
+    const float u = SisuStepPixels;
     const float pu = MainState.ScalePen * u;
     const float shift = row.ShiftPU * pu + row.ShiftU * u * (row.ShiftUByScaleX ? MainState.ScaleX : 1);
     const int32_t base = static_cast<int32_t>(std::lround((3.0f * pane - 1) * u * MainState.ScalePen)) +

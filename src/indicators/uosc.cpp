@@ -150,7 +150,7 @@ int32_t DispSisuUOSC(const TSisuPaneArgs& args) {
         const float span = ShownSpan(args, s);
         float k = 0.0f;
         if (args.SisuDrawMode == SisuDrawChart && span != 0.0f)
-            k = 2.0f * MainState.ScalePen * SisuUnitHeight / span;
+            k = 2.0f * MainState.ScalePen * SisuStepPixels / span;
 
         const int32_t level = SisuKindInfo(kUoscKind).LevelIndex;
         const float sell = Settings.SisuMarkPara1[level];

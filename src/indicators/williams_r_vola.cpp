@@ -115,7 +115,7 @@ constexpr int32_t kVolaKind = 20;
 
 // round(PaneY -+ U x ScalePen): the row a pane's scale is measured from.
 int32_t UnitRow(int32_t paneY, bool up) {
-    const float u = SisuUnitHeight * MainState.ScalePen;
+    const float u = SisuStepPixels * MainState.ScalePen;
     return SafeRound(up ? static_cast<float>(paneY) - u : static_cast<float>(paneY) + u);
 }
 
@@ -148,7 +148,7 @@ int32_t DispSisuWilliamsR(const TSisuPaneArgs& args) {
 
         // 0 lies a unit above PaneY, 100 a unit below it (the other way when reversed).
         const int32_t r = UnitRow(args.PaneY, !Settings.ReverseChartFlag);
-        const float k = MainState.ScalePen * SisuUnitHeight / 12.5f / 4.0f;
+        const float k = MainState.ScalePen * SisuStepPixels / 12.5f / 4.0f;
         const int32_t level = SisuKindInfo(kWilliamsRKind).LevelIndex;
         const float sell = Settings.SisuMarkPara1[level];
         const float buy = Settings.SisuMarkPara2[level];
@@ -215,7 +215,7 @@ int32_t DispSisuVola(const TSisuPaneArgs& args) {
                           &MainState.SisuBox.Canvas(), &MainState.SisuMemoriBox.Canvas(), r,
                           args.PaneNo, kVolaKind, top, mid, bottom);
         const float k =
-            chart && span != 0.0f ? 2.0f * MainState.ScalePen * SisuUnitHeight / span : 0.0f;
+            chart && span != 0.0f ? 2.0f * MainState.ScalePen * SisuStepPixels / span : 0.0f;
 
         const TColor color = SisuLineColor(args.PaneNo, 1);
         TSisuPass pass(args, SisuPassFirstX(CheckedAdd(MainState.ChartRect.Left, SisuDotWidth())));

@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
     int rc = 0;
     {
         TMainForm window;
+        window.LoadStartIssue();
         window.show();
         rc = app.exec();
     }

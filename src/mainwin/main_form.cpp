@@ -1,14 +1,20 @@
 #include "mainwin/main_form.h"
 
+#include "chart/chart_history.h"
 #include "controls/dialog_runner.h"
 #include "controls/form_placement.h"
 #include "controls/sisu_form.h"
 #include "controls/text_entry_dialog.h"
 #include "core/main_ini.h"
 #include "core/ranking_menus.h"
+#include "core/settings_record.h"
+#include "data/kenri_file.h"
 #include "data/meigara_list.h"
 #include "data/meigara_list_files.h"
+#include "data/pack_series.h"
+#include "data/price_loader.h"
 #include "macro/biml.h"
+#include "mainwin/chart_view.h"
 #include "platform/sys_path.h"
 #include "platform/text_codec.h"
 #include "state/main_state.h"
@@ -63,6 +69,19 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     MeigaraCount = LoadMeigaraList();
     setWindowTitle(QStringLiteral("Quelba for Windows"));
     resize(1024, 720);
+    ChartView = new TChartView(this);
+    setCentralWidget(ChartView);
+    ChartView->AfterRedraw = [this] {
+        // Full-canvas mode disables the main menus of the chart; the window has two so far.
+        for (QMenu* menu : {mnDataMenu, mnSetteiMenu})
+            if (menu != nullptr) menu->setEnabled(!MainState.Controls.MenusDisabled);
+        RebuildRirekiMenus();
+    };
+    PopupMenuRireki = new QMenu(this);
+    ChartView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ChartView, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (!PopupMenuRireki->isEmpty()) PopupMenuRireki->popup(ChartView->mapToGlobal(at));
+    });
 
     mnDataMenu = menuBar()->addMenu(ToQt(std::string("データ")));
     EditTextData = mnDataMenu->addAction(ToQt(std::string("データ管理（テキスト）")));
@@ -73,6 +92,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     mnSetSisu = mnSetteiMenu->addAction(ToQt(std::string("指数条件の設定")));
     mnSetSisu->setObjectName(QStringLiteral("mnSetSisu"));
     connect(mnSetSisu, &QAction::triggered, this, &TMainForm::mnSetSisuClick);
+    pmRireki = menuBar()->addMenu(ToQt(std::string("履歴(&R)")));
     SetMainWindowServices(this);
     MainForm = this;
     // A first start (no settings file yet) fills the screen; later starts reopen the
@@ -106,9 +126,40 @@ void TMainForm::EndLineEdit() {}
 void TMainForm::SyncChartMenus() {}
 void TMainForm::SetGrayColorScheme() {}
 void TMainForm::ApplyMainColors() {}
-void TMainForm::LayoutMainWindow(bool, int32_t) {}
+void TMainForm::LayoutMainWindow(bool, int32_t) { ChartView->Relayout(); }
 void TMainForm::RepaintMainWindow() { update(); }
-void TMainForm::RepaintCommentPanel() {}
+void TMainForm::RepaintCommentPanel() { ChartView->ShowNow(); }
+void TMainForm::UpdateChartImages() { ChartView->ShowNow(); }
+
+void TMainForm::LoadStartIssue() {
+    Settings.DispMode = 8;  // the normal single chart
+    LoadPackList();
+    LoadKenriIni();
+    int32_t n = LastShownPosition();
+    if (n < 1 || n > MeigaraCount) n = 1;
+    bool ok = false;
+    if (MeigaraCount > 0) LoadKabukaData(0, std::string(), n, ok);
+    MainState.MeigaraIndex = MeigaraCount > 0 ? n : 0;
+    MainState.KabukaLoadedOk = ok;
+}
+
+// Both menus show the captions of MainState, newest first; the 21st item starts a new
+// column, which a separator stands for here.
+void TMainForm::RebuildRirekiMenus() {
+    std::vector<std::string> shown = MainState.RirekiPopupItems;
+    shown.insert(shown.end(), MainState.RirekiMenuItems.begin(), MainState.RirekiMenuItems.end());
+    if (shown == shownRireki_) return;
+    shownRireki_ = std::move(shown);
+    const auto fill = [](QMenu* menu, const std::vector<std::string>& captions) {
+        menu->clear();
+        for (size_t i = 0; i < captions.size(); ++i) {
+            if (static_cast<int32_t>(i) == RirekiBreakIndex) menu->addSeparator();
+            menu->addAction(ToQt(captions[i]));
+        }
+    };
+    fill(PopupMenuRireki, MainState.RirekiPopupItems);
+    fill(pmRireki, MainState.RirekiMenuItems);
+}
 
 void TMainForm::EditTextDataClick() {
     TTextForm form(this);

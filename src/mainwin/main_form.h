@@ -6,11 +6,13 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class QAction;
 class QMenu;
 class TBiMLp;
+class TChartView;
 struct TRankingMenuItem;
 
 class TMainForm : public QMainWindow, public TMainWindowServices {
@@ -27,10 +29,20 @@ public:
     void LayoutMainWindow(bool redraw, int32_t issueIndex) override;
     void RepaintMainWindow() override;
     void RepaintCommentPanel() override;
+    void UpdateChartImages() override;
+
+    // Start of a run: loads the issue at the last-shown position (else issue 1) of the
+    // master list the window read, for the chart.
+    void LoadStartIssue();
 
     // The one macro interpreter: every part of the program registers its built-ins in it
     // and runs its macros through it.
     std::unique_ptr<TBiMLp> BiMLp1;
+
+    // The chart page and the two issue history menus (main menu and chart popup).
+    TChartView* ChartView = nullptr;
+    QMenu* pmRireki = nullptr;
+    QMenu* PopupMenuRireki = nullptr;
 
     QMenu* mnDataMenu = nullptr;       // "データ"
     QAction* EditTextData = nullptr;   // "データ管理（テキスト）"
@@ -56,6 +68,10 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+
+private:
+    void RebuildRirekiMenus();
+    std::vector<std::string> shownRireki_;
 };
 
 // The one main window of the run; nullptr before it is created and after it is destroyed.

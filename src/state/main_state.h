@@ -33,6 +33,42 @@ struct TCommentPanel {
     std::string Text;
 };
 
+// One hit of a sign on the chart, for the cursor read-out.
+struct TSignHitRec {
+    int32_t Bars[5];     // bars of the hit
+    uint8_t Kinds[5];    // sign kinds at those bars
+    uint8_t Side;        // buy or sell
+    float EntryPrice;
+    float StopPrice;
+};
+constexpr int32_t SignHitCapacity = 100;
+
+// What the chart redraw decides about the window's controls; the window applies it.
+struct TChartControls {
+    bool LabelXVisible = false;
+    bool LabelYVisible = false;
+    bool YYMMDateBoxVisible = true;
+    bool ChartMemoriBoxVisible = true;
+    bool SisuMemoriBoxVisible = true;
+    bool GraphBoxVisible = true;
+    bool GraphLeftMemoriBoxVisible = true;
+    bool GraphRightMemoriBoxVisible = true;
+    bool SisuBoxVisible = true;
+    bool DataBookVisible = true;
+    bool MenusDisabled = false;   // the fifteen main menus of full-canvas mode
+    bool PageTabsHidden = false;  // tabs of the pages after the first
+    int32_t PageControlLeft = 0;
+    int32_t PageControlWidth = 0;
+    int32_t PageClientWidth = 0;   // client area of the chart page
+    int32_t PageClientHeight = 0;
+    int32_t ChartBoxLeft = 0;
+    int32_t DataBookWidth = 0;
+    int32_t ToolBarHeight = 0;
+    int32_t GraphBoxLeft = 0;  // place of the graph area on the chart page
+    int32_t GraphBoxTop = 0;
+    TColor PageColor = clBtnFace;  // background of the chart page
+};
+
 struct TMainState {
     // Shown issue and drawn range.
     int32_t MeigaraIndex = 0;  // index from 1 in the current master list; 0 = none
@@ -138,6 +174,55 @@ struct TMainState {
     TBitmap GraphBox;
     TBitmap GraphLeftMemoriBox;
     TBitmap GraphRightMemoriBox;
+
+    // Whole-chart redraw: what it reads, sets and leaves for the drawers.
+    int32_t CalcStartDno = 0;  // calculation range of signs and simulations
+    int32_t CalcEndDno = 0;
+    TRect DataAreaRect;
+    float ScaleTitle = 1.0f;
+    int32_t ChartBottomMargin = 30;
+    float ChartAreaRate = 0.7f;  // share of the page height the price chart takes
+    bool UseGraphCanvas = false;
+    uint8_t SuppressPaint = 0;   // while set the paint handler returns at once
+    int32_t ChartMouseX = 0;
+    int32_t ChartMouseY = 0;
+    bool OneCandleMoved = false;      // moved one bar right
+    bool OneCandleMovedLeft = false;
+    std::string StartDateText;        // date of the start-point buttons, 10 bytes at most
+    int32_t UserChartLeftDataNum[6] = {};  // slots A..E as 1..5
+    bool KabukaLoadedOk = false;
+    bool OrgChart = true;       // macro display switches
+    bool OrgIdoHeikin = true;
+    uint8_t UseUserCanvas = 0;
+    bool DispDekidaka = true;
+    uint8_t ChartMemori = 1;
+    std::string MacroErrorText;
+    bool KigyoLinkPending = false;
+    bool SinyoLinkPending = false;
+    bool YahooThreadRunning = false;
+    bool NoRirekiOnce = false;  // the next redraw leaves the history alone
+    int32_t PrintRedrawCount = 0;
+    TSignHitRec SignHitTable[SignHitCapacity] = {};
+    int32_t SignHitCount = 0;
+    int32_t TextBoxWidth = 0;   // size of the memo text last drawn
+    int32_t TextBoxHeight = 0;
+    TChartControls Controls;
+    bool mnSGNQuelba = false;
+    bool mnMoveRight1Rosoku = false;
+    bool mnMoveLeft1Rosoku = false;
+    bool mnDataPageRight = false;
+    bool mnLineDisp = false;
+    // Issue history of the popup menu and of the main menu, newest first; the window
+    // builds both menus from these captions (item 20 starts a second column).
+    std::vector<std::string> RirekiPopupItems;
+    std::vector<std::string> RirekiMenuItems;
+    // The data panel images, the main window's own canvas (multi-issue display) and the
+    // printer canvas that the print command sets (null otherwise).
+    TBitmap DataBox1;
+    TBitmap DataBox2;
+    TBitmap DataBox3;
+    TBitmap MainFormImage;
+    TCanvas* PrinterCanvas = nullptr;
 };
 
 extern TMainState MainState;

@@ -22,6 +22,9 @@ public:
     virtual void RepaintMainWindow() = 0;
     // Repaints the comment panel at once, so a message shows during long loops.
     virtual void RepaintCommentPanel() = 0;
+    // Shows the chart page and images as the state holds them now (without redrawing the
+    // chart), so that the old chart vanishes before a long redraw.
+    virtual void UpdateChartImages() {}
 };
 
 // Does nothing: serves while no window is installed.

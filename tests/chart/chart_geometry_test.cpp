@@ -30,21 +30,21 @@ protected:
         PriceLow = 100;
         PriceHigh = 200;
         PriceRange = 100;
-        PriceAreaHeight = 200;
+        PricePaneHeight = 200;
         PriceAreaMargin = 10;
-        PriceAreaTop = 0;
-        PriceAreaBottom = 220;
+        PricePaneTop = 0;
+        PricePaneBottom = 220;
         MainState.ChartTopY = 20;
         MainState.ScaleY = 1.0f;
     }
     void TearDown() override {
         Settings = *savedSettings_;
         KabukaCount = savedKabukaCount_;
-        PriceLow = PriceHigh = PriceRange = PriceAreaHeight = PriceAreaMargin = 0;
-        PriceAreaTop = PriceAreaBottom = 0;
+        PriceLow = PriceHigh = PriceRange = PricePaneHeight = PriceAreaMargin = 0;
+        PricePaneTop = PricePaneBottom = 0;
         DekidakaExp = 0;
-        DekidakaUnitMax = DekidakaAreaHeight = 0;
-        DekidakaAreaBottom = 0;
+        DekidakaUnitMax = VolumePaneHeight = 0;
+        VolumePaneBottom = 0;
         InitMainState();
     }
 
@@ -160,8 +160,8 @@ TEST_F(ChartGeometryTest, LogScaleWithoutSpanGivesZero) {
 TEST_F(ChartGeometryTest, VolumeArea) {
     DekidakaExp = 3;  // units of 1,000
     DekidakaUnitMax = 50;
-    DekidakaAreaHeight = 100;
-    DekidakaAreaBottom = 400;
+    VolumePaneHeight = 100;
+    VolumePaneBottom = 400;
     EXPECT_DOUBLE_EQ(1000.0, DekidakaUnitVolume());
     EXPECT_EQ(370, DekidakaToY(25000));
     EXPECT_EQ(420, DekidakaToY(0));

@@ -23,9 +23,9 @@ class SisuScale : public ::testing::Test {
 protected:
     void SetUp() override {
         savedSettings = std::make_unique<TSettingsRec>(Settings);
-        savedUnit = SisuUnitHeight;
+        savedUnit = SisuStepPixels;
         savedScalePen = MainState.ScalePen;
-        SisuUnitHeight = 30.4f;  // one unit rounds to 30
+        SisuStepPixels = 30.4f;  // one unit rounds to 30
         MainState.ScalePen = 1.0f;
         Settings.AshiKind = 0;
         Settings.SimMaxDispSumSisu = 0;
@@ -38,7 +38,7 @@ protected:
     }
     void TearDown() override {
         Settings = *savedSettings;
-        SisuUnitHeight = savedUnit;
+        SisuStepPixels = savedUnit;
         MainState.ScalePen = savedScalePen;
     }
 

@@ -54,16 +54,16 @@ protected:
         // Volumes up to 1,000 read in units of ten (100 units) over 100 pixels up from
         // row 180.
         DekidakaMax = 1000;
-        DekidakaAreaHeight = 100;
-        DekidakaAreaBottom = 180;
+        VolumePaneHeight = 100;
+        VolumePaneBottom = 180;
         DekidakaExp = 0;
         DekidakaUnitMax = 0;
     }
     void TearDown() override {
         Settings = *savedSettings_;
         SisuPeriodTable = savedPeriods_;
-        DekidakaMax = DekidakaAreaHeight = DekidakaUnitMax = 0;
-        DekidakaAreaBottom = DekidakaExp = 0;
+        DekidakaMax = VolumePaneHeight = DekidakaUnitMax = 0;
+        VolumePaneBottom = DekidakaExp = 0;
         ClearBlock(*KabukaData);
         for (int k = 0; k < SisuSeriesSlotCount; ++k) SisuSeriesTable->Slot[k].Clear();
         InitMainState();

@@ -88,17 +88,17 @@ protected:
         PriceLow = lo * 0.9f;
         PriceHigh = hi * 1.1f;
         PriceRange = PriceHigh - PriceLow;
-        PriceAreaHeight = kChartHeight;
+        PricePaneHeight = kChartHeight;
         PriceAreaMargin = 0;
-        PriceAreaTop = 0;
-        PriceAreaBottom = kChartHeight;
+        PricePaneTop = 0;
+        PricePaneBottom = kChartHeight;
         BandClipY = kChartHeight * 3 / 4;
     }
     void TearDown() override {
         Settings = *savedSettings;
         SisuPeriodTable = savedPeriods;
-        PriceLow = PriceHigh = PriceRange = PriceAreaHeight = 0;
-        PriceAreaBottom = 0;
+        PriceLow = PriceHigh = PriceRange = PricePaneHeight = 0;
+        PricePaneBottom = 0;
         BandClipY = 0;
         FreeMainState();
         RegistryFolderTest::TearDown();
@@ -132,7 +132,7 @@ TEST_F(IndicatorRender, PanesDrawTheirLinesInTheirOwnRows) {
     MainState.SisuMemoriBox = TBitmap(60, kPaneHeight);
     const int32_t kinds[] = {13, 16, 19, 20, 28, 30, 31};
     const int panes = 7;
-    SisuUnitHeight = static_cast<float>(kPaneHeight) / (3 * panes + 1) - 0.1f;
+    SisuStepPixels = static_cast<float>(kPaneHeight) / (3 * panes + 1) - 0.1f;
     SisuPeriodTable.KalmanPeriod = 13;
     SisuPeriodTable.UoscPeriod = 7;
     SisuPeriodTable.WilliamsRPeriod = 14;
@@ -149,7 +149,7 @@ TEST_F(IndicatorRender, PanesDrawTheirLinesInTheirOwnRows) {
         const int pane = std::min(k + 1, 6);
         SetSettingColor(static_cast<uint8_t>(58 + 3 * (pane - 1)), colors[k]);
         SetSettingColor(static_cast<uint8_t>(59 + 3 * (pane - 1)), second);
-        const int32_t paneY = static_cast<int32_t>(std::lround((3 * (k + 1) - 1) * SisuUnitHeight));
+        const int32_t paneY = static_cast<int32_t>(std::lround((3 * (k + 1) - 1) * SisuStepPixels));
         TSisuPaneArgs args = SisuKindArgs(kinds[k], MainState.DispStartDno, MainState.DispEndDno,
                                           SisuDrawChart, &MainState.SisuBox.Canvas(), paneY, pane);
         if (args.Series1 == nullptr) args.Series1 = &scratch;
@@ -157,8 +157,8 @@ TEST_F(IndicatorRender, PanesDrawTheirLinesInTheirOwnRows) {
         SCOPED_TRACE(kinds[k]);
         // The pane's three units, and one more either side: the Kalman and sine-wave lines
         // reach two units from PaneY by design.
-        const int top = static_cast<int>((3 * k - 1) * SisuUnitHeight);
-        const int bottom = static_cast<int>((3 * (k + 1) + 1) * SisuUnitHeight);
+        const int top = static_cast<int>((3 * k - 1) * SisuStepPixels);
+        const int bottom = static_cast<int>((3 * (k + 1) + 1) * SisuStepPixels);
         const int inside = Count(MainState.SisuBox, colors[k], top, bottom);
         EXPECT_GT(inside, 150);
         EXPECT_GE(inside, Count(MainState.SisuBox, colors[k]) * 9 / 10);

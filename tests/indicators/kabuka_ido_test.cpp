@@ -113,10 +113,10 @@ protected:
         PriceLow = 0;
         PriceHigh = 2000;
         PriceRange = 2000;
-        PriceAreaHeight = 400;
+        PricePaneHeight = 400;
         PriceAreaMargin = 0;
-        PriceAreaTop = 0;
-        PriceAreaBottom = 400;
+        PricePaneTop = 0;
+        PricePaneBottom = 400;
         MainState.ChartTopY = 0;
         MainState.ChartRect = TRect{0, 0, kWidth, kHeight};
         MainState.MeigaraIndex = kIssue;
@@ -134,8 +134,8 @@ protected:
         KabukaCount = savedKabukaCount_;
         ClearBlock(*KabukaData);
         ClearMeigaraTables();
-        PriceLow = PriceHigh = PriceRange = PriceAreaHeight = PriceAreaMargin = 0;
-        PriceAreaTop = PriceAreaBottom = 0;
+        PriceLow = PriceHigh = PriceRange = PricePaneHeight = PriceAreaMargin = 0;
+        PricePaneTop = PricePaneBottom = 0;
         InitMainState();
     }
 

@@ -71,18 +71,18 @@ protected:
         PriceLow = 900;
         PriceHigh = 1100;
         PriceRange = 200;
-        PriceAreaHeight = 400;
+        PricePaneHeight = 400;
         PriceAreaMargin = 0;
-        PriceAreaTop = 0;
-        PriceAreaBottom = 400;
+        PricePaneTop = 0;
+        PricePaneBottom = 400;
         BandClipY = 300;
     }
     void TearDown() override {
         Settings = *savedSettings;
         MainState = *savedState;
         SisuPeriodTable = savedPeriods;
-        PriceLow = PriceHigh = PriceRange = PriceAreaHeight = PriceAreaMargin = 0;
-        PriceAreaTop = PriceAreaBottom = 0;
+        PriceLow = PriceHigh = PriceRange = PricePaneHeight = PriceAreaMargin = 0;
+        PricePaneTop = PricePaneBottom = 0;
         BandClipY = 0;
         ClearBlock(*KabukaData);
         ClearMeigaraTables();

@@ -149,10 +149,10 @@ TEST_F(ShinoharaTejimai, ExitLineDrawsInTheCandleColours) {
     PriceLow = 400;
     PriceHigh = 600;
     PriceRange = 200;
-    PriceAreaHeight = 400;
+    PricePaneHeight = 400;
     PriceAreaMargin = 0;
-    PriceAreaTop = 0;
-    PriceAreaBottom = 400;
+    PricePaneTop = 0;
+    PricePaneBottom = 400;
     MainState.ChartTopY = 0;
     Settings.RangeStartDno = 20;
     Settings.RangeEndDno = 200;

@@ -27,7 +27,7 @@ protected:
         savedSettings = std::make_unique<TSettingsRec>(Settings);
         savedState = std::make_unique<TMainState>(MainState);
         savedPeriods = SisuPeriodTable;
-        savedUnit = SisuUnitHeight;
+        savedUnit = SisuStepPixels;
         savedOffset = GraphAreaOffset;
         AllocatePriceBlocks();
         AllocateListBlocks();
@@ -66,14 +66,14 @@ protected:
         MainState.SisuMemoriBox = TBitmap(60, 400);
         MainState.SisuBox.Canvas().Brush.Color = kPaneBack;
         MainState.SisuBox.Canvas().FillRect(TRect{0, 0, 400, 400});
-        SisuUnitHeight = 50.0f;
+        SisuStepPixels = 50.0f;
         GraphAreaOffset = 0;
     }
     void TearDown() override {
         Settings = *savedSettings;
         MainState = *savedState;
         SisuPeriodTable = savedPeriods;
-        SisuUnitHeight = savedUnit;
+        SisuStepPixels = savedUnit;
         GraphAreaOffset = savedOffset;
         SisuLowLevelText = "";
         SisuHighLevelText = "";

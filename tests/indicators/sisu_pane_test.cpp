@@ -72,7 +72,7 @@ protected:
         savedSettings = std::make_unique<TSettingsRec>(Settings);
         savedState = std::make_unique<TMainState>(MainState);
         savedPeriods = SisuPeriodTable;
-        savedUnit = SisuUnitHeight;
+        savedUnit = SisuStepPixels;
         savedOffset = GraphAreaOffset;
         AllocatePriceBlocks();
         AllocateListBlocks();
@@ -109,14 +109,14 @@ protected:
         MainState.mnHeikatuKenriDeki = false;
         MainState.KenriList.Clear();
         MainState.SisuBox = TBitmap(400, 400);
-        SisuUnitHeight = 200.0f / 4 - 0.1f;
+        SisuStepPixels = 200.0f / 4 - 0.1f;
         GraphAreaOffset = 0;
     }
     void TearDown() override {
         Settings = *savedSettings;
         MainState = *savedState;
         SisuPeriodTable = savedPeriods;
-        SisuUnitHeight = savedUnit;
+        SisuStepPixels = savedUnit;
         GraphAreaOffset = savedOffset;
         SisuLowLevelText = "";
         SisuHighLevelText = "";
@@ -443,11 +443,11 @@ TEST_F(SisuPane, XStepsByTheCandleWidthOfEachShownBar) {
 }
 
 TEST_F(SisuPane, VolumeAreaRowOfAValue) {
-    const float savedMax = DekidakaUnitMax, savedHeight = DekidakaAreaHeight;
-    const int32_t savedExp = DekidakaExp, savedBottom = DekidakaAreaBottom;
+    const float savedMax = DekidakaUnitMax, savedHeight = VolumePaneHeight;
+    const int32_t savedExp = DekidakaExp, savedBottom = VolumePaneBottom;
     DekidakaExp = 3;
-    DekidakaAreaBottom = 200;
-    DekidakaAreaHeight = 100;
+    VolumePaneBottom = 200;
+    VolumePaneHeight = 100;
     MainState.ChartRect = TRect{0, 10, 400, 300};
     struct {
         float unitMax, scaleY, value;
@@ -463,9 +463,9 @@ TEST_F(SisuPane, VolumeAreaRowOfAValue) {
         EXPECT_EQ(c.y, DekidakaAreaToY(c.value));
     }
     DekidakaUnitMax = savedMax;
-    DekidakaAreaHeight = savedHeight;
+    VolumePaneHeight = savedHeight;
     DekidakaExp = savedExp;
-    DekidakaAreaBottom = savedBottom;
+    VolumePaneBottom = savedBottom;
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ class SisuPanesRender : public RegistryFolderTest {};
 TEST_F(SisuPanesRender, EachLineInItsOwnPane) {
     const TSettingsRec savedSettings = Settings;
     const TSisuPeriodTable savedPeriods = SisuPeriodTable;
-    const float savedUnit = SisuUnitHeight;
+    const float savedUnit = SisuStepPixels;
     TSampleDataInfo info;
     std::string error;
     InitMainState();
@@ -69,7 +69,7 @@ TEST_F(SisuPanesRender, EachLineInItsOwnPane) {
     MainState.ChartRect = TRect{0, 0, width, 400};
     MainState.SisuBox = TBitmap(width, 6 * 3 * kUnit);
     MainState.SisuMemoriBox = TBitmap(60, 6 * 3 * kUnit);
-    SisuUnitHeight = kUnit;
+    SisuStepPixels = kUnit;
     SetSettingColor(3, RGB(0, 0, 0));
     MainState.SisuBox.Canvas().Brush.Color = RGB(0, 0, 0);
     MainState.SisuBox.Canvas().FillRect(TRect{0, 0, width, 6 * 3 * kUnit});
@@ -130,7 +130,7 @@ TEST_F(SisuPanesRender, EachLineInItsOwnPane) {
     FreeMainState();
     Settings = savedSettings;
     SisuPeriodTable = savedPeriods;
-    SisuUnitHeight = savedUnit;
+    SisuStepPixels = savedUnit;
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ protected:
         RegistryFolderTest::SetUp();
         savedSettings_ = std::make_unique<TSettingsRec>(Settings);
         savedKaso_ = std::make_unique<TKasoTradeState>(KasoTradeState);
-        savedUnit_ = SisuUnitHeight;
+        savedUnit_ = SisuStepPixels;
         InitMainState();
     }
     void TearDown() override {
@@ -38,7 +38,7 @@ protected:
         InitMainState();
         Settings = *savedSettings_;
         KasoTradeState = *savedKaso_;
-        SisuUnitHeight = savedUnit_;
+        SisuStepPixels = savedUnit_;
         RegistryFolderTest::TearDown();
     }
     static bool ColourInBox(TColor c, int x0, int x1, int y0, int y1) {
@@ -82,7 +82,7 @@ TEST_F(SisuStepRender, RsiAndMacdPanesGainTheirNewSegment) {
     MainState.SisuBox.Canvas().FillRect(TRect{0, 0, 600, kHeight});
     MainState.SisuRect = TRect{0, 0, 600, kHeight};
     MainState.ScaleX = MainState.ScaleY = MainState.ScalePen = 1.0f;
-    SisuUnitHeight = kHeight / 7.0f - 0.1f;
+    SisuStepPixels = kHeight / 7.0f - 0.1f;
 
     // The virtual trade shows the last 100 bars; the series are filled up to the new bar.
     KasoTradeState.NowDno = 1;
@@ -102,7 +102,7 @@ TEST_F(SisuStepRender, RsiAndMacdPanesGainTheirNewSegment) {
     const QString shot = QCoreApplication::applicationDirPath() + QStringLiteral("/sisu_step.png");
     MainState.SisuBox.Image().save(shot);
 
-    const int unit = static_cast<int>(SisuUnitHeight);
+    const int unit = static_cast<int>(SisuStepPixels);
     EXPECT_TRUE(ColourInBox(kRsi, kX - kDotW, kX, 0, 3 * unit));
     EXPECT_TRUE(ColourInBox(kMacd, kX - kDotW, kX, 3 * unit, kHeight - 1));
     // Nothing else of the panes was drawn.

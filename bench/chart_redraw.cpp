@@ -1,0 +1,86 @@
+// The whole-chart redraw of 1,000 visible bars out of 12,000 loaded, on chart images laid
+// out for a 1920x1080 window: clearing and framing, the drawn range, the series table
+// cleared and six price moving averages drawn. Later drawers extend the same pass.
+#include "chart/chart_globals.h"
+#include "chart/redraw_chart.h"
+#include "core/color_table.h"
+#include "core/settings_record.h"
+#include "core/sisu_periods.h"
+#include "data/meigara_list.h"
+#include "data/price_model.h"
+#include "state/main_state.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr int32_t kStrip = 64;
+constexpr int32_t kChartWidth = 1920 - kStrip - 8;
+constexpr int32_t kChartHeight = 700;
+constexpr int32_t kSisuHeight = 300;
+
+void SetUpChart() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    InitMainState();
+    for (int32_t i = 1; i <= MaxBarCount; ++i) {
+        TKabukaRec& bar = KabukaData->Rec[i];
+        const float c = std::round(1000.0f + 200.0f * std::sin(i / 40.0f) + 30.0f * std::sin(i / 3.0f));
+        bar.Date = "200101";
+        bar.Open = c;
+        bar.High = c + 10;
+        bar.Low = c - 10;
+        bar.Close = c;
+        bar.Dekidaka = 10000;
+    }
+    KabukaCount = MaxBarCount;
+    MeigaraCount = 1;
+    MeigaraList->Rec[1].Code = 1301;
+    MeigaraList->Rec[1].Name = "BENCH";
+    Settings.DispMode = 8;
+    Settings.DataKind = 3;
+    Settings.SisuPaneMode = 2;
+    Settings.MaxSisu = 3;
+    Settings.FontSize = 9;
+    Settings.AshiDot = 1;
+    Settings.IdoLineWidth = "111111";
+    const uint8_t indexes[6] = {16, 17, 18, 40, 41, 42};
+    const TColor colors[6] = {clBlue, clGreen, clPurple, clTeal, clMaroon, clOlive};
+    for (int k = 0; k < 6; ++k) SetSettingColor(indexes[k], colors[k]);
+    SisuPeriodTable.IdoKind = 1;
+    const int32_t periods[6] = {5, 13, 25, 50, 75, 100};
+    int32_t* fields[6] = {&SisuPeriodTable.KabukaIdoPeriod1, &SisuPeriodTable.KabukaIdoPeriod2,
+                          &SisuPeriodTable.KabukaIdoPeriod3, &SisuPeriodTable.KabukaIdoPeriod4,
+                          &SisuPeriodTable.KabukaIdoPeriod5, &SisuPeriodTable.KabukaIdoPeriod6};
+    for (int k = 0; k < 6; ++k) *fields[k] = periods[k];
+    MainState.mnKabukaido = true;
+    MainState.MeigaraIndex = 1;
+    MainState.KabukaLoadedOk = true;
+    MainState.ChartBox.SetSize(kChartWidth, kChartHeight);
+    MainState.ChartMemoriBox.SetSize(kStrip, kChartHeight);
+    MainState.YYMMDateBox.SetSize(kChartWidth, 20);
+    MainState.SisuBox.SetSize(kChartWidth, kSisuHeight);
+    MainState.SisuMemoriBox.SetSize(kStrip, kSisuHeight);
+    // The price scale until it is computed by the redraw itself.
+    PriceLow = 600;
+    PriceHigh = 1400;
+    PriceRange = 800;
+}
+
+void BM_RedrawChart(benchmark::State& state) {
+    SetUpChart();
+    for (auto _ : state) {
+        Settings.RangeStartDno = MaxBarCount - 999;  // 1,000 bars shown
+        RedrawChart(true, MainState.MeigaraIndex);
+        MainState.ChartBox.Canvas().EndPaint();
+        benchmark::DoNotOptimize(MainState.DispEndDno);
+    }
+    if (MainState.DispStartDno != MaxBarCount - 999 || MainState.DispEndDno != MaxBarCount)
+        state.SkipWithError("unexpected range");
+}
+BENCHMARK(BM_RedrawChart)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,87 @@
+#include "chart/chart_history.h"
+
+#include "core/number_format.h"
+#include "core/settings_record.h"
+#include "data/kind_letters.h"
+#include "data/meigara_list.h"
+#include "platform/faults.h"
+#include "state/main_state.h"
+
+namespace {
+
+int32_t* LastShownField(uint8_t kind) {
+    switch (kind) {
+    case 0:
+    case 2: return &Settings.UNoBefore;
+    case 3: return &Settings.QNoBefore;
+    case 4: return &Settings.ANoBefore;
+    case 5: return &Settings.DNoBefore;
+    case 6: return &Settings.CNoBefore;
+    case 7: return &Settings.TNoBefore;
+    default: return nullptr;
+    }
+}
+
+std::string Trim(const std::string& s) {
+    const size_t first = s.find_first_not_of(' ');
+    if (first == std::string::npos) return std::string();
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+void Insert(std::vector<std::string>& items, const std::string& caption) {
+    if (static_cast<int32_t>(items.size()) >= RirekiCapacity) items.pop_back();
+    items.insert(items.begin(), caption);
+}
+
+}  // namespace
+
+bool StoreLastShownPosition(int32_t issueIndex) {
+    int32_t* field = LastShownField(Settings.DataKind);
+    if (field == nullptr) return false;
+    *field = issueIndex;
+    return true;
+}
+
+std::string RirekiCaption(int32_t issueIndex) {
+    const uint8_t kind = Settings.DataKind;
+    if (LastShownField(kind) == nullptr) return std::string();
+    const TMeigaraRec& rec = MeigaraList->Rec[CheckedIndex(issueIndex, 1, MaxMeigaraCount)];
+    const std::string a(1, AshiToChar(Settings.AshiKind));
+    const std::string c(1, DataKindToChar(kind));
+    const std::string d = NumToText(static_cast<float>(Settings.AshiDot));
+    const std::string name = rec.Name.Str();
+    const int32_t codeValue = rec.Code;
+    const std::string code = NumToText(static_cast<float>(codeValue));
+    const std::string head = a + "/" + name + " [" + d + c;
+    if (kind >= 3 && kind <= 5) return head + code + "]";
+    if (kind == 6) {
+        const std::string code3 = FloatToZeroFixedText(3, 0, static_cast<float>(codeValue));
+        const bool digitName = !name.empty() && name[0] >= '0' && name[0] <= '9';
+        return head + code3 + (digitName ? name : std::string("0000")) + "]";
+    }
+    return head + "]";
+}
+
+std::string RirekiKey(const std::string& caption) { return Trim(caption.substr(0, caption.find('['))); }
+
+void AddRirekiCaption(const std::string& caption) {
+    std::vector<std::string>& popup = MainState.RirekiPopupItems;
+    std::vector<std::string>& menu = MainState.RirekiMenuItems;
+    if (!popup.empty()) {
+        const std::string key = RirekiKey(caption);
+        for (size_t i = 0; i < popup.size(); ++i) {
+            if (RirekiKey(popup[i]) != key) continue;
+            popup.erase(popup.begin() + static_cast<std::ptrdiff_t>(i));
+            if (i < menu.size()) menu.erase(menu.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    }
+    if (caption.empty() || (!popup.empty() && popup.front() == caption)) return;
+    Insert(popup, caption);
+    Insert(menu, caption);
+}
+
+int32_t LastShownPosition() {
+    const int32_t* field = LastShownField(Settings.DataKind);
+    return field == nullptr ? 0 : *field;
+}
