@@ -72,9 +72,9 @@ void SetUp() {
     MainState.SisuMemoriBox.SetSize(60, 18 * kUnit);
     MainState.ChartRect = TRect{0, 0, kWidth, kHeight};
     MainState.ChartBox.SetSize(kWidth, kHeight);
-    SisuUnitHeight = kUnit;
+    SisuStepPixels = kUnit;
     PriceLow = 600, PriceHigh = 1400, PriceRange = 800;
-    PriceAreaHeight = 1000, PriceAreaBottom = 1040;
+    PricePaneHeight = 1000, PricePaneBottom = 1040;
 
     TSisuPeriodTable& t = SisuPeriodTable;
     t.IdoKind = 1;

@@ -106,7 +106,7 @@ const TDmiMode kDmiModes[2] = {
 
 void DrawDmiLegend(const TSisuPaneArgs& args, const TDmiMode& mode, int32_t base) {
     TCanvas& c = *args.Canvas;
-    const int32_t y = base - SafeRound(3.5f * SisuUnitHeight);
+    const int32_t y = base - SafeRound(3.5f * SisuStepPixels);
     c.Brush.Color = GetSettingColor(3);
     c.Pen.Style = psSolid;
     c.Pen.Width = 2;
@@ -133,7 +133,7 @@ int32_t DispSisuDMI(const TSisuPaneArgs& args) {
         return 0;
     }
     const TDmiMode& mode = kDmiModes[args.Kind == 2 ? 1 : 0];
-    const float f = SisuUnitHeight;
+    const float f = SisuStepPixels;
     const int32_t base = args.PaneY + SafeRound(f * MainState.ScalePen + f);
     const float u = MainState.ScalePen * f / 20.0f;
     bool clean = false;

@@ -192,7 +192,7 @@ int32_t KairiWorker(const TSisuPaneArgs& args, TSisuWorkRun& run, int32_t line, 
         float middle = 0.0f, span = 0.0f;
         std::string top, bottom, mid;
         MakeScaleLabels(0, max, min, 1.0f, middle, top, bottom, mid, span);
-        if (chart && span > 0.1f) u = MainState.ScalePen * SisuUnitHeight / 2.0f / span;
+        if (chart && span > 0.1f) u = MainState.ScalePen * SisuStepPixels / 2.0f / span;
         if (line == 1 && chart && args.PaneNo != 0 && SisuScaleShown()) {
             DrawSisuScale(true,
                           "ｶｲﾘ(" + NumToText(args.Period1) + "," + NumToText(args.Period2) + "," +
@@ -323,7 +323,7 @@ int32_t DispSisuKabu2IdoKairi(const TSisuPaneArgs& args) {
     } else {
         xi = 0, yi = 1;
     }
-    const float u = MainState.ScalePen * SisuUnitHeight / 2.5f;
+    const float u = MainState.ScalePen * SisuStepPixels / 2.5f;
     return RunSisuWork(args, "２株価移動平均間指数の計算エラー：", [&](TSisuWorkRun& run) {
         const TSisuSeries* x = args.IdoSeries[xi];
         const TSisuSeries* y = args.IdoSeries[yi];
@@ -357,7 +357,7 @@ int32_t DispSisuIdoRate(const TSisuPaneArgs& args) {
         if (chart) DrawSisuMessage(args.Canvas, args.PaneY, "株価移動平均線の表示が必要。");
         return 0;
     }
-    const float f = SisuUnitHeight;
+    const float f = SisuStepPixels;
     float u = MainState.ScalePen * f * 2.0f;
     if (Settings.AshiKind != 0) {
         u = MainState.ScalePen * f;

@@ -31,7 +31,7 @@ float CalcSisuIdoRate(const TSisuPaneArgs& args, const TSisuSeries& m, int32_t n
                       TSisuSeries& out);
 
 // The rate of change's out value as the chart's pane call receives it: the last line's
-// vertical unit over SisuUnitHeight, for the pane's scale.
+// vertical unit over SisuStepPixels, for the pane's scale.
 extern float IdoRateOutValue;
 
 // Kind 2: periods and result series from the common arguments; the smoothing from
@@ -40,5 +40,5 @@ int32_t DispSisuKairi(const TSisuPaneArgs& args);
 // Kind 9: reads args.IdoSeries (the price averages 1..3) into Series1.
 int32_t DispSisuKabu2IdoKairi(const TSisuPaneArgs& args);
 // Kind 22: reads args.IdoSeries into Series1..3; *args.OutValue receives the last line's
-// vertical unit over SisuUnitHeight.
+// vertical unit over SisuStepPixels.
 int32_t DispSisuIdoRate(const TSisuPaneArgs& args);

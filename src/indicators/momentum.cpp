@@ -204,7 +204,7 @@ int32_t DispSisuMomentum(const TSisuPaneArgs& args) {
                 DrawSisuMessage(args.Canvas, args.PaneY, "モメンタム計算周期の設定が不定です。");
             return;
         }
-        const float k = MainState.ScalePen * SisuUnitHeight / 200.0f;
+        const float k = MainState.ScalePen * SisuStepPixels / 200.0f;
         if (chart && args.Kind != 0)
             DrawSisuScale(true, PeriodTitle("ﾓﾒﾝﾀﾑ(", p1, p2, p3), false, args.Canvas,
                           &MainState.SisuMemoriBox.Canvas(), args.PaneY, args.PaneNo, args.Kind,
@@ -270,7 +270,7 @@ int32_t DispSisuMomentum2(const TSisuPaneArgs& args) {
                                   SisuPeriodTable.KabukaIdoPeriod2,
                                   SisuPeriodTable.KabukaIdoPeriod3};
     TSisuSeries* const outs[3] = {args.Series1, args.Series2, args.Series3};
-    const float q = MainState.ScalePen * SisuUnitHeight / 12.5f / 30.0f;
+    const float q = MainState.ScalePen * SisuStepPixels / 12.5f / 30.0f;
     const float divisor = Settings.AshiKind == 0 ? 4.0f : 10.0f;
     return RunSisuWork(args, kMomentumPrefix, [&](TSisuWorkRun& run) {
         for (int32_t line = 0; line < 3; ++line) {

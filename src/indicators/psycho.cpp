@@ -82,8 +82,8 @@ constexpr int32_t kPsychoKind = 5;
 // The pane's base line: 0 lies two units below PaneY (four units above it when the chart
 // is upside down).
 int32_t PsychoBase(int32_t paneY) {
-    const float u = SisuUnitHeight * MainState.ScalePen;
-    const int32_t y = paneY - SafeRound(SisuUnitHeight / 2.0f * MainState.ScalePen);
+    const float u = SisuStepPixels * MainState.ScalePen;
+    const int32_t y = paneY - SafeRound(SisuStepPixels / 2.0f * MainState.ScalePen);
     return SafeRound(Settings.ReverseChartFlag ? y - 3.0f * u - u / 2.0f : y + 3.0f * u - u / 2.0f);
 }
 
@@ -154,7 +154,7 @@ int32_t DispSisuPsycho(const TSisuPaneArgs& args) {
     }
     const int32_t base = PsychoBase(args.PaneY);
     return RunPsycho(args, "サイコロジカル指数の計算エラー：", base, [&]() {
-        const float k = MainState.ScalePen * SisuUnitHeight / 12.5f / 2.0f;
+        const float k = MainState.ScalePen * SisuStepPixels / 12.5f / 2.0f;
         const int32_t n = PsychoPeriodUsed(args.Period1);
         TSisuSeries& s = *args.Series1;
         CalcPsychoLine(*args.Bars, args.StartDno, args.EndDno, n, s);
@@ -172,7 +172,7 @@ int32_t DispSisuPsycho(const TSisuPaneArgs& args) {
 int32_t DispSisuPsycho2(const TSisuPaneArgs& args) {
     const int32_t base = PsychoBase(args.PaneY);
     return RunPsycho(args, "サイコロジカルの計算エラー：", base, [&]() {
-        const float k = MainState.ScalePen * SisuUnitHeight / 12.5f / 2.0f;
+        const float k = MainState.ScalePen * SisuStepPixels / 12.5f / 2.0f;
         const int32_t n = PsychoPeriodUsed(args.Period1);
         TSisuSeries& s = *args.Series1;
         const int32_t b = CalcPsycho2Line(*args.Bars, args.StartDno, args.EndDno, n,

@@ -181,7 +181,7 @@ int32_t DispSisuPvRatio(const TSisuPaneArgs& args) {
         return 0;
     }
     const bool developer = IsDeveloperRun();
-    float q = developer ? 0.0f : MainState.ScalePen * SisuUnitHeight / 100.0f;
+    float q = developer ? 0.0f : MainState.ScalePen * SisuStepPixels / 100.0f;
     struct TRun {
         int32_t Period;
         int32_t Line;
@@ -213,7 +213,7 @@ int32_t DispSisuPvRatio(const TSisuPaneArgs& args) {
                         std::string top, bottom, mid;
                         MakeScaleLabels(0, max, min, 1.0f, middle, top, bottom, mid, span);
                         if (args.SisuDrawMode == SisuDrawChart && span != 0.0f) {
-                            q = MainState.ScalePen * SisuUnitHeight / span;
+                            q = MainState.ScalePen * SisuStepPixels / span;
                             if (args.PaneNo != 0)
                                 DrawSisuScale(true,
                                               "PV指数(" + NumToText(args.Period1) + "," +

@@ -108,7 +108,7 @@ int32_t CalcSisuKabuSotaiIdo(int32_t issueIndex, int32_t p, int32_t kind, int32_
     args.IssueIndex = issueIndex;
     const int32_t d = SisuDotWidth();
     TSisuPass pass(args, SisuPassFirstX(MainState.SisuRect.Left + d));
-    const float k = MainState.ScalePen * SisuUnitHeight / 12.5f / 2.0f;
+    const float k = MainState.ScalePen * SisuStepPixels / 12.5f / 2.0f;
     series.Clear();
     auto average = std::unique_ptr<TSisuSeries>(new TSisuSeries);
     TSisuWorkCopy copy(*bars);

@@ -186,10 +186,10 @@ int32_t RunVolumeRatio(const TSisuPaneArgs& args, const char* periodMessage, con
 }  // namespace
 
 int32_t DispSisuVR(const TSisuPaneArgs& args) {
-    const float u = SisuUnitHeight * MainState.ScaleX;
+    const float u = SisuStepPixels * MainState.ScaleX;
     const int32_t r =
         SafeRound(Settings.ReverseChartFlag ? args.PaneY - 3 * u + u : args.PaneY + 3 * u + u);
-    const float k = MainState.ScalePen * SisuUnitHeight / 12.5f;
+    const float k = MainState.ScalePen * SisuStepPixels / 12.5f;
     return RunVolumeRatio(
         args, "ボリュームレシオの計算周期の指定がありません。", "ボリュームレシオの計算エラー：",
         [&](TSisuWorkRun& run, int32_t n, int32_t line, TSisuSeries& s) {
@@ -219,7 +219,7 @@ int32_t DispSisuVR(const TSisuPaneArgs& args) {
 }
 
 int32_t DispSisuWVR(const TSisuPaneArgs& args) {
-    const float k = MainState.ScalePen * SisuUnitHeight / 25.0f / 2.0f;
+    const float k = MainState.ScalePen * SisuStepPixels / 25.0f / 2.0f;
     return RunVolumeRatio(
         args, "ﾜｺｰﾎﾞﾘｭｰﾑﾚｼｵの計算周期の指定がありません。", "ワコーボリュームレシオの計算エラー：",
         [&](TSisuWorkRun& run, int32_t n, int32_t line, TSisuSeries& s) {

@@ -148,7 +148,9 @@ TEST_F(PackRegistration, FailuresAreShownAndGiveFalse) {
         EXPECT_FALSE(WriteMeigaraData(c.kind, 0, 0, c.file, "", 8, 3, 13)) << c.message;
         EXPECT_EQ(messages_.Texts(),
                   c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
-        if (!before.empty()) EXPECT_EQ(Read("Q06"), before);
+        if (!before.empty()) {
+            EXPECT_EQ(Read("Q06"), before);
+        }
     }
 }
 

@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         SisuPaneEnv::SetUp();
         const float now[6] = {PriceLow,        PriceHigh,       PriceRange,
-                              PriceAreaHeight, PriceAreaMargin, float(PriceAreaBottom)};
+                              PricePaneHeight, PriceAreaMargin, float(PricePaneBottom)};
         std::copy(now, now + 6, saved);
         SetSettingColor(22, kTenkan);
         SetSettingColor(23, kKijun);
@@ -46,12 +46,12 @@ protected:
         Settings.DispLogChartFlag = false;
         // Prices 0..2 over rows 250..50.
         PriceLow = 0.0f, PriceHigh = 2.0f, PriceRange = 2.0f;
-        PriceAreaHeight = 200.0f, PriceAreaMargin = 0.0f, PriceAreaBottom = 250;
+        PricePaneHeight = 200.0f, PriceAreaMargin = 0.0f, PricePaneBottom = 250;
     }
     void TearDown() override {
         PriceLow = saved[0], PriceHigh = saved[1], PriceRange = saved[2];
-        PriceAreaHeight = saved[3], PriceAreaMargin = saved[4];
-        PriceAreaBottom = int32_t(saved[5]);
+        PricePaneHeight = saved[3], PriceAreaMargin = saved[4];
+        PricePaneBottom = int32_t(saved[5]);
         SisuPaneEnv::TearDown();
     }
     // Bars 1..count wandering around `level` (as a fraction of it).

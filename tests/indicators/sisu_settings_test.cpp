@@ -75,7 +75,9 @@ TEST_F(SisuSettingsTest, PeriodAndLevelTextsFollowTheKindsTable) {
         SisuPeriodTable.KabukaIdoPeriod6 = 0;
     for (const auto& c : cases) {
         EXPECT_EQ(GetSisuPeriodText(SisuPeriodTable, c.kind), c.periods) << c.kind;
-        if (c.level) EXPECT_EQ(GetSisuLevelText(c.kind), c.level) << c.kind;
+        if (c.level) {
+            EXPECT_EQ(GetSisuLevelText(c.kind), c.level) << c.kind;
+        }
     }
 }
 

@@ -38,19 +38,19 @@ protected:
         RegistryFolderTest::SetUp();
         savedSettings = Settings;
         savedPeriods = SisuPeriodTable;
-        savedUnit = SisuUnitHeight;
-        saved = {PriceLow, PriceHigh, PriceRange, PriceAreaHeight, PriceAreaMargin};
-        savedBottom = PriceAreaBottom;
+        savedUnit = SisuStepPixels;
+        saved = {PriceLow, PriceHigh, PriceRange, PricePaneHeight, PriceAreaMargin};
+        savedBottom = PricePaneBottom;
         InitMainState();
     }
     void TearDown() override {
         FreeMainState();
         Settings = savedSettings;
         SisuPeriodTable = savedPeriods;
-        SisuUnitHeight = savedUnit;
+        SisuStepPixels = savedUnit;
         PriceLow = saved[0], PriceHigh = saved[1], PriceRange = saved[2];
-        PriceAreaHeight = saved[3], PriceAreaMargin = saved[4];
-        PriceAreaBottom = savedBottom;
+        PricePaneHeight = saved[3], PriceAreaMargin = saved[4];
+        PricePaneBottom = savedBottom;
         RegistryFolderTest::TearDown();
     }
 
@@ -106,7 +106,7 @@ TEST_F(TrendPanesRender, EachLineInItsPaneAndTheIchimokuOverThePrices) {
     MainState.SisuRect = TRect{0, 0, width, height};
     MainState.ChartRect = TRect{0, 0, width, 400};
     MainState.SisuMemoriBox = TBitmap(60, height);
-    SisuUnitHeight = kUnit;
+    SisuStepPixels = kUnit;
     SetSettingColor(3, RGB(0, 0, 0));
     for (int32_t p = 1; p <= 6; ++p)
         for (int32_t l = 1; l <= 3; ++l)
@@ -186,7 +186,7 @@ TEST_F(TrendPanesRender, EachLineInItsPaneAndTheIchimokuOverThePrices) {
         high = std::max(high, KabukaData->Rec[i].High);
     }
     PriceLow = low, PriceHigh = high, PriceRange = high - low;
-    PriceAreaHeight = 350, PriceAreaMargin = 0, PriceAreaBottom = 380;
+    PricePaneHeight = 350, PriceAreaMargin = 0, PricePaneBottom = 380;
     MainState.ChartTopY = 0;
     Settings.DispLogChartFlag = false;
     const TColor ichimoku[5] = {RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 255, 0), RGB(255, 128, 0),
@@ -208,7 +208,9 @@ TEST_F(TrendPanesRender, EachLineInItsPaneAndTheIchimokuOverThePrices) {
             for (int x = 0; x < chart.width(); ++x)
                 inside += (chart.pixel(x, y) | 0xFF000000u) == TColorToQRgb(ichimoku[c]);
         // The falling-cloud colour shows only where span A runs below span B.
-        if (c != 3) EXPECT_GT(inside, 30) << "Ichimoku colour " << 22 + c;
+        if (c != 3) {
+            EXPECT_GT(inside, 30) << "Ichimoku colour " << 22 + c;
+        }
     }
 }
 
