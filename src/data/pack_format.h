@@ -142,10 +142,15 @@ inline int32_t Int32(const uint8_t* b) {
 // band k (1-based) holding (code - step * k) x 10^k. Codes past the last band give 0.
 template <int32_t Plain, int32_t Step, int32_t Bands>
 constexpr int32_t DecodeBands(int32_t code) {
-    constexpr int32_t kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
-    if (code < 0 || code >= Plain + Step * Bands) return 0;
-    const int32_t k = code < Plain ? 0 : (code - Plain) / Step + 1;
-    return (code - Step * k) * kPow10[k];
+    constexpr uint32_t kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+    static_assert(Bands < 7);
+    // Without branches: the band is clamped and the product taken in unsigned arithmetic,
+    // then a code outside the bands is mapped to 0.
+    const int32_t band = code < Plain ? 0 : (code - Plain) / Step + 1;
+    const int32_t k = band > Bands ? Bands : band;
+    const uint32_t price = static_cast<uint32_t>(code - Step * k) * kPow10[k];
+    const bool inBands = code >= 0 && code < Plain + Step * Bands;
+    return inBands ? static_cast<int32_t>(price) : 0;
 }
 
 inline bool IsConsistentDay(float open, float high, float low, float close) {
@@ -187,7 +192,7 @@ using TPackFixCodes = std::array<uint8_t, 6>;
 // fixFlag set and kind 5 the position holds the six bytes of TPackFixCodes instead. A
 // position outside the buffer, an overflow or a day whose prices are inconsistent gives
 // all five values 0. Inline and without exceptions: the loader runs it for every day.
-inline void DecodeDayRecord(bool fixFlag, const uint8_t* buffer, std::size_t bufferSize,
+[[gnu::always_inline]] inline void DecodeDayRecord(bool fixFlag, const uint8_t* buffer, std::size_t bufferSize,
                             int32_t position, float& open, float& high, float& low,
                             float& close, float& volume, uint8_t kind) {
     using namespace pack_detail;

@@ -108,6 +108,39 @@ std::string_view EntryDateText(char (&buffer)[9], const uint8_t* entry) {
     return DateText(buffer, (entry[0] + 1970) % 100, entry[1], entry[2]);
 }
 
+// "00" .. "99", for the date of every bar.
+struct TTwoDigits {
+    char Text[100][2];
+    constexpr TTwoDigits() : Text() {
+        for (int v = 0; v < 100; ++v) {
+            Text[v][0] = static_cast<char>('0' + v / 10);
+            Text[v][1] = static_cast<char>('0' + v % 10);
+        }
+    }
+};
+constexpr TTwoDigits TwoDigits;
+
+// The bar's date from its date-table entry: EntryDateText written in place.
+void SetBarDate(ShortString<13>& date, const uint8_t* entry) {
+    if (entry[1] >= 100 || entry[2] >= 100) {  // a damaged entry: three digits
+        char buffer[9];
+        date = EntryDateText(buffer, entry);
+        return;
+    }
+    // Put together in a register: a text built in memory and copied at once stalls on
+    // the partial stores.
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
+    uint16_t yy, mm, dd;
+    std::memcpy(&yy, TwoDigits.Text[(entry[0] + 1970) % 100], 2);
+    std::memcpy(&mm, TwoDigits.Text[entry[1]], 2);
+    std::memcpy(&dd, TwoDigits.Text[entry[2]], 2);
+    const uint64_t text = yy | static_cast<uint64_t>(mm) << 16 | static_cast<uint64_t>(dd) << 32;
+    static_assert(sizeof date.Chars == 13);
+    date.Len = 6;
+    std::memcpy(date.Chars, &text, 8);
+    std::memset(date.Chars + 8, 0, 5);
+}
+
 bool SlotHasMonthAndDay(int32_t s) {
     return DateMonth->Slot[s] != 0.0f && DateDay->Slot[s] != 0.0f;
 }
@@ -186,7 +219,7 @@ int32_t ReadOpenPackFile(TPackFile& file, int32_t mode, int32_t j, int32_t n,
     const bool codesHeld = file.Holds(layout.CodeTablePos(), codeBytes);
     std::vector<uint8_t> tables(static_cast<std::size_t>(dateBytes + codeBytes));
     file.Read(layout.DateTablePos(), codesHeld ? dateBytes + codeBytes : dateBytes, tables.data());
-    const int32_t records =
+    const int32_t recordCount =
         ReadDateTable(tables.data(), numQ, d, table.FirstDate[j], table.LastDate[j]);
     if (!codesHeld) throw EInOutError();
 
@@ -200,21 +233,27 @@ int32_t ReadOpenPackFile(TPackFile& file, int32_t mode, int32_t j, int32_t n,
     // are read. The day slots of a file may need more than the buffer the writers use.
     table.BlockPos[j] = CheckedNarrow(layout.BlockPos(k));
     if (!file.Holds(layout.BlockPos(k), layout.BlockSize())) throw EInOutError();
-    std::vector<uint8_t> block(static_cast<std::size_t>(layout.DayRecOffset(records + 1)));
+    std::vector<uint8_t> block(static_cast<std::size_t>(layout.DayRecOffset(recordCount + 1)));
     file.Read(layout.BlockPos(k), static_cast<int64_t>(block.size()), block.data());
 
-    const uint8_t* dates = tables.data();
+    // Pointers held in locals: the date texts are byte stores, which could alias the
+    // globals and would make the compiler load them again for every bar.
+    const uint8_t* const dates = tables.data();
+    const uint8_t* const records = block.data();
+    const std::size_t recordsSize = block.size();
+    const int32_t recSize = static_cast<int32_t>(layout.RecSize);
+    TKabukaRec* const bars = KabukaData->Rec;
+    const int32_t s = d + recordCount;  // day slot of the last record read
+    const bool lastDated = SlotHasMonthAndDay(s);
     int32_t b = d;  // last bar written
-    int32_t s = d;  // day slot of the record
-    for (int32_t t = 1;; ++t) {
-        s = d + t;
+    int32_t position = PackBlockHeadSize + 1;
+    for (int32_t t = 1; t <= recordCount; ++t, position += recSize) {
         ++b;
         float open, high, low, close, volume;
-        DecodeDayRecord(false, block.data(), block.size(),
-                        static_cast<int32_t>(1 + layout.DayRecOffset(t)), open, high, low,
-                        close, volume, kind);
+        DecodeDayRecord(false, records, recordsSize, position, open, high, low, close, volume,
+                        kind);
         // Decoded prices are whole numbers already.
-        TKabukaRec& bar = KabukaData->Rec[b];
+        TKabukaRec& bar = bars[b];
         bar.Dekidaka = volume;
         const bool quiet = (open == 0 || high == 0 || low == 0 || close == 0) && volume == 0;
         if (quiet) open = high = low = close = 0.0f;
@@ -222,17 +261,14 @@ int32_t ReadOpenPackFile(TPackFile& file, int32_t mode, int32_t j, int32_t n,
         bar.High = high;
         bar.Low = low;
         bar.Close = close;
-        const bool dated = t < records || SlotHasMonthAndDay(s);
         if (quiet && mode != 0) {
             // Given back: the bar before it is a real day and keeps its date.
             --b;
-        } else if (dated) {
-            char buffer[9];
-            bar.Date = EntryDateText(buffer, dates + PackDateEntrySize * (t - 1));
+        } else if (t < recordCount || lastDated) {
+            SetBarDate(bar.Date, dates + PackDateEntrySize * (t - 1));
         } else {
             bar.Date.Clear();
         }
-        if (t == records) break;
     }
 
     if (block[PackFixFlagIndex] == 1) {
