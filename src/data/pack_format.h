@@ -146,7 +146,8 @@ constexpr int32_t DecodeBands(int32_t code) {
     static_assert(Bands < 7);
     // Without branches: the band is clamped and the product taken in unsigned arithmetic,
     // then a code outside the bands is mapped to 0.
-    const int32_t band = code < Plain ? 0 : (code - Plain) / Step + 1;
+    const int32_t band =
+        code < Plain ? 0 : static_cast<int32_t>(static_cast<uint32_t>(code - Plain) / Step) + 1;
     const int32_t k = band > Bands ? Bands : band;
     const uint32_t price = static_cast<uint32_t>(code - Step * k) * kPow10[k];
     const bool inBands = code >= 0 && code < Plain + Step * Bands;

@@ -21,7 +21,10 @@
 #include <unistd.h>
 
 TPackFile::TPackFile(const std::string& path) : path_(path) {
-    const int fd = ::open(SysPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (path.empty()) return;
+    // The exact name first; only a missing one is looked for in other letter cases.
+    int fd = ::open(ExactSysPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) fd = ::open(SysPath(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

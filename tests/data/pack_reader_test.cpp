@@ -7,6 +7,7 @@
 #include "data/price_model.h"
 #include "fixtures/pack_fixture.h"
 #include "platform/atomic_file.h"
+#include "platform/faults.h"
 #include "platform/message_handler.h"
 #include "platform/sys_path.h"
 
@@ -379,5 +380,33 @@ TEST(PackFindBarByDate, MatchesTwoDigitYearsAndStopsAtTheFirstFreeSlot) {
                        {36, 1, 4, 0}, {35, 3, 2, 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(c.want, FindBarByDate(c.y, c.m, c.d)) << c.y << "-" << c.m << "-" << c.d;
+    }
+}
+
+// The file a load holds open: found in another letter case, never a folder, and no read
+// past its end.
+TEST_F(PackReader, OpenPackFileFindsOtherCaseAndReadsOnlyInsideTheFile) {
+    Write("q01", QuietDaysPack());
+    TPackFile file(PathText(dir / "Q01"));
+    ASSERT_TRUE(file.IsOpen());
+    ASSERT_NE(nullptr, file.Header());
+    EXPECT_EQ(2, file.Header()[0]);
+    EXPECT_EQ(3, ReadPackFile(1, 1, 1, file, offset, market, ok));
+    EXPECT_TRUE(ok);
+
+    const int64_t size = static_cast<int64_t>(file.Size());
+    uint8_t byte = 0;
+    EXPECT_NO_THROW(file.Read(size - 1, 1, &byte));
+    for (auto [pos, count] : {std::pair<int64_t, int64_t>{size, 1}, {size - 1, 2}, {-1, 1}, {0, -1}})
+        EXPECT_THROW(file.Read(pos, count, &byte), EInOutError) << pos << " " << count;
+
+    fs::create_directories(dir / "Q02");
+    for (const char* name : {"Q02", "Q03"}) {
+        TPackFile other(PathText(dir / name));
+        EXPECT_FALSE(other.IsOpen()) << name;
+        EXPECT_EQ(nullptr, other.Header());
+        ok = true;
+        EXPECT_EQ(0, ReadPackFile(1, 1, 1, other, offset, market, ok));
+        EXPECT_FALSE(ok) << name;
     }
 }
