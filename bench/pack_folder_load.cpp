@@ -138,17 +138,20 @@ void LoadEveryIssueOfFolder(benchmark::State& state) {
     Settings.QpacDayFile = list;
     for (int32_t n = 1; n <= kIssues; ++n) MeigaraList->Rec[n].Code = static_cast<int16_t>(CodeOf(n));
 
-    uint32_t hash = 0;
-    int64_t bars = 0;
     for (auto _ : state) {
-        hash = 0;
-        bars = 0;
         for (int32_t n = 1; n <= kIssues; ++n) {
             bool ok = false;
-            const int32_t count = LoadKabukaData(1, "", n, ok);
-            bars += count;
-            hash += BarsHash(count);
+            benchmark::DoNotOptimize(LoadKabukaData(1, "", n, ok));
         }
+    }
+    // The checksum pass, outside the timing.
+    uint32_t hash = 0;
+    int64_t bars = 0;
+    for (int32_t n = 1; n <= kIssues; ++n) {
+        bool ok = false;
+        const int32_t count = LoadKabukaData(1, "", n, ok);
+        bars += count;
+        hash += BarsHash(count);
     }
     state.counters["hash"] = static_cast<double>(hash);
     state.counters["bars"] = static_cast<double>(bars);

@@ -184,11 +184,21 @@ int32_t ReadDateTable(const uint8_t* table, int32_t numQ, int32_t dayOffset,
 }
 
 // Step 5: the first code-table entry (1-based) of the issue, 0 when none.
+// The table of a full file has 8,000 entries and every load of every issue looks in it:
+// memchr finds the candidates for the code's low byte, which are then checked in place.
 int32_t FindCodeEntry(const uint8_t* table, int32_t numP, int32_t code) {
-    if (code == 0) return 0;  // code 0 marks a free entry, never an issue
-    const int32_t last = std::min(numP, MaxMeigaraCount);
-    for (int32_t k = 1; k <= last; ++k) {
-        if (GetWord(table + PackCodeEntrySize * (k - 1)) == code) return k;
+    if (code <= 0 || code > 0xFFFF) return 0;  // code 0 marks a free entry, never an issue
+    const std::size_t size =
+        static_cast<std::size_t>(PackCodeEntrySize) * static_cast<std::size_t>(std::min(numP, MaxMeigaraCount));
+    const auto low = static_cast<uint8_t>(code & 0xFF);
+    const auto high = static_cast<uint8_t>(code >> 8);
+    for (std::size_t from = 0; from < size;) {
+        const void* hit = std::memchr(table + from, low, size - from);
+        if (!hit) break;
+        const auto at = static_cast<std::size_t>(static_cast<const uint8_t*>(hit) - table);
+        if (at % PackCodeEntrySize == 0 && table[at + 1] == high)
+            return static_cast<int32_t>(at / PackCodeEntrySize) + 1;
+        from = at + 1;
     }
     return 0;
 }

@@ -285,6 +285,21 @@ TEST_F(PackReader, CodeLookupTakesTheFirstEntryAndIgnoresFreeOnes) {
     EXPECT_EQ("050301", PackTable->FirstDate[1].Str());
 }
 
+// The code's two bytes across the border of two entries (a code's high byte, then the
+// market byte) are no match.
+TEST_F(PackReader, CodeLookupMatchesWholeEntriesOnly) {
+    static_assert(kCode == 0x0515);
+    TPackFixture f;
+    f.Dates = {{2005, 3, 1}};
+    f.Issues = {{0x1505, 0x05, "A", {Day(10, 10, 10, 10, 1)}},
+                {0x0600, 0x15, "B", {Day(15, 15, 15, 15, 1)}},
+                {kCode, 8, "C", {Day(20, 20, 20, 20, 2)}}};
+    const std::string path = Write("Q01", f);
+    EXPECT_EQ(1, Read(1, path));
+    EXPECT_EQ(8, market);
+    EXPECT_EQ(20.0f, KabukaData->Rec[1].Close);
+}
+
 TEST_F(PackReader, MissingEmptyAndOversizedFiles) {
     TRecordingMessageHandler messages;
     TScopedMessageHandler scope(&messages);
