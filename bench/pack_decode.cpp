@@ -41,6 +41,42 @@ void DecodeBlock(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * days);
 }
 
+// The floor for the decoder: a plain loop over the same kind-3 records with the same checks
+// (code range, 32-bit sum, consistent day), written straight.
+void PlainLoopDecodeBlock(benchmark::State& state) {
+    const int32_t days = MaxDaySlotCount;
+    const std::vector<uint8_t> block = MakeBlock(3, days);
+    const TPackLayout layout(1, days, 0, GetDayRecSize(3));
+    auto word = [](const uint8_t* b) { return b[0] | (b[1] << 8); };
+    auto int32 = [](const uint8_t* b) {
+        return static_cast<int32_t>(b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24));
+    };
+    auto price = [](int32_t code, int32_t low, bool& bad) {
+        static constexpr int32_t kPow[] = {1, 10, 100, 1000, 10000};
+        const int32_t k = code < 10000 ? 0 : (code - 10000) / 9000 + 1;
+        bad |= code >= 46000;
+        int32_t sum;
+        bad |= __builtin_add_overflow((code - 9000 * k) * kPow[k < 5 ? k : 0], low, &sum);
+        return static_cast<float>(sum);
+    };
+    for (auto _ : state) {
+        float sum = 0;
+        for (int32_t t = 1; t <= days; ++t) {
+            const uint8_t* b = block.data() + layout.DayRecOffset(t);
+            const int32_t low = int32(b + 6);
+            bool bad = false;
+            const float o = price(word(b), low, bad), h = price(word(b + 2), low, bad),
+                        c = price(word(b + 4), low, bad), l = static_cast<float>(low);
+            const float v = static_cast<float>(int32(b + 10));
+            if (bad || !(h >= o && h >= l && h >= c && l <= o && l <= c)) continue;
+            sum += c + v * 0.0f;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * days);
+}
+
 }  // namespace
 
 BENCHMARK(DecodeBlock)->Arg(3)->Arg(5);
+BENCHMARK(PlainLoopDecodeBlock);

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -43,6 +44,30 @@ void LoadFullDailySeries(benchmark::State& state) {
     }
 }
 BENCHMARK(LoadFullDailySeries)->Unit(benchmark::kMicrosecond);
+
+// The floor for the load above: open, pread and close of the bytes it needs (the header,
+// the date and code tables and the issue's block of each file) from the page cache.
+void RawReadOfSeriesBytes(benchmark::State& state) {
+    static const TSeriesFolder folder;
+    const TPackLayout layout(kIssues, kDaysPerFile, PackFixRecSize, GetDayRecSize(3));
+    std::vector<uint8_t> bytes(static_cast<std::size_t>(layout.BlockSize()));
+    std::vector<std::string> paths;
+    for (int32_t f = 1; f <= kFiles; ++f) paths.push_back(folder.Text() + "/Q0" + std::to_string(f));
+    for (auto _ : state) {
+        for (const std::string& path : paths) {
+            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) std::abort();
+            const auto tables = static_cast<std::size_t>(layout.FixLengthPos());
+            const auto block = static_cast<std::size_t>(layout.BlockSize());
+            if (::pread(fd, bytes.data(), tables, 0) != static_cast<ssize_t>(tables) ||
+                ::pread(fd, bytes.data(), block, layout.BlockPos(kIssues)) != static_cast<ssize_t>(block))
+                std::abort();
+            ::close(fd);
+        }
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+BENCHMARK(RawReadOfSeriesBytes)->Unit(benchmark::kMicrosecond);
 
 void WeeklyBarsOfFullSeries(benchmark::State& state) {
     auto daily = std::make_unique<TKabukaDataBlock>();

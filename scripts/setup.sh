@@ -6,7 +6,7 @@ packages=(
   cmake g++ ninja-build ccache pkg-config
   qt6-base-dev libgl-dev
   libcurl4-openssl-dev libarchive-dev zlib1g-dev libsodium-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev strace
   fonts-ipafont-gothic
 )
 

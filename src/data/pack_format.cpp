@@ -21,11 +21,6 @@ namespace {
 
 int32_t GetWord(const uint8_t* b) { return b[0] | (b[1] << 8); }
 
-int32_t GetInt32(const uint8_t* b) {
-    uint32_t u = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24);
-    return static_cast<int32_t>(u);
-}
-
 void PutWord(uint8_t* b, uint32_t v) {
     b[0] = static_cast<uint8_t>(v);
     b[1] = static_cast<uint8_t>(v >> 8);
@@ -38,15 +33,11 @@ void PutInt32(uint8_t* b, int32_t v) {
 
 // The record of n bytes at 1-based position, or null when it does not lie in the buffer.
 template <typename TByte>
-TByte* RecordAt(TByte* buffer, std::size_t size, int32_t position, std::size_t n) {
+TByte* WritableRecordAt(TByte* buffer, std::size_t size, int32_t position, std::size_t n) {
     if (!buffer || position < 1) return nullptr;
     std::size_t start = static_cast<std::size_t>(position) - 1;
     if (start > size || size - start < n) return nullptr;
     return buffer + start;
-}
-
-bool IsConsistentDay(float open, float high, float low, float close) {
-    return high >= open && high >= low && high >= close && low <= open && low <= close;
 }
 
 // Nearest integer, ties to even; a value outside 32 bits is a fault, as in the writers'
@@ -55,17 +46,6 @@ int32_t RoundToInt32(float x) {
     double r = std::nearbyint(static_cast<double>(x));
     if (!(r >= -2147483648.0 && r <= 2147483647.0)) throw ERangeError();
     return static_cast<int32_t>(r);
-}
-
-constexpr int32_t kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
-
-// Code bands: codes below `plain` are the price itself; then `bands` bands of `step` codes,
-// band k (1-based) holding (code - step * k) x 10^k.
-int32_t DecodeBands(int32_t code, int32_t plain, int32_t step, int32_t bands) {
-    if (code < 0 || code >= plain + step * bands) return 0;
-    if (code < plain) return code;
-    int32_t k = (code - plain) / step + 1;
-    return (code - step * k) * kPow10[k];
 }
 
 // The unrounded code of a price: a price in band k (10^(k-1) x plain <= price <
@@ -120,71 +100,12 @@ int32_t GetDayRecSize(uint8_t kind) {
     }
 }
 
-int32_t DecodePackedPrice(int32_t code) { return DecodeBands(code, 1000, 900, 6); }
-
-int32_t DecodePackedPrice4(int32_t code) { return DecodeBands(code, 10000, 9000, 4); }
-
 uint16_t EncodePackedPrice(float price) {
     return SafeRoundWord(EncodeBands(price, 1000.0f, 900.0f));
 }
 
 uint16_t EncodePackedPrice4(float price) {
     return SafeRoundWord(EncodeBands(price, 10000.0f, 9000.0f));
-}
-
-void DecodeDayRecord(bool fixFlag, const uint8_t* buffer, std::size_t bufferSize,
-                     int32_t position, float& open, float& high, float& low, float& close,
-                     float& volume, uint8_t kind) {
-    open = high = low = close = volume = 0.0f;
-    float o = 0, h = 0, l = 0, c = 0, v = 0;
-    try {
-        if (fixFlag && kind == 5) {
-            const uint8_t* b = RecordAt(buffer, bufferSize, position, sizeof(TPackFixCodes));
-            if (!b) return;
-            o = static_cast<float>(DecodePackedPrice(GetWord(b)));
-            h = static_cast<float>(DecodePackedPrice(GetWord(b + 2)));
-            c = static_cast<float>(DecodePackedPrice(GetWord(b + 4)));
-        } else if (kind == 5) {
-            const uint8_t* b = RecordAt(buffer, bufferSize, position, sizeof(TDpacDayRec));
-            if (!b) return;
-            const int32_t lowCode = GetWord(b + 2);
-            if (lowCode == 0) return;
-            o = static_cast<float>(DecodePackedPrice(lowCode + b[0]));
-            h = static_cast<float>(DecodePackedPrice(lowCode + b[1]));
-            l = static_cast<float>(DecodePackedPrice(lowCode));
-            c = static_cast<float>(DecodePackedPrice(lowCode + b[4]));
-            v = static_cast<float>(b[5] | (b[6] << 8) | (b[7] << 16) | ((b[8] & 0x7F) << 24));
-        } else if (kind == 3 || kind == 1 || kind == 6) {
-            const uint8_t* b = RecordAt(buffer, bufferSize, position, sizeof(TPackDayRec));
-            if (!b) return;
-            const bool fourDigit = kind == 3;
-            int32_t lw = GetInt32(b + 6);
-            int32_t vol = GetInt32(b + 10);
-            if (!fourDigit) {
-                lw = std::max(lw, 0);
-                vol = std::max(vol, 0);
-            }
-            auto price = [&](int32_t code) {
-                return static_cast<float>(
-                    CheckedAdd(fourDigit ? DecodePackedPrice4(code) : DecodePackedPrice(code), lw));
-            };
-            o = price(GetWord(b));
-            h = price(GetWord(b + 2));
-            c = price(GetWord(b + 4));
-            l = static_cast<float>(lw);
-            v = static_cast<float>(vol);
-        } else {
-            return;
-        }
-    } catch (const EQuelbaFault&) {
-        return;
-    }
-    if (!IsConsistentDay(o, h, l, c)) return;
-    open = o;
-    high = h;
-    low = l;
-    close = c;
-    volume = v;
 }
 
 void EncodeDayRecord(bool& needsFix, TPackFixCodes& fixCodes, uint8_t* buffer,
@@ -194,11 +115,11 @@ void EncodeDayRecord(bool& needsFix, TPackFixCodes& fixCodes, uint8_t* buffer,
     std::size_t size = 0;
     if (kind == 5) size = sizeof(TDpacDayRec);
     else if (kind == 1 || kind == 3 || kind == 6) size = sizeof(TPackDayRec);
-    uint8_t* b = RecordAt(buffer, bufferSize, position, size);
+    uint8_t* b = WritableRecordAt(buffer, bufferSize, position, size);
     if (size == 0 || !b) return;
 
     std::memset(b, 0, size);
-    if (!IsConsistentDay(open, high, low, close)) return;
+    if (!pack_detail::IsConsistentDay(open, high, low, close)) return;
     open = std::floor(open);
     high = std::floor(high);
     low = std::floor(low);

@@ -127,12 +127,59 @@ struct TPackLayout {
 // and 6, 9 for kind 5, 0 for kinds without day records.
 int32_t GetDayRecSize(uint8_t kind);
 
+// ---- The record decoders, inline: the loader runs them for every day of every file.
+
+namespace pack_detail {
+
+inline int32_t Word(const uint8_t* b) { return b[0] | (b[1] << 8); }
+
+inline int32_t Int32(const uint8_t* b) {
+    return static_cast<int32_t>(b[0] | (b[1] << 8) | (b[2] << 16) |
+                                (static_cast<uint32_t>(b[3]) << 24));
+}
+
+// Code bands: codes below `plain` are the price itself; then `bands` bands of `step` codes,
+// band k (1-based) holding (code - step * k) x 10^k. Codes past the last band give 0.
+template <int32_t Plain, int32_t Step, int32_t Bands>
+constexpr int32_t DecodeBands(int32_t code) {
+    constexpr uint32_t kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+    static_assert(Bands < 7);
+    // Without branches: the band is clamped and the product taken in unsigned arithmetic,
+    // then a code outside the bands is mapped to 0.
+    const int32_t band =
+        code < Plain ? 0 : static_cast<int32_t>(static_cast<uint32_t>(code - Plain) / Step) + 1;
+    const int32_t k = band > Bands ? Bands : band;
+    const uint32_t price = static_cast<uint32_t>(code - Step * k) * kPow10[k];
+    const bool inBands = code >= 0 && code < Plain + Step * Bands;
+    return inBands ? static_cast<int32_t>(price) : 0;
+}
+
+inline bool IsConsistentDay(float open, float high, float low, float close) {
+    // One combined test: the five comparisons are cheap, a mispredicted branch is not.
+    return (high >= open) & (high >= low) & (high >= close) & (low <= open) & (low <= close);
+}
+
+// The record of n bytes at 1-based position, or null when it does not lie in the buffer.
+inline const uint8_t* RecordAt(const uint8_t* buffer, std::size_t size, int32_t position,
+                               std::size_t n) {
+    if (!buffer || position < 1) return nullptr;
+    const std::size_t start = static_cast<std::size_t>(position) - 1;
+    if (start > size || size - start < n) return nullptr;
+    return buffer + start;
+}
+
+}  // namespace pack_detail
+
 // Price of a 3-digit code: 0..999 as is, then bands of 900 codes per decimal scale up to
 // 6399 (999,000,000); 6400 and above, and negative codes, give 0.
-int32_t DecodePackedPrice(int32_t code);
+constexpr int32_t DecodePackedPrice(int32_t code) {
+    return pack_detail::DecodeBands<1000, 900, 6>(code);
+}
 // Price of a 4-digit code: 0..9999 as is, then bands of 9000 codes up to 45999; 46000 and
 // above, and negative codes, give 0.
-int32_t DecodePackedPrice4(int32_t code);
+constexpr int32_t DecodePackedPrice4(int32_t code) {
+    return pack_detail::DecodeBands<10000, 9000, 4>(code);
+}
 // Code of a price, computed in single precision and rounded with ties to even; negative
 // prices and codes beyond 65,535 give 0.
 uint16_t EncodePackedPrice(float price);
@@ -145,10 +192,63 @@ using TPackFixCodes = std::array<uint8_t, 6>;
 // Reads the day record of `kind` at 1-based `position` of buffer[0..bufferSize). With
 // fixFlag set and kind 5 the position holds the six bytes of TPackFixCodes instead. A
 // position outside the buffer, an overflow or a day whose prices are inconsistent gives
-// all five values 0.
-void DecodeDayRecord(bool fixFlag, const uint8_t* buffer, std::size_t bufferSize,
-                     int32_t position, float& open, float& high, float& low, float& close,
-                     float& volume, uint8_t kind);
+// all five values 0. Inline and without exceptions: the loader runs it for every day.
+[[gnu::always_inline]] inline void DecodeDayRecord(bool fixFlag, const uint8_t* buffer, std::size_t bufferSize,
+                            int32_t position, float& open, float& high, float& low,
+                            float& close, float& volume, uint8_t kind) {
+    using namespace pack_detail;
+    float o = 0, h = 0, l = 0, c = 0, v = 0;
+    bool valid = false;
+    if (kind == 3 || kind == 1 || kind == 6) {
+        if (const uint8_t* b = RecordAt(buffer, bufferSize, position, sizeof(TPackDayRec))) {
+            int32_t lw = Int32(b + 6);
+            int32_t vol = Int32(b + 10);
+            int32_t po, ph, pc;
+            bool overflow;
+            if (kind == 3) {
+                overflow = __builtin_add_overflow(DecodePackedPrice4(Word(b)), lw, &po) |
+                           __builtin_add_overflow(DecodePackedPrice4(Word(b + 2)), lw, &ph) |
+                           __builtin_add_overflow(DecodePackedPrice4(Word(b + 4)), lw, &pc);
+            } else {
+                lw = lw < 0 ? 0 : lw;
+                vol = vol < 0 ? 0 : vol;
+                overflow = __builtin_add_overflow(DecodePackedPrice(Word(b)), lw, &po) |
+                           __builtin_add_overflow(DecodePackedPrice(Word(b + 2)), lw, &ph) |
+                           __builtin_add_overflow(DecodePackedPrice(Word(b + 4)), lw, &pc);
+            }
+            o = static_cast<float>(po);
+            h = static_cast<float>(ph);
+            c = static_cast<float>(pc);
+            l = static_cast<float>(lw);
+            v = static_cast<float>(vol);
+            valid = !overflow;
+        }
+    } else if (kind == 5 && fixFlag) {
+        if (const uint8_t* b = RecordAt(buffer, bufferSize, position, sizeof(TPackFixCodes))) {
+            o = static_cast<float>(DecodePackedPrice(Word(b)));
+            h = static_cast<float>(DecodePackedPrice(Word(b + 2)));
+            c = static_cast<float>(DecodePackedPrice(Word(b + 4)));
+            valid = true;
+        }
+    } else if (kind == 5) {
+        const uint8_t* b = RecordAt(buffer, bufferSize, position, sizeof(TDpacDayRec));
+        const int32_t lowCode = b ? Word(b + 2) : 0;
+        if (lowCode != 0) {  // a low code of 0 is a day without data
+            o = static_cast<float>(DecodePackedPrice(lowCode + b[0]));
+            h = static_cast<float>(DecodePackedPrice(lowCode + b[1]));
+            l = static_cast<float>(DecodePackedPrice(lowCode));
+            c = static_cast<float>(DecodePackedPrice(lowCode + b[4]));
+            v = static_cast<float>(b[5] | (b[6] << 8) | (b[7] << 16) | ((b[8] & 0x7F) << 24));
+            valid = true;
+        }
+    }
+    valid = valid && IsConsistentDay(o, h, l, c);
+    open = valid ? o : 0.0f;
+    high = valid ? h : 0.0f;
+    low = valid ? l : 0.0f;
+    close = valid ? c : 0.0f;
+    volume = valid ? v : 0.0f;
+}
 // Writes the day record of `kind` at 1-based `position`. An inconsistent day is written as
 // zeros. For kind 5, needsFix is set when a price lies more than 255 code steps above the
 // low; fixCodes then receives the full codes for the correction record. A position outside

@@ -10,50 +10,88 @@
 #include "platform/sys_path.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <string_view>
-#include <system_error>
+#include <utility>
 #include <vector>
 
-namespace fs = std::filesystem;
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+TPackFile::TPackFile(const std::string& path) : path_(path) {
+    if (path.empty()) return;
+    // The exact name first; only a missing one is looked for in other letter cases.
+    int fd = ::open(ExactSysPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) fd = ::open(SysPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return;
+    }
+    fd_ = fd;
+    size_ = static_cast<uint64_t>(st.st_size);
+}
+
+TPackFile::TPackFile(TPackFile&& other) noexcept { *this = std::move(other); }
+
+TPackFile& TPackFile::operator=(TPackFile&& other) noexcept {
+    if (this != &other) {
+        Close();
+        path_ = std::move(other.path_);
+        fd_ = other.fd_;
+        size_ = other.size_;
+        headerState_ = other.headerState_;
+        std::memcpy(header_, other.header_, sizeof header_);
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+TPackFile::~TPackFile() { Close(); }
+
+void TPackFile::Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+bool TPackFile::Holds(int64_t pos, int64_t count) const {
+    return IsOpen() && pos >= 0 && count >= 0 && static_cast<uint64_t>(pos) <= size_ &&
+           size_ - static_cast<uint64_t>(pos) >= static_cast<uint64_t>(count);
+}
+
+void TPackFile::Read(int64_t pos, int64_t count, uint8_t* out) const {
+    if (!Holds(pos, count)) throw EInOutError();
+    auto* p = out;
+    while (count > 0) {
+        const ssize_t got = ::pread(fd_, p, static_cast<std::size_t>(count), static_cast<off_t>(pos));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) throw EInOutError();
+        p += got;
+        pos += got;
+        count -= got;
+    }
+}
+
+const uint8_t* TPackFile::Header() {
+    if (headerState_ == 0) {
+        headerState_ = -1;
+        if (Holds(0, sizeof header_)) {
+            try {
+                Read(0, sizeof header_, header_);
+                headerState_ = 1;
+            } catch (const EInOutError&) {
+            }
+        }
+    }
+    return headerState_ == 1 ? header_ : nullptr;
+}
 
 namespace {
 
 int32_t GetWord(const uint8_t* b) { return b[0] | (b[1] << 8); }
-
-// The open pack file. Every read must lie wholly inside the file: the header's counts
-// come from the file itself, so a damaged or truncated file is an input error, never a
-// read beyond its end.
-class TPackFileReader {
-public:
-    explicit TPackFileReader(const std::string& path) {
-        const fs::path sysPath = SysPath(path);
-        std::error_code ec;
-        size_ = fs::file_size(sysPath, ec);
-        if (ec) return;
-        in_.open(sysPath, std::ios::binary);
-        open_ = static_cast<bool>(in_);
-    }
-
-    bool IsOpen() const { return open_; }
-
-    void Read(int64_t pos, int64_t count, std::vector<uint8_t>& bytes) {
-        if (pos < 0 || count < 0 || static_cast<uintmax_t>(pos) > size_ ||
-            size_ - static_cast<uintmax_t>(pos) < static_cast<uintmax_t>(count))
-            throw EInOutError();
-        bytes.assign(static_cast<std::size_t>(count), 0);
-        if (count == 0) return;
-        in_.seekg(pos);
-        if (!in_.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count)))
-            throw EInOutError();
-    }
-
-private:
-    std::ifstream in_;
-    uintmax_t size_ = 0;
-    bool open_ = false;
-};
 
 // Writes v with at least two digits ("05", "12"; a damaged month byte may need three).
 char* PutTwoDigits(char* out, int32_t v) {
@@ -68,14 +106,42 @@ std::string_view DateText(char (&buffer)[9], int32_t year, int32_t month, int32_
     return std::string_view(buffer, static_cast<std::size_t>(end - buffer));
 }
 
-// Slot values are whole numbers 0..255 written by this reader.
-int32_t SlotValue(float x) { return x >= 0.0f && x < 1000.0f ? static_cast<int32_t>(x) : 0; }
+// The "YYMMDD" text of a date-table entry whose year byte is not 0.
+std::string_view EntryDateText(char (&buffer)[9], const uint8_t* entry) {
+    return DateText(buffer, (entry[0] + 1970) % 100, entry[1], entry[2]);
+}
 
-template <std::size_t N>
-void SetSlotDate(ShortString<N>& date, int32_t s) {
-    char buffer[9];
-    date = DateText(buffer, SlotValue(DateYear->Slot[s]), SlotValue(DateMonth->Slot[s]),
-                    SlotValue(DateDay->Slot[s]));
+// "00" .. "99", for the date of every bar.
+struct TTwoDigits {
+    char Text[100][2];
+    constexpr TTwoDigits() : Text() {
+        for (int v = 0; v < 100; ++v) {
+            Text[v][0] = static_cast<char>('0' + v / 10);
+            Text[v][1] = static_cast<char>('0' + v % 10);
+        }
+    }
+};
+constexpr TTwoDigits TwoDigits;
+
+// The bar's date from its date-table entry: EntryDateText written in place.
+void SetBarDate(ShortString<13>& date, const uint8_t* entry) {
+    if (entry[1] >= 100 || entry[2] >= 100) {  // a damaged entry: three digits
+        char buffer[9];
+        date = EntryDateText(buffer, entry);
+        return;
+    }
+    // Put together in a register: a text built in memory and copied at once stalls on
+    // the partial stores.
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
+    uint16_t yy, mm, dd;
+    std::memcpy(&yy, TwoDigits.Text[(entry[0] + 1970) % 100], 2);
+    std::memcpy(&mm, TwoDigits.Text[entry[1]], 2);
+    std::memcpy(&dd, TwoDigits.Text[entry[2]], 2);
+    const uint64_t text = yy | static_cast<uint64_t>(mm) << 16 | static_cast<uint64_t>(dd) << 32;
+    static_assert(sizeof date.Chars == 13);
+    date.Len = 6;
+    std::memcpy(date.Chars, &text, 8);
+    std::memset(date.Chars + 8, 0, 5);
 }
 
 bool SlotHasMonthAndDay(int32_t s) {
@@ -87,44 +153,66 @@ void ClearSlot(int32_t s) {
 }
 
 // Step 4: the file's date table into slots D + 1 on, and the file's first and last date.
-void ReadDateTable(const std::vector<uint8_t>& table, int32_t numQ, int32_t dayOffset,
-                   ShortString<6>& firstDate, ShortString<6>& lastDate) {
+// Returns the number of day records the load reads: up to the first slot without month or
+// day, the last day slot of the bar array, or the file's last slot, whichever comes first.
+int32_t ReadDateTable(const uint8_t* table, int32_t numQ, int32_t dayOffset,
+                      ShortString<6>& firstDate, ShortString<6>& lastDate) {
     const int32_t lastT = std::min(numQ, MaxDaySlotCount - dayOffset);
+    int32_t firstDated = 0, lastDated = 0, records = lastT;
     for (int32_t t = 1; t <= lastT; ++t) {
         const int32_t s = dayOffset + t;
-        const uint8_t* entry = &table[static_cast<std::size_t>(PackDateEntrySize * (t - 1))];
+        const uint8_t* entry = table + PackDateEntrySize * (t - 1);
         if (entry[0] == 0) {
             ClearSlot(s);
+            records = std::min(records, t);
             continue;
         }
         DateYear->Slot[s] = static_cast<float>((entry[0] + 1970) % 100);
         DateMonth->Slot[s] = entry[1];
         DateDay->Slot[s] = entry[2];
-        SetSlotDate(lastDate, s);
-        if (firstDate.Empty()) firstDate = lastDate.View();
+        if (entry[1] == 0 || entry[2] == 0) records = std::min(records, t);
+        if (firstDated == 0) firstDated = t;
+        lastDated = t;
     }
     if (dayOffset + lastT < MaxDaySlotCount) ClearSlot(dayOffset + lastT + 1);
+    char buffer[9];
+    if (firstDated != 0) {
+        firstDate = EntryDateText(buffer, table + PackDateEntrySize * (firstDated - 1));
+        lastDate = EntryDateText(buffer, table + PackDateEntrySize * (lastDated - 1));
+    }
+    return records;
 }
 
 // Step 5: the first code-table entry (1-based) of the issue, 0 when none.
-int32_t FindCodeEntry(const std::vector<uint8_t>& table, int32_t numP, int32_t code) {
-    if (code == 0) return 0;  // code 0 marks a free entry, never an issue
-    for (int32_t k = 1; k <= std::min(numP, MaxMeigaraCount); ++k) {
-        if (GetWord(&table[static_cast<std::size_t>(PackCodeEntrySize * (k - 1))]) == code) return k;
+// The table of a full file has 8,000 entries and every load of every issue looks in it:
+// memchr finds the candidates for the code's low byte, which are then checked in place.
+int32_t FindCodeEntry(const uint8_t* table, int32_t numP, int32_t code) {
+    if (code <= 0 || code > 0xFFFF) return 0;  // code 0 marks a free entry, never an issue
+    const std::size_t size =
+        static_cast<std::size_t>(PackCodeEntrySize) * static_cast<std::size_t>(std::min(numP, MaxMeigaraCount));
+    const auto low = static_cast<uint8_t>(code & 0xFF);
+    const auto high = static_cast<uint8_t>(code >> 8);
+    for (std::size_t from = 0; from < size;) {
+        const void* hit = std::memchr(table + from, low, size - from);
+        if (!hit) break;
+        const auto at = static_cast<std::size_t>(static_cast<const uint8_t*>(hit) - table);
+        if (at % PackCodeEntrySize == 0 && table[at + 1] == high)
+            return static_cast<int32_t>(at / PackCodeEntrySize) + 1;
+        from = at + 1;
     }
     return 0;
 }
 
-int32_t ReadOpenPackFile(TPackFileReader& file, int32_t mode, int32_t j, int32_t n,
-                         const std::string& path, int32_t& dayOffset, int32_t& market) {
-    std::vector<uint8_t> bytes;
-    file.Read(0, PackHeaderSize, bytes);
-    const int32_t numP = GetWord(&bytes[0]);
-    const int32_t numQ = GetWord(&bytes[2]);
-    const int32_t numW = GetWord(&bytes[4]);
+int32_t ReadOpenPackFile(TPackFile& file, int32_t mode, int32_t j, int32_t n,
+                         int32_t& dayOffset, int32_t& market) {
+    const uint8_t* header = file.Header();
+    if (!header) throw EInOutError();
+    const int32_t numP = GetWord(&header[0]);
+    const int32_t numQ = GetWord(&header[2]);
+    const int32_t numW = GetWord(&header[4]);
     if (numP == 0 || numQ == 0) return 0;
     if (numQ > MaxDaySlotCount || numP > MaxMeigaraCount) {
-        ShowMsgBox(path + "ﾌｧｲﾙのﾃﾞｰﾀ数・銘柄数が大きすぎます。", "", 3);
+        ShowMsgBox(file.Path() + "ﾌｧｲﾙのﾃﾞｰﾀ数・銘柄数が大きすぎます。", "", 3);
         return 0;
     }
 
@@ -136,32 +224,49 @@ int32_t ReadOpenPackFile(TPackFileReader& file, int32_t mode, int32_t j, int32_t
     const int32_t d = dayOffset;
     if (d >= MaxDaySlotCount) return 0;  // no slot left for this file
 
-    file.Read(layout.DateTablePos(), PackDateEntrySize * layout.NumQ, bytes);
-    ReadDateTable(bytes, numQ, d, table.FirstDate[j], table.LastDate[j]);
+    // The date and code tables lie side by side: one read. A file cut inside the code
+    // table still hands its dates on, as reading the tables one after the other would.
+    const int64_t dateBytes = PackDateEntrySize * layout.NumQ;
+    const int64_t codeBytes = PackCodeEntrySize * layout.NumP;
+    if (!file.Holds(layout.DateTablePos(), dateBytes)) throw EInOutError();
+    const bool codesHeld = file.Holds(layout.CodeTablePos(), codeBytes);
+    std::vector<uint8_t> tables(static_cast<std::size_t>(dateBytes + codeBytes));
+    file.Read(layout.DateTablePos(), codesHeld ? dateBytes + codeBytes : dateBytes, tables.data());
+    const int32_t recordCount =
+        ReadDateTable(tables.data(), numQ, d, table.FirstDate[j], table.LastDate[j]);
+    if (!codesHeld) throw EInOutError();
 
-    file.Read(layout.CodeTablePos(), PackCodeEntrySize * layout.NumP, bytes);
     const int32_t code = MeigaraList->Rec[n].Code;
-    const int32_t k = FindCodeEntry(bytes, numP, code);
+    const uint8_t* codeTable = tables.data() + dateBytes;
+    const int32_t k = FindCodeEntry(codeTable, numP, code);
     if (k == 0) return 0;
-    market = bytes[static_cast<std::size_t>(PackCodeEntrySize * (k - 1) + 2)];
+    market = codeTable[PackCodeEntrySize * (k - 1) + 2];
 
-    // The block is read at its real size: the day slots of a file may need more than the
-    // buffer the writers use.
+    // The whole block must be in the file; only its head and the records the load uses
+    // are read. The day slots of a file may need more than the buffer the writers use.
     table.BlockPos[j] = CheckedNarrow(layout.BlockPos(k));
-    std::vector<uint8_t> block;
-    file.Read(layout.BlockPos(k), layout.BlockSize(), block);
+    if (!file.Holds(layout.BlockPos(k), layout.BlockSize())) throw EInOutError();
+    std::vector<uint8_t> block(static_cast<std::size_t>(layout.DayRecOffset(recordCount + 1)));
+    file.Read(layout.BlockPos(k), static_cast<int64_t>(block.size()), block.data());
 
+    // Pointers held in locals: the date texts are byte stores, which could alias the
+    // globals and would make the compiler load them again for every bar.
+    const uint8_t* const dates = tables.data();
+    const uint8_t* const records = block.data();
+    const std::size_t recordsSize = block.size();
+    const int32_t recSize = static_cast<int32_t>(layout.RecSize);
+    TKabukaRec* const bars = KabukaData->Rec;
+    const int32_t s = d + recordCount;  // day slot of the last record read
+    const bool lastDated = SlotHasMonthAndDay(s);
     int32_t b = d;  // last bar written
-    int32_t s = d;  // day slot of the record
-    for (int32_t t = 1;; ++t) {
-        s = d + t;
+    int32_t position = PackBlockHeadSize + 1;
+    for (int32_t t = 1; t <= recordCount; ++t, position += recSize) {
         ++b;
         float open, high, low, close, volume;
-        DecodeDayRecord(false, block.data(), block.size(),
-                        static_cast<int32_t>(1 + layout.DayRecOffset(t)), open, high, low,
-                        close, volume, kind);
+        DecodeDayRecord(false, records, recordsSize, position, open, high, low, close, volume,
+                        kind);
         // Decoded prices are whole numbers already.
-        TKabukaRec& bar = KabukaData->Rec[b];
+        TKabukaRec& bar = bars[b];
         bar.Dekidaka = volume;
         const bool quiet = (open == 0 || high == 0 || low == 0 || close == 0) && volume == 0;
         if (quiet) open = high = low = close = 0.0f;
@@ -172,16 +277,16 @@ int32_t ReadOpenPackFile(TPackFileReader& file, int32_t mode, int32_t j, int32_t
         if (quiet && mode != 0) {
             // Given back: the bar before it is a real day and keeps its date.
             --b;
+        } else if (t < recordCount || lastDated) {
+            SetBarDate(bar.Date, dates + PackDateEntrySize * (t - 1));
         } else {
-            SetSlotDate(bar.Date, s);
-            if (!SlotHasMonthAndDay(s)) bar.Date.Clear();
+            bar.Date.Clear();
         }
-        if (s == MaxDaySlotCount || t == numQ || !SlotHasMonthAndDay(s)) break;
     }
 
     if (block[PackFixFlagIndex] == 1) {
-        std::vector<uint8_t> area;
-        file.Read(layout.FixAreaPos(), layout.NumW, area);
+        std::vector<uint8_t> area(static_cast<std::size_t>(layout.NumW));
+        file.Read(layout.FixAreaPos(), layout.NumW, area.data());
         ApplyPackFixes(area.data(), area.size(), code, d + 1, b, kind);
     }
 
@@ -202,13 +307,22 @@ int32_t ReadPackFile(int32_t mode, int32_t j, int32_t n, const std::string& path
     CheckedIndex(dayOffset, 0, MaxBarCount);
     if (!KabukaData || !DateYear || !DateMonth || !DateDay || !MeigaraList) return 0;
 
-    TPackFileReader file(path);
+    TPackFile file(path);
+    return ReadPackFile(mode, j, n, file, dayOffset, market, ok);
+}
+
+int32_t ReadPackFile(int32_t mode, int32_t j, int32_t n, TPackFile& file, int32_t& dayOffset,
+                     int32_t& market, bool& ok) {
+    CheckedIndex(j, 0, MaxPackFileCount);
+    CheckedIndex(n, 1, MaxMeigaraCount);
+    CheckedIndex(dayOffset, 0, MaxBarCount);
+    if (!KabukaData || !DateYear || !DateMonth || !DateDay || !MeigaraList) return 0;
     if (!file.IsOpen()) {
         ok = false;
         return 0;
     }
     try {
-        return ReadOpenPackFile(file, mode, j, n, path, dayOffset, market);
+        return ReadOpenPackFile(file, mode, j, n, dayOffset, market);
     } catch (const EInOutError&) {
         return 0;
     }

@@ -7,6 +7,42 @@
 #include <cstdint>
 #include <string>
 
+// A pack file held open for one load. The pack list's parse reads its header and the load
+// reads the issue's ranges through the same descriptor; every read is one pread of exactly
+// the bytes asked for and must lie wholly inside the file.
+class TPackFile {
+public:
+    TPackFile() = default;
+    // Opens `path`; a missing file, or anything but a regular file, is not open.
+    explicit TPackFile(const std::string& path);
+    TPackFile(TPackFile&& other) noexcept;
+    TPackFile& operator=(TPackFile&& other) noexcept;
+    TPackFile(const TPackFile&) = delete;
+    TPackFile& operator=(const TPackFile&) = delete;
+    ~TPackFile();
+
+    bool IsOpen() const { return fd_ >= 0; }
+    const std::string& Path() const { return path_; }
+    uint64_t Size() const { return size_; }
+
+    // The six header bytes, read on the first call; null when the file is shorter.
+    const uint8_t* Header();
+    // Reads count bytes from pos; EInOutError when the range leaves the file or the read
+    // comes back short.
+    void Read(int64_t pos, int64_t count, uint8_t* out) const;
+    // True when [pos, pos + count) lies inside the file.
+    bool Holds(int64_t pos, int64_t count) const;
+
+private:
+    void Close();
+
+    std::string path_;
+    int fd_ = -1;
+    uint64_t size_ = 0;
+    int8_t headerState_ = 0;  // 0 not read, 1 read, -1 short
+    uint8_t header_[6] = {};
+};
+
 // Reads issue n (index in MeigaraList) from the pack file at `path`, with the day records
 // of the current data kind, into KabukaData from bar dayOffset + 1 on. Mode 0 keeps a bar
 // for every day slot (a day without trading gets its date and zero prices); mode 1 leaves
@@ -19,6 +55,10 @@
 // 0 (bars and dates read before a short read stay). The file is never read beyond its end.
 int32_t ReadPackFile(int32_t mode, int32_t j, int32_t n, const std::string& path,
                      int32_t& dayOffset, int32_t& market, bool& ok);
+// The same through a file already open (or known to be missing: then ok is cleared and
+// nothing is read).
+int32_t ReadPackFile(int32_t mode, int32_t j, int32_t n, TPackFile& file, int32_t& dayOffset,
+                     int32_t& market, bool& ok);
 
 // Applies the correction records of issue `code` found in the correction area bytes to
 // the bars firstBar..lastBar of KabukaData. A record goes to the bar that carries its date;

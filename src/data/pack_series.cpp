@@ -27,7 +27,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <system_error>
@@ -42,6 +41,24 @@ constexpr int32_t PointAndFigureChart = 10;
 constexpr int32_t KasoTradeFirstPosition = 13;
 constexpr int64_t LongHistoryRejectBlocks = 100000;  // daily bars never come from files this long
 constexpr int32_t RoomWarningSlots = 200;
+
+// The pack files of one load by file number, opened once while the pack list is parsed:
+// their headers give the day slots, and the load reads their blocks through the same
+// descriptors. A file the list names but the folder lacks stays in the set, not open, so
+// the load does not look for it again.
+using TOpenPackFiles = std::vector<TPackFile>;
+
+// The file of number `number` at `path` when the list parse opened it, else null.
+TPackFile* FindOpenPackFile(TOpenPackFiles* files, int32_t number, const std::string& path) {
+    if (!files || number < 0 || number >= static_cast<int32_t>(files->size())) return nullptr;
+    TPackFile& file = (*files)[static_cast<std::size_t>(number)];
+    return file.Path() == path ? &file : nullptr;
+}
+
+int32_t DaySlotsOf(TPackFile& file) {
+    const uint8_t* header = file.IsOpen() ? file.Header() : nullptr;
+    return header ? header[2] | (header[3] << 8) : 0;
+}
 
 // "Q05", "Q12", "Q100": the letter and the number with at least two digits.
 std::string PackFileNameOf(char letter, int32_t number) {
@@ -82,6 +99,10 @@ int64_t FileBlocks(const std::string& path) {
     std::error_code ec;
     const uintmax_t size = fs::file_size(SysPath(path), ec);
     return ec ? 0 : static_cast<int64_t>(size / 128);
+}
+
+int64_t FileBlocks(const TPackFile& file) {
+    return file.IsOpen() ? static_cast<int64_t>(file.Size() / 128) : 0;
 }
 
 bool IsComparisonIssue(int32_t n) {
@@ -242,7 +263,8 @@ void ReadNamedPackFile(int32_t mode, const std::string& path, int32_t n, bool& o
 // Reads positions start..F of the selected range into KabukaData and returns the day
 // offset behind the last bar.
 int32_t ReadPackRange(int32_t mode, int32_t n, const std::string& folder, char letter,
-                      int32_t start, int32_t filesInRange, int32_t firstNumber, bool& ok) {
+                      int32_t start, int32_t filesInRange, int32_t firstNumber,
+                      TOpenPackFiles& files, bool& ok) {
     TPackTable& table = *PackTable;
     const bool daily = Settings.AshiKind == 0;
     // Reading one file earlier helps the multi-issue view only while the room rule lets the
@@ -262,14 +284,20 @@ int32_t ReadPackRange(int32_t mode, int32_t n, const std::string& folder, char l
         bool restart = false;
         for (int32_t j = start; j <= filesInRange && !restart; ++j) {
             if (dayOffset >= MaxBarCount) break;
-            const std::string fileName = PackFileNameOf(letter, firstNumber + j - 1);
+            const int32_t number = firstNumber + j - 1;
+            const std::string fileName = PackFileNameOf(letter, number);
             const std::string path = JoinPath(folder, fileName);
-            if (daily && (fileName.find("Q00") != std::string::npos ||
-                          FileBlocks(path) >= LongHistoryRejectBlocks))
-                continue;
+            if (daily && fileName.find("Q00") != std::string::npos) continue;
+            TPackFile opened;
+            TPackFile* file = FindOpenPackFile(&files, number, path);
+            if (!file) {
+                opened = TPackFile(path);
+                file = &opened;
+            }
+            if (daily && FileBlocks(*file) >= LongHistoryRejectBlocks) continue;
 
             int32_t market = 0;
-            const int32_t c = ReadPackFile(mode, j, n, path, dayOffset, market, ok);
+            const int32_t c = ReadPackFile(mode, j, n, *file, dayOffset, market, ok);
             KabukaCount = CheckedAdd(KabukaCount, c);
 
             if (mayRestart && start > 1) {
@@ -338,13 +366,14 @@ std::string GetPackFileName(int32_t n) {
 int32_t ReadPackDaySlots(int32_t n) {
     const std::string name = GetPackFileName(n);
     if (name.empty()) return 0;
-    std::ifstream in(SysPath(JoinPath(GetDataFolder(), name)), std::ios::binary);
-    uint8_t header[PackHeaderSize];
-    if (!in || !in.read(reinterpret_cast<char*>(header), sizeof header)) return 0;
-    return header[2] | (header[3] << 8);
+    TPackFile file(JoinPath(GetDataFolder(), name));
+    return DaySlotsOf(file);
 }
 
-std::string LoadPackList() {
+namespace {
+
+// The list parse of LoadPackList; the files it opens for their headers stay in `files`.
+std::string ParsePackList(TOpenPackFiles& files) {
     const std::string text = GetPackListText();
     if (text.empty()) return std::string();
 
@@ -381,14 +410,33 @@ std::string LoadPackList() {
     // Every number up to the highest listed one: "Q00" is optional and a list need not
     // begin at 01, so a missing file is no end of the series.
     highest = std::min(highest, MaxPackFileCount);
+    const std::string folder = GetDataFolder();
+    files.clear();
+    files.reserve(static_cast<std::size_t>(highest + 1));
     for (int32_t k = 0; k <= MaxPackFileCount; ++k) {
-        const int32_t daySlots = k <= highest ? ReadPackDaySlots(k) : 0;
+        int32_t daySlots = 0;
+        if (k <= highest) {
+            const std::string fileName = GetPackFileName(k);
+            files.emplace_back(fileName.empty() ? std::string() : JoinPath(folder, fileName));
+            daySlots = DaySlotsOf(files.back());
+        }
         table.DaySlots[k] = daySlots < DaySlotsLimit ? daySlots : 0;
     }
     return name;
 }
 
-int32_t ChooseFirstPackPosition(int32_t n, int32_t filesInRange, int32_t firstNumber) {
+}  // namespace
+
+std::string LoadPackList() {
+    TOpenPackFiles files;
+    return ParsePackList(files);
+}
+
+namespace {
+
+// ChooseFirstPackPosition, looking at "Q00" through the load's open files when it has them.
+int32_t ChooseFirstPosition(int32_t n, int32_t filesInRange, int32_t firstNumber,
+                            TOpenPackFiles* files) {
     int32_t s = 1;
     if (Settings.ChartKind == PointAndFigureChart || IsComparisonIssue(n)) {
         s = 1;
@@ -408,17 +456,24 @@ int32_t ChooseFirstPackPosition(int32_t n, int32_t filesInRange, int32_t firstNu
         s = KasoTradeFirstPosition;
     } else if (WantsLongHistory()) {
         const std::string q00 = JoinPath(Settings.QpacDir.View(), "Q00");
+        const TPackFile* open = FindOpenPackFile(files, 0, q00);
         std::error_code ec;
-        if (fs::is_regular_file(SysPath(q00), ec)) {
+        if (open ? open->IsOpen() : fs::is_regular_file(SysPath(q00), ec)) {
             MainState.LeftArrowPressed = false;
             MainState.RightArrowPressed = false;
-            const int64_t blocks = FileBlocks(q00);
+            const int64_t blocks = open ? FileBlocks(*open) : FileBlocks(q00);
             if (blocks == LongHistoryFileBlocks[0] || blocks == LongHistoryFileBlocks[1]) s = 0;
         }
     }
     // A start behind the range would load nothing at all.
     if (filesInRange >= 1 && s > filesInRange) s = filesInRange;
     return s;
+}
+
+}  // namespace
+
+int32_t ChooseFirstPackPosition(int32_t n, int32_t filesInRange, int32_t firstNumber) {
+    return ChooseFirstPosition(n, filesInRange, firstNumber, nullptr);
 }
 
 int32_t FitPackRoom(int32_t start, int32_t filesInRange, int32_t firstNumber) {
@@ -474,11 +529,12 @@ int32_t ReadPackKabuka(int32_t mode, const std::string& name, int32_t n, bool& o
     TPackTable& table = *PackTable;
     std::string folder;
     std::string path;
+    TOpenPackFiles files;  // closed when the load ends
     try {
         if (Settings.PackNo < 1 || Settings.PackNo > table.Count) Settings.PackNo = table.Count;
         if (name.empty()) {
             folder = GetDataFolder();
-            const std::string first = LoadPackList();
+            const std::string first = ParsePackList(files);
             if (first.empty()) return 0;
             path = JoinPath(folder, first);
         } else {
@@ -505,9 +561,9 @@ int32_t ReadPackKabuka(int32_t mode, const std::string& name, int32_t n, bool& o
             const int32_t filesInRange = table.FilesPerRange[entry];
             const std::string_view packName = table.PackNames[entry].View();
             const int32_t firstNumber = NumberAt(packName, 1, 2);
-            const int32_t start = ChooseFirstPackPosition(n, filesInRange, firstNumber);
+            const int32_t start = ChooseFirstPosition(n, filesInRange, firstNumber, &files);
             const int32_t dayOffset = ReadPackRange(mode, n, folder, packName[0], start,
-                                                    filesInRange, firstNumber, ok);
+                                                    filesInRange, firstNumber, files, ok);
 
             if (IsDeveloperRun() && MaxBarCount - dayOffset < RoomWarningSlots) {
                 TMsgRequest request;

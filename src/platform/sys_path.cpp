@@ -57,13 +57,18 @@ fs::path ResolveCase(const fs::path& path) {
 
 }  // namespace
 
-fs::path SysPath(std::string_view cp932Path) {
+fs::path ExactSysPath(std::string_view cp932Path) {
     std::string utf8 = Cp932ToUtf8(cp932Path);
     // After conversion a backslash byte can only be a real backslash, never a trail byte.
     for (char& c : utf8)
         if (c == '\\') c = '/';
-    if (utf8.empty()) return fs::path();
-    return ResolveCase(fs::path(utf8));
+    return fs::path(utf8);
+}
+
+fs::path SysPath(std::string_view cp932Path) {
+    fs::path exact = ExactSysPath(cp932Path);
+    if (exact.empty()) return exact;
+    return ResolveCase(exact);
 }
 
 std::string PathText(const fs::path& path) {

@@ -9,5 +9,10 @@
 // in ASCII letter case is taken (the system's own names vary in case: Kabu.lst / kabu.lst).
 std::filesystem::path SysPath(std::string_view cp932Path);
 
+// The path as written, converted but with no look at the disk: for a caller that tries
+// the exact name first (an open that succeeds needs no case search) and falls back to
+// SysPath when it is missing.
+std::filesystem::path ExactSysPath(std::string_view cp932Path);
+
 // The other way: a file-system path as CP932 text with "/" separators.
 std::string PathText(const std::filesystem::path& path);

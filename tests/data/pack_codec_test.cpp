@@ -92,6 +92,17 @@ TEST(PackedPrice, FourDigitCodesAtTheBandEdges) {
     EXPECT_EQ(99990000, DecodePackedPrice4(45999));
 }
 
+// Every code past the last band, up to the largest a day record can form (a DPAC low
+// code plus an offset byte), reads as 0 and never as a wrapped product.
+TEST(PackedPrice, EveryCodePastTheBandsReadsAsZero) {
+    for (int32_t code = 6400; code <= 65535 + 255; ++code) ASSERT_EQ(0, DecodePackedPrice(code)) << code;
+    for (int32_t code = 46000; code <= 65535; ++code) ASSERT_EQ(0, DecodePackedPrice4(code)) << code;
+    for (int32_t code : {-1, -900, -9000, std::numeric_limits<int32_t>::min()}) {
+        EXPECT_EQ(0, DecodePackedPrice(code)) << code;
+        EXPECT_EQ(0, DecodePackedPrice4(code)) << code;
+    }
+}
+
 TEST(PackedPrice, EveryCodeOfTheFormatSurvivesARoundTrip) {
     for (int32_t code = 0; code < 6400; ++code)
         ASSERT_EQ(code, EncodePackedPrice(static_cast<float>(DecodePackedPrice(code)))) << code;
@@ -213,9 +224,16 @@ TEST(PackDayRecord, PositionsOutsideTheBufferAreRefused) {
 }
 
 TEST(PackDayRecord, FaultsGiveZerosOrAPartlyWrittenRecord) {
-    // The low plus a price code overflows 32 bits.
-    std::vector<uint8_t> buffer = {10, 0, 20, 0, 5, 0, 0xFA, 0xFF, 0xFF, 0x7F, 1, 0, 0, 0};
-    ExpectDay(kZeroDay, Decode(buffer, 1, 3));
+    // The low plus a price code overflows 32 bits, in any of the three prices and with
+    // either packing.
+    for (uint8_t kind : {uint8_t(1), uint8_t(3), uint8_t(6)}) {
+        for (int field = 0; field < 3; ++field) {
+            std::vector<uint8_t> buffer = {0, 0, 0, 0, 0, 0, 0xFA, 0xFF, 0xFF, 0x7F, 1, 0, 0, 0};
+            buffer[static_cast<std::size_t>(2 * field)] = 10;
+            ExpectDay(kZeroDay, Decode(buffer, 1, kind));
+        }
+    }
+    std::vector<uint8_t> buffer;
 
     // A DPAC volume beyond 31 bits stops the writer after the prices.
     buffer.assign(9, 0xAA);

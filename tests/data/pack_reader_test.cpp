@@ -7,6 +7,7 @@
 #include "data/price_model.h"
 #include "fixtures/pack_fixture.h"
 #include "platform/atomic_file.h"
+#include "platform/faults.h"
 #include "platform/message_handler.h"
 #include "platform/sys_path.h"
 
@@ -284,6 +285,21 @@ TEST_F(PackReader, CodeLookupTakesTheFirstEntryAndIgnoresFreeOnes) {
     EXPECT_EQ("050301", PackTable->FirstDate[1].Str());
 }
 
+// The code's two bytes across the border of two entries (a code's high byte, then the
+// market byte) are no match.
+TEST_F(PackReader, CodeLookupMatchesWholeEntriesOnly) {
+    static_assert(kCode == 0x0515);
+    TPackFixture f;
+    f.Dates = {{2005, 3, 1}};
+    f.Issues = {{0x1505, 0x05, "A", {Day(10, 10, 10, 10, 1)}},
+                {0x0600, 0x15, "B", {Day(15, 15, 15, 15, 1)}},
+                {kCode, 8, "C", {Day(20, 20, 20, 20, 2)}}};
+    const std::string path = Write("Q01", f);
+    EXPECT_EQ(1, Read(1, path));
+    EXPECT_EQ(8, market);
+    EXPECT_EQ(20.0f, KabukaData->Rec[1].Close);
+}
+
 TEST_F(PackReader, MissingEmptyAndOversizedFiles) {
     TRecordingMessageHandler messages;
     TScopedMessageHandler scope(&messages);
@@ -379,5 +395,33 @@ TEST(PackFindBarByDate, MatchesTwoDigitYearsAndStopsAtTheFirstFreeSlot) {
                        {36, 1, 4, 0}, {35, 3, 2, 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(c.want, FindBarByDate(c.y, c.m, c.d)) << c.y << "-" << c.m << "-" << c.d;
+    }
+}
+
+// The file a load holds open: found in another letter case, never a folder, and no read
+// past its end.
+TEST_F(PackReader, OpenPackFileFindsOtherCaseAndReadsOnlyInsideTheFile) {
+    Write("q01", QuietDaysPack());
+    TPackFile file(PathText(dir / "Q01"));
+    ASSERT_TRUE(file.IsOpen());
+    ASSERT_NE(nullptr, file.Header());
+    EXPECT_EQ(2, file.Header()[0]);
+    EXPECT_EQ(3, ReadPackFile(1, 1, 1, file, offset, market, ok));
+    EXPECT_TRUE(ok);
+
+    const int64_t size = static_cast<int64_t>(file.Size());
+    uint8_t byte = 0;
+    EXPECT_NO_THROW(file.Read(size - 1, 1, &byte));
+    for (auto [pos, count] : {std::pair<int64_t, int64_t>{size, 1}, {size - 1, 2}, {-1, 1}, {0, -1}})
+        EXPECT_THROW(file.Read(pos, count, &byte), EInOutError) << pos << " " << count;
+
+    fs::create_directories(dir / "Q02");
+    for (const char* name : {"Q02", "Q03"}) {
+        TPackFile other(PathText(dir / name));
+        EXPECT_FALSE(other.IsOpen()) << name;
+        EXPECT_EQ(nullptr, other.Header());
+        ok = true;
+        EXPECT_EQ(0, ReadPackFile(1, 1, 1, other, offset, market, ok));
+        EXPECT_FALSE(ok) << name;
     }
 }

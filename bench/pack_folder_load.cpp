@@ -1,0 +1,161 @@
+// Loading every issue of a full 8,000-issue pack folder one after the other, as a
+// screening run does. The folder (12 files of 100 days, about 136 MB) is generated once
+// under the build tree and kept for later runs. The counter "hash" sums a checksum of
+// every load, so that two builds of the loader can be held against each other.
+#include "core/settings_record.h"
+#include "data/meigara_list.h"
+#include "data/pack_format.h"
+#include "data/pack_table.h"
+#include "data/price_loader.h"
+#include "data/price_model.h"
+#include "platform/sys_path.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int32_t kIssues = MaxMeigaraCount;
+constexpr int32_t kFiles = 12;
+constexpr int32_t kDaysPerFile = 100;
+constexpr int32_t kFirstCode = 1300;
+
+int32_t CodeOf(int32_t issue) { return kFirstCode + issue; }
+
+void PutWord(uint8_t* b, int32_t v) {
+    b[0] = static_cast<uint8_t>(v);
+    b[1] = static_cast<uint8_t>(v >> 8);
+}
+
+// One file of the series, built in memory and written in one go. Every issue trades on
+// most days; a few have quiet days and a few are missing from some files.
+bool WriteFolderFile(const fs::path& path, int32_t file) {
+    const TPackLayout layout(kIssues, kDaysPerFile, PackFixRecSize, GetDayRecSize(3));
+    std::vector<uint8_t> bytes(static_cast<std::size_t>(layout.FileSize()));
+    PutWord(&bytes[0], kIssues);
+    PutWord(&bytes[2], kDaysPerFile);
+    PutWord(&bytes[4], PackFixRecSize);
+    PutWord(&bytes[static_cast<std::size_t>(layout.FixLengthPos())], PackFixRecSize);
+    // Weekdays only, from 2 January 1995 (a Monday).
+    int32_t day = file * kDaysPerFile;
+    for (int32_t t = 1; t <= kDaysPerFile; ++t, ++day) {
+        const int32_t calendarDay = day / 5 * 7 + day % 5;
+        const int32_t year = 1995 + calendarDay / 336, month = 1 + calendarDay / 28 % 12,
+                      dom = 1 + calendarDay % 28;
+        uint8_t* entry = &bytes[static_cast<std::size_t>(layout.DateEntryPos(t))];
+        entry[0] = static_cast<uint8_t>(year - 1970);
+        entry[1] = static_cast<uint8_t>(month);
+        entry[2] = static_cast<uint8_t>(dom);
+    }
+    bool fix = false;
+    TPackFixCodes fixCodes{};
+    for (int32_t k = 1; k <= kIssues; ++k) {
+        // Issues whose number is a multiple of 97 joined in the fourth file.
+        const bool listed = k % 97 != 0 || file >= 3;
+        uint8_t* entry = &bytes[static_cast<std::size_t>(layout.CodeEntryPos(k))];
+        PutWord(entry, listed ? CodeOf(k) : 0);
+        entry[2] = static_cast<uint8_t>(1 + k % 3);
+        if (!listed) continue;
+        uint8_t* block = &bytes[static_cast<std::size_t>(layout.BlockPos(k))];
+        for (int32_t t = 1; t <= kDaysPerFile; ++t) {
+            const int32_t d = file * kDaysPerFile + t;
+            if ((k + d) % 53 == 0) continue;  // a quiet day
+            const float low = 100.0f + static_cast<float>((k * 37 + d * 11) % 9000);
+            EncodeDayRecord(fix, fixCodes, block, static_cast<std::size_t>(layout.BlockSize()),
+                            static_cast<int32_t>(1 + layout.DayRecOffset(t)), low + 3, low + 9,
+                            low, low + 5, 100.0f * static_cast<float>((k + d) % 5000 + 1), 3);
+        }
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+fs::path FolderPath() {
+#ifdef QUELBA_BENCH_DATA_DIR
+    return fs::path(QUELBA_BENCH_DATA_DIR) / "pack_folder_8000";
+#else
+    return fs::temp_directory_path() / "quelba_bench_pack_folder_8000";
+#endif
+}
+
+// The folder, generated when its stamp is missing.
+std::string EnsureFolder() {
+    const fs::path folder = FolderPath();
+    const fs::path stamp = folder / "complete";
+    if (!fs::exists(stamp)) {
+        fs::create_directories(folder);
+        for (int32_t f = 0; f < kFiles; ++f) {
+            char name[8];
+            std::snprintf(name, sizeof name, "Q%02d", f + 1);
+            if (!WriteFolderFile(folder / name, f)) std::abort();
+        }
+        std::ofstream(stamp) << "ok\n";
+    }
+    return PathText(folder);
+}
+
+uint32_t BarsHash(int32_t count) {
+    uint64_t h = 14695981039346656037ull;
+    auto mix = [&h](const void* p, std::size_t n) {
+        const auto* b = static_cast<const uint8_t*>(p);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    for (int32_t i = 1; i <= count; ++i) {
+        const TKabukaRec& bar = KabukaData->Rec[i];
+        mix(bar.Date.View().data(), bar.Date.View().size());
+        const float v[5] = {bar.Open, bar.High, bar.Low, bar.Close, bar.Dekidaka};
+        mix(v, sizeof v);
+    }
+    for (int32_t j = 0; j <= kFiles; ++j) {
+        const int32_t facts[3] = {PackTable->BlockPos[j], PackTable->BarsOfFile[j], PackTable->MarketBytes[j]};
+        mix(facts, sizeof facts);
+        mix(PackTable->FirstDate[j].View().data(), PackTable->FirstDate[j].View().size());
+        mix(PackTable->LastDate[j].View().data(), PackTable->LastDate[j].View().size());
+    }
+    return static_cast<uint32_t>(h ^ (h >> 32));
+}
+
+void LoadEveryIssueOfFolder(benchmark::State& state) {
+    const std::string folder = EnsureFolder();
+    AllocatePriceBlocks();
+    AllocateListBlocks();
+    Settings = TSettingsRec{};
+    Settings.DataKind = 3;
+    Settings.DispMode = 8;
+    Settings.AshiDot = 5;
+    Settings.QpacDir = folder;
+    char list[16];
+    std::snprintf(list, sizeof list, "Q01-Q%02d", kFiles);
+    Settings.QpacDayFile = list;
+    for (int32_t n = 1; n <= kIssues; ++n) MeigaraList->Rec[n].Code = static_cast<int16_t>(CodeOf(n));
+
+    for (auto _ : state) {
+        for (int32_t n = 1; n <= kIssues; ++n) {
+            bool ok = false;
+            benchmark::DoNotOptimize(LoadKabukaData(1, "", n, ok));
+        }
+    }
+    // The checksum pass, outside the timing.
+    uint32_t hash = 0;
+    int64_t bars = 0;
+    for (int32_t n = 1; n <= kIssues; ++n) {
+        bool ok = false;
+        const int32_t count = LoadKabukaData(1, "", n, ok);
+        bars += count;
+        hash += BarsHash(count);
+    }
+    state.counters["hash"] = static_cast<double>(hash);
+    state.counters["bars"] = static_cast<double>(bars);
+}
+BENCHMARK(LoadEveryIssueOfFolder)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
