@@ -1,7 +1,7 @@
 #pragma once
-// A clean indicator-pane environment for the pane tests: settings, main state, period
+// Clean indicator-pane environments for the pane tests: settings, main state, period
 // table and chart globals saved and restored; price blocks and series table allocated;
-// (SisuPaneEnv) every bar one dot wide at scale 1 in a 400 x 400 SisuBox.
+// SisuPaneEnv adds every bar one dot wide at scale 1 in a 400 x 400 SisuBox.
 #include "chart/chart_globals.h"
 #include "core/color_table.h"
 #include "core/settings_record.h"
@@ -68,6 +68,8 @@ private:
     int32_t savedOffset = 0;
 };
 
+// Every bar one dot wide at scale 1, one pane at row 200 of a 400 x 400 SisuBox on the
+// pane background.
 class SisuPaneEnv : public SisuGlobalsTest {
 protected:
     static constexpr TColor kPaneBack = RGB(0, 0, 96);
