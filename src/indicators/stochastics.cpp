@@ -67,7 +67,7 @@ void CalcSisuSTC(const TSisuCalcRange& r, int32_t a, int32_t b, int32_t c, TSisu
     // after a rights-off rescales the bars before it.
     const int32_t first = std::max(r.StartDno, 1);
     const int64_t firstWindow = std::max<int64_t>(first, static_cast<int64_t>(a) + 2);
-    const auto extremes = std::make_unique<TBarExtremes>();
+    static const std::unique_ptr<TBarExtremes> extremes(new TBarExtremes());
     if (firstWindow <= last) extremes->Fill(bars, static_cast<int32_t>(firstWindow), last, a);
     TWindowSum numSum(std::max(b, 1)), denSum(std::max(b, 1)), slowSum(std::max(c, 1));
     for (int32_t i = first; i <= last; ++i) {
