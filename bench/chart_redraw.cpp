@@ -1,6 +1,7 @@
 // The whole-chart redraw of 1,000 visible bars out of 12,000 loaded, on chart images laid
 // out for a 1920x1080 window: clearing and framing, the drawn range, the series table
 // cleared and six price moving averages drawn. Later drawers extend the same pass.
+#include "bench_bars.h"
 #include "chart/chart_globals.h"
 #include "chart/redraw_chart.h"
 #include "core/color_table.h"
@@ -11,8 +12,6 @@
 #include "state/main_state.h"
 
 #include <benchmark/benchmark.h>
-
-#include <cmath>
 
 namespace {
 
@@ -26,17 +25,8 @@ void SetUpChart() {
     if (done) return;
     done = true;
     InitMainState();
-    for (int32_t i = 1; i <= MaxBarCount; ++i) {
-        TKabukaRec& bar = KabukaData->Rec[i];
-        const float c = std::round(1000.0f + 200.0f * std::sin(i / 40.0f) + 30.0f * std::sin(i / 3.0f));
-        bar.Date = "200101";
-        bar.Open = c;
-        bar.High = c + 10;
-        bar.Low = c - 10;
-        bar.Close = c;
-        bar.Dekidaka = 10000;
-    }
-    KabukaCount = MaxBarCount;
+    bench_bars::FillWaveBars();
+    for (int32_t i = 1; i <= MaxBarCount; ++i) KabukaData->Rec[i].Date = "200101";
     MeigaraCount = 1;
     MeigaraList->Rec[1].Code = 1301;
     MeigaraList->Rec[1].Name = "BENCH";
@@ -47,9 +37,7 @@ void SetUpChart() {
     Settings.FontSize = 9;
     Settings.AshiDot = 1;
     Settings.IdoLineWidth = "111111";
-    const uint8_t indexes[6] = {16, 17, 18, 40, 41, 42};
-    const TColor colors[6] = {clBlue, clGreen, clPurple, clTeal, clMaroon, clOlive};
-    for (int k = 0; k < 6; ++k) SetSettingColor(indexes[k], colors[k]);
+    bench_bars::SetSixAverageColors();
     SisuPeriodTable.IdoKind = 1;
     const int32_t periods[6] = {5, 13, 25, 50, 75, 100};
     int32_t* fields[6] = {&SisuPeriodTable.KabukaIdoPeriod1, &SisuPeriodTable.KabukaIdoPeriod2,

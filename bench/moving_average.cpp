@@ -1,6 +1,7 @@
 // Price moving averages: one simple and one exponential line over a full 12,000-bar
 // series without drawing, and six lines drawn over a 1,000-bar visible range into a
 // 1920x1080 chart image.
+#include "bench_bars.h"
 #include "chart/chart_globals.h"
 #include "core/color_table.h"
 #include "core/settings_record.h"
@@ -14,8 +15,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <cstring>
 #include <initializer_list>
 
 namespace {
@@ -28,35 +27,12 @@ void SetUpChart() {
     if (done) return;
     done = true;
     InitMainState();
-    for (int32_t i = 1; i <= MaxBarCount; ++i) {
-        TKabukaRec& bar = KabukaData->Rec[i];
-        const float c =
-            std::round(1000.0f + 200.0f * std::sin(i / 40.0f) + 30.0f * std::sin(i / 3.0f));
-        bar.Open = c;
-        bar.High = c + 10;
-        bar.Low = c - 10;
-        bar.Close = c;
-        bar.Dekidaka = 10000;
-    }
-    KabukaCount = MaxBarCount;
-    Settings.DataKind = 3;
-    Settings.AshiDot = 1;
-    Settings.RangeStartDno = MaxBarCount - 999;
-    Settings.RangeEndDno = MaxBarCount;
+    bench_bars::FillWaveBars();
+    bench_bars::ShowLastBars();
     Settings.IdoLineWidth = "111111";
-    std::memset(AshiDotTable->Dot, 1, sizeof AshiDotTable->Dot);
-    const TColor colors[6] = {clBlue, clGreen, clPurple, clTeal, clMaroon, clOlive};
-    const uint8_t indexes[6] = {16, 17, 18, 40, 41, 42};
-    for (int k = 0; k < 6; ++k) SetSettingColor(indexes[k], colors[k]);
+    bench_bars::SetSixAverageColors();
     MainState.mnKabukaido = true;
-    MainState.MeigaraIndex = 1;
-    MainState.ChartRect = TRect{0, 0, kWidth, kHeight};
-    MainState.ChartBox.SetSize(kWidth, kHeight);
-    PriceLow = 600;
-    PriceHigh = 1400;
-    PriceRange = 800;
-    PricePaneHeight = 1000;
-    PricePaneBottom = 1040;
+    bench_bars::PricePane(kWidth, kHeight);
 }
 
 TKabukaIdoArgs Args(int32_t kind, int32_t startDno, uint8_t use,

@@ -1,6 +1,7 @@
 // RSI, MACD with its signal, MACD histogram, stochastics and RCI: each calculation over a
 // full 12,000-bar series without drawing, and the RSI, MACD, stochastics and RCI panes
 // drawn together over a 1,000-bar shown range into a 1920-pixel-wide indicator image.
+#include "bench_bars.h"
 #include "chart/chart_globals.h"
 #include "core/color_table.h"
 #include "core/settings_record.h"
@@ -15,11 +16,7 @@
 #include "state/sisu_series.h"
 #include "platform/canvas.h"
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
-
-#include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -30,32 +27,12 @@ void SetUp() {
     static bool done = false;
     if (done) return;
     done = true;
-    // The pane titles and scale texts need fonts, which need an application object.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "bench_oscillators";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
+    bench_bars::StartGuiApp("bench_oscillators");
     InitMainState();
-    for (int32_t i = 1; i <= MaxBarCount; ++i) {
-        TKabukaRec& bar = KabukaData->Rec[i];
-        const float c =
-            std::round(1000.0f + 200.0f * std::sin(i / 40.0f) + 30.0f * std::sin(i / 3.0f));
-        bar.Open = c;
-        bar.High = c + 10;
-        bar.Low = c - 10;
-        bar.Close = c;
-        bar.Dekidaka = 10000;
-    }
-    KabukaCount = MaxBarCount;
-    Settings.DataKind = 3;
-    Settings.AshiDot = 1;
+    bench_bars::FillWaveBars();
+    bench_bars::ShowLastBars();
     Settings.SisuPaneMode = 1;
-    Settings.RangeStartDno = MaxBarCount - 999;
-    Settings.RangeEndDno = MaxBarCount;
     Settings.SisuLineWidth = "111111";
-    std::memset(AshiDotTable->Dot, 1, sizeof AshiDotTable->Dot);
-    MainState.MeigaraIndex = 1;
     MainState.ScaleX = MainState.ScaleY = MainState.ScalePen = 1.0f;
     MainState.ChildFormCount = 1;
     MainState.SisuRect = TRect{0, 0, kWidth, 12 * kUnit};

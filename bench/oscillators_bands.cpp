@@ -2,6 +2,7 @@
 // oscillator and sine wave, the Shinohara ratio and the exit line computed over a full
 // 12,000-bar series without drawing; the parabolic line through the line worker; and the
 // Bollinger bands (three pairs) drawn over a 1,000-bar shown range into a 1920x1080 chart.
+#include "bench_bars.h"
 #include "chart/chart_globals.h"
 #include "core/color_table.h"
 #include "core/settings_record.h"
@@ -20,7 +21,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -35,26 +35,12 @@ void SetUpBars() {
     done = true;
     InitMainState();
     AllocateSisuSeries();
-    for (int32_t i = 1; i <= MaxBarCount; ++i) {
-        TKabukaRec& bar = KabukaData->Rec[i];
-        const float c =
-            std::round(1000.0f + 200.0f * std::sin(i / 40.0f) + 30.0f * std::sin(i / 3.0f));
-        bar.Open = c - 3;
-        bar.High = c + 10;
-        bar.Low = c - 10;
-        bar.Close = c;
-        bar.Dekidaka = 10000;
-    }
-    KabukaCount = MaxBarCount;
-    Settings.DataKind = 3;
-    Settings.AshiDot = 1;
+    bench_bars::FillWaveBars(3);
+    bench_bars::ShowLastBars();
     Settings.DispMode = 4;
-    Settings.RangeStartDno = MaxBarCount - 999;
-    Settings.RangeEndDno = MaxBarCount;
     Settings.ChartParabolic[1] = 0.02f;
     Settings.ChartParabolic[2] = 0.02f;
     Settings.ChartParabolic[3] = 0.2f;
-    std::memset(AshiDotTable->Dot, 1, sizeof AshiDotTable->Dot);
     SetSettingColor(19, clBlue);
     SisuPeriodTable.IdoKind = 1;
     SisuPeriodTable.KabukaIdoPeriod1 = 25;
@@ -62,14 +48,7 @@ void SetUpBars() {
     SisuPeriodTable.BollingerWidths[0] = 1;
     SisuPeriodTable.BollingerWidths[1] = 2;
     SisuPeriodTable.BollingerWidths[2] = 3;
-    MainState.MeigaraIndex = 1;
-    MainState.ChartRect = TRect{0, 0, kWidth, kHeight};
-    MainState.ChartBox.SetSize(kWidth, kHeight);
-    PriceLow = 600;
-    PriceHigh = 1400;
-    PriceRange = 800;
-    PricePaneHeight = 1000;
-    PricePaneBottom = 1040;
+    bench_bars::PricePane(kWidth, kHeight);
     BandClipY = kHeight * 3 / 4;
 }
 

@@ -2,6 +2,7 @@
 // and relative average: each calculation over a full 12,000-bar series with the default
 // periods and no drawing, then six panes and the Ichimoku overlay drawn over a 1,000-bar
 // shown range (1920-pixel-wide SisuBox, 1920 x 1080 chart image).
+#include "bench_bars.h"
 #include "chart/chart_globals.h"
 #include "core/color_table.h"
 #include "core/settings_record.h"
@@ -21,11 +22,8 @@
 #include "state/sisu_series.h"
 #include "platform/canvas.h"
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -40,41 +38,25 @@ void SetUp() {
     static bool done = false;
     if (done) return;
     done = true;
-    // The pane titles, legends and messages need fonts, which need an application object.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "bench_trend_indicators";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
+    bench_bars::StartGuiApp("bench_trend_indicators");
     InitMainState();
+    bench_bars::FillWaveBars(3);
+    // Uneven ranges and volumes, so that the directional and volume measures move.
     for (int32_t i = 1; i <= MaxBarCount; ++i) {
         TKabukaRec& bar = KabukaData->Rec[i];
-        const float c =
-            std::round(1000.0f + 200.0f * std::sin(i / 40.0f) + 30.0f * std::sin(i / 3.0f));
-        bar.Open = c - 3;
-        bar.High = c + 10 + i % 3;
-        bar.Low = c - 10 - i % 4;
-        bar.Close = c;
+        bar.High = bar.Close + 10 + i % 3;
+        bar.Low = bar.Close - 10 - i % 4;
         bar.Dekidaka = 10000.0f + 500.0f * (i % 7);
     }
-    KabukaCount = MaxBarCount;
-    Settings.DataKind = 3;
-    Settings.AshiDot = 1;
+    bench_bars::ShowLastBars();
     Settings.SisuPaneMode = 1;
-    Settings.RangeStartDno = MaxBarCount - 999;
-    Settings.RangeEndDno = MaxBarCount;
     Settings.SisuLineWidth = "111111";
-    std::memset(AshiDotTable->Dot, 1, sizeof AshiDotTable->Dot);
     MainState.mnKabukaido = true;
-    MainState.MeigaraIndex = 1;
     MainState.SisuRect = TRect{0, 0, kWidth, 18 * kUnit};
     MainState.SisuBox.SetSize(kWidth, 18 * kUnit);
     MainState.SisuMemoriBox.SetSize(60, 18 * kUnit);
-    MainState.ChartRect = TRect{0, 0, kWidth, kHeight};
-    MainState.ChartBox.SetSize(kWidth, kHeight);
     SisuStepPixels = kUnit;
-    PriceLow = 600, PriceHigh = 1400, PriceRange = 800;
-    PricePaneHeight = 1000, PricePaneBottom = 1040;
+    bench_bars::PricePane(kWidth, kHeight);
 
     TSisuPeriodTable& t = SisuPeriodTable;
     t.IdoKind = 1;

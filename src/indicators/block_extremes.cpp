@@ -1,6 +1,7 @@
 #include "indicators/block_extremes.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -31,4 +32,13 @@ void TBlockExtremes::Build(const float* values, int32_t from, int32_t to, int32_
         Blocks<true>(v, count, static_cast<size_t>(n), prefix_.data(), suffix_.data());
     else
         Blocks<false>(v, count, static_cast<size_t>(n), prefix_.data(), suffix_.data());
+}
+
+void TBarExtremes::Fill(const TKabukaRec* r, int32_t from, int32_t to, int32_t width) {
+    for (int32_t k = from - width + 1; k <= to; ++k) {
+        High[k] = r[k].High;
+        Low[k] = r[k].Low != 0.0f ? r[k].Low : std::numeric_limits<float>::infinity();
+    }
+    Highest.Build(High, from, to, width, true);
+    Lowest.Build(Low, from, to, width, false);
 }

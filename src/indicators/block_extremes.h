@@ -4,6 +4,8 @@
 // from the block's start (prefix) and from its end (suffix), and any window of n values
 // is the suffix of one block joined to the prefix of the next. The result is the same
 // value a scan of the n values finds.
+#include "data/price_model.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -25,4 +27,16 @@ private:
     int32_t base_ = 0;
     int32_t n_ = 1;
     bool highest_ = true;
+};
+
+// Highest high and lowest non-zero low of windows of bars. The highs and lows are copied
+// into arrays of their own, a low of 0 as +infinity so that it never counts: a window
+// without a low gives +infinity.
+struct TBarExtremes {
+    float High[MaxBarCount + 1];
+    float Low[MaxBarCount + 1];
+    TBlockExtremes Highest;
+    TBlockExtremes Lowest;
+    // Prepares the windows of `width` bars ending at from..to (from - width + 1 >= 0).
+    void Fill(const TKabukaRec* r, int32_t from, int32_t to, int32_t width);
 };

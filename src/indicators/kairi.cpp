@@ -142,6 +142,16 @@ constexpr int32_t kIdoRateKind = 22;
 // window is open.
 int32_t KairiOrigin() { return SisuPassFirstX(MainState.SisuRect.Left); }
 
+// A solid segment of the pane's line in its colour (black when printed in black).
+void LineSegment(const TSisuPaneArgs& args, TColor colour, TPoint from, TPoint to) {
+    TCanvas& cv = *args.Canvas;
+    cv.Pen.Color = Settings.DispMode == 3 ? clBlack : colour;
+    cv.Pen.Width = SisuLineWidth(args.PaneNo);
+    cv.Pen.Style = psSolid;
+    cv.MoveTo(from.X, from.Y);
+    cv.LineTo(to.X, to.Y);
+}
+
 int32_t RowFrom(int32_t base, double offset) {
     return SafeRound(static_cast<float>(Settings.ReverseChartFlag ? base + offset : base - offset));
 }
@@ -224,14 +234,8 @@ int32_t KairiWorker(const TSisuPaneArgs& args, TSisuWorkRun& run, int32_t line, 
         }
         if (chart && args.Canvas != nullptr && int64_t(Settings.RangeStartDno) + 1 < i &&
             i <= Settings.RangeEndDno) {
-            if (prev.Y < 1000 && v > -100.0f && std::abs(y - prev.Y) < 100) {
-                TCanvas& cv = *args.Canvas;
-                cv.Pen.Color = Settings.DispMode == 3 ? clBlack : colour;
-                cv.Pen.Width = SisuLineWidth(args.PaneNo);
-                cv.Pen.Style = psSolid;
-                cv.MoveTo(prev.X, prev.Y);
-                cv.LineTo(x, y);
-            }
+            if (prev.Y < 1000 && v > -100.0f && std::abs(y - prev.Y) < 100)
+                LineSegment(args, colour, prev, {x, y});
             if (Settings.SisuTenkanFlag)
                 DrawSisuTenkanMarks(args.Canvas, i, y, x, sell, buy, out, direction);
         }
@@ -258,12 +262,7 @@ void DrawAverageLine(const TSisuPaneArgs& args, int32_t kind, int32_t line, int3
         const bool rows = needPositiveRows ? (y > 0 && prev.Y > 0) : (y != 0 && prev.Y != 0);
         if (rows && prev.X != 0 && int64_t(Settings.RangeStartDno) + 1 < i &&
             i <= Settings.RangeEndDno) {
-            TCanvas& cv = *args.Canvas;
-            cv.Pen.Color = Settings.DispMode == 3 ? clBlack : colour;
-            cv.Pen.Width = SisuLineWidth(args.PaneNo);
-            cv.Pen.Style = psSolid;
-            cv.MoveTo(prev.X, prev.Y);
-            cv.LineTo(x, y);
+            LineSegment(args, colour, prev, {x, y});
             if (Settings.SisuTenkanFlag)
                 DrawSisuTenkanMarks(args.Canvas, i, y, x, sell, buy, s, direction);
         }

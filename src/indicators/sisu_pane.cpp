@@ -55,6 +55,11 @@ TSisuCalcRange SisuCalcRange(TSisuPaneContext& ctx, bool testedBarComputed) {
     return TSisuCalcRange{ctx.Work, a.IssueIndex, a.StartDno, a.EndDno, last};
 }
 
+bool SisuTestedBarHasOpen(const TSisuPaneContext& ctx) {
+    const int64_t tested = static_cast<int64_t>(ctx.Args.EndDno) - ctx.Args.Window;
+    return tested >= 1 && tested <= MaxBarCount && ctx.Work.Rec[tested].Open != 0;
+}
+
 // ---------------------------------------------------------------------------------------
 // Entry skeleton
 

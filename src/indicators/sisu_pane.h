@@ -133,6 +133,9 @@ struct TSisuCalcRange {
 // The range of an entry's calculation: up to EndDno, except in use 3 when the level test's
 // bar EndDno - Window is one the worker computes (testedBarComputed), where it stops after it.
 TSisuCalcRange SisuCalcRange(TSisuPaneContext& ctx, bool testedBarComputed);
+// Whether the level test's bar EndDno - Window is a bar with an open: how the entries that
+// compute every bar with prices tell SisuCalcRange that bar is computed.
+bool SisuTestedBarHasOpen(const TSisuPaneContext& ctx);
 
 // ---------------------------------------------------------------------------------------
 // Entry skeleton

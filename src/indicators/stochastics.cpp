@@ -2,6 +2,7 @@
 
 #include "core/settings_record.h"
 #include "data/sisu_panes.h"
+#include "indicators/block_extremes.h"
 #include "indicators/sisu_kinds.h"
 #include "indicators/sisu_pass.h"
 #include "state/main_state.h"
@@ -9,82 +10,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace {
 
 constexpr int32_t kStcKind = 8;
 constexpr float kNoLow = 2147483648.0f;
-
-// Highest high and lowest non-zero low of the last n bars, kept in two monotonic queues
-// of bar numbers (ring buffers of n entries): the same extremes as a scan of the n bars.
-class TWindowExtremes {
-public:
-    explicit TWindowExtremes(int32_t n)
-        : n_(n), mask_(RingSize(n) - 1), highs_(mask_ + 1), lows_(mask_ + 1) {}
-
-    // Forgets every bar (the bars before the current one were rescaled).
-    void Reset() {
-        highCount_ = lowCount_ = 0;
-        next_ = -1;
-    }
-    // Takes in the bars up to i and drops those before i - n + 1.
-    void MoveTo(const TKabukaRec* bars, int32_t i) {
-        const int32_t first = i - n_ + 1;
-        int32_t k = next_ < first ? first : next_;
-        for (; k <= i; ++k) {
-            DropBefore(k - n_ + 1);  // at most n bars in each queue
-            const float high = bars[k].High;
-            while (highCount_ > 0 && bars[Back(highs_, highHead_, highCount_)].High <= high)
-                --highCount_;
-            Push(highs_, highHead_, highCount_, k);
-            const float low = bars[k].Low;
-            if (low == 0) continue;
-            while (lowCount_ > 0 && bars[Back(lows_, lowHead_, lowCount_)].Low >= low) --lowCount_;
-            Push(lows_, lowHead_, lowCount_, k);
-        }
-        next_ = i + 1;
-        DropBefore(first);
-    }
-    float High(const TKabukaRec* bars) const {
-        return highCount_ > 0 ? std::max(0.0f, bars[highs_[highHead_]].High) : 0.0f;
-    }
-    float Low(const TKabukaRec* bars) const {
-        return lowCount_ > 0 ? std::min(kNoLow, bars[lows_[lowHead_]].Low) : kNoLow;
-    }
-
-private:
-    void DropBefore(int32_t first) {
-        while (highCount_ > 0 && highs_[highHead_] < first) PopFront(highHead_, highCount_);
-        while (lowCount_ > 0 && lows_[lowHead_] < first) PopFront(lowHead_, lowCount_);
-    }
-    int32_t Back(const std::vector<int32_t>& q, int32_t head, int32_t count) const {
-        return q[(head + count - 1) & mask_];
-    }
-    void Push(std::vector<int32_t>& q, int32_t head, int32_t& count, int32_t k) {
-        q[(head + count) & mask_] = k;
-        ++count;
-    }
-    void PopFront(int32_t& head, int32_t& count) {
-        head = (head + 1) & mask_;
-        --count;
-    }
-
-    // Ring buffers of a power of two entries, at least n.
-    static int32_t RingSize(int32_t n) {
-        n = std::min(n, MaxBarCount + 1);  // no window holds more bars than that
-        int32_t size = 1;
-        while (size < n) size *= 2;
-        return size;
-    }
-
-    int32_t n_;
-    int32_t mask_;
-    std::vector<int32_t> highs_, lows_;
-    int32_t highHead_ = 0, highCount_ = 0;
-    int32_t lowHead_ = 0, lowCount_ = 0;
-    int32_t next_ = -1;  // first bar not taken in yet; -1: none taken
-};
 
 // Sliding sum of the last n values of a Single array (positions before 0 count as 0),
 // exact in double precision for the values it adds up: differences of prices, and %D
@@ -131,17 +63,21 @@ void CalcSisuSTC(const TSisuCalcRange& r, int32_t a, int32_t b, int32_t c, TSisu
     std::vector<float> num(MaxBarCount + 1, 0.0f), den(MaxBarCount + 1, 0.0f);
     TKabukaRec* const bars = r.Work.Rec;
     const int32_t count = std::max({a, b, c});
-    TWindowExtremes extremes(a);
+    // %K windows end at bars from a + 2 on; they are worked out again from the current bar
+    // after a rights-off rescales the bars before it.
+    const int32_t first = std::max(r.StartDno, 1);
+    const int64_t firstWindow = std::max<int64_t>(first, static_cast<int64_t>(a) + 2);
+    static const std::unique_ptr<TBarExtremes> extremes(new TBarExtremes());
+    if (firstWindow <= last) extremes->Fill(bars, static_cast<int32_t>(firstWindow), last, a);
     TWindowSum numSum(std::max(b, 1)), denSum(std::max(b, 1)), slowSum(std::max(c, 1));
-    for (int32_t i = std::max(r.StartDno, 1); i <= last; ++i) {
+    for (int32_t i = first; i <= last; ++i) {
         if (bars[i].Open == 0) continue;
         if (SisuKenriMarkBefore(r.Work, i) &&
-            ApplySisuKenri(r.IssueIndex, i, count, r.Work, r.StartDno))
-            extremes.Reset();
+            ApplySisuKenri(r.IssueIndex, i, count, r.Work, r.StartDno) && firstWindow <= last)
+            extremes->Fill(bars, static_cast<int32_t>(std::max<int64_t>(i, firstWindow)), last, a);
         if (i >= static_cast<int64_t>(a) + 2) {
-            extremes.MoveTo(bars, i);
-            const double hh = extremes.High(bars);
-            const double ll = extremes.Low(bars);
+            const double hh = std::max(0.0f, extremes->Highest.At(i));
+            const double ll = std::min(kNoLow, extremes->Lowest.At(i));
             num[i] = static_cast<float>(bars[i].Close - ll);
             den[i] = static_cast<float>(hh - ll);
             if (den[i] != 0)
@@ -174,9 +110,7 @@ int32_t DispSisuSTC(const TSisuPaneArgs& args) {
         TSisuSeries& s2 = *args.Series2;
         TSisuSeries& s3 = *args.Series3;
         const int64_t tested = static_cast<int64_t>(args.EndDno) - args.Window;
-        const bool testedComputed =
-            tested >= 1 && tested <= MaxBarCount && ctx.Work.Rec[tested].Open != 0;
-        const TSisuCalcRange range = SisuCalcRange(ctx, testedComputed);
+        const TSisuCalcRange range = SisuCalcRange(ctx, SisuTestedBarHasOpen(ctx));
         auto length = [](int32_t p) {
             return static_cast<int32_t>(std::min<int64_t>(std::llabs(p), INT32_MAX));
         };

@@ -140,10 +140,7 @@ int32_t DispSisuUOSC(const TSisuPaneArgs& args) {
         if (args.Series1 == nullptr) throw EQuelbaFault(TFaultClass::Other, "no result series");
         TSisuSeries& s = *args.Series1;
         const int32_t n = args.Period1;
-        const int64_t tested = static_cast<int64_t>(args.EndDno) - args.Window;
-        const bool testedComputed =
-            tested >= 1 && tested <= MaxBarCount && ctx.Work.Rec[tested].Open != 0;
-        const TSisuCalcRange range = SisuCalcRange(ctx, testedComputed);
+        const TSisuCalcRange range = SisuCalcRange(ctx, SisuTestedBarHasOpen(ctx));
         const int32_t f = CalcSisuUOSC(range, n, s);
         if (f == 0) return;
 

@@ -18,26 +18,6 @@
 #include <memory>
 #include <string>
 
-namespace {
-
-struct TWindowPrices {
-    float High[MaxBarCount + 1];
-    float Low[MaxBarCount + 1];
-    TBlockExtremes Highest;
-    TBlockExtremes Lowest;
-    // The windows of width bars ending at from..to.
-    void Fill(const TKabukaRec* r, int32_t from, int32_t to, int32_t width) {
-        for (int32_t k = from - width + 1; k <= to; ++k) {
-            High[k] = r[k].High;
-            Low[k] = r[k].Low != 0.0f ? r[k].Low : std::numeric_limits<float>::infinity();
-        }
-        Highest.Build(High, from, to, width, true);
-        Lowest.Build(Low, from, to, width, false);
-    }
-};
-
-}  // namespace
-
 int32_t CalcSisuWilliamsR(const TSisuCalcRange& range, int32_t n, TSisuSeries& series,
                           TSisuSeries& inverted) {
     if (n <= 0 || range.EndDno <= n) return 0;
@@ -50,8 +30,8 @@ int32_t CalcSisuWilliamsR(const TSisuCalcRange& range, int32_t n, TSisuSeries& s
     const int32_t last = std::min(range.LastBar, MaxBarCount);
     if (s + 1 > last) return s + 1;
     // Highs and lows in arrays of their own for the window extremes; a low of 0 never counts.
-    static const std::unique_ptr<TWindowPrices> prices(new TWindowPrices());
-    TWindowPrices& w = *prices;
+    static const std::unique_ptr<TBarExtremes> prices(new TBarExtremes());
+    TBarExtremes& w = *prices;
     w.Fill(r, s + 1, last, n + 1);
     for (int32_t i = s + 1; i <= last; ++i) {
         if (r[i].Open == 0.0f) continue;
@@ -126,11 +106,6 @@ void SolidSegment(TCanvas& c, TColor color, TPoint from, TPoint to) {
     c.LineTo(to.X, to.Y);
 }
 
-bool TestedBarHasOpen(const TSisuPaneContext& ctx) {
-    const int64_t tested = static_cast<int64_t>(ctx.Args.EndDno) - ctx.Args.Window;
-    return tested >= 1 && tested <= MaxBarCount && ctx.Work.Rec[tested].Open != 0;
-}
-
 }  // namespace
 
 int32_t DispSisuWilliamsR(const TSisuPaneArgs& args) {
@@ -142,7 +117,7 @@ int32_t DispSisuWilliamsR(const TSisuPaneArgs& args) {
         if (args.Series1 == nullptr) throw EQuelbaFault(TFaultClass::Other, "no result series");
         TSisuSeries& s = *args.Series1;
         static const std::unique_ptr<TSisuSeries> inverted(new TSisuSeries());
-        const TSisuCalcRange range = SisuCalcRange(ctx, TestedBarHasOpen(ctx));
+        const TSisuCalcRange range = SisuCalcRange(ctx, SisuTestedBarHasOpen(ctx));
         const int32_t first = CalcSisuWilliamsR(range, args.Period1, s, *inverted);
         if (first == 0) return;
 
@@ -189,7 +164,7 @@ int32_t DispSisuVola(const TSisuPaneArgs& args) {
         if (args.Series1 == nullptr) throw EQuelbaFault(TFaultClass::Other, "no result series");
         TSisuSeries& s = *args.Series1;
         const int32_t p = args.Period1;
-        const TSisuCalcRange range = SisuCalcRange(ctx, TestedBarHasOpen(ctx));
+        const TSisuCalcRange range = SisuCalcRange(ctx, SisuTestedBarHasOpen(ctx));
         CalcSisuVola(range, p, s);
 
         float max = -2147483648.0f;

@@ -3,7 +3,7 @@
 #include "data/meigara_list.h"
 #include "data/price_model.h"
 #include "data/text_series_loader.h"
-#include "small_file_fixture.h"
+#include "text_series_fixture.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
@@ -15,23 +15,16 @@
 
 namespace {
 
-class CompSeriesTest : public SmallFileTest {
+class CompSeriesTest : public TextSeriesTest {
 protected:
     void SetUp() override {
-        SmallFileTest::SetUp();
-        AllocatePriceBlocks();
-        Settings.TextDir = DirText();
-        Settings.DataKind = 7;
-        Settings.AshiKind = 0;
-        TextPageNo = 0;
+        TextSeriesTest::SetUp();
         std::fill(std::begin(CompSeries), std::end(CompSeries), 0.0f);
     }
     void TearDown() override {
-        ClearBlock(*KabukaData);
-        KabukaCount = 0;
         NowMeigaraNo = 0;
         std::fill(std::begin(CompSeries), std::end(CompSeries), 0.0f);
-        SmallFileTest::TearDown();
+        TextSeriesTest::TearDown();
     }
     static std::string Day(int n) {
         return QDate(2020, 1, 1).addDays(n).toString(QStringLiteral("yyMMdd")).toStdString();

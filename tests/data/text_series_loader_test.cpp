@@ -3,7 +3,7 @@
 #include "data/data_paths.h"
 #include "data/price_model.h"
 #include "data/text_lines.h"
-#include "small_file_fixture.h"
+#include "text_series_fixture.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
@@ -109,24 +109,16 @@ TEST(TextSeriesRows, PeriodTests) {
     EXPECT_FALSE(IsNewYear("231229", ""));
 }
 
-class TextSeriesLoaderTest : public SmallFileTest {
+class TextSeriesLoaderTest : public TextSeriesTest {
 protected:
     void SetUp() override {
-        SmallFileTest::SetUp();
-        AllocatePriceBlocks();
-        Settings.TextDir = DirText();
-        Settings.DataKind = 7;
-        Settings.AshiKind = 0;
-        TextPageNo = 0;
+        TextSeriesTest::SetUp();
         TextPageCount = 0;
         TextLastPageBars = 1;
     }
     void TearDown() override {
-        ClearBlock(*KabukaData);
-        KabukaCount = 0;
-        TextPageNo = 0;
         TextPageCount = 0;
-        SmallFileTest::TearDown();
+        TextSeriesTest::TearDown();
     }
 
     int32_t Load(const std::string& name, int32_t code = 0) {

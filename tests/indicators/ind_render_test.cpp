@@ -4,17 +4,11 @@
 // colour where it belongs, and saves the images beside the test program to be looked at.
 #include "chart/chart_globals.h"
 #include "core/color_table.h"
-#include "core/main_ini.h"
 #include "core/settings_record.h"
 #include "core/sisu_periods.h"
-#include "data/kenri_file.h"
-#include "data/meigara_list_files.h"
-#include "data/pack_series.h"
-#include "data/price_loader.h"
 #include "data/price_model.h"
-#include "fixtures/registry_fixture.h"
-#include "fixtures/sample_data.h"
 #include "indicators/kabuka_ido_draw.h"
+#include "indicators/sample_issue_render.h"
 #include "indicators/shinohara.h"
 #include "indicators/sisu_kinds.h"
 #include "indicators/tejimai_line.h"
@@ -35,23 +29,11 @@ constexpr int kWidth = 900;
 constexpr int kPaneHeight = 660;
 constexpr int kChartHeight = 400;
 
-class IndicatorRender : public RegistryFolderTest {
+class IndicatorRender : public SampleIssueRender {
 protected:
     void SetUp() override {
-        RegistryFolderTest::SetUp();
-        savedSettings = std::make_unique<TSettingsRec>(Settings);
-        savedPeriods = SisuPeriodTable;
-        InitMainState();
-        TSampleDataInfo info;
-        std::string error;
-        ASSERT_TRUE(BuildSampleProgramFolder(Program(), info, error)) << error;
-        ReadMainIni("");
-        ASSERT_GT(LoadMeigaraList(), 0);
-        LoadKenriIni();
-        LoadPackList();
-        bool ok = false;
-        ASSERT_GT(LoadKabukaData(0, "", 1, ok), 300);
-        ASSERT_TRUE(ok);
+        SampleIssueRender::SetUp();
+        ASSERT_GT(LoadSampleIssue(false), 300);
         AllocateSisuSeries();
 
         const int32_t end = KabukaCount;
@@ -60,7 +42,6 @@ protected:
         Settings.RangeEndDno = end;
         MainState.DispStartDno = start;
         MainState.DispEndDno = end;
-        MainState.MeigaraIndex = 1;
         Settings.AshiDot = 3;
         std::memset(AshiDotTable->Dot, 3, sizeof AshiDotTable->Dot);
         Settings.DispMode = 8;
@@ -94,19 +75,8 @@ protected:
         PricePaneBottom = kChartHeight;
         BandClipY = kChartHeight * 3 / 4;
     }
-    void TearDown() override {
-        Settings = *savedSettings;
-        SisuPeriodTable = savedPeriods;
-        PriceLow = PriceHigh = PriceRange = PricePaneHeight = 0;
-        PricePaneBottom = 0;
-        BandClipY = 0;
-        FreeMainState();
-        RegistryFolderTest::TearDown();
-    }
     static void Blank(TBitmap& image, int height) {
-        image = TBitmap(kWidth, height);
-        image.Canvas().Brush.Color = clWhite;
-        image.Canvas().FillRect(TRect{0, 0, kWidth, height});
+        SampleIssueRender::Blank(image, kWidth, height, clWhite);
     }
     // Pixels of a colour in rows top..bottom (all rows when bottom < 0).
     static int Count(TBitmap& image, TColor color, int top = 0, int bottom = -1) {

@@ -1,7 +1,7 @@
 #pragma once
-// A clean indicator-pane environment for the pane tests: settings, main state, period
+// Clean indicator-pane environments for the pane tests: settings, main state, period
 // table and chart globals saved and restored; price blocks and series table allocated;
-// every bar one dot wide at scale 1 in a 400 x 400 SisuBox.
+// SisuPaneEnv adds every bar one dot wide at scale 1 in a 400 x 400 SisuBox.
 #include "chart/chart_globals.h"
 #include "core/color_table.h"
 #include "core/settings_record.h"
@@ -18,10 +18,11 @@
 #include <string>
 #include <vector>
 
-class SisuPaneEnv : public ::testing::Test {
+// The globals the pane code changes saved and restored; price blocks and series table
+// allocated; no bars and one issue (code 1301) in the master list.
+class SisuGlobalsTest : public ::testing::Test {
 protected:
     static constexpr int32_t kIssue = 3;
-    static constexpr TColor kPaneBack = RGB(0, 0, 96);
 
     void SetUp() override {
         savedSettings = std::make_unique<TSettingsRec>(Settings);
@@ -35,10 +36,48 @@ protected:
         ClearMeigaraTables();
         MeigaraList->Rec[kIssue].Code = 1301;
         ClearBlock(*KabukaData);
-        for (int32_t i = 0; i <= MaxBarCount; ++i) AshiDotTable->Dot[i] = 1;
-        for (int32_t n = 0; n < SisuSeriesSlotCount; ++n) SisuSeriesSlot(n).Clear();
         SisuLowLevelText = "";
         SisuHighLevelText = "";
+    }
+    void TearDown() override {
+        Settings = *savedSettings;
+        MainState = *savedState;
+        SisuPeriodTable = savedPeriods;
+        SisuStepPixels = savedUnit;
+        GraphAreaOffset = savedOffset;
+        SisuLowLevelText = "";
+        SisuHighLevelText = "";
+        ClearMeigaraTables();
+    }
+
+    // Bars 1.. with these closes (open, high and low equal to the close).
+    static void SetCloses(const std::vector<float>& closes) {
+        for (size_t k = 0; k < closes.size(); ++k) {
+            TKabukaRec& bar = KabukaData->Rec[k + 1];
+            bar.Date = "050301";
+            bar.Open = bar.High = bar.Low = bar.Close = closes[k];
+            bar.Dekidaka = 1000;
+        }
+    }
+
+private:
+    std::unique_ptr<TSettingsRec> savedSettings;
+    std::unique_ptr<TMainState> savedState;
+    TSisuPeriodTable savedPeriods{};
+    float savedUnit = 0;
+    int32_t savedOffset = 0;
+};
+
+// Every bar one dot wide at scale 1, one pane at row 200 of a 400 x 400 SisuBox on the
+// pane background.
+class SisuPaneEnv : public SisuGlobalsTest {
+protected:
+    static constexpr TColor kPaneBack = RGB(0, 0, 96);
+
+    void SetUp() override {
+        SisuGlobalsTest::SetUp();
+        for (int32_t i = 0; i <= MaxBarCount; ++i) AshiDotTable->Dot[i] = 1;
+        for (int32_t n = 0; n < SisuSeriesSlotCount; ++n) SisuSeriesSlot(n).Clear();
 
         Settings.AshiDot = 1;
         Settings.DispMode = 0;
@@ -69,27 +108,6 @@ protected:
         SisuStepPixels = 50.0f;
         GraphAreaOffset = 0;
     }
-    void TearDown() override {
-        Settings = *savedSettings;
-        MainState = *savedState;
-        SisuPeriodTable = savedPeriods;
-        SisuStepPixels = savedUnit;
-        GraphAreaOffset = savedOffset;
-        SisuLowLevelText = "";
-        SisuHighLevelText = "";
-        ClearMeigaraTables();
-    }
-
-    // Bars 1.. with these closes (open, high and low equal to the close).
-    static void SetCloses(const std::vector<float>& closes) {
-        for (size_t k = 0; k < closes.size(); ++k) {
-            TKabukaRec& bar = KabukaData->Rec[k + 1];
-            bar.Date = "050301";
-            bar.Open = bar.High = bar.Low = bar.Close = closes[k];
-            bar.Dekidaka = 1000;
-        }
-    }
-
     static TColor Pixel(int x, int y) { return MainState.SisuBox.Canvas().Pixels(x, y); }
 
     // Whether colour c is found in rows y0..y1 of SisuBox.
@@ -134,11 +152,4 @@ protected:
         a.IssueIndex = kIssue;
         return a;
     }
-
-private:
-    std::unique_ptr<TSettingsRec> savedSettings;
-    std::unique_ptr<TMainState> savedState;
-    TSisuPeriodTable savedPeriods{};
-    float savedUnit = 0;
-    int32_t savedOffset = 0;
 };

@@ -1,4 +1,5 @@
 #include "indicators/sisu_pane.h"
+#include "indicators/sisu_pane_env.h"
 
 #include "chart/chart_globals.h"
 #include "core/color_table.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int32_t kIssue = 3;     // master-list index of the test issue (code 1301)
 constexpr int32_t kPaneY = 150;   // the pane's base y as the chart passes it
 constexpr int32_t kBaseY = 250;   // moved down by round(2 x 49.9)
 constexpr int32_t kReversedBaseY = 50;  // moved up when the chart is upside down
@@ -66,27 +66,15 @@ int32_t DispTestAverage(const TSisuPaneArgs& args) {
         });
 }
 
-class SisuPane : public ::testing::Test {
+class SisuPane : public SisuGlobalsTest {
 protected:
     void SetUp() override {
-        savedSettings = std::make_unique<TSettingsRec>(Settings);
-        savedState = std::make_unique<TMainState>(MainState);
-        savedPeriods = SisuPeriodTable;
-        savedUnit = SisuStepPixels;
-        savedOffset = GraphAreaOffset;
-        AllocatePriceBlocks();
-        AllocateListBlocks();
-        AllocateSisuSeries();
-        ClearMeigaraTables();
-        MeigaraList->Rec[kIssue].Code = 1301;
-        ClearBlock(*KabukaData);
+        SisuGlobalsTest::SetUp();
         for (int32_t i = 0; i <= MaxBarCount; ++i) AshiDotTable->Dot[i] = 4;
         SumSisuSeries->Clear();
         series = std::make_unique<TSisuSeries>();
         series2 = std::make_unique<TSisuSeries>();
         Probe = TWorkerProbe();
-        SisuLowLevelText = "";
-        SisuHighLevelText = "";
 
         Settings.AshiDot = 4;
         Settings.DispMode = 0;
@@ -113,24 +101,8 @@ protected:
         GraphAreaOffset = 0;
     }
     void TearDown() override {
-        Settings = *savedSettings;
-        MainState = *savedState;
-        SisuPeriodTable = savedPeriods;
-        SisuStepPixels = savedUnit;
-        GraphAreaOffset = savedOffset;
-        SisuLowLevelText = "";
-        SisuHighLevelText = "";
+        SisuGlobalsTest::TearDown();
         Probe = TWorkerProbe();
-        ClearMeigaraTables();
-    }
-
-    void SetCloses(const std::vector<float>& closes) {
-        for (size_t k = 0; k < closes.size(); ++k) {
-            TKabukaRec& bar = KabukaData->Rec[k + 1];
-            bar.Date = "050301";
-            bar.Open = bar.High = bar.Low = bar.Close = closes[k];
-            bar.Dekidaka = 1000;
-        }
     }
 
     TSisuPaneArgs Args(uint8_t use, int32_t endDno, int32_t period1, int32_t period2 = 0) {
@@ -167,11 +139,6 @@ protected:
 
     std::unique_ptr<TSisuSeries> series;
     std::unique_ptr<TSisuSeries> series2;
-    std::unique_ptr<TSettingsRec> savedSettings;
-    std::unique_ptr<TMainState> savedState;
-    TSisuPeriodTable savedPeriods{};
-    float savedUnit = 0;
-    int32_t savedOffset = 0;
 };
 
 // ---------------------------------------------------------------------------------------

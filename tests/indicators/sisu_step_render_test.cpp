@@ -3,15 +3,10 @@
 // saved beside the test program to be looked at.
 #include "chart/chart_globals.h"
 #include "core/color_table.h"
-#include "core/main_ini.h"
 #include "core/settings_record.h"
 #include "core/sisu_periods.h"
-#include "data/meigara_list_files.h"
-#include "data/pack_series.h"
-#include "data/price_loader.h"
 #include "data/price_model.h"
-#include "fixtures/registry_fixture.h"
-#include "fixtures/sample_data.h"
+#include "indicators/sample_issue_render.h"
 #include "indicators/sisu_kinds.h"
 #include "indicators/sisu_step.h"
 #include "state/kaso_trade.h"
@@ -24,22 +19,16 @@
 
 namespace {
 
-class SisuStepRender : public RegistryFolderTest {
+class SisuStepRender : public SampleIssueRender {
 protected:
     void SetUp() override {
-        RegistryFolderTest::SetUp();
-        savedSettings_ = std::make_unique<TSettingsRec>(Settings);
+        SampleIssueRender::SetUp();
         savedKaso_ = std::make_unique<TKasoTradeState>(KasoTradeState);
-        savedUnit_ = SisuStepPixels;
-        InitMainState();
     }
     void TearDown() override {
-        FreeMainState();
-        InitMainState();
-        Settings = *savedSettings_;
         KasoTradeState = *savedKaso_;
-        SisuStepPixels = savedUnit_;
-        RegistryFolderTest::TearDown();
+        SampleIssueRender::TearDown();
+        InitMainState();
     }
     static bool ColourInBox(TColor c, int x0, int x1, int y0, int y1) {
         for (int y = y0; y <= y1; ++y)
@@ -48,23 +37,12 @@ protected:
         return false;
     }
 
-    std::unique_ptr<TSettingsRec> savedSettings_;
     std::unique_ptr<TKasoTradeState> savedKaso_;
-    float savedUnit_ = 0;
 };
 
 TEST_F(SisuStepRender, RsiAndMacdPanesGainTheirNewSegment) {
-    TSampleDataInfo info;
-    std::string error;
-    ASSERT_TRUE(BuildSampleProgramFolder(Program(), info, error)) << error;
-    Settings = TSettingsRec{};
-    ReadMainIni("");
-    ASSERT_GT(LoadMeigaraList(), 0);
-    LoadPackList();
-    bool ok = false;
-    const int32_t bars = LoadKabukaData(0, "", 1, ok);
+    const int32_t bars = LoadSampleIssue(false);
     ASSERT_GT(bars, 120);
-    MainState.MeigaraIndex = 1;
 
     // Two panes, RSI over MACD, on a 600 x 420 image.
     Settings.MaxSisu = 2;

@@ -1,0 +1,78 @@
+#pragma once
+// The bar set-up the indicator and chart benchmarks share: a full series of daily bars
+// whose close follows a slow wave with a short swing on it, the last 1,000 bars shown,
+// a price pane over that range, and the application object that text drawing needs.
+#include "chart/chart_globals.h"
+#include "core/color_table.h"
+#include "core/settings_record.h"
+#include "data/price_model.h"
+#include "state/main_state.h"
+
+#include <QGuiApplication>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace bench_bars {
+
+constexpr int32_t kShownBars = 1000;
+
+inline float WaveClose(int32_t i) {
+    return std::round(1000.0f + 200.0f * std::sin(i / 40.0f) + 30.0f * std::sin(i / 3.0f));
+}
+
+// MaxBarCount bars closing on WaveClose, 10 above and below the close, opening
+// `openBelow` under it, 10,000 traded each.
+inline void FillWaveBars(float openBelow = 0) {
+    for (int32_t i = 1; i <= MaxBarCount; ++i) {
+        TKabukaRec& bar = KabukaData->Rec[i];
+        const float c = WaveClose(i);
+        bar.Open = c - openBelow;
+        bar.High = c + 10;
+        bar.Low = c - 10;
+        bar.Close = c;
+        bar.Dekidaka = 10000;
+    }
+    KabukaCount = MaxBarCount;
+}
+
+// Daily bars of the first issue, one dot a bar, the last kShownBars of them shown.
+inline void ShowLastBars() {
+    Settings.DataKind = 3;
+    Settings.AshiDot = 1;
+    Settings.RangeStartDno = MaxBarCount - kShownBars + 1;
+    Settings.RangeEndDno = MaxBarCount;
+    std::memset(AshiDotTable->Dot, 1, sizeof AshiDotTable->Dot);
+    MainState.MeigaraIndex = 1;
+}
+
+// A chart image of width x height whose price pane spans 600 to 1400.
+inline void PricePane(int32_t width, int32_t height) {
+    MainState.ChartRect = TRect{0, 0, width, height};
+    MainState.ChartBox.SetSize(width, height);
+    PriceLow = 600;
+    PriceHigh = 1400;
+    PriceRange = 800;
+    PricePaneHeight = 1000;
+    PricePaneBottom = 1040;
+}
+
+// Six distinct colours for the six price moving averages.
+inline void SetSixAverageColors() {
+    const uint8_t indexes[6] = {16, 17, 18, 40, 41, 42};
+    const TColor colors[6] = {clBlue, clGreen, clPurple, clTeal, clMaroon, clOlive};
+    for (int k = 0; k < 6; ++k) SetSettingColor(indexes[k], colors[k]);
+}
+
+// Pane titles, scale texts and messages need fonts, which need an application object.
+inline void StartGuiApp(const char* name) {
+    if (QGuiApplication::instance()) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static std::string stored = name;
+    static int argc = 1;
+    static char* argv[] = {stored.data(), nullptr};
+    static QGuiApplication app(argc, argv);
+}
+
+}  // namespace bench_bars
