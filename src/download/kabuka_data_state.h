@@ -4,6 +4,7 @@
 #include "platform/canvas_types.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 struct TKabukaDataState {
@@ -20,6 +21,21 @@ struct TKabukaDataState {
     TColor ConectPromptColor = 0;
     int64_t ProgressReceived = 0;
     int64_t ProgressExpected = 0;
+
+    // The day import: the day files' folder, the current pack file (a name in the pack
+    // folder of the data kind; empty = the last of the kind's pack list) and its header
+    // words, the run's message, the open error list with its line count, and whether the
+    // import took the last date slot.
+    std::string DayFolder;
+    std::string PackFileName;
+    int32_t PackNumP = 0;
+    int32_t PackNumQ = 0;
+    int32_t PackNumW = 0;
+    std::string RunMessage;
+    std::FILE* ErrListFile = nullptr;
+    std::string ErrListPath;
+    int32_t NewIssueCount = 0;
+    bool PackFullFlag = false;
 };
 
 extern TKabukaDataState KabukaDataState;
