@@ -25,7 +25,9 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -110,6 +112,13 @@ public:
           date_(date), slot_(slot) {}
 
     void WriteIssueDay(const TDayLine& line);
+    // What the lines change outside the pack file (market changes, digit files, indicator
+    // rows) is done only once the pack file is installed.
+    void Defer(std::function<void()> action) { afterInstall_.push_back(std::move(action)); }
+    void RunDeferred() {
+        for (auto& action : afterInstall_) action();
+        afterInstall_.clear();
+    }
 
 private:
     int32_t FindIssueSlot(int32_t code) const {
@@ -133,6 +142,7 @@ private:
     std::string fileName_;
     TDayDate date_;
     int32_t slot_;
+    std::vector<std::function<void()>> afterInstall_;
 };
 
 float TDayImport::PreviousClose(int32_t k) const {
@@ -185,9 +195,8 @@ void TDayImport::WriteIssueDay(const TDayLine& line) {
     const int32_t index = line.Kind == TDayLineKind::Issue ? line.Index : 0;
     const int32_t sijo = line.Sijo;
     if (index > 0) {
-        TMeigaraInfoRec& info = MeigaraInfo->Rec[index];
-        if (info.Sijo != sijo && line.Open > 0 && line.Volume > 0)
-            info.Sijo = static_cast<int8_t>(sijo);
+        if (MeigaraInfo->Rec[index].Sijo != sijo && line.Open > 0 && line.Volume > 0)
+            Defer([index, sijo] { MeigaraInfo->Rec[index].Sijo = static_cast<int8_t>(sijo); });
     }
     if (Settings.NotAddTaishoMeishoGaikokuFlag &&
         (sijo == 1 || sijo == 2 || sijo == 7 || sijo == 9))
@@ -220,7 +229,7 @@ void TDayImport::WriteIssueDay(const TDayLine& line) {
                         SijoLabel(3) + " がありません。 ");
         if (c > 0) {
             const std::string ket = KetFileOfSource(Settings.AutoDataSourceNo);
-            if (!ket.empty()) AppendKetEntry(ket, code, c);
+            if (!ket.empty()) Defer([ket, code, c] { AppendKetEntry(ket, code, c); });
         }
         return;
     }
@@ -251,8 +260,9 @@ void TDayImport::WriteIssueDay(const TDayLine& line) {
     }
 
     AddDayStatistics(sijo, c, prev, v, code, index);
-    if (code == 1010) UpdateSihyoRow(date_.Yymmdd, 6, NumToText(c));
-    if (code == 1001) UpdateSihyoRow(date_.Yymmdd, 7, NumToText(c));
+    const std::string yymmdd = date_.Yymmdd;
+    if (code == 1010) Defer([yymmdd, c] { UpdateSihyoRow(yymmdd, 6, NumToText(c)); });
+    if (code == 1001) Defer([yymmdd, c] { UpdateSihyoRow(yymmdd, 7, NumToText(c)); });
 }
 
 // The advance/decline series of the text folder.
@@ -400,6 +410,7 @@ bool ImportLocked(const std::string& fileName, std::string& errorText, bool show
         st.PackFullFlag = false;
         return false;
     }
+    import.RunDeferred();
     Settings.RankingDate = date.Yymmdd;
     MainState.mnRankingEnabled = true;
     MainState.pmWideRankingEnabled = true;

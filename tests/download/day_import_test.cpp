@@ -181,16 +181,27 @@ TEST_F(DayImportTest, FailuresLeaveThePackAsItWas) {
     EXPECT_EQ(KabukaDataState.RunMessage, "指定のファイルをオープン出来ません。\r\n20240612.txt");
     EXPECT_EQ(Pack(), before);
 
-    // The install fails.
-    WriteDay("20240611.txt", {kDay});
+    // The install fails: nothing of the day stays, not even a market change (6758 moves to
+    // market 4) or the index row of 1010.
+    WriteDay("20240611.txt", {"20240611,6758,m,1000,1100,990,1050,50000",
+                              "20240611,1010,t1,3000,3100,2990,3050,0"});
     SetPackInstaller([](const std::string&, std::string_view) { return false; });
     EXPECT_FALSE(ImportDayFile("20240611.txt", error, false));
     EXPECT_EQ(error, "QPAC4本値の書き込みが出来ません。");
     EXPECT_EQ(KabukaDataState.RunMessage, error);
     EXPECT_EQ(Pack(), before);
+    EXPECT_EQ(MeigaraInfo->Rec[1].Sijo, 0);
+    EXPECT_EQ(SihyoTable[0].Date.Str(), "");
+    EXPECT_EQ(Settings.RankingDate.Str(), "");
+    // The same day installed.
+    SetPackInstaller(nullptr);
+    ASSERT_TRUE(ImportDayFile("20240611.txt", error, false));
+    EXPECT_EQ(MeigaraInfo->Rec[1].Sijo, 4);
+    EXPECT_EQ(SihyoTable[0].Date.Str(), "240611");
+    const Bytes installed = Pack();
 
     // A damaged pack file: shorter than its header says.
-    SetPackInstaller(nullptr);
+    EXPECT_NE(installed, before);
     Write("qpac/Q01", Read("qpac/Q01").substr(0, 60));
     EXPECT_FALSE(ImportDayFile("20240611.txt", error, false));
     EXPECT_EQ(Read("qpac/Q01").size(), 60u);
