@@ -121,14 +121,19 @@ public:
     }
 
 private:
+    // The first slot of each code 1..9999 (codes above 9999 count as 0).
     int32_t FindIssueSlot(int32_t code) const {
-        for (int64_t k = 1; k <= layout_.NumP; ++k) {
-            const uint8_t* e = bytes_ + layout_.CodeEntryPos(k);
-            int32_t c = e[0] | (e[1] << 8);
-            if (c > 9999) c = 0;
-            if (c == code) return static_cast<int32_t>(k);
+        if (code < 0 || code > 9999) return 0;
+        if (slotOfCode_.empty()) {
+            slotOfCode_.assign(10000, 0);
+            for (int64_t k = layout_.NumP; k >= 1; --k) {
+                const uint8_t* e = bytes_ + layout_.CodeEntryPos(k);
+                int32_t c = e[0] | (e[1] << 8);
+                if (c > 9999) c = 0;
+                slotOfCode_[c] = static_cast<int32_t>(k);
+            }
         }
-        return 0;
+        return slotOfCode_[code];
     }
     float PreviousClose(int32_t k) const;
     bool WriteFixRecord(int32_t code, bool needsFix, const TPackFixCodes& codes);
@@ -143,6 +148,7 @@ private:
     TDayDate date_;
     int32_t slot_;
     std::vector<std::function<void()>> afterInstall_;
+    mutable std::vector<int32_t> slotOfCode_;
 };
 
 float TDayImport::PreviousClose(int32_t k) const {
