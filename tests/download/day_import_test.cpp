@@ -9,6 +9,7 @@
 #include "data/text_lines.h"
 #include "download/kabuka_data_state.h"
 #include "fixtures/pack_fixture.h"
+#include "platform/message_handler.h"
 #include "state/main_state.h"
 
 #include <gtest/gtest.h>
@@ -147,8 +148,16 @@ TEST_F(DayImportTest, DateSlotRules) {
     // The last free slot is taken and fills the pack.
     WritePack(3, {{2024, 6, 7}, {2024, 6, 10}});
     WriteDay("20240611.txt", {kDay});
-    ASSERT_TRUE(ImportDayFile("20240611.txt", error, false));
+    TRecordingMessageHandler messages;
+    TScopedMessageHandler scopedMessages(&messages);
+    ASSERT_TRUE(ImportDayFile("20240611.txt", error, true));
     EXPECT_TRUE(KabukaDataState.PackFullFlag);
+    ASSERT_EQ(messages.Texts().size(), 1u);  // an interactive run is told
+    EXPECT_EQ(messages.Texts()[0].rfind("今日でデータ枠が一杯になりました。", 0), 0u);
+    MainState.AutoDataGetMode = 1;
+    ASSERT_TRUE(ImportDayFile("20240611.txt", error, true));
+    EXPECT_TRUE(KabukaDataState.PackFullFlag);
+    EXPECT_EQ(messages.Texts().size(), 1u);
 
     // Older than the newest date and not in the table.
     WritePack(4, {{2024, 6, 7}, {2024, 6, 10}});
@@ -199,6 +208,19 @@ TEST_F(DayImportTest, FailuresLeaveThePackAsItWas) {
     EXPECT_EQ(MeigaraInfo->Rec[1].Sijo, 4);
     EXPECT_EQ(SihyoTable[0].Date.Str(), "240611");
     const Bytes installed = Pack();
+
+    // A source without a day-file layout has no date.
+    KabukaDataState.SourceNo = 7;
+    EXPECT_FALSE(ImportDayFile("20240611.txt", error, false));
+    EXPECT_EQ(KabukaDataState.RunMessage, "日付に誤りがあります。(20) ?");
+    KabukaDataState.SourceNo = 1;
+
+    // A pack file that is not there.
+    KabukaDataState.PackFileName = "Q02";
+    error.clear();
+    EXPECT_FALSE(ImportDayFile("20240611.txt", error, false));
+    EXPECT_EQ(error, "QPACファイルに異常があります。");
+    KabukaDataState.PackFileName = "Q01";
 
     // A damaged pack file: shorter than its header says.
     EXPECT_NE(installed, before);
