@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -227,6 +228,36 @@ TEST_F(DayImportTest, FailuresLeaveThePackAsItWas) {
     Write("qpac/Q01", Read("qpac/Q01").substr(0, 60));
     EXPECT_FALSE(ImportDayFile("20240611.txt", error, false));
     EXPECT_EQ(Read("qpac/Q01").size(), 60u);
+}
+
+// Imports from two threads are serialised: neither install overwrites the other's day.
+TEST_F(DayImportTest, ConcurrentImportsKeepBothDays) {
+    WritePack(4, {{2024, 6, 10}});
+    WriteDay("20240611.txt", {kDay});
+    WriteDay("20240612.txt", {"20240612,6758,t1,1050,1060,1000,1010,40000"});
+    bool ok1 = false, ok2 = false;
+    std::thread first([&] {
+        std::string error;
+        ok1 = ImportDayFile("20240611.txt", error, false);
+    });
+    std::thread second([&] {
+        std::string error;
+        ok2 = ImportDayFile("20240612.txt", error, false);
+    });
+    first.join();
+    second.join();
+    const Bytes pack = Pack();
+    // Whichever ran first took slot 2; the later date follows it, an earlier one is refused.
+    const Bytes slot2(pack.begin() + 9, pack.begin() + 12);
+    const Bytes slot3(pack.begin() + 12, pack.begin() + 15);
+    if (ok1 && ok2) {
+        EXPECT_EQ(slot2, (Bytes{0x36, 0x06, 0x0B}));
+        EXPECT_EQ(slot3, (Bytes{0x36, 0x06, 0x0C}));
+    } else {
+        EXPECT_TRUE(ok2);  // 12 June first: 11 June is then older than the newest day
+        EXPECT_EQ(slot2, (Bytes{0x36, 0x06, 0x0C}));
+        EXPECT_EQ(slot3, (Bytes{0, 0, 0}));
+    }
 }
 
 TEST_F(DayImportTest, DpacDayWithAWideSpreadGetsACorrectionRecord) {
