@@ -112,8 +112,8 @@ public:
           date_(date), slot_(slot) {}
 
     void WriteIssueDay(const TDayLine& line);
-    // What the lines change outside the pack file (market changes, digit files, indicator
-    // rows) is done only once the pack file is installed.
+    // What the lines change outside the pack file (market changes, error-list lines, digit
+    // files, indicator rows) is done only once the pack file is installed.
     void Defer(std::function<void()> action) { afterInstall_.push_back(std::move(action)); }
     void RunDeferred() {
         for (auto& action : afterInstall_) action();
@@ -231,8 +231,9 @@ void TDayImport::WriteIssueDay(const TDayLine& line) {
         std::string name = line.Name.empty() ? std::string(8, ' ') : line.Name;
         std::string codeText = std::to_string(code);
         if (codeText.size() < 4) codeText.insert(0, 4 - codeText.size(), ' ');
-        AppendErrorLine(codeText + FixedWidthName(name, 10) + "  3  " + fileName_ + " " +
-                        SijoLabel(3) + " がありません。 ");
+        const std::string errorLine = codeText + FixedWidthName(name, 10) + "  3  " + fileName_ +
+                                      " " + SijoLabel(3) + " がありません。 ";
+        Defer([errorLine] { AppendErrorLine(errorLine); });
         if (c > 0) {
             const std::string ket = KetFileOfSource(Settings.AutoDataSourceNo);
             if (!ket.empty()) Defer([ket, code, c] { AppendKetEntry(ket, code, c); });
@@ -400,11 +401,13 @@ bool ImportLocked(const std::string& fileName, std::string& errorText, bool show
     while (reader.Next(line)) {
         if (++count % 100 == 0) ShowRunStatus(0, fileName + "   " + std::to_string(count));
         if (line.Kind == TDayLineKind::NewListing) {
-            AppendErrorLine(line.Code.substr(0, 4) +
-                            (source == 2 && !line.Name.empty() ? FixedWidthName(line.Name, 10)
-                                                               : std::string("新規上場  ")) +
-                            "  " + std::to_string(line.Sijo) + "  " + fileName + " " +
-                            SijoLabel(line.Sijo) + " がありません。 ");
+            const std::string errorLine =
+                line.Code.substr(0, 4) +
+                (source == 2 && !line.Name.empty() ? FixedWidthName(line.Name, 10)
+                                                   : std::string("新規上場  ")) +
+                "  " + std::to_string(line.Sijo) + "  " + fileName + " " + SijoLabel(line.Sijo) +
+                " がありません。 ";
+            import.Defer([errorLine] { AppendErrorLine(errorLine); });
             continue;
         }
         import.WriteIssueDay(line);

@@ -194,9 +194,12 @@ TEST_F(DayImportTest, FailuresLeaveThePackAsItWas) {
     // The install fails: nothing of the day stays, not even a market change (6758 moves to
     // market 4) or the index row of 1010.
     WriteDay("20240611.txt", {"20240611,6758,m,1000,1100,990,1050,50000",
-                              "20240611,1010,t1,3000,3100,2990,3050,0"});
+                              "20240611,1010,t1,3000,3100,2990,3050,0",
+                              "20240611,7203,t1,0,0,0,2000,10"});
     SetPackInstaller([](const std::string&, std::string_view) { return false; });
+    OpenErrList();
     EXPECT_FALSE(ImportDayFile("20240611.txt", error, false));
+    EXPECT_EQ(KabukaDataState.NewIssueCount, 0);  // 7203 has no slot, yet nothing is listed
     EXPECT_EQ(error, "QPAC4本値の書き込みが出来ません。");
     EXPECT_EQ(KabukaDataState.RunMessage, error);
     EXPECT_EQ(Pack(), before);
