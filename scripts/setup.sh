@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev libgl-dev
   libcurl4-openssl-dev libarchive-dev zlib1g-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev strace
+  libcpp-httplib-dev libssl-dev openssl
   fonts-ipafont-gothic
 )
 

@@ -162,6 +162,11 @@ struct TMainState {
     // Captions that logic sets.
     std::string mnTenzokoRatioCaption;
     std::string mnRankingCaption;
+    // The day-ranking menu items are enabled once a day was imported; 0 = interactive run,
+    // else the automatic acquisition's mode.
+    bool mnRankingEnabled = true;
+    bool pmWideRankingEnabled = true;
+    int32_t AutoDataGetMode = 0;
     std::string NowDateCaption;
 
     // Chart images: the chart with its price scale and date strip, the indicator panes
