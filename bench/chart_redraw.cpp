@@ -65,9 +65,9 @@ void SetUpChart() {
     MainState.SisuBox.SetSize(kChartWidth, kSisuHeight);
     MainState.SisuMemoriBox.SetSize(kStrip, kSisuHeight);
     // The price scale until it is computed by the redraw itself.
-    PriceLow = 600;
-    PriceHigh = 1400;
-    PriceRange = 800;
+    ScaleLow = 600;
+    ScaleHigh = 1400;
+    ScaleRange = 800;
 }
 
 void BM_RedrawChart(benchmark::State& state) {

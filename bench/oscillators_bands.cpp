@@ -65,9 +65,9 @@ void SetUpBars() {
     MainState.MeigaraIndex = 1;
     MainState.ChartRect = TRect{0, 0, kWidth, kHeight};
     MainState.ChartBox.SetSize(kWidth, kHeight);
-    PriceLow = 600;
-    PriceHigh = 1400;
-    PriceRange = 800;
+    ScaleLow = 600;
+    ScaleHigh = 1400;
+    ScaleRange = 800;
     PricePaneHeight = 1000;
     PricePaneBottom = 1040;
     BandClipY = kHeight * 3 / 4;

@@ -73,7 +73,7 @@ void SetUp() {
     MainState.ChartRect = TRect{0, 0, kWidth, kHeight};
     MainState.ChartBox.SetSize(kWidth, kHeight);
     SisuStepPixels = kUnit;
-    PriceLow = 600, PriceHigh = 1400, PriceRange = 800;
+    ScaleLow = 600, ScaleHigh = 1400, ScaleRange = 800;
     PricePaneHeight = 1000, PricePaneBottom = 1040;
 
     TSisuPeriodTable& t = SisuPeriodTable;

@@ -85,9 +85,9 @@ protected:
             lo = std::min(lo, KabukaData->Rec[i].Low);
             hi = std::max(hi, KabukaData->Rec[i].High);
         }
-        PriceLow = lo * 0.9f;
-        PriceHigh = hi * 1.1f;
-        PriceRange = PriceHigh - PriceLow;
+        ScaleLow = lo * 0.9f;
+        ScaleHigh = hi * 1.1f;
+        ScaleRange = ScaleHigh - ScaleLow;
         PricePaneHeight = kChartHeight;
         PriceAreaMargin = 0;
         PricePaneTop = 0;
@@ -97,7 +97,7 @@ protected:
     void TearDown() override {
         Settings = *savedSettings;
         SisuPeriodTable = savedPeriods;
-        PriceLow = PriceHigh = PriceRange = PricePaneHeight = 0;
+        ScaleLow = ScaleHigh = ScaleRange = PricePaneHeight = 0;
         PricePaneBottom = 0;
         BandClipY = 0;
         FreeMainState();

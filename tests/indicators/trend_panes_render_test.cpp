@@ -39,7 +39,7 @@ protected:
         savedSettings = Settings;
         savedPeriods = SisuPeriodTable;
         savedUnit = SisuStepPixels;
-        saved = {PriceLow, PriceHigh, PriceRange, PricePaneHeight, PriceAreaMargin};
+        saved = {ScaleLow, ScaleHigh, ScaleRange, PricePaneHeight, PriceAreaMargin};
         savedBottom = PricePaneBottom;
         InitMainState();
     }
@@ -48,7 +48,7 @@ protected:
         Settings = savedSettings;
         SisuPeriodTable = savedPeriods;
         SisuStepPixels = savedUnit;
-        PriceLow = saved[0], PriceHigh = saved[1], PriceRange = saved[2];
+        ScaleLow = saved[0], ScaleHigh = saved[1], ScaleRange = saved[2];
         PricePaneHeight = saved[3], PriceAreaMargin = saved[4];
         PricePaneBottom = savedBottom;
         RegistryFolderTest::TearDown();
@@ -185,7 +185,7 @@ TEST_F(TrendPanesRender, EachLineInItsPaneAndTheIchimokuOverThePrices) {
         low = std::min(low, KabukaData->Rec[i].Low);
         high = std::max(high, KabukaData->Rec[i].High);
     }
-    PriceLow = low, PriceHigh = high, PriceRange = high - low;
+    ScaleLow = low, ScaleHigh = high, ScaleRange = high - low;
     PricePaneHeight = 350, PriceAreaMargin = 0, PricePaneBottom = 380;
     MainState.ChartTopY = 0;
     Settings.DispLogChartFlag = false;
