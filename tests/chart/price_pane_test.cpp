@@ -198,6 +198,26 @@ TEST_F(PricePaneTest, OtherBarStyles) {
     EXPECT_TRUE(Rows(24, Up).empty());
 }
 
+TEST_F(PricePaneTest, KokonoeBarsFromTheMeanOfThreeCloses) {
+    // Bar 6 opens at 300 over the mean close of bars 3 to 5 (250): a rising stroke from
+    // row 160 up to 110; bar 7 opens at 150 below its mean (250): a falling one from row
+    // 160 down to 260.
+    for (int32_t i = 1; i <= 10; ++i) SetBar(i, 200, 350, 190, 200);
+    SetBar(5, 200, 350, 190, 350);
+    SetBar(6, 300, 350, 190, 200);
+    SetBar(7, 150, 350, 190, 200);
+    Settings.ChartKind = 14;
+    Draw();
+    EXPECT_EQ(Up, Pixel(36, 135));
+    EXPECT_EQ(Bk, Pixel(36, 80));
+    EXPECT_EQ(Dn, Pixel(42, 230));
+    // Kind 15 adds whiskers: up from the stroke's top to the mean high of the three bars
+    // before (350, row 60).
+    Settings.ChartKind = 15;
+    Draw();
+    EXPECT_EQ(Up, Pixel(36, 80));
+}
+
 TEST_F(PricePaneTest, StartOutsideTheBarsDrawsNothing) {
     SetBar(2, 200, 320, 180, 300);
     TRecordingMessageHandler recorder;
