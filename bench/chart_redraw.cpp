@@ -13,6 +13,7 @@
 #include "data/price_model.h"
 #include "state/main_state.h"
 
+#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -28,6 +29,11 @@ void SetUpChart() {
     static bool done = false;
     if (done) return;
     done = true;
+    // The scale labels need the fonts of a GUI application.
+    static int argc = 1;
+    static char name[] = "bench_chart_redraw";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
     InitMainState();
     for (int32_t i = 1; i <= MaxBarCount; ++i) {
         TKabukaRec& bar = KabukaData->Rec[i];
