@@ -218,6 +218,39 @@ TEST_F(PricePaneTest, KokonoeBarsFromTheMeanOfThreeCloses) {
     EXPECT_EQ(Up, Pixel(36, 80));
 }
 
+TEST_F(PricePaneTest, HeikinAshiBandBoxes) {
+    // Period 2: bars 1 and 2 stay candles; bar 3's box (200..300) rises over the first
+    // bar's open and close (250); bar 4's box equals the one before and so falls.
+    SisuPeriodTable.HeikinAshiPeriods[0] = 2;
+    for (int32_t i = 1; i <= 10; ++i) SetBar(i, 250, 300, 200, 250);
+    Settings.ChartKind = 12;
+    Draw();
+    EXPECT_EQ(Up, Pixel(16, 150));
+    EXPECT_EQ(Dn, Pixel(22, 150));
+    EXPECT_EQ(Dn, Pixel(12, 160));  // bar 2: a doji at 250
+    EXPECT_EQ(Bk, Pixel(12, 150));
+}
+
+TEST_F(PricePaneTest, KamakubiBarsOnMonthlyBarsOnly) {
+    // Monthly bars: a kamakubi body; daily bars: none; weekly bars: candles. Monthly and
+    // daily bars switch to the eighth dot button's width.
+    struct Case {
+        uint8_t AshiKind;
+        TColor At11;  // column x - 1 of bar 2, halfway up its range
+        int32_t AshiDot;
+    };
+    for (const Case& c : {Case{2, Up, 8}, Case{0, Bk, 8}, Case{1, Up, 6}}) {
+        Reset();
+        SetBar(2, 200, 320, 180, 300);
+        Settings.ChartKind = 1;
+        Settings.DotButtons[8] = 8;
+        Settings.AshiKind = c.AshiKind;
+        Draw();
+        EXPECT_EQ(c.At11, Pixel(11, 160)) << int(c.AshiKind);
+        EXPECT_EQ(c.AshiDot, Settings.AshiDot) << int(c.AshiKind);
+    }
+}
+
 TEST_F(PricePaneTest, StartOutsideTheBarsDrawsNothing) {
     SetBar(2, 200, 320, 180, 300);
     TRecordingMessageHandler recorder;
