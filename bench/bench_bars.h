@@ -51,9 +51,9 @@ inline void ShowLastBars() {
 inline void PricePane(int32_t width, int32_t height) {
     MainState.ChartRect = TRect{0, 0, width, height};
     MainState.ChartBox.SetSize(width, height);
-    PriceLow = 600;
-    PriceHigh = 1400;
-    PriceRange = 800;
+    ScaleLow = 600;
+    ScaleHigh = 1400;
+    ScaleRange = 800;
     PricePaneHeight = 1000;
     PricePaneBottom = 1040;
 }

@@ -1,8 +1,11 @@
 // The whole-chart redraw of 1,000 visible bars out of 12,000 loaded, on chart images laid
-// out for a 1920x1080 window: clearing and framing, the drawn range, the series table
-// cleared and six price moving averages drawn. Later drawers extend the same pass.
+// out for a 1920x1080 window: clearing and framing, the drawn range, the price scale, the
+// series table cleared, six price moving averages, the candles with their volume bars and
+// the price and volume labels. Later drawers extend the same pass. The price scale alone
+// over the 1,000 shown bars is measured too.
 #include "bench_bars.h"
 #include "chart/chart_globals.h"
+#include "chart/price_scale.h"
 #include "chart/redraw_chart.h"
 #include "core/color_table.h"
 #include "core/settings_record.h"
@@ -12,6 +15,8 @@
 #include "state/main_state.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cmath>
 
 namespace {
 
@@ -24,9 +29,21 @@ void SetUpChart() {
     static bool done = false;
     if (done) return;
     done = true;
+    // The scale labels need the fonts of a GUI application.
+    bench_bars::StartGuiApp("bench_chart_redraw");
     InitMainState();
-    bench_bars::FillWaveBars();
-    for (int32_t i = 1; i <= MaxBarCount; ++i) KabukaData->Rec[i].Date = "200101";
+    for (int32_t i = 1; i <= MaxBarCount; ++i) {
+        TKabukaRec& bar = KabukaData->Rec[i];
+        const float c = std::round(1000.0f + 200.0f * std::sin(i / 40.0f) + 30.0f * std::sin(i / 3.0f));
+        bar.Date = "200101";
+        // Alternate rising and falling candles.
+        bar.Open = i % 2 == 0 ? c - 5 : c + 5;
+        bar.High = c + 10;
+        bar.Low = c - 10;
+        bar.Close = c;
+        bar.Dekidaka = 10000;
+    }
+    KabukaCount = MaxBarCount;
     MeigaraCount = 1;
     MeigaraList->Rec[1].Code = 1301;
     MeigaraList->Rec[1].Name = "BENCH";
@@ -36,6 +53,11 @@ void SetUpChart() {
     Settings.MaxSisu = 3;
     Settings.FontSize = 9;
     Settings.AshiDot = 1;
+    Settings.UpFillAshiFlag = true;
+    Settings.DnFillAshiFlag = true;
+    Settings.ChartYokoLineFlag = true;
+    Settings.ChartMemoriFontSize = 9;
+    MainState.mnDispDekidaka = true;
     Settings.IdoLineWidth = "111111";
     bench_bars::SetSixAverageColors();
     SisuPeriodTable.IdoKind = 1;
@@ -52,10 +74,6 @@ void SetUpChart() {
     MainState.YYMMDateBox.SetSize(kChartWidth, 20);
     MainState.SisuBox.SetSize(kChartWidth, kSisuHeight);
     MainState.SisuMemoriBox.SetSize(kStrip, kSisuHeight);
-    // The price scale until it is computed by the redraw itself.
-    PriceLow = 600;
-    PriceHigh = 1400;
-    PriceRange = 800;
 }
 
 void BM_RedrawChart(benchmark::State& state) {
@@ -70,5 +88,17 @@ void BM_RedrawChart(benchmark::State& state) {
         state.SkipWithError("unexpected range");
 }
 BENCHMARK(BM_RedrawChart)->Unit(benchmark::kMillisecond);
+
+void BM_CalcPriceScale(benchmark::State& state) {
+    SetUpChart();
+    Settings.RangeStartDno = MaxBarCount - 999;
+    Settings.RangeEndDno = MaxBarCount;
+    for (auto _ : state) {
+        CalcPriceScale(true, 1);
+        benchmark::DoNotOptimize(ScaleRange);
+    }
+    if (ScaleRange <= 0.0f) state.SkipWithError("no scale");
+}
+BENCHMARK(BM_CalcPriceScale)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

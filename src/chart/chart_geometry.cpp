@@ -30,12 +30,12 @@ int32_t RoundOrZero(double v) {
 bool UsesLogScale() {
     const uint8_t kind = Settings.DataKind;
     return !Settings.ReverseChartFlag && (kind == 0 || kind == 3 || kind == 7) &&
-           Settings.DispMode != 4 && Settings.DispLogChartFlag && PriceLow > 0.0f;
+           Settings.DispMode != 4 && Settings.DispLogChartFlag && ScaleLow > 0.0f;
 }
 
-int32_t LogPriceToY(float price) {
-    const double logLow = std::log10(static_cast<double>(PriceLow));
-    const double logHigh = std::log10(static_cast<double>(PriceHigh));
+int32_t LogScalePriceToY(float price) {
+    const double logLow = std::log10(static_cast<double>(ScaleLow));
+    const double logHigh = std::log10(static_cast<double>(ScaleHigh));
     const double k = (static_cast<double>(PricePaneBottom) - PricePaneTop - PriceAreaMargin) /
                      (logHigh - logLow);
     if (!std::isfinite(k) || k < 0.0) return 0;
@@ -45,7 +45,7 @@ int32_t LogPriceToY(float price) {
 }
 
 int32_t LinearPriceToY(float price) {
-    const double span = (static_cast<double>(price) - PriceLow) * PricePaneHeight / PriceRange;
+    const double span = (static_cast<double>(price) - ScaleLow) * PricePaneHeight / ScaleRange;
     const double v = Settings.ReverseChartFlag ? span + 1.0 + 2.0 * PriceAreaMargin
                                                : PricePaneBottom - span;
     const double scaled = MainState.ChartTopY + v * MainState.ScaleY;
@@ -92,15 +92,15 @@ double CosDeg(double degrees) {
 double SlopeToAngle(double slope) { return std::atan(slope) * 180.0 / ChartPi; }
 
 int32_t PriceToY(float price) {
-    if (PriceRange == 0.0f) return 0;
-    return UsesLogScale() ? LogPriceToY(price) : LinearPriceToY(price);
+    if (ScaleRange == 0.0f) return 0;
+    return UsesLogScale() ? LogScalePriceToY(price) : LinearPriceToY(price);
 }
 
-double DekidakaUnitVolume() { return std::pow(10.0, DekidakaExp); }
+double DekidakaUnitVolume() { return std::pow(10.0, VolumeDigits); }
 
 int32_t DekidakaToY(float volume) {
-    if (!(DekidakaUnitMax > 0.0f)) return 0;
-    const double units = volume / DekidakaUnitVolume() / DekidakaUnitMax;
+    if (!(VolumeScaleMax > 0.0f)) return 0;
+    const double units = volume / DekidakaUnitVolume() / VolumeScaleMax;
     return RoundOrZero((VolumePaneBottom - units * VolumePaneHeight) * MainState.ScaleY +
                        MainState.ChartTopY);
 }
@@ -134,9 +134,9 @@ bool ParseMemoriText(std::string_view text, float& low, float& high, float& step
     if (lowField.empty() || highField.empty() || FindSjisChar(highField, ',') != std::string::npos)
         return false;
 
-    low = lowField == "L" ? PriceLow : TextToFloat(lowField);
+    low = lowField == "L" ? ScaleLow : TextToFloat(lowField);
     if (highField == "H" || highField.back() != '%') {
-        high = highField == "H" ? PriceHigh : TextToFloat(highField);
+        high = highField == "H" ? ScaleHigh : TextToFloat(highField);
         step = static_cast<float>(RoundOrZero((static_cast<double>(high) - low) / 6.0));
     } else {
         step = static_cast<float>(TextToFloat(highField) / 100.0 * low);

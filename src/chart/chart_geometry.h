@@ -20,7 +20,7 @@ int32_t PriceToY(float price);
 // Row of a volume in the volume area at the foot of the chart; 0 while the area has no
 // scale.
 int32_t DekidakaToY(float volume);
-// Volume of one unit of the volume area: 10 to the power DekidakaExp.
+// Volume of one unit of the volume area: 10 to the power VolumeDigits.
 double DekidakaUnitVolume();
 
 // Bar number under pixel column x. In the three-period composite displays the chart

@@ -12,13 +12,16 @@ float SisuStepPixels = 0.0f;
 
 int32_t GraphAreaOffset = 0;
 
-float PriceLow = 0.0f;
-float PriceHigh = 0.0f;
-float PriceRange = 0.0f;
+float ScaleLow = 0.0f;
+float ScaleHigh = 0.0f;
+float ScaleStep = 0.0f;
+float ScaleRange = 0.0f;
+float DataHigh = 0.0f;
+float DataLow = 0.0f;
 float PriceAreaMargin = 0.0f;
 
-float DekidakaMax = 0.0f;
-int32_t DekidakaExp = 0;
-float DekidakaUnitMax = 0.0f;
+float DataMaxVolume = 0.0f;
+int32_t VolumeDigits = 0;
+float VolumeScaleMax = 0.0f;
 
 int32_t BandClipY = 0;

@@ -20,16 +20,19 @@ extern float SisuStepPixels;
 // x back by it while no chart child window is open.
 extern int32_t GraphAreaOffset;
 
-// Price scale of the shown chart.
-extern float PriceLow;         // lowest price of the scale
-extern float PriceHigh;        // highest price of the scale
-extern float PriceRange;       // price span of the linear scale; 0 = no scale
+// Price scale of the shown chart, set by CalcPriceScale (chart/price_scale.h).
+extern float ScaleLow;         // price at the bottom of the price pane
+extern float ScaleHigh;        // price at the top of the price pane
+extern float ScaleStep;        // price distance between two scale lines
+extern float ScaleRange;       // ScaleHigh - ScaleLow; 0 = no scale
+extern float DataHigh;         // highest price of the shown bars (or the fixed scale's top)
+extern float DataLow;          // lowest price of the shown bars (or the fixed scale's bottom)
 extern float PriceAreaMargin;  // margin kept at both ends of the scale
 
 // Volume area.
-extern float DekidakaMax;          // largest volume of the shown bars; 0 = no volume shown
-extern int32_t DekidakaExp;        // power of ten of the area's unit: digits of the max - 3
-extern float DekidakaUnitMax;      // DekidakaMax in area units, rounded; <= 0 = no scale
+extern float DataMaxVolume;    // largest volume of the shown bars; 0 = no volume shown
+extern int32_t VolumeDigits;   // power of ten of the area's unit: digits of the max - 3
+extern float VolumeScaleMax;   // DataMaxVolume in area units + 0.5; <= 0 = no scale
 
 // The row of VolumePaneTop, set before the price overlays: in the normal display the
 // Bollinger bands are drawn only while the previous upper-band row lies above it.

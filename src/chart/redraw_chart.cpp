@@ -9,6 +9,9 @@
 #include "chart/chart_range.h"
 #include "chart/chart_surfaces.h"
 #include "chart/memo_box.h"
+#include "chart/price_axis.h"
+#include "chart/price_pane.h"
+#include "chart/price_scale.h"
 #include "core/color_table.h"
 #include "core/comment_panel.h"
 #include "core/number_format.h"
@@ -444,8 +447,8 @@ void Overlays(const TRedrawPass& pass) {
     if ((pass.DrawAverage && s.ChartKind != 11 && averages) || s.BollingerFlag)
         DispKabukaIdo(KabukaIdoGlobalArgs(m.DispStartDno, m.DispEndDno, SisuDrawChart,
                                           ChartCanvases.Chart));
-    // The volume scale is the price scale's; until it is computed DekidakaMax stays 0.
-    if (s.DekidakaIdoFlag && !m.mnSinyoZan && DekidakaMax != 0.0f)
+    // The volume scale is the price scale's; until it is computed DataMaxVolume stays 0.
+    if (s.DekidakaIdoFlag && !m.mnSinyoZan && DataMaxVolume != 0.0f)
         DispDekidakaIdo(DekidakaIdoGlobalArgs(m.DispStartDno, m.DispEndDno, SisuDrawChart,
                                               ChartCanvases.Chart));
 }
@@ -467,6 +470,17 @@ void Impulse(const TRedrawPass& pass) {
     entry(args);
 }
 
+// The price pane in the bars' own chart kinds; the kinds with their own charts (ARMS,
+// N-bar, kagi, neri-ashi, point and figure) and the contract-month lines come with their
+// drawers.
+void PricePane(const TRedrawPass& pass) {
+    const TMainState& m = MainState;
+    if (!pass.DrawPrice || !m.OrgAllChart || KindIn({2, 6, 8, 9, 10})) return;
+    if (Settings.DataKind == 6 && Settings.AllGengetuFlag) return;
+    DrawKabukaChart(true, m.DispStartDno, m.DispEndDno, KabukaData, ChartCanvases.Chart,
+                    ChartCanvases.Date, true, pass.IssueIndex);
+}
+
 void HeikinReentry(const TRedrawPass& pass) {
     const TMainState& m = MainState;
     if (Settings.ChartKind == ChartKindHeikinCandle && m.OrgChart && m.OrgAllChart &&
@@ -482,9 +496,13 @@ void HeikinReentry(const TRedrawPass& pass) {
         ShowChartMessage(0, false, color, "表示終了位置固定(" + date + ")");
 }
 
-void UserCharts() {
-    // The user charts and the price axis come with their drawers.
+void UserCharts(const TRedrawPass& pass) {
+    // The user charts come with their drawers.
     Settings.SavedLogChartFlag = Settings.DispLogChartFlag;
+    if (MainState.OrgAllChart && !pass.FullCanvas &&
+        !(Settings.DataKind == 6 && Settings.AllGengetuFlag))
+        DrawPriceScale(ChartCanvases.PriceAxis, ChartCanvases.Chart, true, pass.ChartWidth,
+                       pass.IssueIndex);
 }
 
 void SisuPanes(const TRedrawPass& pass) {
@@ -547,11 +565,11 @@ void DrawingStages(TRedrawPass& pass) {
     Stage(TRedrawStage::Overlays, [&] { Overlays(pass); return TStep::Next; });
     Stage(TRedrawStage::Impulse, [&] { Impulse(pass); return TStep::Next; });
     // The price pane and the exit line come with their drawers.
-    Stage(TRedrawStage::PricePane, [&] { return TStep::Next; });
+    Stage(TRedrawStage::PricePane, [&] { PricePane(pass); return TStep::Next; });
     Stage(TRedrawStage::ExitLine, [&] { return TStep::Next; });
     Stage(TRedrawStage::HeikinReentry, [&] { HeikinReentry(pass); return TStep::Next; });
     Stage(TRedrawStage::UserCharts, [&] {
-        if (Settings.DispMode != 4) UserCharts();
+        if (Settings.DispMode != 4) UserCharts(pass);
         return TStep::Next;
     });
     Stage(TRedrawStage::SisuPanes, [&] { SisuPanes(pass); return TStep::Next; });
@@ -652,7 +670,7 @@ void RedrawChart(bool clearFirst, int32_t& issueIndex) {
     Stage(TRedrawStage::Units, [&] {
         if (Settings.DispMode == 3) PrinterRange(pass);
         SetPaneUnits(MainState.SisuBox.Height(), pass.PaneCount);
-        // The price scale comes with its computation.
+        CalcPriceScale(true, pass.IssueIndex);
         return TStep::Next;
     });
     if (!MainState.KabukaLoadedOk || pass.IssueIndex <= 0 || KabukaCount <= 0) return;

@@ -40,3 +40,9 @@ bool IsWeekdayDate(std::string_view date) {
     const int32_t w = DateStrToDayNo(WeekBaseYear, ShortDate(date)) % 7;
     return w >= 1 && w <= 5;
 }
+
+int32_t DateWeekdayNo(std::string_view date) {
+    if (date.empty()) return 0;
+    const int32_t dayNo = DateStrToDayNo(WeekBaseYear, ShortDate(date));
+    return dayNo < 0 ? 0 : dayNo % 7;
+}

@@ -2,6 +2,7 @@
 // Weekdays of date texts, counted through DateStrToDayNo from 1 January 1945 (a Monday):
 // the day number modulo 7 gives 0 Sunday, 1 Monday ... 6 Saturday. A text the day count
 // cannot read has day 0 and so counts as a Sunday.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -12,3 +13,7 @@ void DateWeekdayText(std::string_view date, std::string& text);
 // True for Monday to Friday. Takes "yyyy/mm/dd", "yy/mm/dd", "yyyymmdd" or "yymmdd";
 // the empty text gives false.
 bool IsWeekdayDate(std::string_view date);
+
+// The weekday number 0 (Sunday) .. 6 (Saturday) of a date in any of the forms that
+// IsWeekdayDate takes; 0 for the empty text and for texts the day count cannot read.
+int32_t DateWeekdayNo(std::string_view date);

@@ -17,6 +17,9 @@
 #include <cmath>
 #include <string>
 
+int32_t DekidakaIdoDigits = 0;
+float DekidakaIdoUnitMax = 0.0f;
+
 namespace {
 
 // Line colours: those of the short, medium and long price averages.
@@ -24,13 +27,14 @@ constexpr uint8_t ciSisuTanki = 16;
 constexpr uint8_t ciSisuChuki = 17;
 constexpr uint8_t ciSisuChoki1 = 18;
 
-// The volume unit follows the largest volume shown: its digits less three, so that the
-// area's scale reads in at most three digits.
+// The averages' unit follows the largest volume shown: its digits less three, so that the
+// area's scale reads in at most three digits; rounded, and kept apart from the shared
+// volume scale of the chart.
 void SetDekidakaUnit() {
-    DekidakaExp = static_cast<int32_t>(NumToText(DekidakaMax).size()) - 3;
-    const double unit = DekidakaUnitVolume();
-    const double units = unit != 0.0 ? DekidakaMax / unit + 0.5 : DekidakaMax;
-    DekidakaUnitMax =
+    DekidakaIdoDigits = static_cast<int32_t>(NumToText(DataMaxVolume).size()) - 3;
+    const double unit = std::pow(10.0, DekidakaIdoDigits);
+    const double units = unit != 0.0 ? DataMaxVolume / unit + 0.5 : DataMaxVolume;
+    DekidakaIdoUnitMax =
         static_cast<float>(SafeRound(static_cast<float>(std::clamp(units, -3e9, 3e9))));
 }
 
@@ -106,7 +110,8 @@ void CalcDekidakaIdo(const TDekidakaIdoArgs& args, int32_t period, TColor colour
             const int32_t offset = CheckedMul(CheckedSub(bar, args.StartDno), d);
             x = CheckedAdd(CheckedAdd(offset, left), CheckedMul(2, d));
         }
-        prev = TPoint{x, DekidakaAreaToY(static_cast<float>(warmSum / static_cast<double>(n)))};
+        prev = TPoint{x, DekidakaAreaToY(static_cast<float>(warmSum / static_cast<double>(n)),
+                                          DekidakaIdoDigits, DekidakaIdoUnitMax)};
         args.Canvas->Pen.Width = 1;
         args.Canvas->Pen.Style = psSolid;
         args.Canvas->Pen.Color = Settings.DispMode == 3 ? clBlack : colour;
@@ -124,7 +129,7 @@ void CalcDekidakaIdo(const TDekidakaIdoArgs& args, int32_t period, TColor colour
         const float average = static_cast<float>(windowSum / static_cast<double>(n));
         series.Value[i] = average;
         if (!draw) continue;
-        const int32_t y = DekidakaAreaToY(average);
+        const int32_t y = DekidakaAreaToY(average, DekidakaIdoDigits, DekidakaIdoUnitMax);
         if (Settings.RangeStartDno < i && i <= Settings.RangeEndDno) {
             args.Canvas->MoveTo(prev.X, prev.Y);
             args.Canvas->LineTo(x, y);

@@ -37,6 +37,12 @@ int32_t DispDekidakaIdo(const TDekidakaIdoArgs& args);
 // One average of `period` bars into `series`, in `colour`: the series is cleared, then
 // holds the mean volume of the last `period` bars (zero volumes included) from the bar at
 // which `period` bars with volume have been seen. Bars whose open is 0 get no value.
-// Also sets the volume unit (DekidakaExp, DekidakaUnitMax) from DekidakaMax.
+// Also sets the averages' own volume unit (DekidakaIdoDigits, DekidakaIdoUnitMax) from
+// DataMaxVolume; the chart's VolumeDigits and VolumeScaleMax stay as they are.
 void CalcDekidakaIdo(const TDekidakaIdoArgs& args, int32_t period, TColor colour,
                      TSisuSeries& series);
+
+// Unit of the average lines: power of ten (digits of DataMaxVolume less 3) and the
+// largest volume in those units, rounded.
+extern int32_t DekidakaIdoDigits;
+extern float DekidakaIdoUnitMax;

@@ -187,12 +187,12 @@ int32_t SisuLevelTest(float v) {
     return 0;
 }
 
-int32_t DekidakaAreaToY(float value) {
-    if (!(DekidakaUnitMax > 0.0f)) return 0;
+int32_t DekidakaAreaToY(float value, int32_t digits, float unitMax) {
+    if (!(unitMax > 0.0f)) return 0;
     // Intermediate results in double, at least as fine as the 6-byte reals they stand for.
-    const double units = static_cast<double>(value) / std::pow(10.0, DekidakaExp);
+    const double units = static_cast<double>(value) / std::pow(10.0, digits);
     const double row = static_cast<double>(VolumePaneBottom) -
-                       units / static_cast<double>(DekidakaUnitMax) * VolumePaneHeight;
+                       units / static_cast<double>(unitMax) * VolumePaneHeight;
     return SafeRound(static_cast<float>(row * MainState.ScaleY + MainState.ChartRect.Top));
 }
 

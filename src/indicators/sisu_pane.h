@@ -216,8 +216,9 @@ void AddSisuSum(int32_t kind, uint8_t use, int32_t i, float centred);
 // Use 3: 1 when the low level is set and at or above v, else 2 when the high level is set
 // and at or below v, else 0.
 int32_t SisuLevelTest(float v);
-// y of a volume in the volume area of the price chart; 0 when there is no volume scale.
-int32_t DekidakaAreaToY(float value);
+// y of a volume in the volume area of the price chart, in a unit of 10^digits volumes
+// with unitMax units at the area's top; 0 when unitMax is not positive.
+int32_t DekidakaAreaToY(float value, int32_t digits, float unitMax);
 
 // One line of a worker: draws its segments and turn marks in use 0, gathers the turn marks
 // in use 2 and the level hit in use 3, and steps x from bar to bar.

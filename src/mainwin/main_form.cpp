@@ -133,6 +133,10 @@ void TMainForm::UpdateChartImages() { ChartView->ShowNow(); }
 
 void TMainForm::LoadStartIssue() {
     Settings.DispMode = 8;  // the normal single chart
+    // Check marks of the price pane's menu items, as the settings left them.
+    MainState.mnDispDekidaka = Settings.DispDekidakaFlag;
+    MainState.mnDispLogChart = Settings.DispLogChartFlag;
+    MainState.mnMemoriRight = Settings.MemoriRightFlag;
     LoadPackList();
     LoadKenriIni();
     int32_t n = LastShownPosition();

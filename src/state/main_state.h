@@ -217,6 +217,13 @@ struct TMainState {
     bool mnMoveLeft1Rosoku = false;
     bool mnDataPageRight = false;
     bool mnLineDisp = false;
+    // Price pane and issue display.
+    bool mnFixMemori = false;     // fixed price scale of each issue
+    bool mnFixMemoriAll = false;  // one fixed price scale for all issues
+    bool mnDispLogChart = false;  // logarithmic price scale
+    bool mnMemoriRight = false;   // price and indicator scales on the right
+    float ChartMemoriLow = 0.0f;  // price scale set by a user chart (ChartMemori 0)
+    float ChartMemoriStep = 0.0f;
     // Issue history of the popup menu and of the main menu, newest first; the window
     // builds both menus from these captions (item 20 starts a second column).
     std::vector<std::string> RirekiPopupItems;

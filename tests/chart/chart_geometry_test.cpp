@@ -27,9 +27,9 @@ protected:
         Settings.DataKind = 3;
         savedKabukaCount_ = KabukaCount;
         // A linear price scale 100..200 over 200 pixels, drawn from row 20.
-        PriceLow = 100;
-        PriceHigh = 200;
-        PriceRange = 100;
+        ScaleLow = 100;
+        ScaleHigh = 200;
+        ScaleRange = 100;
         PricePaneHeight = 200;
         PriceAreaMargin = 10;
         PricePaneTop = 0;
@@ -40,10 +40,10 @@ protected:
     void TearDown() override {
         Settings = *savedSettings_;
         KabukaCount = savedKabukaCount_;
-        PriceLow = PriceHigh = PriceRange = PricePaneHeight = PriceAreaMargin = 0;
+        ScaleLow = ScaleHigh = ScaleRange = PricePaneHeight = PriceAreaMargin = 0;
         PricePaneTop = PricePaneBottom = 0;
-        DekidakaExp = 0;
-        DekidakaUnitMax = VolumePaneHeight = 0;
+        VolumeDigits = 0;
+        VolumeScaleMax = VolumePaneHeight = 0;
         VolumePaneBottom = 0;
         InitMainState();
     }
@@ -102,14 +102,14 @@ TEST_F(ChartGeometryTest, LinearPriceScale) {
 TEST_F(ChartGeometryTest, NoScaleOrFailedArithmeticGivesZero) {
     EXPECT_EQ(0, PriceToY(std::numeric_limits<float>::quiet_NaN()));
     EXPECT_EQ(0, PriceToY(std::numeric_limits<float>::infinity()));
-    PriceRange = 0;
+    ScaleRange = 0;
     EXPECT_EQ(0, PriceToY(150));
 }
 
 TEST_F(ChartGeometryTest, LogarithmicPriceScale) {
     // 100..1000 is one decade over 220 - 0 - 20 = 200 pixels.
     Settings.DispLogChartFlag = true;
-    PriceHigh = 1000;
+    ScaleHigh = 1000;
     PriceAreaMargin = 20;
     MainState.LogChartBaseY = 10;
     EXPECT_EQ(230, PriceToY(100));
@@ -142,24 +142,24 @@ TEST_F(ChartGeometryTest, LogarithmicPriceScale) {
         Settings.DataKind = c.dataKind;
         Settings.DispMode = c.dispMode;
         Settings.ReverseChartFlag = c.reverse;
-        PriceLow = c.low;
+        ScaleLow = c.low;
         EXPECT_EQ(c.expected, PriceToY(1000));
     }
 }
 
 TEST_F(ChartGeometryTest, LogScaleWithoutSpanGivesZero) {
     Settings.DispLogChartFlag = true;
-    PriceHigh = PriceLow;  // no decade to divide by
+    ScaleHigh = ScaleLow;  // no decade to divide by
     EXPECT_EQ(0, PriceToY(150));
-    PriceHigh = 50;  // high below low: negative pixels per decade
+    ScaleHigh = 50;  // high below low: negative pixels per decade
     EXPECT_EQ(0, PriceToY(150));
-    PriceHigh = -5;
+    ScaleHigh = -5;
     EXPECT_EQ(0, PriceToY(150));
 }
 
 TEST_F(ChartGeometryTest, VolumeArea) {
-    DekidakaExp = 3;  // units of 1,000
-    DekidakaUnitMax = 50;
+    VolumeDigits = 3;  // units of 1,000
+    VolumeScaleMax = 50;
     VolumePaneHeight = 100;
     VolumePaneBottom = 400;
     EXPECT_DOUBLE_EQ(1000.0, DekidakaUnitVolume());
@@ -169,14 +169,14 @@ TEST_F(ChartGeometryTest, VolumeArea) {
     MainState.ScaleY = 2.0f;
     EXPECT_EQ(720, DekidakaToY(25000));
 
-    DekidakaExp = -2;  // small volumes count in hundredths
+    VolumeDigits = -2;  // small volumes count in hundredths
     MainState.ScaleY = 1.0f;
     EXPECT_NEAR(0.01, DekidakaUnitVolume(), 1e-15);
     EXPECT_EQ(370, DekidakaToY(0.25f));
 
-    DekidakaUnitMax = 0;
+    VolumeScaleMax = 0;
     EXPECT_EQ(0, DekidakaToY(25000));
-    DekidakaUnitMax = -1;
+    VolumeScaleMax = -1;
     EXPECT_EQ(0, DekidakaToY(25000));
 }
 
@@ -246,8 +246,8 @@ TEST_F(ChartGeometryTest, PercentOfChartImage) {
 }
 
 TEST_F(ChartGeometryTest, FixedPriceScale) {
-    PriceLow = 1000;
-    PriceHigh = 1600;
+    ScaleLow = 1000;
+    ScaleHigh = 1600;
     struct Case {
         const char* text;
         bool ok;
@@ -284,7 +284,7 @@ TEST_F(ChartGeometryTest, FixedPriceScale) {
         EXPECT_FLOAT_EQ(c.step, step);
     }
     // The chart has no scale yet: "L" gives no positive low.
-    PriceLow = 0;
+    ScaleLow = 0;
     float low = 0, high = 0, step = 0;
     EXPECT_FALSE(ParseMemoriText("L,H", low, high, step));
 }

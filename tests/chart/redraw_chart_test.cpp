@@ -1,4 +1,5 @@
 #include "chart/redraw_chart.h"
+#include "chart/chart_geometry.h"
 
 #include "chart/chart_colors.h"
 #include "chart/chart_globals.h"
@@ -462,19 +463,18 @@ TEST_F(RedrawChartTest, RangeMessagesAndForecastMark) {
     Redraw();
     EXPECT_EQ("表示終了位置固定(01/05/01)", MainState.ChartMsgRowText[1]);
 
-    // The forecast mark: a red triangle and stem above the first forecast bar (close 598
-    // at row 141 on a 0..1000 scale; x = 93 bars x 6 + 3).
+    // The forecast mark: a red triangle and stem above the first forecast bar (close 598;
+    // x = 93 bars x 6 + 3), 30 to 60 rows above the close's row on the computed scale.
     Reset();
-    PriceLow = 0.0f;
-    PriceRange = 1000.0f;
     MainState.YosoDays = 3;
     Redraw();
+    const int32_t y = PriceToY(598.0f);
+    ASSERT_GT(y, 60);
     const QImage& chart = MainState.ChartBox.Image();
-    EXPECT_EQ(TColor{0x0000FF}, QRgbToTColor(chart.pixel(561, 90)));   // stem
-    EXPECT_EQ(TColor{0x0000FF}, QRgbToTColor(chart.pixel(561, 111)));  // tip of the triangle
-    EXPECT_EQ(TColor{0x0000FF}, QRgbToTColor(chart.pixel(561, 101)));  // its top side
-    EXPECT_NE(TColor{0x0000FF}, QRgbToTColor(chart.pixel(561, 75)));
-    PriceRange = 0.0f;
+    EXPECT_EQ(TColor{0x0000FF}, QRgbToTColor(chart.pixel(561, y - 51)));  // stem
+    EXPECT_EQ(TColor{0x0000FF}, QRgbToTColor(chart.pixel(561, y - 30)));  // tip of the triangle
+    EXPECT_EQ(TColor{0x0000FF}, QRgbToTColor(chart.pixel(561, y - 40)));  // its top side
+    EXPECT_NE(TColor{0x0000FF}, QRgbToTColor(chart.pixel(561, y - 66)));
 }
 
 TEST_F(RedrawChartTest, SeriesTableIsClearedBeforeTheOverlays) {
@@ -527,7 +527,7 @@ TEST_F(RedrawChartTest, OutOfRangeValuesEndOnlyTheirStage) {
          }},
         {"more forecast bars than bars", [] {
              MainState.YosoDays = 900;
-             PriceRange = 100.0f;
+             ScaleRange = 100.0f;
          }},
         {"user chart shift past the range", [] {
              MainState.mnUserChart[1] = true;
@@ -540,7 +540,7 @@ TEST_F(RedrawChartTest, OutOfRangeValuesEndOnlyTheirStage) {
         c.Setup();
         Redraw();
         EXPECT_EQ(NormalStages, Trace) << c.Name;
-        PriceRange = 0.0f;
+        ScaleRange = 0.0f;
         KasoTradeState.NowDno = 0;
         KasoTradeState.Trades[1] = TKasoTradeRec{};
     }

@@ -53,17 +53,17 @@ protected:
 
         // Volumes up to 1,000 read in units of ten (100 units) over 100 pixels up from
         // row 180.
-        DekidakaMax = 1000;
+        DataMaxVolume = 1000;
         VolumePaneHeight = 100;
         VolumePaneBottom = 180;
-        DekidakaExp = 0;
-        DekidakaUnitMax = 0;
+        VolumeDigits = 0;
+        VolumeScaleMax = 0;
     }
     void TearDown() override {
         Settings = *savedSettings_;
         SisuPeriodTable = savedPeriods_;
-        DekidakaMax = VolumePaneHeight = DekidakaUnitMax = 0;
-        VolumePaneBottom = DekidakaExp = 0;
+        DataMaxVolume = VolumePaneHeight = VolumeScaleMax = 0;
+        VolumePaneBottom = VolumeDigits = 0;
         ClearBlock(*KabukaData);
         for (int k = 0; k < SisuSeriesSlotCount; ++k) SisuSeriesTable->Slot[k].Clear();
         InitMainState();
@@ -162,10 +162,13 @@ TEST_F(DekidakaIdoTest, VolumeUnitIsTenToThePowerOfTheDigitsLessThree) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dekidakaMax);
-        DekidakaMax = c.dekidakaMax;
+        DataMaxVolume = c.dekidakaMax;
         Run(1, 10, 4);
-        EXPECT_EQ(c.exp, DekidakaExp);
-        EXPECT_FLOAT_EQ(c.unitMax, DekidakaUnitMax);
+        EXPECT_EQ(c.exp, DekidakaIdoDigits);
+        EXPECT_FLOAT_EQ(c.unitMax, DekidakaIdoUnitMax);
+        // The chart's own volume scale is left as it was.
+        EXPECT_EQ(0, VolumeDigits);
+        EXPECT_EQ(0.0f, VolumeScaleMax);
     }
 }
 
@@ -177,8 +180,8 @@ TEST_F(DekidakaIdoTest, DrawsTheLinesOverTheVolumeArea) {
 
     Run(1, 60, 0);
 
-    ASSERT_EQ(1, DekidakaExp);
-    ASSERT_EQ(100.0f, DekidakaUnitMax);
+    ASSERT_EQ(1, DekidakaIdoDigits);
+    ASSERT_EQ(100.0f, DekidakaIdoUnitMax);
     // Before the step every line lies on row 130; the long one is drawn last.
     EXPECT_EQ(LongColour, Pixel(100, 130));
     EXPECT_EQ(clWhite, Pixel(100, 129));
@@ -232,10 +235,10 @@ TEST_F(DekidakaIdoTest, NothingWhileTheVolumeAreaIsHidden) {
     SetPeriods(5, 10, 20);
     Fill(*DekidakaIdoSeries1, 7);
     MainState.mnDispDekidaka = false;
-    DekidakaExp = 42;
+    DekidakaIdoDigits = 42;
     Run(1, 60, 0);
     EXPECT_EQ(7.0f, (*DekidakaIdoSeries1)[30]);
-    EXPECT_EQ(42, DekidakaExp);
+    EXPECT_EQ(42, DekidakaIdoDigits);
     EXPECT_EQ(clWhite, Pixel(100, 130));
 }
 

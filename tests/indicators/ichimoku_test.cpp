@@ -26,7 +26,7 @@ class Ichimoku : public SisuPaneEnv {
 protected:
     void SetUp() override {
         SisuPaneEnv::SetUp();
-        const float now[6] = {PriceLow,        PriceHigh,       PriceRange,
+        const float now[6] = {ScaleLow,        ScaleHigh,       ScaleRange,
                               PricePaneHeight, PriceAreaMargin, float(PricePaneBottom)};
         std::copy(now, now + 6, saved);
         SetSettingColor(22, kTenkan);
@@ -45,11 +45,11 @@ protected:
         MainState.ChartTopY = 0;
         Settings.DispLogChartFlag = false;
         // Prices 0..2 over rows 250..50.
-        PriceLow = 0.0f, PriceHigh = 2.0f, PriceRange = 2.0f;
+        ScaleLow = 0.0f, ScaleHigh = 2.0f, ScaleRange = 2.0f;
         PricePaneHeight = 200.0f, PriceAreaMargin = 0.0f, PricePaneBottom = 250;
     }
     void TearDown() override {
-        PriceLow = saved[0], PriceHigh = saved[1], PriceRange = saved[2];
+        ScaleLow = saved[0], ScaleHigh = saved[1], ScaleRange = saved[2];
         PricePaneHeight = saved[3], PriceAreaMargin = saved[4];
         PricePaneBottom = int32_t(saved[5]);
         SisuPaneEnv::TearDown();

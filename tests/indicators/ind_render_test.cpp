@@ -66,9 +66,9 @@ protected:
             lo = std::min(lo, KabukaData->Rec[i].Low);
             hi = std::max(hi, KabukaData->Rec[i].High);
         }
-        PriceLow = lo * 0.9f;
-        PriceHigh = hi * 1.1f;
-        PriceRange = PriceHigh - PriceLow;
+        ScaleLow = lo * 0.9f;
+        ScaleHigh = hi * 1.1f;
+        ScaleRange = ScaleHigh - ScaleLow;
         PricePaneHeight = kChartHeight;
         PriceAreaMargin = 0;
         PricePaneTop = 0;

@@ -110,9 +110,9 @@ protected:
         SisuPeriodTable.IdoKind = 1;
 
         // Linear price scale: y = 400 - price / 5 on a chart from row 0.
-        PriceLow = 0;
-        PriceHigh = 2000;
-        PriceRange = 2000;
+        ScaleLow = 0;
+        ScaleHigh = 2000;
+        ScaleRange = 2000;
         PricePaneHeight = 400;
         PriceAreaMargin = 0;
         PricePaneTop = 0;
@@ -134,7 +134,7 @@ protected:
         KabukaCount = savedKabukaCount_;
         ClearBlock(*KabukaData);
         ClearMeigaraTables();
-        PriceLow = PriceHigh = PriceRange = PricePaneHeight = PriceAreaMargin = 0;
+        ScaleLow = ScaleHigh = ScaleRange = PricePaneHeight = PriceAreaMargin = 0;
         PricePaneTop = PricePaneBottom = 0;
         InitMainState();
     }
@@ -598,7 +598,7 @@ TEST_F(KabukaIdoRightsOffTest, EveryLineRescalesOnceFromTheCallersBars) {
 
 TEST_F(KabukaIdoRightsOffTest, NoSegmentBridgesAnUncorrectedRightsOff) {
     // y = 400 - price / 10: about 195 before the split, 295 after it.
-    PriceRange = 4000;
+    ScaleRange = 4000;
     DispKabukaIdo(Args(20, 200, SisuDrawChart, {3}));
     const QImage& image = MainState.ChartBox.Image();
     const int32_t xBefore = 4 + 4 * (kSplitBar - 1 - 20);
@@ -613,8 +613,8 @@ TEST_F(KabukaIdoTest, DrawsTheSixAveragesOnTheChart) {
     LoadBars(400, Wave);
     Settings.IdoLineWidth = "211111";
     // A scale that spreads the lines over the image: 880..1120 over rows 400..0.
-    PriceLow = 880;
-    PriceRange = 240;
+    ScaleLow = 880;
+    ScaleRange = 240;
     DispKabukaIdo(Args(200, 400, SisuDrawChart, {5, 10, 20, 40, 60, 80}));
     const QImage& image = MainState.ChartBox.Image();
     for (int k = 0; k < KabukaIdoLineCount; ++k)

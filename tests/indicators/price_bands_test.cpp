@@ -68,9 +68,9 @@ protected:
         MainState.ChartBox.Canvas().Brush.Color = clWhite;
         MainState.ChartBox.Canvas().FillRect(TRect{0, 0, 400, 400});
         // y = 400 - (price - 900) x 2.
-        PriceLow = 900;
-        PriceHigh = 1100;
-        PriceRange = 200;
+        ScaleLow = 900;
+        ScaleHigh = 1100;
+        ScaleRange = 200;
         PricePaneHeight = 400;
         PriceAreaMargin = 0;
         PricePaneTop = 0;
@@ -81,7 +81,7 @@ protected:
         Settings = *savedSettings;
         MainState = *savedState;
         SisuPeriodTable = savedPeriods;
-        PriceLow = PriceHigh = PriceRange = PricePaneHeight = PriceAreaMargin = 0;
+        ScaleLow = ScaleHigh = ScaleRange = PricePaneHeight = PriceAreaMargin = 0;
         PricePaneTop = PricePaneBottom = 0;
         BandClipY = 0;
         ClearBlock(*KabukaData);

@@ -32,7 +32,7 @@ protected:
         savedPeriods = SisuPeriodTable;
         savedUnit = SisuStepPixels;
         savedOffset = GraphAreaOffset;
-        savedPrice = {PriceLow, PriceHigh, PriceRange, PricePaneHeight, PriceAreaMargin};
+        savedPrice = {ScaleLow, ScaleHigh, ScaleRange, PricePaneHeight, PriceAreaMargin};
         savedPane = {PricePaneTop, PricePaneBottom, BandClipY};
         InitMainState();
     }
@@ -42,7 +42,7 @@ protected:
         SisuPeriodTable = savedPeriods;
         SisuStepPixels = savedUnit;
         GraphAreaOffset = savedOffset;
-        PriceLow = savedPrice[0], PriceHigh = savedPrice[1], PriceRange = savedPrice[2];
+        ScaleLow = savedPrice[0], ScaleHigh = savedPrice[1], ScaleRange = savedPrice[2];
         PricePaneHeight = savedPrice[3], PriceAreaMargin = savedPrice[4];
         PricePaneTop = savedPane[0], PricePaneBottom = savedPane[1], BandClipY = savedPane[2];
         RegistryFolderTest::TearDown();

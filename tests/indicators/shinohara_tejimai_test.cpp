@@ -146,9 +146,9 @@ TEST_F(ShinoharaTejimai, ExitLineDrawsInTheCandleColours) {
     MainState.ChartBox = TBitmap(400, 400);
     MainState.ChartBox.Canvas().Brush.Color = clWhite;
     MainState.ChartBox.Canvas().FillRect(TRect{0, 0, 400, 400});
-    PriceLow = 400;
-    PriceHigh = 600;
-    PriceRange = 200;
+    ScaleLow = 400;
+    ScaleHigh = 600;
+    ScaleRange = 200;
     PricePaneHeight = 400;
     PriceAreaMargin = 0;
     PricePaneTop = 0;

@@ -410,9 +410,8 @@ TEST_F(SisuPane, XStepsByTheCandleWidthOfEachShownBar) {
 }
 
 TEST_F(SisuPane, VolumeAreaRowOfAValue) {
-    const float savedMax = DekidakaUnitMax, savedHeight = VolumePaneHeight;
-    const int32_t savedExp = DekidakaExp, savedBottom = VolumePaneBottom;
-    DekidakaExp = 3;
+    const float savedHeight = VolumePaneHeight;
+    const int32_t savedBottom = VolumePaneBottom;
     VolumePaneBottom = 200;
     VolumePaneHeight = 100;
     MainState.ChartRect = TRect{0, 10, 400, 300};
@@ -425,13 +424,10 @@ TEST_F(SisuPane, VolumeAreaRowOfAValue) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.unitMax) + " " + std::to_string(c.value));
-        DekidakaUnitMax = c.unitMax;
         MainState.ScaleY = c.scaleY;
-        EXPECT_EQ(c.y, DekidakaAreaToY(c.value));
+        EXPECT_EQ(c.y, DekidakaAreaToY(c.value, 3, c.unitMax));
     }
-    DekidakaUnitMax = savedMax;
     VolumePaneHeight = savedHeight;
-    DekidakaExp = savedExp;
     VolumePaneBottom = savedBottom;
 }
 

@@ -101,7 +101,7 @@ TEST_F(TrendPanesRender, EachLineInItsPaneAndTheIchimokuOverThePrices) {
         low = std::min(low, KabukaData->Rec[i].Low);
         high = std::max(high, KabukaData->Rec[i].High);
     }
-    PriceLow = low, PriceHigh = high, PriceRange = high - low;
+    ScaleLow = low, ScaleHigh = high, ScaleRange = high - low;
     PricePaneHeight = 350, PriceAreaMargin = 0, PricePaneBottom = 380;
     MainState.ChartTopY = 0;
     Settings.DispLogChartFlag = false;

@@ -1,4 +1,8 @@
 #include "chart/chart_colors.h"
+#include "chart/chart_geometry.h"
+#include "chart/chart_globals.h"
+#include "chart/price_pane.h"
+#include "data/chart_units.h"
 #include "chart/redraw_chart.h"
 #include "core/color_table.h"
 #include "core/settings_record.h"
@@ -12,6 +16,7 @@
 #include <QMenu>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -26,6 +31,7 @@ bool HasColorIn(const TBitmap& image, const TRect& area, TColor color) {
 }
 
 TColor PixelOf(const TBitmap& image, int x, int y) { return QColorToTColor(image.Image().pixelColor(x, y)); }
+
 
 }  // namespace
 
@@ -116,5 +122,80 @@ TEST_F(ChartRender, PaintRedrawsOnceUnlessSuppressed) {
         EXPECT_EQ(2, passes);
     }
     SetRedrawStageHook(nullptr);
+    Settings = saved;
+}
+
+// The program's own start on the sample folder shows the first issue as candles: rising
+// bodies in colour 13 and falling ones in colour 14 between the rows of open and close,
+// volume bars in colour 15 under them and price labels in the scale strip.
+TEST_F(ChartRender, FirstSampleIssueIsACandlestickChart) {
+    const TSettingsRec saved = Settings;
+    TSampleDataInfo info;
+    std::string error;
+    InitMainState();
+    ASSERT_TRUE(BuildSampleProgramFolder(Program(), info, error)) << error;
+    {
+        TMainForm form;
+        form.LoadStartIssue();
+        form.resize(1000, 700);
+        form.show();
+        QApplication::processEvents();
+        form.grab();
+        if (const char* dir = std::getenv("QUELBA_SHOT_DIR"))
+            MainState.ChartBox.Image().save(QString::fromLocal8Bit(dir) + QStringLiteral("/candles.png"));
+
+        const TBitmap& chart = MainState.ChartBox;
+        const TColor bk = GetSettingColor(ciChartBk);
+        const TColor up = GetSettingColor(13), dn = GetSettingColor(14), deki = GetSettingColor(15);
+        ASSERT_NE(bk, up);
+        ASSERT_NE(bk, dn);
+        ASSERT_NE(bk, deki);
+        ASSERT_TRUE(MainState.mnDispDekidaka);
+        ASSERT_GT(ScaleRange, 0.0f);
+
+        // Walk the shown bars as the price pane does and check a few well-shaped ones in
+        // the left half (the memo sits on the right).
+        const int32_t w = CandleDotWidth();
+        int32_t hl = 0, hr = 0;
+        BarHalfWidths(w, hl, hr);
+        int32_t x = MainState.ChartRect.Left;
+        const int32_t baseY = VolumePaneBottom + MainState.ChartRect.Top;
+        int risingChecked = 0, fallingChecked = 0, volumeChecked = 0;
+        for (int32_t i = MainState.DispStartDno; i <= MainState.DispEndDno; ++i) {
+            const TKabukaRec& b = KabukaData->Rec[i];
+            if (b.Open <= 0.0f) continue;
+            if (i >= Settings.RangeStartDno) x += w;
+            if (i <= Settings.RangeStartDno || x > chart.Width() / 2) continue;
+            const int32_t yO = PriceToY(b.Open), yC = PriceToY(b.Close);
+            // Most rows of the body's left edge are in the bar colour (the dotted scale
+            // lines, drawn after the bars, cross some of them).
+            const int32_t top = std::min(yO, yC), bottom = std::max(yO, yC);
+            if (bottom - top >= 6) {
+                const TColor want = b.Close > b.Open ? up : dn;
+                int inColour = 0;
+                for (int32_t r = top + 1; r < bottom - 1; ++r)
+                    if (PixelOf(chart, x - hl, r) == want) ++inColour;
+                EXPECT_GT(inColour, (bottom - top - 2) / 2) << "bar " << i;
+                ++(b.Close > b.Open ? risingChecked : fallingChecked);
+            }
+            if (DekidakaToY(b.Dekidaka) < baseY - 8) {
+                EXPECT_EQ(deki, PixelOf(chart, x, baseY - 5)) << "bar " << i;
+                ++volumeChecked;
+            }
+        }
+        EXPECT_GT(risingChecked, 3);
+        EXPECT_GT(fallingChecked, 3);
+        EXPECT_GT(volumeChecked, 3);
+
+        // Price labels in the strip beside the price pane.
+        const TBitmap& strip = MainState.ChartMemoriBox;
+        const TColor stripBk = GetSettingColor(ciChartBkMemori);
+        int ink = 0;
+        for (int y = PricePaneTop; y < PricePaneBottom; ++y)
+            for (int sx = 0; sx < strip.Width(); ++sx)
+                if (PixelOf(strip, sx, y) != stripBk) ++ink;
+        EXPECT_GT(ink, 100);
+        form.close();
+    }
     Settings = saved;
 }
