@@ -9,7 +9,7 @@
 #include "data/price_model.h"
 #include "data/record_files.h"
 #include "indicators/dmi.h"
-#include "indicators/kabuka_ido_draw.h"
+#include "indicators/kabuka_ido.h"
 #include "platform/faults.h"
 #include "platform/message_handler.h"
 #include "signals/sign_engine.h"
@@ -17,6 +17,7 @@
 #include "state/main_state.h"
 #include "state/tanki_sign_work.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -26,6 +27,7 @@ constexpr TColor MessageBlue = 0xFF0000;
 constexpr TColor MessageRed = 0x0000FF;
 
 TTankiSignRunner Runner;
+TSimulationRunner SimRunner;
 
 bool ChartKindIn(std::initializer_list<int> kinds) {
     for (int k : kinds)
@@ -44,22 +46,22 @@ TTankiSignWork& Work() {
     return *TankiSignWork;
 }
 
-// The six simple averages of the work area, drawn on the price pane.
-void WorkIdo(const int32_t (&periods)[6], const TSignStageArgs& args) {
+// The six simple averages of the work area. They are computed here rather than through the
+// chart's average entry, which computes only the lines of the average display that is on
+// (none while the menu item is off, one line under a band overlay): the signals need their
+// series whatever the display shows.
+void WorkIdo(const int32_t (&periods)[6]) {
     TTankiSignWork& w = Work();
-    TKabukaIdoArgs ido;
-    ido.Kind = 1;
-    ido.StartDno = MainState.DispStartDno;
-    ido.EndDno = MainState.DispEndDno;
-    ido.Bars = KabukaData;
-    ido.Canvas = args.Chart;
-    ido.IssueIndex = args.IssueIndex;
+    const int32_t start = std::max(MainState.DispStartDno, 1);
+    const int32_t end = std::min(MainState.DispEndDno, MaxBarCount);
     for (int k = 0; k < 6; ++k) {
         w.IdoPeriods[k] = periods[k];
-        ido.Periods[k] = periods[k];
-        ido.Series[k] = &w.IdoSeries[k];
+        TSisuSeries& series = w.IdoSeries[k];
+        series.Clear();
+        if (periods[k] <= 0 || KabukaCount < static_cast<int64_t>(periods[k]) + 5 || end < start) continue;
+        TKabukaIdoCalc calc(KabukaIdoSimple, periods[k], start);
+        calc.Run(KabukaData->Rec, KabukaData->Rec, start, end, false, false, series);
     }
-    DispKabukaIdo(ido);
 }
 
 // Directional movement over period p into the work area's five series, compute only.
@@ -120,7 +122,7 @@ void OwnSignStage(TSignStageArgs& args) {
     // The HL channel (periods 18 and 9) is drawn by the system-trade marks.
     Work().ChannelPeriods[0] = 18;
     Work().ChannelPeriods[1] = 9;
-    WorkIdo({6, 13, 25, 50, 75, 100}, args);
+    WorkIdo({6, 13, 25, 50, 75, 100});
     const uint8_t kinds[3] = {0, 2, 3};
     for (uint8_t kind : kinds)
         if (s.SignFlags[kind]) CalcTankiSigns(kind, 0, args.Chart, args.IssueIndex);
@@ -147,9 +149,18 @@ bool ShowSimulationOutcome(const TSimAnalysCells& cells) {
     return true;
 }
 
-bool SimulationStage(TSignStageArgs&) {
-    // The simulation run itself (the result grid, the slots' macros, the analysis grid and
-    // the profit curve) needs the user-chart window; without it only the data check runs.
+void SetSimulationRunner(TSimulationRunner runner) { SimRunner = std::move(runner); }
+
+bool SimulationStage(TSignStageArgs& args) {
+    const TSettingsRec& s = Settings;
+    if (SimRunner && s.AshiDot > 0 && IsSimulationOn() && s.DispMode != 4 &&
+        (s.SisuPaneMode == 0 || s.SisuPaneMode == 2) && PeriodFits() &&
+        ChartKindIn({0, 3, 5, 6, 11, 12, 14, 15})) {
+        MainState.MacroErrorText.clear();
+        const TSimAnalysCells cells = SimRunner(args);
+        // The profit curve comes with its unit (args.ProfitCurveDrawn stays clear).
+        return ShowSimulationOutcome(cells);
+    }
     if (IsSimulationOn() && MaxSisuPeriod > KabukaCount)
         Comment(MessageBlue, "シミュレーションに必要なデータ数が不足です。\r\n又は、指数パラメータの設定が大きすぎます(" +
                                  std::to_string(MaxSisuPeriod) + ")。");
@@ -217,7 +228,7 @@ void TankiSignStage(TSignStageArgs& args) {
     if (!TankiSignStageOn(args.DotWidth)) return;
     int32_t periods[6];
     TankiIdoPeriods(periods);
-    if (periods[0] != 0) WorkIdo(periods, args);
+    if (periods[0] != 0) WorkIdo(periods);
     for (int32_t k = 1; k <= TankiSignalCount; ++k) {
         if (!SignOn(k)) continue;
         try {

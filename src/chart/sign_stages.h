@@ -35,6 +35,11 @@ std::string SimSummaryText(const TSimAnalysCells& cells);
 // After the simulation macros ran: a macro error goes to the comment panel in blue and
 // ends the redraw (false); else the summary, when there is one, in red.
 bool ShowSimulationOutcome(const TSimAnalysCells& cells);
+// The simulation run of the user-chart window: empties its result grid, runs the macros
+// of the checked slots and fills the analysis grid, whose row-1 cells it returns. Set
+// while that window exists; an empty runner means there is none.
+using TSimulationRunner = std::function<TSimAnalysCells(TSignStageArgs& args)>;
+void SetSimulationRunner(TSimulationRunner runner);
 // Simulation stage; false when the redraw is to end at once.
 bool SimulationStage(TSignStageArgs& args);
 
