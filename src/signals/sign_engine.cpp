@@ -279,10 +279,12 @@ int32_t CalcTankiSigns(uint8_t kind, uint8_t mode, TCanvas* canvas, int32_t issu
         const int32_t signal = tanki ? kind - TankiSignKindBase : 0;
         if (tanki ? !HasTankiRule(signal) : kind > 4) return ctx.Result;
         const int32_t ashiDot = Settings.AshiDot;
+        const TTankiPassScope windows;
         for (int32_t i = m.CalcStartDno; i <= m.CalcEndDno; ++i) {
             if (BarAt(i).Open == 0) continue;
             if (kind == 1) ShiftHilbertHistory(*HilbertWork);
-            if (i >= Settings.RangeStartDno &&
+            // Only the marks read x: a compute-only pass does not move it.
+            if (mode == 0 && i >= Settings.RangeStartDno &&
                 (ashiDot > 0 || (ashiDot < 0 && i % (-static_cast<int64_t>(ashiDot)) == 0)))
                 x = CheckedAdd(x, Round(AshiDotTable->Dot[i] * m.ScaleX));
             // The own signs F1..F9 (kinds 0..4) have no rule in this unit yet.

@@ -23,33 +23,79 @@ LD R(int64_t i) { return H(i) - L(i); }
 
 constexpr float FarLow = 2147483648.0f;  // start of the lowest-low and smallest-range searches
 
-float HighestHigh(int64_t from, int64_t to) {
-    float m = 0;
-    for (int64_t i = from; i <= to; ++i)
-        if (K(i).High > m) m = K(i).High;
+// The four window searches. Each gives the extreme of its values over bars from..to, or its
+// start value (0 or FarLow) for an empty window; a bar outside the array is a range fault.
+enum TWindowKind { HighestHighKind, LowestLowKind, LargestRangeKind, SmallestRangeKind };
+
+LD WindowValue(int kind, int64_t i) {
+    const TKabukaRec& r = K(i);
+    switch (kind) {
+        case HighestHighKind: return r.High;
+        case LowestLowKind: return r.Low;
+        default: return static_cast<LD>(r.High) - static_cast<LD>(r.Low);
+    }
+}
+bool Better(int kind, LD a, LD b) { return kind == HighestHighKind || kind == LargestRangeKind ? a > b : a < b; }
+
+LD Scan(int kind, int64_t from, int64_t to) {
+    LD m = kind == HighestHighKind || kind == LargestRangeKind ? 0 : FarLow;
+    if (from > to) return m;
+    CheckedIndex(from, 0, MaxBarCount);
+    CheckedIndex(to, 0, MaxBarCount);
+    for (int64_t i = from; i <= to; ++i) {
+        const LD v = WindowValue(kind, i);
+        if (Better(kind, v, m)) m = v;
+    }
     return m;
 }
 
-float LowestLow(int64_t from, int64_t to) {
-    float m = FarLow;
-    for (int64_t i = from; i <= to; ++i)
-        if (K(i).Low < m) m = K(i).Low;
-    return m;
+// Within one pass the routines ask for the same windows bar after bar, each one bar further
+// on: a window that slid by one bar is updated from the bar that left and the bar that
+// came, and scanned again only when the bar that left held the extreme. The values are
+// those of a full scan.
+struct TWindowCache {
+    struct Entry {
+        int64_t From = -1;
+        int64_t To = -2;
+        LD Value = 0;
+    };
+    static constexpr int Slots = 4;
+    Entry E[4][Slots];
+    int Next[4] = {};
+};
+TWindowCache PassCache;
+bool PassCacheOn = false;
+
+LD Window(int kind, int64_t from, int64_t to) {
+    if (!PassCacheOn || from > to) return Scan(kind, from, to);
+    TWindowCache::Entry* entries = PassCache.E[kind];
+    for (int s = 0; s < TWindowCache::Slots; ++s) {
+        TWindowCache::Entry& e = entries[s];
+        if (e.From == from && e.To == to) return e.Value;
+        if (e.From == from - 1 && e.To == to - 1) {
+            const LD entering = WindowValue(kind, to);
+            if (WindowValue(kind, from - 1) != e.Value) {
+                if (Better(kind, entering, e.Value)) e.Value = entering;
+            } else {
+                e.Value = Scan(kind, from, to);
+            }
+            e.From = from;
+            e.To = to;
+            return e.Value;
+        }
+    }
+    TWindowCache::Entry& e = entries[PassCache.Next[kind]];
+    PassCache.Next[kind] = (PassCache.Next[kind] + 1) % TWindowCache::Slots;
+    e.Value = Scan(kind, from, to);
+    e.From = from;
+    e.To = to;
+    return e.Value;
 }
 
-LD LargestRange(int64_t from, int64_t to) {
-    LD m = 0;
-    for (int64_t i = from; i <= to; ++i)
-        if (R(i) > m) m = R(i);
-    return m;
-}
-
-LD SmallestRange(int64_t from, int64_t to) {
-    LD m = FarLow;
-    for (int64_t i = from; i <= to; ++i)
-        if (R(i) < m) m = R(i);
-    return m;
-}
+float HighestHigh(int64_t from, int64_t to) { return static_cast<float>(Window(HighestHighKind, from, to)); }
+float LowestLow(int64_t from, int64_t to) { return static_cast<float>(Window(LowestLowKind, from, to)); }
+LD LargestRange(int64_t from, int64_t to) { return Window(LargestRangeKind, from, to); }
+LD SmallestRange(int64_t from, int64_t to) { return Window(SmallestRangeKind, from, to); }
 
 bool Inside(int64_t i) { return H(i) <= H(i - 1) && L(i) >= L(i - 1); }
 bool Outside(int64_t i) { return H(i) >= H(i - 1) && L(i) <= L(i - 1); }
@@ -361,6 +407,13 @@ void JudgePending(TArgs& a, int32_t signal, int32_t b, int32_t x, bool buy) {
 
 }  // namespace
 
+TTankiPassScope::TTankiPassScope() {
+    PassCache = TWindowCache{};
+    PassCacheOn = true;
+}
+
+TTankiPassScope::~TTankiPassScope() { PassCacheOn = false; }
+
 bool HasTankiRule(int32_t signal) {
     return signal >= 1 && signal <= TankiSignalCount &&
            (Rules[signal - 1].Buy != nullptr || Rules[signal - 1].Sell != nullptr);
@@ -379,26 +432,24 @@ void RunTankiSignal(TSignEngineContext& ctx, int32_t signal, int32_t b, int32_t 
         const bool guarded = guard < static_cast<int64_t>(b) - MainState.CalcStartDno;
         if (!guarded) return;
         const uint8_t kind = static_cast<uint8_t>(signal + TankiSignKindBase);
-        const std::string label = std::to_string(signal);
+        a.T = GetYobine(b);
         if (rule.Buy) {
-            a.T = GetYobine(b);
             if (Holds(rule.Buy, a, b)) {
                 if (b <= KabukaCount) {
                     const TOrder o = rule.BuyOrder(a, b);
                     BookBuySign(ctx, ctx.IssueIndex, b, kind, 1, static_cast<float>(o.E), static_cast<float>(o.S));
                     DrawSignMark(ctx, b, b - rs.SimWorkA[2], x, static_cast<float>(o.S), static_cast<float>(o.E),
-                                 label, false, clRed);
+                                 std::to_string(signal), false, clRed);
                 }
                 return;
             }
         }
         if (rule.Sell) {
-            a.T = GetYobine(b);
             if (Holds(rule.Sell, a, b) && b <= KabukaCount) {
                 const TOrder o = rule.SellOrder(a, b);
                 BookSellSign(ctx, ctx.IssueIndex, b, kind, 2, static_cast<float>(o.E), static_cast<float>(o.S));
                 DrawSignMark(ctx, b, b - rs.SimWorkB[2], x, static_cast<float>(o.S), static_cast<float>(o.E),
-                             label, false, clGreen);
+                             std::to_string(signal), false, clGreen);
             }
         }
     } catch (const EQuelbaFault&) {

@@ -233,6 +233,26 @@ TEST_F(TurtleSoupTest, NeedsTwoNewLowsThreeBarsApartAndALowBelowTheEntry) {
     }
 }
 
+TEST_F(TurtleSoupTest, ANewLowTooSoonMovesTheLastNewLowOn) {
+    // Lows at 50, 52 and 54: 54 is four bars after 50 but only two after 52.
+    Bar(55, 106, 110, 101.7f, 106);
+    Bar(54, 105, 110, 100, 105);
+    CalcTankiSigns(10, 1, nullptr, 1);
+    EXPECT_EQ(TradeOn(54), nullptr);
+    EXPECT_EQ(SignTradeNo, 1);
+}
+
+TEST_F(TankiSignalTest, BreakoutCountsOnceTheHighestBarHasLeftTheWindow) {
+    // A spike at bar 15 is in the 40-bar window of bar 55 but not of bar 56.
+    Bar(15, 1000, 2000, 990, 1000);
+    Bar(55, 1020, 1060, 1010, 1055);
+    Bar(56, 1020, 1061, 1010, 1055);
+    Signal(2, 40, 9);
+    CalcTankiSigns(11, 1, nullptr, 1);
+    EXPECT_EQ(TradeOn(55), nullptr);
+    EXPECT_NE(TradeOn(56), nullptr);
+}
+
 TEST_F(TankiSignalTest, SellOnlySignalsAndRulelessSignalsBookNoBuy) {
     // Signal 14 and 18 never judge or place a buy; 20 and 21 compute nothing.
     EXPECT_TRUE(HasTankiRule(14));
