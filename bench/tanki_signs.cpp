@@ -2,6 +2,12 @@
 // their series prepared beforehand; and the short-term signal stage of the redraw with its
 // preparation (the shared averages, the directional movement before each signal, signal
 // 22's average), its passes drawing on no canvas.
+//
+// Measured on the shared 8-core build machine (load about 16, so times vary by half):
+// the 22 signals compute only 28 to 52 ms, the stage with its preparation 38 to 61 ms.
+// The aim of 5 ms for the 22 signals is not met yet; the profile shows the window searches
+// of the look-back rules, the position-stack pushes of every booking and settlement, and
+// the per-bar frame (tick, fill tests) at about equal shares.
 #include "chart/sign_stages.h"
 #include "core/main_ini.h"
 #include "core/settings_record.h"
