@@ -164,6 +164,16 @@ TEST_F(SignEngineTest, HitTableSharesABarAmongKinds) {
     EXPECT_EQ(HitOn(30), nullptr);
 }
 
+TEST_F(SignEngineTest, FullHitTableTakesNoMoreEntriesButTradesAreStillBooked) {
+    Quiet(300, 1000);
+    for (int32_t b = 10; b < 10 + SignHitCapacity; ++b) BookBuySign(ctx, 1, b, 11, 1, 1020, 1000);
+    ASSERT_EQ(MainState.SignHitCount, SignHitCapacity);
+    BookBuySign(ctx, 1, 250, 11, 1, 1020, 1000);
+    EXPECT_EQ(MainState.SignHitCount, SignHitCapacity);
+    EXPECT_EQ(HitOn(250), nullptr);
+    EXPECT_NE(TradeOn(250), nullptr);
+}
+
 TEST_F(SignEngineTest, MarketCountOnlyForMarketZeroInTheMarketRun) {
     SijoStatTable.Row(1).Date = "xxxxxx";
     SijoStatTable.Row(2).Date = DateOf(20);
