@@ -12,6 +12,7 @@
 #include "chart/price_axis.h"
 #include "chart/price_pane.h"
 #include "chart/price_scale.h"
+#include "chart/sign_stages.h"
 #include "core/color_table.h"
 #include "core/comment_panel.h"
 #include "core/number_format.h"
@@ -27,6 +28,7 @@
 #include "indicators/dekidaka_ido.h"
 #include "indicators/sisu_kinds.h"
 #include "platform/faults.h"
+#include "signals/sign_trades.h"
 #include "state/kaso_trade.h"
 #include "state/line_table.h"
 #include "state/main_state.h"
@@ -519,6 +521,30 @@ void SisuPanes(const TRedrawPass& pass) {
     // The pane scales come with their drawer.
 }
 
+// The seven sign and panel stages, each in its own guard; false when the simulation stage
+// ended the redraw.
+bool SignStages(TRedrawPass& pass) {
+    if (!(Settings.SisuPaneMode == 0 || Settings.SisuPaneMode == 2) || pass.FullCanvas ||
+        !MainState.OrgAllChart || !DrawingMode())
+        return true;
+    TSignStageArgs args;
+    args.IssueIndex = pass.IssueIndex;
+    args.DotWidth = pass.DotWidth;
+    args.Chart = ChartCanvases.Chart;
+    args.Sisu = ChartCanvases.Sisu;
+    // System-trade marks, Chugen-sen, 3-point charge and turn arrows come with their drawers.
+    Stage(TRedrawStage::SystemTradeMarks, [&] { return TStep::Next; });
+    Stage(TRedrawStage::Chugensen, [&] { return TStep::Next; });
+    Stage(TRedrawStage::ThreePointCharge, [&] { return TStep::Next; });
+    Stage(TRedrawStage::OwnSigns, [&] { OwnSignStage(args); return TStep::Next; });
+    if (Stage(TRedrawStage::Simulations, [&] { return SimulationStage(args) ? TStep::Next : TStep::Stop; }) ==
+        TStep::Stop)
+        return false;
+    Stage(TRedrawStage::TankiSigns, [&] { TankiSignStage(args); return TStep::Next; });
+    Stage(TRedrawStage::CompanyPanels, [&] { CompanyPanelStage(args); return TStep::Next; });
+    return true;
+}
+
 void ForecastMark(const TRedrawPass& pass) {
     const TMainState& m = MainState;
     if (m.YosoDays <= 0 || !m.OrgChart || !m.OrgAllChart || ChartCanvases.Chart == nullptr) return;
@@ -541,11 +567,8 @@ void ForecastMark(const TRedrawPass& pass) {
     c.LineTo(x, y - 60);
 }
 
-void DrawingStages(TRedrawPass& pass) {
-    const TRedrawStage signStages[] = {TRedrawStage::SystemTradeMarks, TRedrawStage::Chugensen,
-                                       TRedrawStage::ThreePointCharge, TRedrawStage::OwnSigns,
-                                       TRedrawStage::Simulations,      TRedrawStage::TankiSigns,
-                                       TRedrawStage::CompanyPanels};
+// False when a stage ended the redraw.
+bool DrawingStages(TRedrawPass& pass) {
     Stage(TRedrawStage::SignHits, [&] {
         std::memset(MainState.SignHitTable, 0, sizeof MainState.SignHitTable);
         MainState.SignHitCount = 0;
@@ -559,8 +582,8 @@ void DrawingStages(TRedrawPass& pass) {
     // The data tab comes with its drawer.
     Stage(TRedrawStage::DataBook, [&] { return TStep::Next; });
     Stage(TRedrawStage::SuppressFlags, [&] { RememberFlags(pass); return TStep::Next; });
-    // Clearing the simulation results comes with the result chart.
-    Stage(TRedrawStage::SimResults, [&] { return TStep::Next; });
+    // The result grid is cleared with the result chart.
+    Stage(TRedrawStage::SimResults, [&] { ClearSimResults(); return TStep::Next; });
     Stage(TRedrawStage::Switches, [&] { Switches(pass); return TStep::Next; });
     Stage(TRedrawStage::Overlays, [&] { Overlays(pass); return TStep::Next; });
     Stage(TRedrawStage::Impulse, [&] { Impulse(pass); return TStep::Next; });
@@ -573,10 +596,10 @@ void DrawingStages(TRedrawPass& pass) {
         return TStep::Next;
     });
     Stage(TRedrawStage::SisuPanes, [&] { SisuPanes(pass); return TStep::Next; });
-    // The sign and panel stages come with their drawers; each keeps its own guard.
-    for (TRedrawStage stage : signStages) Stage(stage, [&] { return TStep::Next; });
+    if (!SignStages(pass)) return false;
     Stage(TRedrawStage::Forecast, [&] { ForecastMark(pass); return TStep::Next; });
     Stage(TRedrawStage::RestoreFlags, [&] { RestoreFlags(pass); return TStep::Next; });
+    return true;
 }
 
 bool DataKindIn(std::initializer_list<int> kinds) {
@@ -676,7 +699,7 @@ void RedrawChart(bool clearFirst, int32_t& issueIndex) {
     if (!MainState.KabukaLoadedOk || pass.IssueIndex <= 0 || KabukaCount <= 0) return;
 
     try {
-        if (KabukaCount > 0 && Settings.SisuPaneMode <= 2) DrawingStages(pass);
+        if (KabukaCount > 0 && Settings.SisuPaneMode <= 2 && !DrawingStages(pass)) return;
         // Fibonacci lines and the download status come with their drawers.
         Enter(TRedrawStage::Fibonacci);
         Enter(TRedrawStage::Lines);

@@ -43,6 +43,17 @@ struct TSignHitRec {
 };
 constexpr int32_t SignHitCapacity = 100;
 
+// Position stacks of the signs and simulations, most recent first in element 1 (element 0
+// unused): buy and sell prices, and the bars on which the buy and sell orders execute
+// (0 = none).
+constexpr int32_t SimStackSize = 1000;
+struct TMacroRunState {
+    double SimValueA[SimStackSize + 1];
+    int32_t SimWorkA[SimStackSize + 1];
+    double SimValueB[SimStackSize + 1];
+    int32_t SimWorkB[SimStackSize + 1];
+};
+
 // What the chart redraw decides about the window's controls; the window applies it.
 struct TChartControls {
     bool LabelXVisible = false;
@@ -148,6 +159,7 @@ struct TMainState {
     bool mnSGNUser[6] = {};
     bool mnUserSisu[6] = {};
     bool mnDispKigyoGraph = false;
+    bool mnDispKigyoData = false;
     bool mnDispTradeSonekizu = false;
     bool mnThreeChart2 = false;
     bool mnThreeChart3 = false;
@@ -209,6 +221,13 @@ struct TMainState {
     int32_t PrintRedrawCount = 0;
     TSignHitRec SignHitTable[SignHitCapacity] = {};
     int32_t SignHitCount = 0;
+    // Sign engine and simulations: the position stacks, the run status of the macro
+    // engine (6 = market-wide sign count) and the price limits of a buy and of a sell
+    // (0 = no limit).
+    TMacroRunState MacroRunState = {};
+    int32_t MacroRunStatus = 0;
+    float TradeAmount = 0.0f;
+    float SellTradeAmount = 0.0f;
     int32_t TextBoxWidth = 0;   // size of the memo text last drawn
     int32_t TextBoxHeight = 0;
     TChartControls Controls;

@@ -5,6 +5,7 @@
 // like the fields); the engine's own fields follow it.
 #include "core/settings_record.h"
 #include "core/short_string.h"
+#include "state/sisu_series.h"
 
 #include <cstdint>
 #include <type_traits>
@@ -41,6 +42,20 @@ struct TTankiSignWork {
     TRangeArray<int32_t, 1, 3> quelbasignmacd;
     TRangeArray<int32_t, 1, 3> quelbasignmacdosc;
     int32_t quelbasignadxw;
+
+    // The engine's own series, filled by the redraw before the signs run: the six price
+    // moving averages and their periods, the directional movement of the signal being run,
+    // the exponential average of signal 22 and the HL channel of the weekly own signs.
+    int32_t IdoPeriods[6];
+    TSisuSeries IdoSeries[6];
+    TSisuSeries PlusDi;
+    TSisuSeries MinusDi;
+    TSisuSeries Dx;
+    TSisuSeries Adx;
+    TSisuSeries Adxr;
+    TSisuSeries Ema;
+    int32_t ChannelPeriods[2];
+    TSisuSeries Channel[2];
 };
 
 static_assert(std::is_trivial_v<TTankiSignWork>, "the work area is allocated zeroed");

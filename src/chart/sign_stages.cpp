@@ -1,0 +1,294 @@
+#include "chart/sign_stages.h"
+
+#include "core/comment_panel.h"
+#include "core/main_ini.h"
+#include "core/settings_record.h"
+#include "core/state_queries.h"
+#include "core/text_parse.h"
+#include "data/data_paths.h"
+#include "data/price_model.h"
+#include "data/record_files.h"
+#include "indicators/dmi.h"
+#include "indicators/kabuka_ido.h"
+#include "platform/faults.h"
+#include "platform/message_handler.h"
+#include "signals/sign_engine.h"
+#include "signals/tanki_signals.h"
+#include "state/main_state.h"
+#include "state/tanki_sign_work.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr TColor MessageBlue = 0xFF0000;
+constexpr TColor MessageRed = 0x0000FF;
+
+TTankiSignRunner Runner;
+TSimulationRunner SimRunner;
+
+bool ChartKindIn(std::initializer_list<int> kinds) {
+    for (int k : kinds)
+        if (Settings.ChartKind == k) return true;
+    return false;
+}
+
+bool PeriodFits() { return MaxSisuPeriod > 0 && MaxSisuPeriod < KabukaCount && KabukaCount > 50; }
+
+bool SignOn(int32_t signal) { return Settings.SignFlags[3 + signal]; }
+int32_t& A(int32_t signal) { return Settings.SignPara1[3 + signal]; }
+int32_t& B(int32_t signal) { return Settings.SignPara2[3 + signal]; }
+
+TTankiSignWork& Work() {
+    if (TankiSignWork == nullptr) throw EQuelbaFault(TFaultClass::Other, "no sign work area");
+    return *TankiSignWork;
+}
+
+// The six simple averages of the work area. They are computed here rather than through the
+// chart's average entry, which computes only the lines of the average display that is on
+// (none while the menu item is off, one line under a band overlay): the signals need their
+// series whatever the display shows.
+void WorkIdo(const int32_t (&periods)[6]) {
+    TTankiSignWork& w = Work();
+    const int32_t start = std::max(MainState.DispStartDno, 1);
+    const int32_t end = std::min(MainState.DispEndDno, MaxBarCount);
+    for (int k = 0; k < 6; ++k) {
+        w.IdoPeriods[k] = periods[k];
+        TSisuSeries& series = w.IdoSeries[k];
+        series.Clear();
+        if (periods[k] <= 0 || KabukaCount < static_cast<int64_t>(periods[k]) + 5 || end < start) continue;
+        TKabukaIdoCalc calc(KabukaIdoSimple, periods[k], start);
+        calc.Run(KabukaData->Rec, KabukaData->Rec, start, end, false, false, series);
+    }
+}
+
+// Directional movement over period p into the work area's five series, compute only.
+void WorkDmi(int32_t p, const TSignStageArgs& args) {
+    TTankiSignWork& w = Work();
+    TSisuPaneArgs dmi;
+    dmi.StartDno = MainState.DispStartDno;
+    dmi.EndDno = MainState.DispEndDno;
+    dmi.Bars = KabukaData;
+    dmi.Canvas = args.Sisu;
+    dmi.Kind = 1;
+    dmi.SisuDrawMode = SisuDrawSeriesFill;
+    dmi.PaneNo = 1;
+    dmi.IssueIndex = args.IssueIndex;
+    dmi.Period1 = p;
+    dmi.Series1 = &w.PlusDi;
+    dmi.Series2 = &w.MinusDi;
+    dmi.Series3 = &w.Dx;
+    dmi.Series4 = &w.Adx;
+    dmi.Series5 = &w.Adxr;
+    DispSisuDMI(dmi);
+}
+
+void RunSign(uint8_t kind, const TSignStageArgs& args) {
+    if (Runner)
+        Runner(kind, args.Chart, args.IssueIndex);
+    else
+        CalcTankiSigns(kind, 0, args.Chart, args.IssueIndex);
+}
+
+void Comment(TColor colour, const std::string& text) {
+    ShowCommentPanelText(MainState.CommentPanel, colour, std::string(), text);
+}
+
+std::string Trimmed(const std::string& s) {
+    const size_t a = s.find_first_not_of(' ');
+    if (a == std::string::npos) return std::string();
+    return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Stage 4
+
+void OwnSignStage(TSignStageArgs& args) {
+    const TMainState& m = MainState;
+    const TSettingsRec& s = Settings;
+    if (!m.OrgChart || !m.OrgAllChart || s.AshiDot <= 0 || s.DispMode == 4 || !s.WeeklySignOnFlag ||
+        !PeriodFits() || !ChartKindIn({0, 3, 5, 6, 12, 14, 15}))
+        return;
+    if (s.SignFlags[1]) {
+        CalcTankiSigns(1, 0, args.Chart, args.IssueIndex);
+        // The result chart comes with its unit.
+        return;
+    }
+    if (!(s.SignFlags[0] || s.SignFlags[2] || s.SignFlags[3]) || s.AshiKind != 1) return;
+    // The HL channel (periods 18 and 9) is drawn by the system-trade marks.
+    Work().ChannelPeriods[0] = 18;
+    Work().ChannelPeriods[1] = 9;
+    WorkIdo({6, 13, 25, 50, 75, 100});
+    const uint8_t kinds[3] = {0, 2, 3};
+    for (uint8_t kind : kinds)
+        if (s.SignFlags[kind]) CalcTankiSigns(kind, 0, args.Chart, args.IssueIndex);
+}
+
+// ---------------------------------------------------------------------------------------
+// Stage 5
+
+std::string SimSummaryText(const TSimAnalysCells& c) {
+    const int32_t t = TextToInt(Trimmed(c.Wins)) + TextToInt(Trimmed(c.Losses));
+    if (t <= 0 || std::strtod(Trimmed(c.Total).c_str(), nullptr) == 0) return std::string();
+    return "総ﾄﾚｰﾄﾞ数=" + std::to_string(t) + " (勝=" + Trimmed(c.Wins) + " 負=" + Trimmed(c.Losses) +
+           " 勝率=" + Trimmed(c.WinRate) + ") 総損益=" + Trimmed(c.Total) + " (利益=" + Trimmed(c.Profit) +
+           " 損失=" + Trimmed(c.Loss) + ")" + " 最大ﾄﾞﾛｰﾀﾞｳﾝ=" + Trimmed(c.MaxDrawdown);
+}
+
+bool ShowSimulationOutcome(const TSimAnalysCells& cells) {
+    if (!MainState.MacroErrorText.empty()) {
+        Comment(MessageBlue, MainState.MacroErrorText);
+        return false;
+    }
+    const std::string summary = SimSummaryText(cells);
+    if (!summary.empty()) Comment(MessageRed, summary);
+    return true;
+}
+
+void SetSimulationRunner(TSimulationRunner runner) { SimRunner = std::move(runner); }
+
+bool SimulationStage(TSignStageArgs& args) {
+    const TSettingsRec& s = Settings;
+    if (SimRunner && s.AshiDot > 0 && IsSimulationOn() && s.DispMode != 4 &&
+        (s.SisuPaneMode == 0 || s.SisuPaneMode == 2) && PeriodFits() &&
+        ChartKindIn({0, 3, 5, 6, 11, 12, 14, 15})) {
+        MainState.MacroErrorText.clear();
+        const TSimAnalysCells cells = SimRunner(args);
+        // The profit curve comes with its unit (args.ProfitCurveDrawn stays clear).
+        return ShowSimulationOutcome(cells);
+    }
+    if (IsSimulationOn() && MaxSisuPeriod > KabukaCount)
+        Comment(MessageBlue, "シミュレーションに必要なデータ数が不足です。\r\n又は、指数パラメータの設定が大きすぎます(" +
+                                 std::to_string(MaxSisuPeriod) + ")。");
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Stage 6
+
+bool TankiSignStageOn(int32_t w) {
+    const TSettingsRec& s = Settings;
+    return s.AshiDot > 0 && s.DispTankiSignFlag && s.TankiSignOnFlag && s.DispMode != 4 &&
+           (s.DispSgnOnNDot == 0 || w >= s.DispSgnOnNDot) && PeriodFits() && s.AshiKind == 0 &&
+           ChartKindIn({0, 3, 5, 6, 12, 14, 15});
+}
+
+void TankiIdoPeriods(int32_t (&p)[6]) {
+    const int32_t shared[6] = {6, 13, 25, 0, 75, 100};
+    for (int k = 0; k < 6; ++k) p[k] = 0;
+    if (SignOn(5) || SignOn(6) || SignOn(4) || SignOn(17)) {
+        for (int k = 0; k < 6; ++k) p[k] = shared[k];
+        if (SignOn(5)) {
+            p[1] = B(5);
+            p[3] = A(5);
+        } else if (SignOn(6)) {
+            p[3] = A(6);
+        } else if (SignOn(4)) {
+            p[1] = A(4);
+            p[3] = B(4);
+        } else {
+            p[3] = A(17);
+        }
+    } else if (SignOn(14)) {
+        const int32_t own[6] = {6, A(14), 25, B(14), 75, 100};
+        for (int k = 0; k < 6; ++k) p[k] = own[k];
+    }
+}
+
+void CalcSeihaiEma(int32_t p) {
+    TSisuSeries& ema = Work().Ema;
+    ema.Clear();
+    if (p <= 0 || KabukaData == nullptr) return;
+    int32_t s = 0;
+    for (int32_t i = 1, count = 0; i <= MaxBarCount; ++i)
+        if (KabukaData->Rec[i].Close != 0 && ++count == p) {
+            s = i;
+            break;
+        }
+    if (s == 0) return;
+    double sum = 0;
+    for (int32_t i = s - p + 1; i <= s; ++i) sum += KabukaData->Rec[i].Close;
+    double e = sum / p;
+    ema.Value[s] = static_cast<float>(e);
+    const double alpha = 2.0 / (static_cast<double>(p) + 1.0);
+    const int32_t end = std::min<int32_t>(MainState.DispEndDno, MaxBarCount);
+    for (int32_t i = s + 1; i <= end; ++i) {
+        e += (KabukaData->Rec[i].Close - e) * alpha;
+        ema.Value[i] = static_cast<float>(e);
+    }
+}
+
+void SetTankiSignRunner(TTankiSignRunner runner) { Runner = std::move(runner); }
+
+void TankiSignStage(TSignStageArgs& args) {
+    if (!TankiSignStageOn(args.DotWidth)) return;
+    int32_t periods[6];
+    TankiIdoPeriods(periods);
+    if (periods[0] != 0) WorkIdo(periods);
+    for (int32_t k = 1; k <= TankiSignalCount; ++k) {
+        if (!SignOn(k)) continue;
+        try {
+            switch (k) {
+                case 3:
+                case 8:
+                    WorkDmi(A(k), args);
+                    break;
+                case 17:
+                    WorkDmi(B(17), args);
+                    break;
+                case 19: {
+                    // +DI and -DI over A[19], the ADX over B[19].
+                    WorkDmi(B(19), args);
+                    auto adx = std::make_unique<TSisuSeries>(Work().Adx);
+                    WorkDmi(A(19), args);
+                    Work().Adx = *adx;
+                    break;
+                }
+                case 22:
+                    if (A(22) <= 0) A(22) = 14;
+                    if (B(22) <= 0) B(22) = 20;
+                    CalcSeihaiEma(B(22));
+                    WorkDmi(A(22), args);
+                    break;
+                default:
+                    break;
+            }
+            RunSign(static_cast<uint8_t>(k + TankiSignKindBase), args);
+        } catch (const EQuelbaFault&) {
+        }
+    }
+    // The result chart comes with its unit.
+}
+
+// ---------------------------------------------------------------------------------------
+// Stage 7
+
+void CompanyPanelStage(TSignStageArgs&) {
+    TMainState& m = MainState;
+    const TSettingsRec& s = Settings;
+    TMsgRequest ask;
+    ask.Buttons = TMsgButtons::OkCancel;
+    ask.Icon = TMsgIcon::Information;
+    if (m.KigyoLinkPending && s.DataKind == 3 && !m.UseUserCanvas && (m.mnDispKigyoGraph || m.mnDispKigyoData)) {
+        if (RecordFileExists(JoinPath(s.GyosekiDir.View(), "kigyo.dat"))) {
+            ask.Text = "財務データが更新されたので銘柄リストとリンクします。\r\nいいでますか？";
+            ShowMessageRequest(ask);
+            // Linking the company file comes with the company-data unit.
+        }
+        m.KigyoLinkPending = false;
+    }
+    if (m.SinyoLinkPending && s.DataKind == 3 && m.mnSinyoZan) {
+        MessageHandler().Beep();
+        if (RecordFileExists(JoinPath(s.SinyoDir.View(), "Sinyo.dat"))) {
+            ask.Text = "信用データが更新されたので銘柄リストとリンクします。\r\nいいでますか？";
+            ShowMessageRequest(ask);
+            // Linking the margin file comes with the margin-data unit.
+        }
+        m.SinyoLinkPending = false;
+    }
+    // The margin panel and the side panels come with their drawers.
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The sign and panel stages of the whole-chart redraw, after the indicator panes: the own
+// signs, the simulation messages, the short-term signals with the series they read, and
+// the company and margin link questions.
+#include "platform/canvas.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// What the stages get from the redraw.
+struct TSignStageArgs {
+    int32_t IssueIndex = 0;
+    int32_t DotWidth = 0;          // candle width w
+    TCanvas* Chart = nullptr;      // price pane
+    TCanvas* Sisu = nullptr;       // indicator panes
+    bool ProfitCurveDrawn = false; // set by the simulation stage
+};
+
+// Own signs (weekly F1, F3, F4 and F2): the moving averages they read and their passes.
+void OwnSignStage(TSignStageArgs& args);
+
+// The cells of the simulation analysis grid that the summary line reads (row 1).
+struct TSimAnalysCells {
+    std::string Wins;         // (1, 2)
+    std::string Losses;       // (1, 3)
+    std::string WinRate;      // (1, 5)
+    std::string Total;        // (1, 6)
+    std::string Profit;       // (1, 7)
+    std::string Loss;         // (1, 8)
+    std::string MaxDrawdown;  // (1, 15)
+};
+// The summary line of a simulation run; empty when no trade was made or the total is 0.
+std::string SimSummaryText(const TSimAnalysCells& cells);
+// After the simulation macros ran: a macro error goes to the comment panel in blue and
+// ends the redraw (false); else the summary, when there is one, in red.
+bool ShowSimulationOutcome(const TSimAnalysCells& cells);
+// The simulation run of the user-chart window: empties its result grid, runs the macros
+// of the checked slots and fills the analysis grid, whose row-1 cells it returns. Set
+// while that window exists; an empty runner means there is none.
+using TSimulationRunner = std::function<TSimAnalysCells(TSignStageArgs& args)>;
+void SetSimulationRunner(TSimulationRunner runner);
+// Simulation stage; false when the redraw is to end at once.
+bool SimulationStage(TSignStageArgs& args);
+
+// Whether the short-term signal stage runs for candle width w.
+bool TankiSignStageOn(int32_t w);
+// The six moving-average periods the switched-on signals share (all 0 when none of
+// signals 4, 5, 6, 14 and 17 is on).
+void TankiIdoPeriods(int32_t (&periods)[6]);
+// Signal 22's exponential average of the closes over period p into TankiSignWork->Ema.
+void CalcSeihaiEma(int32_t p);
+// Runs a short-term signal pass: CalcTankiSigns(kind, 0, canvas, issue) by default;
+// tests replace it to see what each pass reads. An empty runner restores the default.
+using TTankiSignRunner = std::function<void(uint8_t kind, TCanvas* canvas, int32_t issueIndex)>;
+void SetTankiSignRunner(TTankiSignRunner runner);
+// Short-term signal stage: the shared averages, then each switched-on signal in ascending
+// kind order with the directional movement it reads prepared just before it.
+void TankiSignStage(TSignStageArgs& args);
+
+// Company and margin data: the pending link questions.
+void CompanyPanelStage(TSignStageArgs& args);

@@ -1,0 +1,14 @@
+#include "signals/sign_trades.h"
+
+#include "state/main_state.h"
+
+#include <cstring>
+
+TSignTradeTable SignTradeTable = {};
+int32_t SignTradeNo = 1;
+
+void ClearSimResults() {
+    std::memset(&SignTradeTable, 0, sizeof SignTradeTable);
+    SignTradeNo = 1;
+    std::memset(&MainState.MacroRunState, 0, sizeof MainState.MacroRunState);
+}
