@@ -418,16 +418,16 @@ void RestoreFlags(const TRedrawPass& pass) {
 
 void Switches(TRedrawPass& pass) {
     TMainState& m = MainState;
-    m.OrgChart = true;
-    m.OrgIdoHeikin = true;
-    m.OrgAllChart = true;
-    m.DispDekidaka = true;
-    m.ChartMemori = 1;
-    m.UseUserCanvas = 0;
+    m.MacroRunState.OrgChart = true;
+    m.MacroRunState.OrgIdoHeikin = true;
+    m.MacroRunState.OrgAllChart = true;
+    m.MacroRunState.DispDekidaka = true;
+    m.MacroRunState.ChartMemori = 1;
+    m.MacroRunState.UseUserCanvas = 0;
     // The macro switch readers and the chart title come with their drawers.
-    pass.DrawPrice = !(m.OrgAllChart && AnyUserChart() && !m.OrgChart);
+    pass.DrawPrice = !(m.MacroRunState.OrgAllChart && AnyUserChart() && !m.MacroRunState.OrgChart);
     const TSettingsRec& s = Settings;
-    if (m.UseUserCanvas || !m.OrgIdoHeikin || !m.OrgAllChart)
+    if (m.MacroRunState.UseUserCanvas || !m.MacroRunState.OrgIdoHeikin || !m.MacroRunState.OrgAllChart)
         pass.DrawAverage = false;
     else
         pass.DrawAverage = s.TrendLineFlag || m.mnKabukaido || s.EnvelopeFlag || s.ParabolicFlag ||
@@ -438,7 +438,7 @@ void Overlays(const TRedrawPass& pass) {
     if (SisuSeriesTable != nullptr) std::memset(SisuSeriesTable, 0, sizeof *SisuSeriesTable);
     const TMainState& m = MainState;
     const TSettingsRec& s = Settings;
-    if (!KindIn({0, 1, 3, 4, 5, 11, 12, 14, 15}) || m.UseUserCanvas || !m.OrgAllChart) return;
+    if (!KindIn({0, 1, 3, 4, 5, 11, 12, 14, 15}) || m.MacroRunState.UseUserCanvas || !m.MacroRunState.OrgAllChart) return;
     // Risk bands come with their drawer.
     const bool averages = s.TrendLineFlag || m.mnKabukaido || s.ParabolicFlag || s.EnvelopeFlag;
     if ((pass.DrawAverage && s.ChartKind != 11 && averages) || s.BollingerFlag)
@@ -469,8 +469,8 @@ void Impulse(const TRedrawPass& pass) {
 
 void HeikinReentry(const TRedrawPass& pass) {
     const TMainState& m = MainState;
-    if (Settings.ChartKind == ChartKindHeikinCandle && m.OrgChart && m.OrgAllChart &&
-        !m.UseUserCanvas) {
+    if (Settings.ChartKind == ChartKindHeikinCandle && m.MacroRunState.OrgChart && m.MacroRunState.OrgAllChart &&
+        !m.MacroRunState.UseUserCanvas) {
         SetChartKind(ChartKindHeikin, Settings.KabukaIdoFlag);
         RedrawChart(pass.ClearFirst, pass.IssueIndex);
     }
@@ -489,7 +489,7 @@ void UserCharts() {
 
 void SisuPanes(const TRedrawPass& pass) {
     if (!(Settings.SisuPaneMode == 1 || Settings.SisuPaneMode == 2) || pass.FullCanvas ||
-        !MainState.OrgAllChart || !DrawingMode())
+        !MainState.MacroRunState.OrgAllChart || !DrawingMode())
         return;
     if (Settings.SinoharaFlag) return;  // the Shinohara pane comes with its drawer
     for (int32_t i = 1; i <= pass.PaneCount; ++i) {
@@ -503,7 +503,7 @@ void SisuPanes(const TRedrawPass& pass) {
 
 void ForecastMark(const TRedrawPass& pass) {
     const TMainState& m = MainState;
-    if (m.YosoDays <= 0 || !m.OrgChart || !m.OrgAllChart || ChartCanvases.Chart == nullptr) return;
+    if (m.YosoDays <= 0 || !m.MacroRunState.OrgChart || !m.MacroRunState.OrgAllChart || ChartCanvases.Chart == nullptr) return;
     const int32_t w = pass.DotWidth;
     const int32_t x = CheckedAdd(
         CheckedMul(CheckedAdd(CheckedSub(CheckedSub(Settings.RangeEndDno, Settings.RangeStartDno),
@@ -573,7 +573,7 @@ void Lines(const TRedrawPass& pass) {
     const TSettingsRec& s = Settings;
     const bool wanted = ((s.DispLineFlag || s.DispTatiaiFlag) && DataKindIn({0, 2, 3, 5, 6, 7})) ||
                         (s.MotikabuHyokaFlag && s.DataKind == 3);
-    if (m.OrgChart && m.OrgAllChart && !m.UseUserCanvas && !m.mnKasoTrade && wanted && s.DispMode != 4 &&
+    if (m.MacroRunState.OrgChart && m.MacroRunState.OrgAllChart && !m.MacroRunState.UseUserCanvas && !m.mnKasoTrade && wanted && s.DispMode != 4 &&
         !s.WideMeigaraFlag && KindIn({0, 3, 4, 5, 11, 14, 15}) && s.SisuPaneMode != 1) {
         if (LoadLineFile(pass.IssueIndex) && m.mnLineDisp)
             MeigaraList->Rec[CheckedIndex(pass.IssueIndex, 1, MaxMeigaraCount)].HasLine = 1;
@@ -585,7 +585,7 @@ void Lines(const TRedrawPass& pass) {
 
 void History(const TRedrawPass& pass) {
     const TMainState& m = MainState;
-    if (m.NoRirekiOnce || !m.OrgAllChart || m.UseUserCanvas || m.mnKasoTrade || Settings.DispMode == 4)
+    if (m.NoRirekiOnce || !m.MacroRunState.OrgAllChart || m.MacroRunState.UseUserCanvas || m.mnKasoTrade || Settings.DispMode == 4)
         return;
     if (!StoreLastShownPosition(pass.IssueIndex)) return;
     AddRirekiCaption(RirekiCaption(pass.IssueIndex));
@@ -593,7 +593,7 @@ void History(const TRedrawPass& pass) {
 
 void Memo(const TRedrawPass& pass) {
     const TMainState& m = MainState;
-    if (Settings.DispMode == 4 || !m.OrgAllChart || m.UseUserCanvas) return;
+    if (Settings.DispMode == 4 || !m.MacroRunState.OrgAllChart || m.MacroRunState.UseUserCanvas) return;
     const int64_t i = CheckedIndex(pass.IssueIndex, 1, MaxMeigaraCount);
     if (MeigaraList->Rec[i].HasMemo) DrawMemoBox(pass.IssueIndex);
 }

@@ -1,8 +1,12 @@
 #include "data/date_weekday.h"
 
+#include "core/text_shape.h"
 #include "data/bar_aggregation.h"
+#include "platform/atomic_file.h"
+#include "platform/program_folder.h"
 
 #include <cstdint>
+#include <filesystem>
 
 namespace {
 
@@ -39,4 +43,24 @@ bool IsWeekdayDate(std::string_view date) {
     if (date.empty()) return false;
     const int32_t w = DateStrToDayNo(WeekBaseYear, ShortDate(date)) % 7;
     return w >= 1 && w <= 5;
+}
+
+bool IsHoliday(std::string_view date) {
+    const std::filesystem::path file = ProgramFolderPath() / "Holiday.txt";
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return false;
+    const std::string wide = date.size() == 6 ? ExpandShortDate(date) : std::string(date);
+    if (wide.size() != 8) return false;
+    std::string contents;
+    if (!ReadWholeFile(file, contents)) return true;
+    std::size_t start = 0;
+    while (start < contents.size()) {
+        std::size_t end = contents.find('\n', start);
+        if (end == std::string::npos) end = contents.size();
+        std::string_view line(contents.data() + start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line == wide) return true;
+        start = end + 1;
+    }
+    return false;
 }

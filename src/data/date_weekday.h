@@ -12,3 +12,7 @@ void DateWeekdayText(std::string_view date, std::string& text);
 // True for Monday to Friday. Takes "yyyy/mm/dd", "yy/mm/dd", "yyyymmdd" or "yymmdd";
 // the empty text gives false.
 bool IsWeekdayDate(std::string_view date);
+
+// True when the date ("YYMMDD", widened with ExpandShortDate, or "YYYYMMDD") is a line of
+// Holiday.txt in the program folder. No file: false; a file that cannot be read: true.
+bool IsHoliday(std::string_view date);

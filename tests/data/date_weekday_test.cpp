@@ -1,5 +1,7 @@
 #include "data/date_weekday.h"
 
+#include "data/small_file_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -43,4 +45,16 @@ TEST(DateWeekday, WeekdayTexts) {
         DateWeekdayText(c.Date, text);
         EXPECT_EQ(c.Text, text) << c.Date;
     }
+}
+
+class HolidayTest : public SmallFileTest {};
+
+TEST_F(HolidayTest, ListedDatesAreHolidays) {
+    EXPECT_FALSE(IsHoliday("20240101"));  // no list: every date is a working day
+    Write("Holiday.txt", "20240101\r\n19991231\r\n20240102 \r\n");
+    EXPECT_TRUE(IsHoliday("20240101"));
+    EXPECT_TRUE(IsHoliday("240101"));    // 00..50 widen to 20xx
+    EXPECT_TRUE(IsHoliday("991231"));    // 51..99 to 19xx
+    EXPECT_FALSE(IsHoliday("20240102")); // a line with a blank after the date never matches
+    EXPECT_FALSE(IsHoliday("2024010"));
 }

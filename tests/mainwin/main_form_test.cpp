@@ -65,8 +65,9 @@ TEST_F(MainFormTest, OpensAsTheMainWindowAndClosesCleanly) {
         EXPECT_EQ(MainForm, &form);
         EXPECT_EQ(&MainWindowServices(), static_cast<TMainWindowServices*>(&form));
         EXPECT_EQ(form.windowTitle(), QStringLiteral("Quelba for Windows"));
-        // Creating the window starts from a fresh state.
-        EXPECT_EQ(MainState.MeigaraIndex, 0);
+        // Creating the window starts from a fresh state; the shown issue is the remembered
+        // position of the settings, not the stale one.
+        EXPECT_EQ(MainState.MeigaraIndex, 1);
         EXPECT_TRUE(MainState.KenriList.Empty());
         // The window's macro interpreter speaks the Pascal-style syntax.
         ASSERT_NE(form.BiMLp1, nullptr);
