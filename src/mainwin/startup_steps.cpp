@@ -19,6 +19,7 @@
 #include "data/sisu_panes.h"
 #include "data/system_queries.h"
 #include "platform/atomic_file.h"
+#include "platform/ini_file.h"
 #include "platform/message_handler.h"
 #include "platform/program_folder.h"
 #include "platform/sys_path.h"
@@ -229,6 +230,15 @@ void RunFormCreateSteps() {
         m.mnToolBar = s.UseToolBarFlag;
         window.LoadUserToolBar();
         window.UpdateChumokuGyoshuMenu();
+    });
+    Guarded(nullptr, [&] {
+        TMemIniFile ini(MainIniFileName());
+        for (int n = 1; n <= 30; ++n) {
+            const std::string name = ini.ReadString("注目業種", std::to_string(n), "");
+            if (name.empty()) continue;
+            m.ChumokuGyoshuCaptions[n - 1] =
+                name + "(" + std::to_string(m.ChumokuGyoshuSel[n]) + ")";
+        }
     });
     Guarded("各メニュー項目設定エラー。", [&] {
         if (s.SimCalcPriod <= 0) s.SimCalcPriod = 3;

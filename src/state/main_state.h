@@ -318,6 +318,8 @@ struct TMainState {
     int32_t ZenGengetuCount = 0;
     int32_t ListWork[42] = {};          // issues per sector 1..41
     int32_t ChumokuGyoshuSel[31] = {};  // issues per watched sector 1..30
+    // Captions of the watched-sector menu items 0..29 (empty: the item keeps its own).
+    std::string ChumokuGyoshuCaptions[30];
     int32_t RankingKind = 0;
     int32_t ChumokuEditMode = 0;        // 1 watch-list names, 2 text lists
     // Check marks of the start-up's menu items.

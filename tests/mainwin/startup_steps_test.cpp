@@ -89,6 +89,7 @@ TEST_F(StartupStepsTest, FreshStartHasTheStartingValuesAndMendsTheSettings) {
         SetIni("data", "simcalcpriod", "-1");
         SetIni("data", "q_no_before", "7");
         SetIni("data", "rankingdate", "");
+        SetIni("注目業種", "2", "電気機器");
         messages_.Clear();
         window_.Clear();
         Start();
@@ -102,6 +103,8 @@ TEST_F(StartupStepsTest, FreshStartHasTheStartingValuesAndMendsTheSettings) {
         EXPECT_EQ(MainState.MeigaraIndex, 7);
         EXPECT_EQ(Settings.QNoBefore, 1);
         EXPECT_EQ(MainState.mnRankingCaption, "今日のランキング(なし)");
+        EXPECT_EQ(MainState.ChumokuGyoshuCaptions[0], "");
+        EXPECT_EQ(MainState.ChumokuGyoshuCaptions[1], "電気機器(0)");
         EXPECT_EQ(MeigaraCount, info_.IssueCount);
 
         const TMainState& m = MainState;
