@@ -50,7 +50,7 @@ bool UserChartScale() {
     const bool any = s.UserChart1Flag || s.UserChart2Flag || s.UserChart3Flag ||
                      s.UserChart4Flag || s.UserChart5Flag || s.SgnUser1Flag || s.SgnUser2Flag ||
                      s.SgnUser3Flag || s.SgnUser4Flag || s.SgnUser5Flag;
-    return s.DispMode == 8 && MainState.ChartMemori == 0 && any;
+    return s.DispMode == 8 && MainState.MacroRunState.ChartMemori == 0 && any;
 }
 
 bool LogAxis() {
@@ -133,14 +133,14 @@ void WriteLabel(const TAxisStyle& st, float y, const std::string& text,
 void DrawLinear(const TAxisStyle& st) {
     for (const TScaleLabel& label : LinearScaleLabels()) {
         WriteLabel(st, label.Y - st.YRaise, label.Text, NumToText(label.Value));
-        if (Settings.ChartYokoLineFlag && MainState.OrgAllChart && !MainState.UseUserCanvas) {
+        if (Settings.ChartYokoLineFlag && MainState.MacroRunState.OrgAllChart && !MainState.MacroRunState.UseUserCanvas) {
             const int32_t left = MainState.ChartRect.Left;
             const int32_t right = Printing() ? MainState.ChartRect.Right : left + st.LineWidth;
             DottedLine(*st.Line, Printing() ? clBlack : GetSettingColor(ciYokoLine), left, right,
                        Row(label.Y));
         }
     }
-    if (Settings.ChartKind == 13 && Settings.ChartYokoLineFlag && MainState.OrgAllChart) {
+    if (Settings.ChartKind == 13 && Settings.ChartYokoLineFlag && MainState.MacroRunState.OrgAllChart) {
         const int32_t left = MainState.ChartRect.Left;
         DottedLine(*st.Line, GetSettingColor(ciYokoLine), left, left + st.LineWidth,
                    Row(static_cast<float>(PricePaneTop) + 8.0f * ScaleStepPixels));
@@ -164,7 +164,7 @@ void DrawLogLabels(const TAxisStyle& st) {
             st.Text->TextOut(st.Text->Width() - st.Text->TextWidth(label.Text) - 2, row,
                              label.Text);
         }
-        if (Settings.ChartYokoLineFlag && MainState.OrgAllChart) {
+        if (Settings.ChartYokoLineFlag && MainState.MacroRunState.OrgAllChart) {
             const int32_t left = MainState.ChartRect.Left;
             DottedLine(*st.Line, Printing() ? clBlack : GetSettingColor(ciChartWaku), left + 2,
                        left + st.LineWidth - 1, static_cast<int32_t>(std::lround(label.Y)));
@@ -180,7 +180,7 @@ bool RiskNames() {
 void DrawVolumeLabels(const TAxisStyle& st, bool withVolume) {
     const TMainState& m = MainState;
     float y = static_cast<float>(VolumePaneTop) + VolumeStepPixels;
-    const bool show = m.mnDispDekidaka && m.DispDekidaka && Settings.ChartKind != 10 && withVolume;
+    const bool show = m.mnDispDekidaka && m.MacroRunState.DispDekidaka && Settings.ChartKind != 10 && withVolume;
     if (show) {
         int32_t size = Settings.ChartMemoriFontSize;
         if ((Settings.DispMode == 4 || ThreeChartMode()) && Settings.WideMeigaraX >= 4) size = 8;
@@ -215,7 +215,7 @@ void DrawVolumeLabels(const TAxisStyle& st, bool withVolume) {
             static_cast<int32_t>(RoundChecked((st.RiskOffset + 15) * static_cast<double>(m.ScaleX)));
         st.Text->TextOut(riskX, Row(y - 2.5f * st.HalfText), "短期");
     } else if (Settings.ChartKind != 10 && Settings.DispMode == 8 && !m.mnDispDekidaka &&
-               !m.DispDekidaka) {
+               !m.MacroRunState.DispDekidaka) {
         const float y0 = static_cast<float>(VolumePaneTop) + VolumeStepPixels;
         WriteLabel(st, y0, "     0", "0");
     }

@@ -16,7 +16,7 @@ struct TScaleLabel {
 
 // Writes the labels on textCanvas and the scale lines (lineWidth pixels long from the
 // chart's left edge) on lineCanvas; withVolume allows the volume labels. A user chart's
-// own scale (MainState.ChartMemori 0) replaces the price scale and turns the log scale off
+// own scale (MainState.MacroRunState.ChartMemori 0) replaces the price scale and turns the log scale off
 // for this redraw; otherwise the log switch is put back from Settings.SavedLogChartFlag.
 void DrawPriceScale(TCanvas* textCanvas, TCanvas* lineCanvas, bool withVolume,
                     int32_t lineWidth, int32_t issueIndex);

@@ -481,7 +481,7 @@ void DrawRosokuAshi(bool screen, TCanvas& c, int32_t /*issueIndex*/, int32_t i, 
 
 void DrawDekidakaBar(int32_t i, int32_t x, TCanvas& canvas, int32_t baseY) {
     try {
-        if (!MainState.mnDispDekidaka || !MainState.DispDekidaka) return;
+        if (!MainState.mnDispDekidaka || !MainState.MacroRunState.DispDekidaka) return;
         if (i < Settings.RangeStartDno || (MainState.mnKasoTrade && i == Settings.RangeStartDno))
             return;
         if (KabukaData == nullptr) return;

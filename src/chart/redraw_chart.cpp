@@ -423,16 +423,16 @@ void RestoreFlags(const TRedrawPass& pass) {
 
 void Switches(TRedrawPass& pass) {
     TMainState& m = MainState;
-    m.OrgChart = true;
-    m.OrgIdoHeikin = true;
-    m.OrgAllChart = true;
-    m.DispDekidaka = true;
-    m.ChartMemori = 1;
-    m.UseUserCanvas = 0;
+    m.MacroRunState.OrgChart = true;
+    m.MacroRunState.OrgIdoHeikin = true;
+    m.MacroRunState.OrgAllChart = true;
+    m.MacroRunState.DispDekidaka = true;
+    m.MacroRunState.ChartMemori = 1;
+    m.MacroRunState.UseUserCanvas = 0;
     // The macro switch readers and the chart title come with their drawers.
-    pass.DrawPrice = !(m.OrgAllChart && AnyUserChart() && !m.OrgChart);
+    pass.DrawPrice = !(m.MacroRunState.OrgAllChart && AnyUserChart() && !m.MacroRunState.OrgChart);
     const TSettingsRec& s = Settings;
-    if (m.UseUserCanvas || !m.OrgIdoHeikin || !m.OrgAllChart)
+    if (m.MacroRunState.UseUserCanvas || !m.MacroRunState.OrgIdoHeikin || !m.MacroRunState.OrgAllChart)
         pass.DrawAverage = false;
     else
         pass.DrawAverage = s.TrendLineFlag || m.mnKabukaido || s.EnvelopeFlag || s.ParabolicFlag ||
@@ -443,7 +443,7 @@ void Overlays(const TRedrawPass& pass) {
     if (SisuSeriesTable != nullptr) std::memset(SisuSeriesTable, 0, sizeof *SisuSeriesTable);
     const TMainState& m = MainState;
     const TSettingsRec& s = Settings;
-    if (!KindIn({0, 1, 3, 4, 5, 11, 12, 14, 15}) || m.UseUserCanvas || !m.OrgAllChart) return;
+    if (!KindIn({0, 1, 3, 4, 5, 11, 12, 14, 15}) || m.MacroRunState.UseUserCanvas || !m.MacroRunState.OrgAllChart) return;
     // Risk bands come with their drawer.
     const bool averages = s.TrendLineFlag || m.mnKabukaido || s.ParabolicFlag || s.EnvelopeFlag;
     if ((pass.DrawAverage && s.ChartKind != 11 && averages) || s.BollingerFlag)
@@ -477,7 +477,7 @@ void Impulse(const TRedrawPass& pass) {
 // drawers.
 void PricePane(const TRedrawPass& pass) {
     const TMainState& m = MainState;
-    if (!pass.DrawPrice || !m.OrgAllChart || KindIn({2, 6, 8, 9, 10})) return;
+    if (!pass.DrawPrice || !m.MacroRunState.OrgAllChart || KindIn({2, 6, 8, 9, 10})) return;
     if (Settings.DataKind == 6 && Settings.AllGengetuFlag) return;
     DrawKabukaChart(true, m.DispStartDno, m.DispEndDno, KabukaData, ChartCanvases.Chart,
                     ChartCanvases.Date, true, pass.IssueIndex);
@@ -485,8 +485,8 @@ void PricePane(const TRedrawPass& pass) {
 
 void HeikinReentry(const TRedrawPass& pass) {
     const TMainState& m = MainState;
-    if (Settings.ChartKind == ChartKindHeikinCandle && m.OrgChart && m.OrgAllChart &&
-        !m.UseUserCanvas) {
+    if (Settings.ChartKind == ChartKindHeikinCandle && m.MacroRunState.OrgChart && m.MacroRunState.OrgAllChart &&
+        !m.MacroRunState.UseUserCanvas) {
         SetChartKind(ChartKindHeikin, Settings.KabukaIdoFlag);
         RedrawChart(pass.ClearFirst, pass.IssueIndex);
     }
@@ -501,7 +501,7 @@ void HeikinReentry(const TRedrawPass& pass) {
 void UserCharts(const TRedrawPass& pass) {
     // The user charts come with their drawers.
     Settings.SavedLogChartFlag = Settings.DispLogChartFlag;
-    if (MainState.OrgAllChart && !pass.FullCanvas &&
+    if (MainState.MacroRunState.OrgAllChart && !pass.FullCanvas &&
         !(Settings.DataKind == 6 && Settings.AllGengetuFlag))
         DrawPriceScale(ChartCanvases.PriceAxis, ChartCanvases.Chart, true, pass.ChartWidth,
                        pass.IssueIndex);
@@ -509,7 +509,7 @@ void UserCharts(const TRedrawPass& pass) {
 
 void SisuPanes(const TRedrawPass& pass) {
     if (!(Settings.SisuPaneMode == 1 || Settings.SisuPaneMode == 2) || pass.FullCanvas ||
-        !MainState.OrgAllChart || !DrawingMode())
+        !MainState.MacroRunState.OrgAllChart || !DrawingMode())
         return;
     if (Settings.SinoharaFlag) return;  // the Shinohara pane comes with its drawer
     for (int32_t i = 1; i <= pass.PaneCount; ++i) {
@@ -525,7 +525,7 @@ void SisuPanes(const TRedrawPass& pass) {
 // ended the redraw.
 bool SignStages(TRedrawPass& pass) {
     if (!(Settings.SisuPaneMode == 0 || Settings.SisuPaneMode == 2) || pass.FullCanvas ||
-        !MainState.OrgAllChart || !DrawingMode())
+        !MainState.MacroRunState.OrgAllChart || !DrawingMode())
         return true;
     TSignStageArgs args;
     args.IssueIndex = pass.IssueIndex;
@@ -547,7 +547,7 @@ bool SignStages(TRedrawPass& pass) {
 
 void ForecastMark(const TRedrawPass& pass) {
     const TMainState& m = MainState;
-    if (m.YosoDays <= 0 || !m.OrgChart || !m.OrgAllChart || ChartCanvases.Chart == nullptr) return;
+    if (m.YosoDays <= 0 || !m.MacroRunState.OrgChart || !m.MacroRunState.OrgAllChart || ChartCanvases.Chart == nullptr) return;
     const int32_t w = pass.DotWidth;
     const int32_t x = CheckedAdd(
         CheckedMul(CheckedAdd(CheckedSub(CheckedSub(Settings.RangeEndDno, Settings.RangeStartDno),
@@ -614,7 +614,7 @@ void Lines(const TRedrawPass& pass) {
     const TSettingsRec& s = Settings;
     const bool wanted = ((s.DispLineFlag || s.DispTatiaiFlag) && DataKindIn({0, 2, 3, 5, 6, 7})) ||
                         (s.MotikabuHyokaFlag && s.DataKind == 3);
-    if (m.OrgChart && m.OrgAllChart && !m.UseUserCanvas && !m.mnKasoTrade && wanted && s.DispMode != 4 &&
+    if (m.MacroRunState.OrgChart && m.MacroRunState.OrgAllChart && !m.MacroRunState.UseUserCanvas && !m.mnKasoTrade && wanted && s.DispMode != 4 &&
         !s.WideMeigaraFlag && KindIn({0, 3, 4, 5, 11, 14, 15}) && s.SisuPaneMode != 1) {
         if (LoadLineFile(pass.IssueIndex) && m.mnLineDisp)
             MeigaraList->Rec[CheckedIndex(pass.IssueIndex, 1, MaxMeigaraCount)].HasLine = 1;
@@ -626,7 +626,7 @@ void Lines(const TRedrawPass& pass) {
 
 void History(const TRedrawPass& pass) {
     const TMainState& m = MainState;
-    if (m.NoRirekiOnce || !m.OrgAllChart || m.UseUserCanvas || m.mnKasoTrade || Settings.DispMode == 4)
+    if (m.NoRirekiOnce || !m.MacroRunState.OrgAllChart || m.MacroRunState.UseUserCanvas || m.mnKasoTrade || Settings.DispMode == 4)
         return;
     if (!StoreLastShownPosition(pass.IssueIndex)) return;
     AddRirekiCaption(RirekiCaption(pass.IssueIndex));
@@ -634,7 +634,7 @@ void History(const TRedrawPass& pass) {
 
 void Memo(const TRedrawPass& pass) {
     const TMainState& m = MainState;
-    if (Settings.DispMode == 4 || !m.OrgAllChart || m.UseUserCanvas) return;
+    if (Settings.DispMode == 4 || !m.MacroRunState.OrgAllChart || m.MacroRunState.UseUserCanvas) return;
     const int64_t i = CheckedIndex(pass.IssueIndex, 1, MaxMeigaraCount);
     if (MeigaraList->Rec[i].HasMemo) DrawMemoBox(pass.IssueIndex);
 }

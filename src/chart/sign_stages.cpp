@@ -110,7 +110,7 @@ std::string Trimmed(const std::string& s) {
 void OwnSignStage(TSignStageArgs& args) {
     const TMainState& m = MainState;
     const TSettingsRec& s = Settings;
-    if (!m.OrgChart || !m.OrgAllChart || s.AshiDot <= 0 || s.DispMode == 4 || !s.WeeklySignOnFlag ||
+    if (!m.MacroRunState.OrgChart || !m.MacroRunState.OrgAllChart || s.AshiDot <= 0 || s.DispMode == 4 || !s.WeeklySignOnFlag ||
         !PeriodFits() || !ChartKindIn({0, 3, 5, 6, 12, 14, 15}))
         return;
     if (s.SignFlags[1]) {
@@ -273,7 +273,7 @@ void CompanyPanelStage(TSignStageArgs&) {
     TMsgRequest ask;
     ask.Buttons = TMsgButtons::OkCancel;
     ask.Icon = TMsgIcon::Information;
-    if (m.KigyoLinkPending && s.DataKind == 3 && !m.UseUserCanvas && (m.mnDispKigyoGraph || m.mnDispKigyoData)) {
+    if (m.KigyoLinkPending && s.DataKind == 3 && !m.MacroRunState.UseUserCanvas && (m.mnDispKigyoGraph || m.mnDispKigyoData)) {
         if (RecordFileExists(JoinPath(s.GyosekiDir.View(), "kigyo.dat"))) {
             ask.Text = "財務データが更新されたので銘柄リストとリンクします。\r\nいいでますか？";
             ShowMessageRequest(ask);

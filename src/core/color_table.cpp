@@ -130,7 +130,7 @@ int ColorSlotOfIndex(int index) {
 }
 
 TColor GetSettingColor(uint8_t index) {
-    if (index == UserCanvasColorIndex) return MainState.UserCanvasBkColor;
+    if (index == UserCanvasColorIndex) return MainState.MacroRunState.UserCanvasBkColor;
     const int slot = ColorSlotOfIndex(index);
     return slot < 0 ? 0 : Settings.ColorSettings[slot];
 }

@@ -4,7 +4,7 @@
 //
 // Colour indexes 0..98 name the screen parts. Indexes 0..90 live in slots 0..90 of
 // Settings.ColorSettings and 92..98 in slots 91..97; index 91 is the user canvas
-// background (MainState.UserCanvasBkColor), which is not kept in the table.
+// background (MainState.MacroRunState.UserCanvasBkColor), which is not kept in the table.
 #include "core/settings_record.h"
 #include "platform/canvas_types.h"
 
@@ -22,7 +22,7 @@ constexpr uint8_t ciAshiDn = 14;    // falling bar
 // indexes above 98).
 int ColorSlotOfIndex(int index);
 
-// The colour of an index; index 91 gives MainState.UserCanvasBkColor, any index above 98
+// The colour of an index; index 91 gives MainState.MacroRunState.UserCanvasBkColor, any index above 98
 // gives 0.
 TColor GetSettingColor(uint8_t index);
 // Stores the colour at an index in memory; index 91 and indexes above 98 store nothing.

@@ -702,6 +702,9 @@ struct TSettingsRec {
     bool NKSchkCSV60;
     int32_t kindno;
     int32_t selectno;
+    // Run-time only (no ini key): master index of the issue last loaded as a comparison
+    // series, 0 for none.
+    int32_t CompSeriesMeigaraNo;
 };
 
 static_assert(std::is_trivial_v<TSettingsRec>, "the record is cleared and copied as bytes");

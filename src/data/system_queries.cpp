@@ -3,6 +3,7 @@
 #include "platform/sys_path.h"
 
 #include <ctime>
+#include <cstdio>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -36,6 +37,19 @@ void GetVersionText(int32_t mode, std::string& text) {
     if (secondDot == std::string::npos) return;
     if (mode == 0) text.erase(secondDot);
     else if (mode == 1) text.erase(secondDot, 2);
+}
+
+std::string GetFileDateText(const std::string& fileName) {
+    if (fileName.empty()) return std::string();
+    struct stat st {};
+    if (::stat(SysPath(fileName).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::string();
+    std::tm local {};
+    const std::time_t seconds = st.st_mtim.tv_sec;
+    if (!::localtime_r(&seconds, &local)) return std::string();
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d%02d%02d", (local.tm_year + 1900) % 10000,
+                  local.tm_mon + 1, local.tm_mday);
+    return text;
 }
 
 double GetFileDateTime(const std::string& fileName) {

@@ -11,6 +11,8 @@ void GetVersionText(int32_t mode, std::string& text);
 // The file's modification time as a day count from 30 December 1899 (local time, the
 // fraction the time of day); 0 when the file is missing or cannot be opened.
 double GetFileDateTime(const std::string& fileName);
+// The file's modification date as "YYYYMMDD" (local time); empty when it is missing.
+std::string GetFileDateText(const std::string& fileName);
 
 // The Windows system folder and Windows folder: there are none here, so both are empty.
 void GetSystemDir(std::string& folder);

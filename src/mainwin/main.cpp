@@ -1,10 +1,16 @@
-// The program's entry: the application object, the message handler, the main window.
+// The program's entry: the splash, the application title, the windows of the run and the
+// message loop.
 #include "mainwin/main_form.h"
+#include "mainwin/splash_form.h"
 #include "platform/program_folder.h"
 #include "platform/qt_message_handler.h"
+#include "platform/registry.h"
 #include "platform/window_services.h"
+#include "state/main_state.h"
 
 #include <QApplication>
+
+#include <memory>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -13,11 +19,28 @@ int main(int argc, char** argv) {
     SetMessageHandler(&messages);
     ProgramFolderPath();  // creates the program folder when it is missing
 
+    // "/smallicon" starts without the splash and never minimised.
+    const bool noSplash = HasCmdLineSwitch("/smallicon");
+    bool smallIcon = false;
+    std::unique_ptr<TSplashForm> splash;
+    if (!noSplash) {
+        splash = std::make_unique<TSplashForm>(nullptr, false);
+        smallIcon = TRegistryIniFile().ReadBool("TMainform", "SmallIcon", false);
+        splash->show();
+        splash->repaint();
+        QApplication::processEvents();
+    }
+
     int rc = 0;
     {
+        // The other windows of the run are created here, in their order, as they come.
         TMainForm window;
+        MainState.mnSmallIcon = smallIcon;
+        window.MenuBar.ShowState();
         window.LoadStartIssue();
-        window.show();
+        splash.reset();
+        if (smallIcon) window.showMinimized();
+        else window.show();
         rc = app.exec();
     }
     SetMessageHandler(nullptr);

@@ -14,25 +14,30 @@
 #include "data/pack_series.h"
 #include "data/price_loader.h"
 #include "macro/biml.h"
+#include "core/message_box.h"
+#include "core/today.h"
+#include "data/data_paths.h"
+#include "mainwin/auto_data_get.h"
 #include "mainwin/chart_view.h"
+#include "mainwin/shutdown_steps.h"
+#include "mainwin/splash_form.h"
+#include "mainwin/startup_steps.h"
 #include "platform/sys_path.h"
 #include "platform/text_codec.h"
 #include "state/main_state.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QEvent>
+#include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
 namespace {
-
-bool MainIniExists() {
-    std::error_code ec;
-    return std::filesystem::exists(SysPath(MainIniFileName()), ec);
-}
 
 void BuildRankingMenu(QMenu* menu, const std::vector<TRankingMenuItem>& items,
                       const std::function<void(int)>& click) {
@@ -61,21 +66,17 @@ void LoadOnFirstShow(QMenu* menu, std::vector<TRankingMenuItem>& items, void (*l
 TMainForm* MainForm = nullptr;
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_unique<TBiMLp>()) {
-    InitMainState();
-    // Whether this is a first start is known only before the settings are read: reading
-    // copies the shipped settings into a missing main file.
-    const bool hadSettingsFile = MainIniExists();
-    ReadMainIni("");
-    MeigaraCount = LoadMeigaraList();
+    RunAllocationSteps();
+    MainState.FormDestroying = false;
     setWindowTitle(QStringLiteral("Quelba for Windows"));
     resize(1024, 720);
     ChartView = new TChartView(this);
     setCentralWidget(ChartView);
     ChartView->AfterRedraw = [this] {
-        // Full-canvas mode disables the main menus of the chart; the window has two so far.
-        for (QMenu* menu : {mnDataMenu, mnSetteiMenu})
-            if (menu != nullptr) menu->setEnabled(!MainState.Controls.MenusDisabled);
+        // Full-canvas mode disables the main menus of the chart.
+        for (QMenu* menu : MenuBar.Menus) menu->setEnabled(!MainState.Controls.MenusDisabled);
         RebuildRirekiMenus();
+        MenuBar.ShowState();
     };
     PopupMenuRireki = new QMenu(this);
     ChartView->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -83,21 +84,32 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
         if (!PopupMenuRireki->isEmpty()) PopupMenuRireki->popup(ChartView->mapToGlobal(at));
     });
 
-    mnDataMenu = menuBar()->addMenu(ToQt(std::string("データ")));
+    MenuBar.Build(menuBar());
+    mnDataMenu = MenuBar.Menu(QStringLiteral("mnDataMenu"));
     EditTextData = mnDataMenu->addAction(ToQt(std::string("データ管理（テキスト）")));
     EditTextData->setObjectName(QStringLiteral("EditTextData"));
     connect(EditTextData, &QAction::triggered, this, &TMainForm::EditTextDataClick);
 
-    mnSetteiMenu = menuBar()->addMenu(ToQt(std::string("設定")));
+    mnSetteiMenu = MenuBar.Menu(QStringLiteral("mnSetteiMenu"));
     mnSetSisu = mnSetteiMenu->addAction(ToQt(std::string("指数条件の設定")));
     mnSetSisu->setObjectName(QStringLiteral("mnSetSisu"));
     connect(mnSetSisu, &QAction::triggered, this, &TMainForm::mnSetSisuClick);
     pmRireki = menuBar()->addMenu(ToQt(std::string("履歴(&R)")));
+    const std::pair<const char*, void (TMainForm::*)()> handlers[] = {
+        {"ChartEnd", &TMainForm::ChartEndClick},
+        {"N26", &TMainForm::AboutClick},
+        {"EditDpacData", &TMainForm::KDPAC1Click},
+        {"mnEditUsaData", &TMainForm::mnEditUsaDataClick},
+    };
+    for (const auto& [name, handler] : handlers)
+        connect(MenuBar.Action(QString::fromLatin1(name)), &QAction::triggered, this, handler);
+    MainState.mnKasoTrade = false;
+    MainState.mnJikanChartTimer = false;
+
     SetMainWindowServices(this);
     MainForm = this;
-    // A first start (no settings file yet) fills the screen; later starts reopen the
-    // window where and as large as it was left.
-    RestoreWindowPlacement(this, "MainForm", hadSettingsFile);
+    RunFormCreateSteps();
+    MenuBar.ShowState();
 
     PopupMenuRankUp = new QMenu(this);
     PopupMenuRankDn = new QMenu(this);
@@ -107,12 +119,66 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
                     [this](int i) { RankingDnClick(i); });
 }
 
-TMainForm::~TMainForm() {
-    SaveWindowPlacement(this, "MainForm");
+TMainForm::~TMainForm() { FormDestroy(); }
+
+void TMainForm::FormDestroy() {
+    MainState.FormDestroying = true;
+    try {
+        SaveWindowPlacement(this, "MainForm");
+    } catch (...) {
+    }
     if (MainForm == this) MainForm = nullptr;
     if (&MainWindowServices() == this) SetMainWindowServices(nullptr);
     FreeMainState();
 }
+
+void TMainForm::FormActivate() {
+    std::string today = TodayYYYYMMDD();
+    today.erase(std::remove(today.begin(), today.end(), '/'), today.end());
+    RunActivationSteps(today);
+}
+
+void TMainForm::FormClose() {
+    MainState.SuppressPaint = 1;
+    RunFormCloseSteps(MainState.RirekiPopupItems, std::string(), TChumokuGridCells());
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    FormClose();
+    QMainWindow::closeEvent(event);
+}
+
+void TMainForm::PostCloseMainWindow() {
+    QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void TMainForm::RestoreMainWindowPlacement(bool keepSize) {
+    RestoreWindowPlacement(this, "MainForm", keepSize);
+}
+
+void TMainForm::AboutClick() {
+    EndLineEdit();
+    TSplashForm about(this, true);
+    RunModal(about);
+    MainState.SuppressPaint = 0;
+    RepaintMainWindow();
+}
+
+void TMainForm::KDPAC1Click() {
+    if (Settings.DataKind != 3 && Settings.DataKind != 5) {
+        ShowMsgBox("QPAC/DPACフォーマット専用です。", "", 3);
+        return;
+    }
+    // The price-file management window comes with its own feature.
+    EndLineEdit();
+    MainState.DpacFilePage = 1;
+    MainState.SuppressPaint = 0;
+    RepaintMainWindow();
+}
+
+void TMainForm::ChartEndClick() { close(); }
+
+void TMainForm::mnEditUsaDataClick() {}
 
 void TMainForm::mnSetSisuClick() {
     TSisuForm form(this);
@@ -138,8 +204,7 @@ void TMainForm::LoadStartIssue() {
     MainState.mnDispLogChart = Settings.DispLogChartFlag;
     MainState.mnMemoriRight = Settings.MemoriRightFlag;
     LoadPackList();
-    LoadKenriIni();
-    int32_t n = LastShownPosition();
+    int32_t n = MainState.MeigaraIndex;
     if (n < 1 || n > MeigaraCount) n = 1;
     bool ok = false;
     if (MeigaraCount > 0) LoadKabukaData(0, std::string(), n, ok);
@@ -171,6 +236,9 @@ void TMainForm::EditTextDataClick() {
 }
 
 void TMainForm::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ActivationChange) MainState.Active = isActiveWindow();
+    if (event->type() == QEvent::ActivationChange) {
+        MainState.Active = isActiveWindow();
+        if (MainState.Active) FormActivate();
+    }
     QMainWindow::changeEvent(event);
 }

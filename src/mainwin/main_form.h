@@ -1,6 +1,7 @@
 #pragma once
 // The main window. It owns its widgets and handlers only; the state that logic reads and
 // writes lives in MainState.
+#include "mainwin/main_menu_bar.h"
 #include "state/main_window_services.h"
 
 #include <QMainWindow>
@@ -30,6 +31,24 @@ public:
     void RepaintMainWindow() override;
     void RepaintCommentPanel() override;
     void UpdateChartImages() override;
+    void PostCloseMainWindow() override;
+    void RestoreMainWindowPlacement(bool keepSize) override;
+
+    // The window's life: FormActivate runs on every activation, FormClose when the window
+    // closes (it always closes), FormDestroy when it is destroyed.
+    void FormActivate();
+    void FormClose();
+    void FormDestroy();
+
+    // Menu handlers of the start-up: the version window, the price-file management, the
+    // end of the program and the US data (nothing yet).
+    void AboutClick();
+    void KDPAC1Click();
+    void ChartEndClick();
+    void mnEditUsaDataClick();
+
+    // The sixteen top-level menus and the named items.
+    TMainMenuBar MenuBar;
 
     // Start of a run: loads the issue at the last-shown position (else issue 1) of the
     // master list the window read, for the chart.
@@ -68,6 +87,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void RebuildRirekiMenus();

@@ -36,9 +36,10 @@ std::string DateOf(int32_t bar) {
 
 // Pushes a stack one place down (element 1,000 is lost) and writes element 1.
 template <typename T>
-void Push(T (&stack)[SimStackSize + 1], T first) {
-    std::memmove(&stack[2], &stack[1], sizeof(T) * (SimStackSize - 1));
-    stack[1] = first;
+void Push(TZeroBlock<T, SimStackSize + 1>& stack, T first) {
+    T* d = stack.Data();
+    std::memmove(&d[2], &d[1], sizeof(T) * (SimStackSize - 1));
+    d[1] = first;
 }
 
 void AddSignHit(int32_t bar, uint8_t kind, uint8_t side, float entry, float stop) {
@@ -98,8 +99,9 @@ void BookSign(TSignEngineContext& ctx, int32_t issueIndex, int32_t bar, uint8_t 
     if (buy ? bar < start + 3 : bar <= start + 3) return;
     if (SignTradeNo > SignTradeCapacity || SignTradeNo < 1 || bar > KabukaCount) return;
     const TKabukaRec& rec = BarAt(bar);
-    if (buy ? (m.TradeAmount > 0 && rec.High > m.TradeAmount)
-            : (m.SellTradeAmount > 0 && rec.Low < m.SellTradeAmount))
+    const TMacroRunState& limits = m.MacroRunState;
+    if (buy ? (limits.TradeAmount > 0 && rec.High > limits.TradeAmount)
+            : (limits.SellAndBuyAmount > 0 && rec.Low < limits.SellAndBuyAmount))
         return;
     if (CountsSijo(issueIndex)) CountSijoSign(ctx, bar, buy ? 1 : 2);
     ctx.EntryPrice = entry;

@@ -10,5 +10,6 @@ int32_t SignTradeNo = 1;
 void ClearSimResults() {
     std::memset(&SignTradeTable, 0, sizeof SignTradeTable);
     SignTradeNo = 1;
-    std::memset(&MainState.MacroRunState, 0, sizeof MainState.MacroRunState);
+    // The whole block, stacks included; its tables are zero-filled in place.
+    MainState.MacroRunState = TMacroRunState{};
 }

@@ -13,11 +13,19 @@ void InitMainState() {
     MainState.KenriList.Clear();
     MainState.CommentList.Clear();
     // The fixed data blocks live for the whole run; allocating again keeps them.
+    AllocateTankiSignWork();
+    AllocateLineTable();
     AllocatePriceBlocks();
     AllocateListBlocks();
-    AllocateTankiSignWork();
     AllocateSisuSeries();
-    AllocateLineTable();
+    MainState.WidePanel.Reserve();
+    TMacroRunState& run = MainState.MacroRunState;
+    run.SimWorkA.Reserve();
+    run.SimWorkB.Reserve();
+    run.SimValueA.Reserve();
+    run.SimValueB.Reserve();
+    run.EminSeries.Reserve();
+    run.EmaxSeries.Reserve();
 }
 
 void FreeMainState() {

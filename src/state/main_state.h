@@ -4,6 +4,7 @@
 // they draw on. The window works on this state and shows it; tests set it up directly.
 #include "core/string_list.h"
 #include "platform/canvas.h"
+#include "state/zero_block.h"
 
 #include <cstdint>
 #include <string>
@@ -47,12 +48,6 @@ constexpr int32_t SignHitCapacity = 100;
 // unused): buy and sell prices, and the bars on which the buy and sell orders execute
 // (0 = none).
 constexpr int32_t SimStackSize = 1000;
-struct TMacroRunState {
-    double SimValueA[SimStackSize + 1];
-    int32_t SimWorkA[SimStackSize + 1];
-    double SimValueB[SimStackSize + 1];
-    int32_t SimWorkB[SimStackSize + 1];
-};
 
 // What the chart redraw decides about the window's controls; the window applies it.
 struct TChartControls {
@@ -78,6 +73,63 @@ struct TChartControls {
     int32_t GraphBoxLeft = 0;  // place of the graph area on the chart page
     int32_t GraphBoxTop = 0;
     TColor PageColor = clBtnFace;  // background of the chart page
+};
+
+// One panel of the multi-issue display: its chart rectangle, what it drew and the cross
+// cursor inside it.
+struct TWidePanelRec {
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t Right = 0;
+    int32_t Bottom = 0;
+    int32_t MeigaraIndex = 0;
+    uint8_t DataKind = 0;
+    uint8_t AshiKind = 0;
+    int32_t CursorX = 0;
+    int32_t CursorY = 0;
+};
+constexpr int32_t WidePanelCapacity = 10000;
+
+// The execution conditions of the running macro and the simulation results: set from the
+// macro's header by the checker and by the built-ins, cleared as one value
+// (MainState.MacroRunState = {}) when the simulation results are reset. The large tables
+// stay allocated and are zero-filled in place.
+struct TMacroRunState {
+    bool DnoLoop = false;            // run once per bar
+    uint8_t UseUserCanvas = 0;       // draw on the user canvas
+    TColor UserCanvasBkColor = clBlack;
+    uint8_t ChartMemori = 0;         // draw the price scale
+    int32_t ChartMemoriBottom = 0;   // lower end and step of a user price scale
+    int32_t ChartMemoriStep = 0;
+    bool BackTest = false;
+    int32_t CalcPriod = 0;           // calculation period in bars
+    int32_t SetStartDno = 0;
+    int32_t LeftDataNum = 0;         // bars kept left of the start
+    std::string SisuName;            // the user indicator's name, 50 bytes at most
+    int32_t SisuColor[6] = {};       // line colours 1..5
+    bool MashiGyoku = false;         // adding to a position allowed
+    bool DispDekidaka = false;       // show the volume pane
+    bool SisuError = false;          // report indicator errors
+    bool OrgAllChart = false;        // also draw the normal chart,
+    bool OrgChart = false;           // its price chart
+    bool OrgIdoHeikin = false;       // and its moving averages
+    uint8_t SisuDispPos = 0;         // pane of a user indicator
+    float SisuMemori[3] = {};
+    float SisuMemoriRate = 0;
+    // Position stacks of the signs and simulations (elements 1..1000, see SimStackSize):
+    // bars on which the buy and sell orders execute, and the buy and sell prices.
+    TZeroBlock<int32_t, SimStackSize + 1> SimWorkA;
+    TZeroBlock<int32_t, SimStackSize + 1> SimWorkB;
+    TZeroBlock<double, SimStackSize + 1> SimValueA;
+    TZeroBlock<double, SimStackSize + 1> SimValueB;
+    // Price limits of the two trading built-ins: when positive, a sign books no buy on a
+    // bar whose high is above TradeAmount and no sell on a bar whose low is below
+    // SellAndBuyAmount.
+    double TradeAmount = 0;
+    double SellAndBuyAmount = 0;
+    TZeroBlock<float, 12001> EminSeries;  // per bar 1..12000
+    TZeroBlock<float, 12001> EmaxSeries;
+    int32_t SimMeigaraIndex = 0;     // the issue a macro search or back-test works on
 };
 
 struct TMainState {
@@ -120,7 +172,6 @@ struct TMainState {
     float ScalePen = 1.0f;
     int32_t ChartTopY = 0;
     int32_t LogChartBaseY = 0;
-    bool OrgAllChart = false;  // the normal chart is being drawn
     int32_t ChildFormCount = 0;  // chart child windows open
     int32_t ClientWidth = 0;     // the window's client width
     bool Active = false;         // the main window is the active window
@@ -136,7 +187,6 @@ struct TMainState {
     bool ChartMsgRowUsed[4] = {};
     std::string ChartMsgRowText[4];
 
-    TColor UserCanvasBkColor = clBlack;
     TCommentPanel CommentPanel;
     int32_t MacroKind = 0;  // 2 = user indicators
     int32_t MacroSubKind = 0;
@@ -174,11 +224,9 @@ struct TMainState {
     // Captions that logic sets.
     std::string mnTenzokoRatioCaption;
     std::string mnRankingCaption;
-    // The day-ranking menu items are enabled once a day was imported; 0 = interactive run,
-    // else the automatic acquisition's mode.
+    // The day-ranking menu items are enabled once a day was imported.
     bool mnRankingEnabled = true;
     bool pmWideRankingEnabled = true;
-    int32_t AutoDataGetMode = 0;
     std::string NowDateCaption;
 
     // Chart images: the chart with its price scale and date strip, the indicator panes
@@ -208,11 +256,6 @@ struct TMainState {
     std::string StartDateText;        // date of the start-point buttons, 10 bytes at most
     int32_t UserChartLeftDataNum[6] = {};  // slots A..E as 1..5
     bool KabukaLoadedOk = false;
-    bool OrgChart = true;       // macro display switches
-    bool OrgIdoHeikin = true;
-    uint8_t UseUserCanvas = 0;
-    bool DispDekidaka = true;
-    uint8_t ChartMemori = 1;
     std::string MacroErrorText;
     bool KigyoLinkPending = false;
     bool SinyoLinkPending = false;
@@ -221,13 +264,6 @@ struct TMainState {
     int32_t PrintRedrawCount = 0;
     TSignHitRec SignHitTable[SignHitCapacity] = {};
     int32_t SignHitCount = 0;
-    // Sign engine and simulations: the position stacks, the run status of the macro
-    // engine (6 = market-wide sign count) and the price limits of a buy and of a sell
-    // (0 = no limit).
-    TMacroRunState MacroRunState = {};
-    int32_t MacroRunStatus = 0;
-    float TradeAmount = 0.0f;
-    float SellTradeAmount = 0.0f;
     int32_t TextBoxWidth = 0;   // size of the memo text last drawn
     int32_t TextBoxHeight = 0;
     TChartControls Controls;
@@ -254,6 +290,93 @@ struct TMainState {
     TBitmap DataBox3;
     TBitmap MainFormImage;
     TCanvas* PrinterCanvas = nullptr;
+    // Start-up and shutdown, and the rest of the window's shared members, by topic.
+    // Window life and painting.
+    bool FormDestroying = false;
+    bool ChildFormsClosing = false;  // skip the next paint
+    uint8_t PaintedDispMode = 0;
+    bool ShowLatest = false;         // the drawn range ends at the newest bar
+    bool SlideShowOn = false;
+    uint8_t YahooThreadMode = 0;     // 0 all issues, 1 watched issues, 3 idle
+    uint8_t AutoDataGetMode = 0;     // 0 interactive, 1..5 unattended acquisition
+    int32_t DataGetMode = 0;         // how the acquisition window opens
+    int32_t WheelAccum = 0;
+    int32_t LastCommandNo = 0;
+    // Shown issue, ranges and history.
+    int32_t ListMeigaraIndex = 0;
+    int32_t BackHistory[31] = {};    // ring 1..30
+    int32_t BackHistoryPos = 0;
+    bool GoingBack = false;
+    bool ChartDblClicked = false;
+    bool OneCandleStep = false;
+    // Pane geometry and drawing.
+    float GraphAreaRate = 0;
+    bool ThreeChartOn = false;
+    int32_t SihyoMouseX = 0;
+    int32_t SihyoMouseY = 0;
+    int32_t PenPosX = 0;
+    int32_t PenPosY = 0;
+    bool CursorSignHit = false;
+    int32_t CursorSignRecord = 0;
+    bool CommentOn = false;
+    int32_t CommentNo = 0;           // comment line shown, from 1
+    int32_t PlusCursorMode = 0;
+    int32_t LineAnchorX = 0;
+    int32_t LineAnchorY = 0;
+    // Issue lists and positions (0-based positions in the lists that are stepped through).
+    int32_t ChumokuPos = 0;
+    int32_t ChumokuGyoshuPos = 0;
+    int32_t GyoshuPos = 0;
+    int32_t UsaPos = 0;
+    int32_t RankingPos = 0;
+    int32_t BookMarkPos = 0;
+    int32_t TextListPos = 0;
+    int32_t SakigiriPos = 0;
+    int32_t SavedListPos[5] = {};
+    int32_t ChumokuCount[11] = {};      // watch lists 1..10
+    int32_t TextListCount[11] = {};     // text issue files 1..10
+    int32_t SakigiriCount = 0;
+    int32_t ZenGengetuCount = 0;
+    int32_t ListWork[42] = {};          // issues per sector 1..41
+    int32_t ChumokuGyoshuSel[31] = {};  // issues per watched sector 1..30
+    // Captions of the watched-sector menu items 0..29 (empty: the item keeps its own).
+    std::string ChumokuGyoshuCaptions[30];
+    int32_t RankingKind = 0;
+    int32_t ChumokuEditMode = 0;        // 1 watch-list names, 2 text lists
+    // Check marks of the start-up's menu items.
+    bool mnSmallIcon = false;
+    bool mnSpeedBtnFlat = false;
+    bool mnToolBarFlat = false;
+    bool mnToolBar = false;
+    bool mnJikanChartTimer = false;
+    bool mnHigaraAndRate = false;
+    bool mnHigaraEdit = false;
+    TStringList UsaList;
+    TStringList ListWorkList;
+    TStringList SpareList;
+    TStringList MacroText;
+    TStringList MacroText2;
+    std::string SearchText;             // 20 bytes at most
+    int32_t KensakuMode = 0;
+    int32_t ShohinWideIndex = 0;
+    // Arguments for the windows that the main window opens.
+    int32_t KigyoFormPage = 0;
+    int32_t DpacFormPage = 0;
+    int32_t DpacFilePage = 0;
+    int32_t ParameterPage = 0;
+    int32_t SisuParaPageIndex = 0;
+    int32_t Kensaku2OpenMode = 0;
+    // Macro state.
+    int32_t MacroSlot = 0;              // A..E as 0..4
+    int32_t MacroErrorLine[6] = {};     // per macro kind 1..5
+    int32_t MacroErrorPos[6] = {};
+    bool MacroDebugOn = false;
+    bool MacroPaused = false;
+    uint8_t MacroRunStatus = 0;      // run status of the macro engine; 6 = market-wide sign count
+    int32_t UserSisuNo = 0;
+    TMacroRunState MacroRunState;
+    // Multi-issue display: panels 1..10000.
+    TZeroBlock<TWidePanelRec, WidePanelCapacity + 1> WidePanel;
 };
 
 extern TMainState MainState;

@@ -25,6 +25,32 @@ public:
     // Shows the chart page and images as the state holds them now (without redrawing the
     // chart), so that the old chart vanishes before a long redraw.
     virtual void UpdateChartImages() {}
+
+    // Start-up and shutdown. Each is a window or list routine that comes with its own
+    // feature; until then the default does nothing.
+    // Opens the price-data acquisition window modally (unattended while AutoDataGetMode
+    // is set) and releases it.
+    virtual void OpenKabukaDataForm() {}
+    // Asks the main window to close once the current event is done.
+    virtual void PostCloseMainWindow() {}
+    virtual void ReloadTextSeriesList() {}
+    // Restores the main window's placement; keepSize tells that the settings file existed.
+    virtual void RestoreMainWindowPlacement(bool) {}
+    // Watch-list and list menus: the position of the shown issue in the current watch
+    // list, the member counts, the captions and the menus built from the lists.
+    virtual void LocateMeigaraInChumoku() {}
+    virtual void CountChumokuMembers() {}
+    virtual void UpdateChumokuCaptions() {}
+    virtual void BuildListMenus() {}
+    virtual void RebuildChumokuMenus() {}
+    virtual void RebuildTextListMenus() {}
+    virtual void BuildListTree() {}
+    virtual void UpdateChumokuGyoshuMenu() {}
+    virtual void LoadUserToolBar() {}
+    virtual void ApplyDisplayConditions() {}
+    virtual void RefreshMenuCaptions() {}
+    // Draws the chart title on ChartBox again.
+    virtual void DrawChartTitle() {}
 };
 
 // Does nothing: serves while no window is installed.

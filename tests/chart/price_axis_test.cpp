@@ -133,7 +133,7 @@ TEST_F(PriceAxisTest, DrawsLabelsInTheStripAndDottedLines) {
     ScaleRange = 350;
     Settings.ChartMemoriFontSize = 9;
     Settings.ChartYokoLineFlag = true;
-    MainState.OrgAllChart = true;
+    MainState.MacroRunState.OrgAllChart = true;
     DrawPriceScale(&MainState.ChartMemoriBox.Canvas(), &MainState.ChartBox.Canvas(), true, 500, 1);
     const QImage& strip = MainState.ChartMemoriBox.Image();
     int ink = 0;

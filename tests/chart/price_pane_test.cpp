@@ -52,7 +52,7 @@ protected:
         VolumeDigits = 0;
         VolumeScaleMax = 1000;
         MainState.mnDispDekidaka = true;
-        MainState.DispDekidaka = true;
+        MainState.MacroRunState.DispDekidaka = true;
         Settings.UpFillAshiFlag = true;
         Settings.DnFillAshiFlag = true;
         MainState.ChartBox.Canvas().Brush.Color = Bk;

@@ -48,18 +48,18 @@ TEST_F(ColorTableTest, EveryIndexButTheUserCanvasKeepsItsOwnColour) {
 
     // The user canvas index and indexes past the table store nothing anywhere.
     const auto before = Settings.ColorSettings;
-    MainState.UserCanvasBkColor = 0x123456;
+    MainState.MacroRunState.UserCanvasBkColor = 0x123456;
     SetSettingColor(UserCanvasColorIndex, 0x654321);
     for (int i = 99; i <= 255; ++i) SetSettingColor(static_cast<uint8_t>(i), 0x777777);
     EXPECT_EQ(std::memcmp(&before, &Settings.ColorSettings, sizeof before), 0);
-    EXPECT_EQ(MainState.UserCanvasBkColor, 0x123456);
+    EXPECT_EQ(MainState.MacroRunState.UserCanvasBkColor, 0x123456);
 }
 
 TEST_F(ColorTableTest, UserCanvasIndexReadsTheMainStateAndIndexesPastTheTableReadBlack) {
     for (TColor& c : Settings.ColorSettings) c = 0xABCDEF;
-    MainState.UserCanvasBkColor = 0x123456;
+    MainState.MacroRunState.UserCanvasBkColor = 0x123456;
     EXPECT_EQ(GetSettingColor(91), 0x123456);
-    MainState.UserCanvasBkColor = clTeal;
+    MainState.MacroRunState.UserCanvasBkColor = clTeal;
     EXPECT_EQ(GetSettingColor(91), clTeal);
     EXPECT_EQ(GetSettingColor(99), 0);
     EXPECT_EQ(GetSettingColor(255), 0);
@@ -152,7 +152,7 @@ TEST_F(ColorTableTest, PaletteCodesNameTheBasicColoursAndTheBarColours) {
     SetSettingColor(13, clRed);
     EXPECT_EQ(ColorSettingToCode(13), 25);
     EXPECT_EQ(ColorSettingToCode(14), 26);
-    MainState.UserCanvasBkColor = clTeal;
+    MainState.MacroRunState.UserCanvasBkColor = clTeal;
     EXPECT_EQ(ColorSettingToCode(91), 16);
     EXPECT_EQ(ColorSettingToCode(200), 2);  // reads black
 }

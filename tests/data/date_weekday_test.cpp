@@ -1,5 +1,7 @@
 #include "data/date_weekday.h"
 
+#include "data/small_file_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <string>

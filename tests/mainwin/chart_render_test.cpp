@@ -50,7 +50,10 @@ TEST_F(ChartRender, FirstSampleIssueShowsClearedFramedImagesAndItsMemo) {
         TMainForm form;
         form.LoadStartIssue();
         ASSERT_EQ(1, MainState.MeigaraIndex);
-        ASSERT_EQ(info.TradingDays, KabukaCount);
+        // A daily start with no user indicator reads only the bars the chart can show.
+        EXPECT_TRUE(MainState.mnReadDataWithinChart);
+        ASSERT_GT(KabukaCount, 0);
+        ASSERT_LT(KabukaCount, info.TradingDays);
         form.resize(900, 700);
         form.show();
         QApplication::processEvents();

@@ -13,6 +13,8 @@
 #include "fixtures/scoped_env.h"
 #include "indicators/sisu_settings.h"
 #include "macro/biml.h"
+#include "mainwin/splash_form.h"
+#include "platform/message_handler.h"
 #include "platform/atomic_file.h"
 #include "platform/ini_file.h"
 #include "platform/sys_path.h"
@@ -22,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
@@ -35,7 +38,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -65,8 +70,9 @@ TEST_F(MainFormTest, OpensAsTheMainWindowAndClosesCleanly) {
         EXPECT_EQ(MainForm, &form);
         EXPECT_EQ(&MainWindowServices(), static_cast<TMainWindowServices*>(&form));
         EXPECT_EQ(form.windowTitle(), QStringLiteral("Quelba for Windows"));
-        // Creating the window starts from a fresh state.
-        EXPECT_EQ(MainState.MeigaraIndex, 0);
+        // Creating the window starts from a fresh state; the shown issue is the remembered
+        // position of the settings, not the stale one.
+        EXPECT_EQ(MainState.MeigaraIndex, 1);
         EXPECT_TRUE(MainState.KenriList.Empty());
         // The window's macro interpreter speaks the Pascal-style syntax.
         ASSERT_NE(form.BiMLp1, nullptr);
@@ -228,3 +234,87 @@ TEST_F(MainFormTest, RankingMenuLoadsOnFirstOpenWithASeparatorBeforeItsSecondCol
     emit form.PopupMenuRankDn->aboutToShow();
     EXPECT_TRUE(form.PopupMenuRankDn->actions().isEmpty());
 }
+
+namespace {
+
+// The menu bar holds the sixteen top-level menus in their order; a checkable item and its
+// flag in MainState follow each other both ways.
+TEST_F(MainFormTest, MenuBarHasTheTopMenusAndChecksFollowTheState) {
+    TMainForm form;
+    const char* names[] = {"mnFileMenu",    "mnShohinMenu",     "mnDataMenu",        "mnSetteiMenu",
+                           "mnChartMenu",   "mnSisuMenu",       "mnFlagMenu",        "mnMeigaraMenu",
+                           "mnUtility1",    "mnUtility2",       "mnInternetMenu",    "mnMacroMenu",
+                           "mnOptionMenuSign", "mnOptionTankiSign", "mnOptionMenu1", "mnOtherMenu"};
+    ASSERT_EQ(form.MenuBar.Menus.size(), std::size(names));
+    for (std::size_t i = 0; i < std::size(names); ++i)
+        EXPECT_EQ(form.MenuBar.Menus[i]->objectName(), QString::fromLatin1(names[i]));
+    EXPECT_EQ(form.MenuBar.Menus[0]->title(), ToQt(std::string("ファイル")));
+    EXPECT_EQ(form.mnDataMenu, form.MenuBar.Menu(QStringLiteral("mnDataMenu")));
+    EXPECT_FALSE(form.MenuBar.Action(QStringLiteral("testA4"))->isVisible());
+    EXPECT_FALSE(form.MenuBar.Action(QStringLiteral("mnFukusuPrinterYoko"))->isVisible());
+    EXPECT_EQ(form.MenuBar.Action(QStringLiteral("mnRanking"))->text(),
+              ToQt(std::string("今日のランキング(なし)")));
+
+    QAction* toolBar = form.MenuBar.Action(QStringLiteral("mnToolBar"));
+    ASSERT_TRUE(toolBar->isCheckable());
+    toolBar->setChecked(!MainState.mnToolBar);
+    EXPECT_EQ(MainState.mnToolBar, toolBar->isChecked());
+    MainState.mnKasoTrade = true;
+    form.MenuBar.ShowState();
+    EXPECT_TRUE(form.MenuBar.Action(QStringLiteral("mnKasoTrade"))->isChecked());
+}
+
+TEST_F(MainFormTest, PriceFileManagementIsForPackDataOnly) {
+    TRecordingMessageHandler messages;
+    TScopedMessageHandler scope(&messages);
+    TMainForm form;
+    messages.Clear();  // the empty folder's missing list
+    Settings.DataKind = 7;
+    form.MenuBar.Action(QStringLiteral("EditDpacData"))->trigger();
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"QPAC/DPACフォーマット専用です。"});
+    messages.Clear();
+    Settings.DataKind = 3;
+    form.MenuBar.Action(QStringLiteral("EditDpacData"))->trigger();
+    EXPECT_TRUE(messages.Texts().empty());
+}
+
+// The end item closes the window; closing saves the settings (a chart kind that is not
+// kept turned back to candlesticks), which the next start reads back.
+TEST_F(MainFormTest, EndItemClosesAndTheNextStartReadsTheSettingsBack) {
+    TSampleDataInfo info;
+    std::string error;
+    InitMainState();
+    ASSERT_TRUE(BuildSampleProgramFolder(Program(), info, error)) << error;
+    {
+        TMainForm form;
+        form.LoadStartIssue();
+        form.show();
+        QApplication::processEvents();
+        Settings.ChartKind = 8;
+        Settings.ChartAreaPercent = 61;
+        MainState.RirekiPopupItems = {"1301 sample"};
+        form.MenuBar.Action(QStringLiteral("ChartEnd"))->trigger();
+        QApplication::processEvents();
+        EXPECT_FALSE(form.isVisible());
+    }
+    Settings.ChartKind = 5;
+    Settings.ChartAreaPercent = 0;
+    TMainForm next;
+    EXPECT_EQ(Settings.ChartKind, 0);
+    EXPECT_EQ(Settings.ChartAreaPercent, 61);
+    EXPECT_EQ(TIniFile(MainIniFileName()).ReadString("meigara_rireki", "rireki1", ""), "1301 sample");
+}
+
+TEST(SplashForm, ShowsTheVersionAndHidesItsButtonAtStart) {
+    TSplashForm splash(nullptr, false);
+    EXPECT_TRUE(splash.VerLabel->text().startsWith(QStringLiteral("Version ")));
+    EXPECT_EQ(splash.MakeOSVersion->text(), QStringLiteral("Made by Win10"));
+    EXPECT_TRUE(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
+    splash.show();
+    EXPECT_FALSE(splash.OKBtn->isVisible());
+    TSplashForm about(nullptr, true);
+    about.show();
+    EXPECT_TRUE(about.OKBtn->isVisible());
+}
+
+}  // namespace

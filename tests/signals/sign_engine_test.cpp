@@ -76,13 +76,13 @@ TEST_F(SignEngineTest, BookingLimits) {
     BookBuySign(ctx, 1, KabukaCount + 1, 11, 1, 1000, 990);
     EXPECT_EQ(+SignTradeTable.Rec[1].TradeNo, 0) << "beyond the last bar";
     Bar(30, 400, 501, 390, 400);
-    MainState.TradeAmount = 500;
+    MainState.MacroRunState.TradeAmount = 500;
     BookBuySign(ctx, 1, 30, 11, 1, 1000, 990);
     EXPECT_EQ(+SignTradeTable.Rec[1].TradeNo, 0) << "high above the buy limit";
     Bar(30, 400, 500, 390, 400);
     BookBuySign(ctx, 1, 30, 11, 1, 1000, 990);
     EXPECT_EQ(+SignTradeTable.Rec[1].TradeNo, 1) << "a high at the limit is booked";
-    MainState.SellTradeAmount = 391;
+    MainState.MacroRunState.SellAndBuyAmount = 391;
     BookSellSign(ctx, 1, 30, 11, 2, 380, 400);
     EXPECT_EQ(+SignTradeTable.Rec[1].Side, 1) << "low below the sell limit";
 
