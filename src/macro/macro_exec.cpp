@@ -432,7 +432,7 @@ void TExec::DropTempKeys() {
         if (!element || element->Kind != TValue::vkUndefined || !element->Parent) continue;
         TVariable* parent = element->Parent;
         int32_t place = 0;
-        if (parent->Keys && parent->Keys->Find(temp.Key, place) && parent->Keys->Element(place) == element.get())
+        if (parent->Keys && parent->Keys->ElementByKey(temp.Key) == element.get() && parent->Keys->Find(temp.Key, place))
             parent->DeleteKey(place);
     }
     TempKeys.clear();
