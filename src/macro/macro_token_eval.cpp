@@ -343,6 +343,7 @@ void TExec::EvalOperator(TToken* token) {
                 if (fault != TOperatorFault::None) RaiseAt(OperatorFaultText(fault), token);
             } else if (IsBinaryOperator(code)) {
                 TValue* right = Values.TopOperand();
+                if (code == '+' && AppendInPlace(*right)) return;
                 const TVEntry& leftEntry = Values.LeftOperand();
                 TValue* left = leftEntry.Value;
                 TValue* result = leftEntry.Tag == TVEntry::Temp ? left : Values.NewValue();
@@ -358,6 +359,27 @@ void TExec::EvalOperator(TToken* token) {
     ++State;
 }
 
+bool TExec::AppendInPlace(TValue& right) {
+    // "v := v + x" with v a text: x goes onto the end of v's own text rather than into a
+    // copy that then replaces it. Both tokens are done here.
+    const int32_t count = Values.Count();
+    if (count < 3) return false;
+    const TVEntry& left = Values.Item(count - 2);
+    const TVEntry& target = Values.Item(count - 3);
+    if (left.Tag != TVEntry::Variable || target.Tag != TVEntry::Variable || left.Value != target.Value ||
+        left.Link != 0 || left.Value->Kind != TValue::vkText)
+        return false;
+    const TToken* next = Node->Token(State + 1);
+    if (!next || next->Kind != 'O' || next->Code != '=') return false;
+    auto* variable = static_cast<TVariable*>(target.Value);
+    const std::string tail = right.AsString();  // right may be the variable itself
+    Values.DropTop();
+    Values.DropTop();
+    variable->AppendText(tail);
+    State += 2;
+    return true;
+}
+
 void TExec::EvalAssignment(TToken* token, char combine) {
     // The target stays on the stack as the value of the assignment.
     TValue* value = Values.TopOperand();
@@ -370,6 +392,8 @@ void TExec::EvalAssignment(TToken* token, char combine) {
     TOperatorFault fault = TOperatorFault::None;
     if (!combine) {
         target->Assign(*value);
+    } else if (combine == '+' && target->Kind == TValue::vkText) {
+        target->AppendText(value->AsString());
     } else {
         fault = ApplyBinaryOperator(combine, *target, *value, FScratch);
         if (fault == TOperatorFault::None) target->Assign(FScratch);
@@ -419,6 +443,11 @@ void TExec::EvalDeclaration(TToken* token) {
         TVItem name = Values.PopRaw();
         TVariable* variable = name.Variable();
         if (!variable) continue;
+        // Declarations assign outside any expression: a last value left in the variable
+        // (or in the array it is an element of) is taken first.
+        if (FLastVariable)
+            for (TVariable* v = variable; v; v = v->Parent)
+                if (v == FLastVariable.get()) SettleLastValue();
         const int64_t i = static_cast<int64_t>(ParamIndex) + below;
         if (!isParam) {
             // A name written with sizes arrives as its innermost element: the sizes are the

@@ -63,6 +63,13 @@ void TVariable::Assign(const TValue& source) {
     ReportAssignment();
 }
 
+void TVariable::AppendText(const std::string& tail) {
+    Text += tail;
+    Number = 0;
+    Valid = ValidText;
+    ReportAssignment();
+}
+
 TVariable* TVariable::ElementAt(int64_t index) {
     if (index < 0 || index > MaxElementIndex) return nullptr;
     MakeArray(false);

@@ -33,6 +33,9 @@ public:
     void SetNumber(double x) override;
     void SetString(const std::string& s) override;
     void Assign(const TValue& source) override;
+    // A text variable: appends tail in place (the buffer grows geometrically, so a text
+    // built by repeated appends costs linear time) and reports the assignment.
+    void AppendText(const std::string& tail);
 
     // Index outside 0..MaxElementIndex: none. Otherwise makes this an array and returns
     // the element at index, creating it (and holes below it) when missing.

@@ -37,6 +37,16 @@ TEST(CPrograms, StatementsAndOperatorsTogether) {
     });
 }
 
+TEST(CPrograms, TextsAndArraysAreCopiedOnAssignment) {
+    RunPrograms<TBiML>({
+        {"$s = \"ab\"; $t = $s; $s = $s + \"x\"; $s += \"y\"; out($t, $s);", "ab abxy", "", 0, 0},
+        {"$s = 2; $s += \"x\"; $t = 3; $t = $t + 4; out($s, $t);", "2x 7", "", 0, 0},
+        // The assignment passes the variable itself, which out() reads when all are done.
+        {"$s = \"a\"; out($s = $s + \"b\", ($s += \"c\") + \"!\", $s);", "abc abc! abc", "", 0, 0},
+        {"$a[0] = \"x\"; $b = $a; $a[0] += \"y\"; $b[1] = 2; out($a, $b);", "xy x,2", "", 0, 0},
+    });
+}
+
 TEST(CPrograms, ErrorsNameTheirPlace) {
     RunPrograms<TBiML>({
         {"out(1);\n$a = (2 +);", "", "構文エラー: \")\" の直前に演算子があるようです", 1, 17},
