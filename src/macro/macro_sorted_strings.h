@@ -4,9 +4,10 @@
 // characters; in a case-sensitive list names that differ only in case are distinct, the
 // lower case first. Every index is checked: one outside 0..Count()-1 raises ERangeError.
 //
-// Look-up by name goes through a hash index, so a name is found or added in O(1); added
-// names wait in an unsorted tail and are merged into their sorted places only when a
-// position is asked for, so that building a list of n names costs O(n log n), not n².
+// Look-up by name goes through a hash index (a short list is scanned), so a name is found
+// or added in O(1); added names wait in an unsorted tail and are merged into their sorted
+// places only when a position is asked for, so that building a list of n names costs
+// O(n log n), not n².
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -74,6 +75,19 @@ public:
         const int32_t at = Lookup(name);
         return at >= 0 ? &FEntries[static_cast<size_t>(at)].Item : nullptr;
     }
+    // FindItem with a hint of where the name was last time: a caller that looks the same
+    // name up again and again (a token of a routine, in each call's own scope) keeps the
+    // hint, and finds the name at once while the list keeps its order.
+    TItem* FindItemHinted(std::string_view name, int32_t& hint) {
+        if (hint >= 0 && static_cast<size_t>(hint) < FEntries.size() && FEntries[static_cast<size_t>(hint)].Name == name)
+            return &FEntries[static_cast<size_t>(hint)].Item;
+        const int32_t at = Lookup(name);
+        if (at < 0) return nullptr;
+        hint = at;
+        return &FEntries[static_cast<size_t>(at)].Item;
+    }
+    // Where AppendEntry put its name (or found it), for a hint.
+    int32_t LastAppended() const { return FLastAppended; }
 
 protected:
     // Inserts at the sorted place; an existing name keeps its entry (the new item is
@@ -86,25 +100,30 @@ protected:
     // Adds the name unless present and returns its item (valid until the list changes);
     // its sorted place is found later.
     TItem& AppendEntry(std::string name, TItem item) {
-        const uint64_t hash = HashMacroName(name, FCaseSensitive);
-        const int32_t at = LookupHashed(name, hash);
+        const bool indexed = !FSlots.empty();
+        const uint64_t hash = indexed ? HashMacroName(name, FCaseSensitive) : 0;
+        const int32_t at = indexed ? LookupHashed(name, hash) : Scan(name);
+        FLastAppended = at;
         if (at >= 0) return FEntries[static_cast<size_t>(at)].Item;
         // In order after the sorted part: it stays sorted (copies add names in order).
         const bool inOrder = FSorted == FEntries.size() &&
                              (FEntries.empty() || CompareMacroNames(FEntries.back().Name, name, FCaseSensitive) < 0);
         FEntries.push_back(TEntry{std::move(name), std::move(item)});
         if (inOrder) FSorted = FEntries.size();
-        IndexAdd(static_cast<int32_t>(FEntries.size() - 1), hash);
+        FLastAppended = static_cast<int32_t>(FEntries.size() - 1);
+        IndexAdd(FLastAppended, hash);
         return FEntries.back().Item;
     }
     void DeleteEntry(int64_t index) {
         const size_t at = Checked(index);
         Sorted();
         const int32_t removed = static_cast<int32_t>(at);
-        FSlots[SlotOf(removed)] = Deleted;
-        ++FDeletedSlots;
-        for (int32_t& slot : FSlots)
-            if (slot > removed) --slot;
+        if (!FSlots.empty()) {
+            FSlots[SlotOf(removed)] = Deleted;
+            ++FDeletedSlots;
+            for (int32_t& slot : FSlots)
+                if (slot > removed) --slot;
+        }
         FEntries.erase(FEntries.begin() + removed);
         FSorted = FEntries.size();
     }
@@ -135,15 +154,25 @@ private:
     // Below this many waiting names each goes to its place on its own; above, they are
     // sorted together and merged.
     static constexpr size_t FewPending = 8;
+    // Lists up to this long are scanned, without a hash index.
+    static constexpr size_t ScanLimit = 8;
 
     size_t Checked(int64_t index) const {
         return static_cast<size_t>(CheckedIndex(index, 0, static_cast<int64_t>(FEntries.size()) - 1));
     }
     bool Less(const TEntry& a, const TEntry& b) const { return CompareMacroNames(a.Name, b.Name, FCaseSensitive) < 0; }
 
-    int32_t Lookup(std::string_view name) const { return LookupHashed(name, HashMacroName(name, FCaseSensitive)); }
+    int32_t Lookup(std::string_view name) const {
+        if (FSlots.empty()) return Scan(name);
+        return LookupHashed(name, HashMacroName(name, FCaseSensitive));
+    }
+    int32_t Scan(std::string_view name) const {
+        for (size_t k = 0; k < FEntries.size(); ++k)
+            if (CompareMacroNames(FEntries[k].Name, name, FCaseSensitive) == 0) return static_cast<int32_t>(k);
+        return -1;
+    }
     int32_t LookupHashed(std::string_view name, uint64_t hash) const {
-        if (FSlots.empty()) return -1;
+        if (FSlots.empty()) return Scan(name);
         const size_t mask = FSlots.size() - 1;
         for (size_t i = static_cast<size_t>(hash) & mask;; i = (i + 1) & mask) {
             const int32_t slot = FSlots[i];
@@ -159,7 +188,12 @@ private:
         while (FSlots[i] != at) i = (i + 1) & mask;
         return i;
     }
+    // hash: the name's, when the index was there before the name came.
     void IndexAdd(int32_t at, uint64_t hash) {
+        if (FSlots.empty()) {
+            if (FEntries.size() > ScanLimit) Rehash();
+            return;
+        }
         // At most half the slots in use (deleted ones count) keeps probes short.
         if ((FEntries.size() + FDeletedSlots) * 2 > FSlots.size()) {
             Rehash();
@@ -174,6 +208,11 @@ private:
         FSlots[i] = at;
     }
     void Rehash() const {
+        if (FEntries.size() <= ScanLimit) {
+            FSlots.clear();
+            FDeletedSlots = 0;
+            return;
+        }
         size_t size = 16;
         while (size < FEntries.size() * 2 + 2) size *= 2;
         FSlots.assign(size, Empty);
@@ -218,4 +257,5 @@ private:
     mutable size_t FSorted = 0;           // FEntries[0..FSorted) are in order
     mutable std::vector<int32_t> FSlots;  // hash index: entry indexes, Empty or Deleted
     mutable size_t FDeletedSlots = 0;
+    int32_t FLastAppended = -1;
 };

@@ -75,7 +75,7 @@ TVariable* TExec::FindVariable(TToken* token) {
     if (token->Code == 'l') {
         TVarStrings* scope = Vars->CurrentScope();
         if (!scope) RaiseAt("メインルーチンで局所変数を使用しています", token);
-        TVariable* variable = scope->Lookup(token->Text, nullptr, false, declaring);
+        TVariable* variable = scope->LookupHinted(token->Text, declaring, Node->TokenState(State).NameHint);
         if (!variable) RaiseAt(token->Text + NotDefinedText, token);
         return variable;
     }

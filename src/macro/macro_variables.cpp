@@ -179,6 +179,16 @@ TVariable* TVarStrings::Lookup(const std::string& name, bool* refFlag, bool asAr
     return result;
 }
 
+TVariable* TVarStrings::LookupHinted(const std::string& name, bool create, int32_t& hint) {
+    if (const TVarEntry* found = FindItemHinted(name, hint)) return found->Var.get();
+    if (!create && !AutoCreate) return nullptr;
+    TVarPtr variable = NewVariable();
+    TVariable* result = variable.get();
+    AppendEntry(name, TVarEntry{std::move(variable), false});
+    hint = LastAppended();
+    return result;
+}
+
 void TVarStrings::PutRef(const std::string& name, TVariable* variable) {
     if (!variable) return;
     TVarPtr shared = SharedVariable(variable);

@@ -96,6 +96,9 @@ public:
     // owned; otherwise none.
     TVariable* Lookup(const std::string& name, bool* refFlag = nullptr, bool asArgs = false,
                       bool create = false);
+    // Lookup without reference flag or arguments array, with a hint of where the name was
+    // (see FindItemHinted), updated.
+    TVariable* LookupHinted(const std::string& name, bool create, int32_t& hint);
     // Makes name refer to a variable owned elsewhere (replacing an owned one).
     void PutRef(const std::string& name, TVariable* variable);
     // Frees the variable when owned and removes the name.

@@ -138,6 +138,8 @@ TEST(BuiltinsPrograms, Eval) {
         // exit ends only the evaluation; functions it defines stay for the run.
         {"out(eval(\"1; exit; 2\")); out(5);", "1|5", ""},
         {"out(eval(\"function g { 4; } 1\")); out(g);", "1|4", ""},
+        // Locals an evaluation creates inside a function are that call's own.
+        {"function f { eval(\"#y = #[0] * 2\"); #y + 1; } out(f(1), f(5), defined($y));", "3 11 0", ""},
     }, "|");
     RunPrograms<TBiMLp>({
         {"var x; begin x := 4; out(Eval('x * 2')) end", "8", ""},
