@@ -108,6 +108,7 @@ protected:
         // In order after the sorted part: it stays sorted (copies add names in order).
         const bool inOrder = FSorted == FEntries.size() &&
                              (FEntries.empty() || CompareMacroNames(FEntries.back().Name, name, FCaseSensitive) < 0);
+        if (FEntries.capacity() == 0) FEntries.reserve(4);  // a call's scope holds a few names
         FEntries.push_back(TEntry{std::move(name), std::move(item)});
         if (inOrder) FSorted = FEntries.size();
         FLastAppended = static_cast<int32_t>(FEntries.size() - 1);
@@ -168,8 +169,12 @@ private:
     }
     int32_t Scan(std::string_view name) const {
         for (size_t k = 0; k < FEntries.size(); ++k)
-            if (CompareMacroNames(FEntries[k].Name, name, FCaseSensitive) == 0) return static_cast<int32_t>(k);
+            if (SameName(FEntries[k].Name, name)) return static_cast<int32_t>(k);
         return -1;
+    }
+    // Names that compare equal have the same length; most are the same bytes too.
+    bool SameName(std::string_view a, std::string_view b) const {
+        return a.size() == b.size() && (a == b || CompareMacroNames(a, b, FCaseSensitive) == 0);
     }
     int32_t LookupHashed(std::string_view name, uint64_t hash) const {
         if (FSlots.empty()) return Scan(name);
@@ -177,8 +182,7 @@ private:
         for (size_t i = static_cast<size_t>(hash) & mask;; i = (i + 1) & mask) {
             const int32_t slot = FSlots[i];
             if (slot == Empty) return -1;
-            if (slot >= 0 && CompareMacroNames(FEntries[static_cast<size_t>(slot)].Name, name, FCaseSensitive) == 0)
-                return slot;
+            if (slot >= 0 && SameName(FEntries[static_cast<size_t>(slot)].Name, name)) return slot;
         }
     }
     // The slot that holds entry index at.
