@@ -102,12 +102,9 @@ void TExec::EvalElement(TToken* token, TVariable* variable) {
         TVItem subscript = link < 1 ? Values.PopFirst() : Values.Pop();
         if (subscript.IsKey()) {
             const std::string key = subscript.Value()->AsString();
-            if (TVariable* found = element->FindKey(key)) {
-                element = found;
-            } else {
-                element = element->KeyElement(key);
-                TempKeys.push_back(TTempKey{element->weak_from_this(), key});
-            }
+            bool created = false;
+            element = element->KeyElement(key, &created);
+            if (created) TempKeys.push_back(TTempKey{element->weak_from_this(), key});
         } else {
             int64_t index = 0;
             try {

@@ -80,12 +80,14 @@ TVariable* TVariable::ElementAt(int64_t index) {
     return result;
 }
 
-TVariable* TVariable::KeyElement(const std::string& key) {
+TVariable* TVariable::KeyElement(const std::string& key, bool* created) {
     MakeArray(true);
+    if (created) *created = false;
     if (TVariable* existing = Keys->ElementByKey(key)) return existing;
     TVarPtr element = NewVariable(this);
     TVariable* result = element.get();
     Keys->Add(key, std::move(element));
+    if (created) *created = true;
     return result;
 }
 

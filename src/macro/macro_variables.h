@@ -40,8 +40,9 @@ public:
     // Index outside 0..MaxElementIndex: none. Otherwise makes this an array and returns
     // the element at index, creating it (and holes below it) when missing.
     TVariable* ElementAt(int64_t index);
-    // Makes this an array and returns the keyed element, creating it when missing.
-    TVariable* KeyElement(const std::string& key);
+    // Makes this an array and returns the keyed element, creating it when missing (and
+    // then setting created when given).
+    TVariable* KeyElement(const std::string& key, bool* created = nullptr);
     // The keyed element, or none.
     TVariable* FindKey(const std::string& key) const;
     // Makes this an array and inserts a new empty element at index (at the end when
