@@ -162,6 +162,12 @@ private:
     // Does "+" and the "=" after it as one append when they add to the text of the very
     // variable they assign; false (nothing done) otherwise.
     bool AppendInPlace(TValue& right);
+    // The quick part of AppendInPlace's test, inline: the left operand is a text.
+    bool LeftIsText() const {
+        const int32_t count = Values.Count();
+        const TValue* left = count >= 2 ? Values.Item(count - 2).Value : nullptr;
+        return left && left->Kind == TValue::vkText;
+    }
     void EvalAssignment(TToken* token, char combine);
     void EvalStep(TToken* token, char code);
     void EvalSkip(char code);

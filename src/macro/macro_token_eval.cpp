@@ -340,7 +340,7 @@ void TExec::EvalOperator(TToken* token) {
                 if (fault != TOperatorFault::None) RaiseAt(OperatorFaultText(fault), token);
             } else if (IsBinaryOperator(code)) {
                 TValue* right = Values.TopOperand();
-                if (code == '+' && AppendInPlace(*right)) return;
+                if (code == '+' && LeftIsText() && AppendInPlace(*right)) return;
                 const TVEntry& leftEntry = Values.LeftOperand();
                 TValue* left = leftEntry.Value;
                 TValue* result = leftEntry.Tag == TVEntry::Temp ? left : Values.NewValue();
