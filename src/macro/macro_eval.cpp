@@ -42,9 +42,20 @@ TOperatorFault Binary(char code, TValue& left, TValue& right, TValue& out) {
     switch (code) {
         case '+': {
             if (IsText(left) || IsText(right)) {
+                if (&out == &left && IsText(left)) {
+                    // A chain of joins grows one buffer.
+                    const std::string tail = right.AsString();
+                    left.Text += tail;
+                    left.Number = 0;
+                    left.Valid = TValue::ValidText;
+                    return TOperatorFault::None;
+                }
                 std::string joined = left.AsString();
                 joined += right.AsString();
-                out.SetString(joined);
+                out.Clear();
+                out.Text = std::move(joined);
+                out.Kind = TValue::vkText;
+                out.Valid = TValue::ValidText;
                 return TOperatorFault::None;
             }
             const double a = left.AsNumber(), b = right.AsNumber();

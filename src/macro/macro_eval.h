@@ -39,7 +39,8 @@ char CompoundOperator(char code);
 
 // result := op operand; result may be the operand itself.
 TOperatorFault ApplyUnaryOperator(char code, TValue& operand, TValue& result);
-// result := left op right; result may be left itself. With "/" and div a right operand of 0
+// result := left op right; result may be left itself, and is never a variable (it is not
+// told of the assignment). With "/" and div a right operand of 0
 // the result is left as it is.
 TOperatorFault ApplyBinaryOperator(char code, TValue& left, TValue& right, TValue& result);
 

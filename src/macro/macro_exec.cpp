@@ -60,6 +60,23 @@ void TExec::CloseCalls() {
 // Run loop
 
 bool TExec::Execute() {
+    try {
+        const bool ended = ExecuteSteps();
+        if (FLastVariable) SettleLastValue();
+        return ended;
+    } catch (...) {
+        if (FLastVariable) SettleLastValue();
+        throw;
+    }
+}
+
+void TExec::SettleLastValue() {
+    const TVarPtr variable = std::move(FLastVariable);
+    FLastVariable.reset();
+    Owner->ExecLastValue().Assign(*variable);
+}
+
+bool TExec::ExecuteSteps() {
     Owner->MakeCurrent();
     Steps = 0;
     for (;;) {
@@ -323,6 +340,7 @@ void TExec::StepForTo() {
         return;
     }
     TVariable* counter = ForToCounter();
+    if (FLastVariable.get() == counter) SettleLastValue();  // the body's last value
     try {
         const double step = saved.Empty() ? 0 : saved.Item(saved.Count() - 1).Value->AsNumber();
         counter->SetNumber(counter->AsNumber() + step);
@@ -407,12 +425,19 @@ void TExec::StepTokens() {
 
 void TExec::CompleteTokens() {
     switch (Node->NodeType) {
-        case TNode::ntExpression:
-            LastValue().Assign(*Values.TopOperand());
+        case TNode::ntExpression: {
+            TValue* value = Values.TopOperand();
+            if (Values.TopIsVariable() && (value->Kind == TValue::vkText || value->Kind == TValue::vkArray)) {
+                FLastVariable = SharedVariable(static_cast<TVariable*>(value));
+            } else {
+                FLastVariable.reset();
+                Owner->ExecLastValue().Assign(*value);
+            }
             Values.DropTop();
             Return();
             if (!TempKeys.empty()) DropTempKeys();
             break;
+        }
         case TNode::ntParam: {
             TVariable* arguments = Vars->FindVar(Vars->ArgsName);
             const int32_t passed = arguments ? arguments->ArrayCount() : 0;
@@ -432,7 +457,7 @@ void TExec::DropTempKeys() {
         if (!element || element->Kind != TValue::vkUndefined || !element->Parent) continue;
         TVariable* parent = element->Parent;
         int32_t place = 0;
-        if (parent->Keys && parent->Keys->Find(temp.Key, place) && parent->Keys->Element(place) == element.get())
+        if (parent->Keys && parent->Keys->ElementByKey(temp.Key) == element.get() && parent->Keys->Find(temp.Key, place))
             parent->DeleteKey(place);
     }
     TempKeys.clear();

@@ -92,7 +92,10 @@ public:
     // Raise EExecError at a token's (or a node's) line and position.
     [[noreturn]] void RaiseAt(const std::string& message, const TToken* token) const;
     [[noreturn]] void RaiseAtNode(const std::string& message, const TNode* node) const;
-    TValue& LastValue() { return Owner->ExecLastValue(); }
+    TValue& LastValue() {
+        if (FLastVariable) SettleLastValue();
+        return Owner->ExecLastValue();
+    }
 
 private:
     // A macro-function call in progress: its tree is held while it runs, and the caller's
@@ -156,6 +159,15 @@ private:
     void ResolveFunction(TToken* token, TTokenState& state);
     void EvalCall(TToken* token, TTokenState& state);
     void EvalOperator(TToken* token);
+    // Does "+" and the "=" after it as one append when they add to the text of the very
+    // variable they assign; false (nothing done) otherwise.
+    bool AppendInPlace(TValue& right);
+    // The quick part of AppendInPlace's test, inline: the left operand is a text.
+    bool LeftIsText() const {
+        const int32_t count = Values.Count();
+        const TValue* left = count >= 2 ? Values.Item(count - 2).Value : nullptr;
+        return left && left->Kind == TValue::vkText;
+    }
     void EvalAssignment(TToken* token, char combine);
     void EvalStep(TToken* token, char code);
     void EvalSkip(char code);
@@ -163,6 +175,15 @@ private:
     void TraceCall(TToken* token, TVariable& args) const;
     TVariable* TopVariable(TToken* token);
 
+    // The run loop of Execute.
+    bool ExecuteSteps();
+    // A statement whose value is a text or array variable leaves the variable here rather
+    // than a copy in the last value (a loop that grows a text would copy it every time);
+    // the copy is made when the last value is read, when Execute returns, and before the
+    // run changes that variable outside an expression (a for-to counter, a declaration).
+    void SettleLastValue();
+
+    TVarPtr FLastVariable;
     std::vector<TTempKey> TempKeys;
     std::vector<TCallRecord> FCalls;
     TValue FScratch;

@@ -15,6 +15,7 @@
 // its old tree is gone).
 struct TTokenState {
     uint64_t VarChangeCount = 0;
+    int32_t NameHint = -1;  // where the token's local name sat in the last scope it was found in
     std::weak_ptr<TNode> Function;
 };
 

@@ -33,3 +33,17 @@ int CompareMacroNames(std::string_view a, std::string_view b, bool caseSensitive
     if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
     return caseSensitive ? caseOrder : 0;
 }
+
+uint64_t HashMacroName(std::string_view name, bool caseSensitive) {
+    // FNV-1a over the bytes, letters folded as the comparison folds them.
+    uint64_t hash = 14695981039346656037ull;
+    bool trail = false;
+    for (const char ch : name) {
+        auto c = static_cast<unsigned char>(ch);
+        const bool lead = !trail && IsSjisLeadByte(c);
+        if (!caseSensitive && !trail && c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
+        hash = (hash ^ c) * 1099511628211ull;
+        trail = lead;
+    }
+    return hash ^ (hash >> 29);
+}

@@ -75,7 +75,7 @@ TVariable* TExec::FindVariable(TToken* token) {
     if (token->Code == 'l') {
         TVarStrings* scope = Vars->CurrentScope();
         if (!scope) RaiseAt("メインルーチンで局所変数を使用しています", token);
-        TVariable* variable = scope->Lookup(token->Text, nullptr, false, declaring);
+        TVariable* variable = scope->LookupHinted(token->Text, declaring, Node->TokenState(State).NameHint);
         if (!variable) RaiseAt(token->Text + NotDefinedText, token);
         return variable;
     }
@@ -102,12 +102,9 @@ void TExec::EvalElement(TToken* token, TVariable* variable) {
         TVItem subscript = link < 1 ? Values.PopFirst() : Values.Pop();
         if (subscript.IsKey()) {
             const std::string key = subscript.Value()->AsString();
-            if (TVariable* found = element->FindKey(key)) {
-                element = found;
-            } else {
-                element = element->KeyElement(key);
-                TempKeys.push_back(TTempKey{element->weak_from_this(), key});
-            }
+            bool created = false;
+            element = element->KeyElement(key, &created);
+            if (created) TempKeys.push_back(TTempKey{element->weak_from_this(), key});
         } else {
             int64_t index = 0;
             try {
@@ -343,6 +340,7 @@ void TExec::EvalOperator(TToken* token) {
                 if (fault != TOperatorFault::None) RaiseAt(OperatorFaultText(fault), token);
             } else if (IsBinaryOperator(code)) {
                 TValue* right = Values.TopOperand();
+                if (code == '+' && LeftIsText() && AppendInPlace(*right)) return;
                 const TVEntry& leftEntry = Values.LeftOperand();
                 TValue* left = leftEntry.Value;
                 TValue* result = leftEntry.Tag == TVEntry::Temp ? left : Values.NewValue();
@@ -358,6 +356,27 @@ void TExec::EvalOperator(TToken* token) {
     ++State;
 }
 
+bool TExec::AppendInPlace(TValue& right) {
+    // "v := v + x" with v a text: x goes onto the end of v's own text rather than into a
+    // copy that then replaces it. Both tokens are done here.
+    const int32_t count = Values.Count();
+    if (count < 3) return false;
+    const TVEntry& left = Values.Item(count - 2);
+    const TVEntry& target = Values.Item(count - 3);
+    if (left.Tag != TVEntry::Variable || target.Tag != TVEntry::Variable || left.Value != target.Value ||
+        left.Link != 0 || left.Value->Kind != TValue::vkText)
+        return false;
+    const TToken* next = Node->Token(State + 1);
+    if (!next || next->Kind != 'O' || next->Code != '=') return false;
+    auto* variable = static_cast<TVariable*>(target.Value);
+    const std::string tail = right.AsString();  // right may be the variable itself
+    Values.DropTop();
+    Values.DropTop();
+    variable->AppendText(tail);
+    State += 2;
+    return true;
+}
+
 void TExec::EvalAssignment(TToken* token, char combine) {
     // The target stays on the stack as the value of the assignment.
     TValue* value = Values.TopOperand();
@@ -370,6 +389,8 @@ void TExec::EvalAssignment(TToken* token, char combine) {
     TOperatorFault fault = TOperatorFault::None;
     if (!combine) {
         target->Assign(*value);
+    } else if (combine == '+' && target->Kind == TValue::vkText) {
+        target->AppendText(value->AsString());
     } else {
         fault = ApplyBinaryOperator(combine, *target, *value, FScratch);
         if (fault == TOperatorFault::None) target->Assign(FScratch);
@@ -419,6 +440,11 @@ void TExec::EvalDeclaration(TToken* token) {
         TVItem name = Values.PopRaw();
         TVariable* variable = name.Variable();
         if (!variable) continue;
+        // Declarations assign outside any expression: a last value left in the variable
+        // (or in the array it is an element of) is taken first.
+        if (FLastVariable)
+            for (TVariable* v = variable; v; v = v->Parent)
+                if (v == FLastVariable.get()) SettleLastValue();
         const int64_t i = static_cast<int64_t>(ParamIndex) + below;
         if (!isParam) {
             // A name written with sizes arrives as its innermost element: the sizes are the

@@ -247,8 +247,9 @@ int32_t TKeyList::IndexOfElement(const TVariable* variable) const {
 
 std::vector<TVarPtr> TKeyList::TakeAll() {
     std::vector<TVarPtr> taken;
-    for (auto& entry : Entries()) taken.push_back(std::move(entry.Item));
-    Entries().clear();
+    auto entries = TakeEntries();
+    taken.reserve(entries.size());
+    for (auto& entry : entries) taken.push_back(std::move(entry.Item));
     return taken;
 }
 
@@ -373,10 +374,9 @@ void TValue::AdoptCopy(TValue& copy) {
         keys->TakeAll();
         for (auto& item : items) {
             item.second->Parent = parent;
-            int32_t place = 0;
-            if (Keys->Find(item.first, place)) {
-                Detach(Keys->Element(place), false);
-                Keys->Objects(place) = std::move(item.second);
+            if (TVarPtr* existing = Keys->FindItem(item.first)) {
+                Detach(existing->get(), false);
+                *existing = std::move(item.second);
             } else {
                 Keys->Add(item.first, std::move(item.second));
             }

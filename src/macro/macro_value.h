@@ -90,13 +90,18 @@ private:
 class TKeyList : public TSortedStrings<TVarPtr> {
 public:
     TKeyList() : TSortedStrings<TVarPtr>(false) {}
-    // Inserts the key with its element unless present; returns its place.
-    int32_t Add(const std::string& key, TVarPtr element) { return AddEntry(key, std::move(element)); }
+    // Inserts the key with its element unless present.
+    void Add(const std::string& key, TVarPtr element) { AppendEntry(key, std::move(element)); }
+    // The keyed element, or none.
+    TVariable* ElementByKey(std::string_view key) const {
+        const TVarPtr* found = FindItem(key);
+        return found ? found->get() : nullptr;
+    }
     void Delete(int64_t position) { DeleteEntry(position); }
     TVariable* Element(int64_t position) const { return Objects(position).get(); }
     // Where the variable sits, or -1.
     int32_t IndexOfElement(const TVariable* variable) const;
-    // Empties the list and hands over its elements.
+    // Empties the list and hands over its elements, in no particular order.
     std::vector<TVarPtr> TakeAll();
 };
 

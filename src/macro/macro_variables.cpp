@@ -63,6 +63,13 @@ void TVariable::Assign(const TValue& source) {
     ReportAssignment();
 }
 
+void TVariable::AppendText(const std::string& tail) {
+    Text += tail;
+    Number = 0;
+    Valid = ValidText;
+    ReportAssignment();
+}
+
 TVariable* TVariable::ElementAt(int64_t index) {
     if (index < 0 || index > MaxElementIndex) return nullptr;
     MakeArray(false);
@@ -73,20 +80,20 @@ TVariable* TVariable::ElementAt(int64_t index) {
     return result;
 }
 
-TVariable* TVariable::KeyElement(const std::string& key) {
+TVariable* TVariable::KeyElement(const std::string& key, bool* created) {
     MakeArray(true);
-    int32_t place = 0;
-    if (Keys->Find(key, place)) return Keys->Element(place);
+    if (created) *created = false;
+    if (TVariable* existing = Keys->ElementByKey(key)) return existing;
     TVarPtr element = NewVariable(this);
     TVariable* result = element.get();
     Keys->Add(key, std::move(element));
+    if (created) *created = true;
     return result;
 }
 
 TVariable* TVariable::FindKey(const std::string& key) const {
     if (!IsArray() || !Keys) return nullptr;
-    int32_t place = 0;
-    return Keys->Find(key, place) ? Keys->Element(place) : nullptr;
+    return Keys->ElementByKey(key);
 }
 
 TVariable* TVariable::InsertElement(int64_t index) {
@@ -151,7 +158,7 @@ TVarStrings::TVarStrings(bool caseSensitive, bool autoCreate)
     : TSortedStrings<TVarEntry>(caseSensitive), AutoCreate(autoCreate), FChangeCount(NextChangeCount()) {}
 
 TVarStrings::~TVarStrings() {
-    for (const auto& entry : Entries()) KeepWhilePinned(entry.Item);
+    for (const auto& entry : UnorderedEntries()) KeepWhilePinned(entry.Item);
 }
 
 void TVarStrings::KeepWhilePinned(const TVarEntry& entry) {
@@ -162,28 +169,36 @@ void TVarStrings::KeepWhilePinned(const TVarEntry& entry) {
 }
 
 TVariable* TVarStrings::Lookup(const std::string& name, bool* refFlag, bool asArgs, bool create) {
-    int32_t place = 0;
-    if (Find(name, place)) {
-        if (refFlag) *refFlag = Objects(place).Ref;
-        return Objects(place).Var.get();
+    if (const TVarEntry* found = FindItem(name)) {
+        if (refFlag) *refFlag = found->Ref;
+        return found->Var.get();
     }
     if (refFlag) *refFlag = false;
     if (!create && !AutoCreate) return nullptr;
     TVarPtr variable = asArgs ? TVarPtr(std::make_shared<TArgs>()) : NewVariable();
     TVariable* result = variable.get();
-    AddEntry(name, TVarEntry{std::move(variable), false});
+    AppendEntry(name, TVarEntry{std::move(variable), false});
+    return result;
+}
+
+TVariable* TVarStrings::LookupHinted(const std::string& name, bool create, int32_t& hint) {
+    if (const TVarEntry* found = FindItemHinted(name, hint)) return found->Var.get();
+    if (!create && !AutoCreate) return nullptr;
+    TVarPtr variable = NewVariable();
+    TVariable* result = variable.get();
+    AppendEntry(name, TVarEntry{std::move(variable), false});
+    hint = LastAppended();
     return result;
 }
 
 void TVarStrings::PutRef(const std::string& name, TVariable* variable) {
     if (!variable) return;
     TVarPtr shared = SharedVariable(variable);
-    int32_t place = 0;
-    if (Find(name, place)) {
-        KeepWhilePinned(Objects(place));
-        Objects(place) = TVarEntry{std::move(shared), true};
+    if (TVarEntry* found = FindItem(name)) {
+        KeepWhilePinned(*found);
+        *found = TVarEntry{std::move(shared), true};
     } else {
-        AddEntry(name, TVarEntry{std::move(shared), true});
+        AppendEntry(name, TVarEntry{std::move(shared), true});
     }
     FChangeCount = NextChangeCount();
 }
@@ -215,12 +230,10 @@ TVarStrings* TVarTable::CurrentScope() const {
 }
 
 TVariable* TVarTable::FindVar(const std::string& name) {
-    if (TVarStrings* scope = CurrentScope()) {
-        const int32_t place = scope->IndexOf(name);
-        if (place >= 0) return scope->Variable(place);
-    }
-    const int32_t place = IndexOf(name);
-    return place >= 0 ? Variable(place) : nullptr;
+    if (TVarStrings* scope = CurrentScope())
+        if (const TVarEntry* found = scope->FindItem(name)) return found->Var.get();
+    const TVarEntry* found = FindItem(name);
+    return found ? found->Var.get() : nullptr;
 }
 
 TVariable* TVarTable::GetVar(const std::string& name, bool global) {

@@ -33,12 +33,16 @@ public:
     void SetNumber(double x) override;
     void SetString(const std::string& s) override;
     void Assign(const TValue& source) override;
+    // A text variable: appends tail in place (the buffer grows geometrically, so a text
+    // built by repeated appends costs linear time) and reports the assignment.
+    void AppendText(const std::string& tail);
 
     // Index outside 0..MaxElementIndex: none. Otherwise makes this an array and returns
     // the element at index, creating it (and holes below it) when missing.
     TVariable* ElementAt(int64_t index);
-    // Makes this an array and returns the keyed element, creating it when missing.
-    TVariable* KeyElement(const std::string& key);
+    // Makes this an array and returns the keyed element, creating it when missing (and
+    // then setting created when given).
+    TVariable* KeyElement(const std::string& key, bool* created = nullptr);
     // The keyed element, or none.
     TVariable* FindKey(const std::string& key) const;
     // Makes this an array and inserts a new empty element at index (at the end when
@@ -93,6 +97,9 @@ public:
     // owned; otherwise none.
     TVariable* Lookup(const std::string& name, bool* refFlag = nullptr, bool asArgs = false,
                       bool create = false);
+    // Lookup without reference flag or arguments array, with a hint of where the name was
+    // (see FindItemHinted), updated.
+    TVariable* LookupHinted(const std::string& name, bool create, int32_t& hint);
     // Makes name refer to a variable owned elsewhere (replacing an owned one).
     void PutRef(const std::string& name, TVariable* variable);
     // Frees the variable when owned and removes the name.

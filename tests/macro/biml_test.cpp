@@ -250,6 +250,9 @@ TEST(BimlTest, WatchedVariablesReportEveryAssignmentInBothSyntaxes) {
                "watch(1, a[1]); a[1] := 'p' end",
          {"** x:5", "** x:6", "** a[1]:'p'"}},
         {false, "watch(1, $x); $x = 3; $x++; watch(0, $x); $x = 0;", {"** $x:3", "** $x:4"}},
+        // Appends to a text report like any other assignment.
+        {true, "var s = 'a'; begin watch(1, s); s := s + 'b'; s := s + 1 end", {"** s:'ab'", "** s:'ab1'"}},
+        {false, "$s = \"a\"; watch(1, $s); $s += \"b\"; $s = $s + $s;", {"** $s:\"ab\"", "** $s:\"abab\""}},
     };
     for (const TWatchCase& c : cases) {
         TStringList lines;
@@ -574,6 +577,27 @@ TEST(BimlTest, LastValueHoldsTheLastExpressionOfTheRun) {
     EXPECT_EQ(biml.LastValue.AsNumber(), 3);
     EXPECT_EQ(biml.Run(""), 0);
     EXPECT_EQ(biml.LastValue.AsNumber(), 0);  // undefined again for a new run
+
+    // A text or array variable as the last value: its value as that statement left it,
+    // whatever the run did to the variable after.
+    const struct {
+        const char* Source;
+        const char* Text;
+    } cases[] = {
+        {"var s; begin s := 'ab'; s := s + 'c' end", "abc"},
+        {"var i; begin for i := 1 to 2 do i := i + '' end", "2"},  // not the stepped counter
+        {"var a; begin a[0] := 1; a[1] := 'q'; a end", "1,q"},
+    };
+    for (const auto& c : cases) {
+        TBiMLp pascal;
+        Prepare(pascal);
+        EXPECT_EQ(pascal.Run(c.Source), 0) << pascal.ErrorText;
+        EXPECT_EQ(pascal.LastValue.AsString(), c.Text) << c.Source;
+    }
+    // A function's value is its local's text, taken before the local goes.
+    EXPECT_EQ(biml.Run("function f { #s = \"a\"; #s += \"b\"; } out(f); $t = f; $t += \"!\"; $t;"), 0);
+    EXPECT_EQ(Joined(), "ab");
+    EXPECT_EQ(biml.LastValue.AsString(), "ab!");
 }
 
 namespace {

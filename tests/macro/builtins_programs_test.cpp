@@ -107,6 +107,28 @@ TEST(BuiltinsPrograms, SparseArraysSortAndGrepByTheirElements) {
     }, "|");
 }
 
+// Keys list in their sorted order however they were added, read and deleted in between.
+TEST(BuiltinsPrograms, KeyedElementsKeepTheirOrderThroughInsertsAndDeletes) {
+    RunPrograms<TBiML>({
+        {"$h{\"b\"} = 2; $h{\"a\"} = 1; $h{\"c\"} = 3; grep($h, \"$_ != 1\"); $h{\"aa\"} = 4;"
+         " out($h, keys($k, $h), $k);",
+         "4,2,3 3 aa,b,c", ""},
+        // A missing key read between inserts leaves nothing behind; case does not make a new key.
+        {"$h{\"y\"} = 1; out(defined($h{\"q\"})); $h{\"X\"} = 2; $h{\"x\"} = 3; $h{\"1\"} = 0;"
+         " out($h, keys($k, $h), $k);",
+         "0|0,3,1 3 1,X,y", ""},
+        // Thirty keys added last to first, then every third one dropped.
+        {"for ($i = 30; $i > 0; $i--) $h{\"k\" + ($i < 10 ? \"0\" : \"\") + $i} = $i;"
+         " grep($h, \"$_ % 3\"); out($h);",
+         "1,2,4,5,7,8,10,11,13,14,16,17,19,20,22,23,25,26,28,29", ""},
+    }, "|");
+    RunPrograms<TBiMLp>({
+        {"var h, k; begin h[\"'b'\"] := 2; h[\"'a'\"] := 1; h[\"'c'\"] := 3; Grep(h, '_ <> 1');"
+         " h[\"'aa'\"] := 4; out(h, GetKeys(k, h), k) end",
+         "4,2,3 3 aa,b,c", ""},
+    }, "|");
+}
+
 TEST(BuiltinsPrograms, Eval) {
     RunPrograms<TBiML>({
         {"$x = 4; out(eval(\"$x * 2\"), eval(\"$y = 3\"), $y);", "8 3 3", ""},
@@ -116,6 +138,8 @@ TEST(BuiltinsPrograms, Eval) {
         // exit ends only the evaluation; functions it defines stay for the run.
         {"out(eval(\"1; exit; 2\")); out(5);", "1|5", ""},
         {"out(eval(\"function g { 4; } 1\")); out(g);", "1|4", ""},
+        // Locals an evaluation creates inside a function are that call's own.
+        {"function f { eval(\"#y = #[0] * 2\"); #y + 1; } out(f(1), f(5), defined($y));", "3 11 0", ""},
     }, "|");
     RunPrograms<TBiMLp>({
         {"var x; begin x := 4; out(Eval('x * 2')) end", "8", ""},

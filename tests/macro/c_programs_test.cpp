@@ -13,6 +13,11 @@ TEST(CPrograms, FunctionsRecurseWithTheirOwnLocals) {
         {"function f { if (#[0]) 5; } out(f(1)); out(f(0));", "5,0", "", 0, 0},
         {"function g { $i = 0; while ($i < 3) $i++; } out(g);", "0", "", 0, 0},
         {"function h { 7; return; 8; } out(h);", "7", "", 0, 0},
+        // Calls whose locals come in different orders each find their own.
+        {"function f { if (#[0]) { #a = 1; #b = 2; } else { #b = 3; #a = 4; } #a * 10 + #b; }"
+         " out(f(1)); out(f(0)); out(f(1)); out(f(0));",
+         "12,43,12,43", "", 0, 0},
+        {"function r { #d = #[0]; if (#d < 40) r(#d + 1) + #d; else 0; } out(r(0));", "780", "", 0, 0},
         // Every argument arrives in "#"; a bare name calls without arguments.
         {"function n { #[0] + #[1] + #[2]; } out(n(1, 2, 3)); function z { 4; } out(z * 2);", "6,8", "", 0, 0},
     });
@@ -37,8 +42,19 @@ TEST(CPrograms, StatementsAndOperatorsTogether) {
     });
 }
 
+TEST(CPrograms, TextsAndArraysAreCopiedOnAssignment) {
+    RunPrograms<TBiML>({
+        {"$s = \"ab\"; $t = $s; $s = $s + \"x\"; $s += \"y\"; out($t, $s);", "ab abxy", "", 0, 0},
+        {"$s = 2; $s += \"x\"; $t = 3; $t = $t + 4; out($s, $t);", "2x 7", "", 0, 0},
+        // The assignment passes the variable itself, which out() reads when all are done.
+        {"$s = \"a\"; out($s = $s + \"b\", ($s += \"c\") + \"!\", $s);", "abc abc! abc", "", 0, 0},
+        {"$a[0] = \"x\"; $b = $a; $a[0] += \"y\"; $b[1] = 2; out($a, $b);", "xy x,2", "", 0, 0},
+    });
+}
+
 TEST(CPrograms, ErrorsNameTheirPlace) {
     RunPrograms<TBiML>({
+        {"function r { r; }\nr;", "", "実行エラー: マクロ関数の呼び出し深さが制限を越えました", 0, 13},
         {"out(1);\n$a = (2 +);", "", "構文エラー: \")\" の直前に演算子があるようです", 1, 17},
         {"out(1);\nif (1) {\n  out(2);\n", "1,2", "", 0, 0},
         // The component ends every line with a line break, so the end of the text is on the next line.

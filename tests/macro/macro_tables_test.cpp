@@ -112,6 +112,96 @@ TEST(MacroArgs, ReferencesAreTheCallersVariablesAndSurviveTheList) {
     EXPECT_EQ(caller->Parent, nullptr);
 }
 
+// The sorted list with its add and delete opened up, checked against a plain sorted vector
+// that inserts each name at its binary-searched place.
+class TOpenSortedStrings : public TSortedStrings<int> {
+public:
+    using TSortedStrings<int>::TSortedStrings;
+    int& Append(const std::string& name, int item) { return AppendEntry(name, item); }
+    int32_t Add(const std::string& name, int item) { return AddEntry(name, item); }
+    void Delete(int32_t index) { DeleteEntry(index); }
+};
+
+struct TSortedModel {
+    bool CaseSensitive;
+    std::vector<std::pair<std::string, int>> Entries;
+    int32_t Place(const std::string& name, bool& found) const {
+        size_t lo = 0, hi = Entries.size();
+        while (lo < hi) {
+            const size_t mid = (lo + hi) / 2;
+            if (CompareMacroNames(Entries[mid].first, name, CaseSensitive) < 0)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        found = lo < Entries.size() && CompareMacroNames(Entries[lo].first, name, CaseSensitive) == 0;
+        return static_cast<int32_t>(lo);
+    }
+};
+
+// Adds, look-ups, positional reads and deletes in a long pseudo-random mix: the order a
+// list shows (after a few adds or after many) and every look-up match the plain model.
+TEST(MacroSortedStrings, OrderAndLookupsMatchAPlainSortedList) {
+    // Letters in both cases, punctuation, digits and a double-byte character whose trail
+    // byte is a letter ("\x83\x41", katakana a) next to that letter alone.
+    const std::vector<std::string> pieces = {"a", "A", "b", "B", "_", "1", "9", "\x83\x41", "\x83\x61", "z"};
+    for (const bool caseSensitive : {false, true}) {
+        SCOPED_TRACE(caseSensitive);
+        TOpenSortedStrings list(caseSensitive);
+        TSortedModel model{caseSensitive, {}};
+        uint32_t seed = 12345;
+        auto next = [&seed](uint32_t n) {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 8) % n;
+        };
+        auto expectSame = [&] {
+            ASSERT_EQ(list.Count(), static_cast<int32_t>(model.Entries.size()));
+            for (int32_t i = 0; i < list.Count(); ++i) {
+                ASSERT_EQ(list.Strings(i), model.Entries[static_cast<size_t>(i)].first) << i;
+                ASSERT_EQ(list.Objects(i), model.Entries[static_cast<size_t>(i)].second) << i;
+            }
+        };
+        for (int step = 0; step < 6000; ++step) {
+            std::string name;
+            for (uint32_t k = next(3) + 1; k > 0; --k) name += pieces[next(static_cast<uint32_t>(pieces.size()))];
+            bool found = false;
+            const int32_t place = model.Place(name, found);
+            // Phases of adds and look-ups alone leave many names waiting; mixed phases
+            // read positions between a few adds.
+            const bool addsOnly = (step / 400) % 2 == 0;
+            uint32_t op = next(100);
+            if (addsOnly && op >= 55) op = op < 78 ? 60 : 0;  // a look-up by name, or an add
+            if (step % 400 == 399) op = 90;  // the whole order
+            if (op < 55) {
+                const int kept = list.Append(name, step);
+                if (!found) model.Entries.insert(model.Entries.begin() + place, {name, step});
+                EXPECT_EQ(kept, model.Entries[static_cast<size_t>(place)].second);
+            } else if (op < 60) {
+                EXPECT_EQ(list.Add(name, step), place);
+                if (!found) model.Entries.insert(model.Entries.begin() + place, {name, step});
+            } else if (op < 78) {
+                const int* item = list.FindItem(name);
+                ASSERT_EQ(item != nullptr, found) << name;
+                if (found) EXPECT_EQ(*item, model.Entries[static_cast<size_t>(place)].second);
+            } else if (op < 80) {
+                int32_t index = -1;
+                EXPECT_EQ(list.Find(name, index), found);
+                EXPECT_EQ(index, place);
+                EXPECT_EQ(list.IndexOf(name), found ? place : -1);
+            } else if (op < 90) {
+                if (model.Entries.empty()) continue;
+                const auto at = static_cast<int32_t>(next(static_cast<uint32_t>(model.Entries.size())));
+                list.Delete(at);
+                model.Entries.erase(model.Entries.begin() + at);
+            } else if (op < 93) {
+                expectSame();
+            }
+        }
+        expectSame();
+        EXPECT_GT(model.Entries.size(), 100u);
+    }
+}
+
 TEST(MacroFuncTable, RegisterInsertsOrReplacesInPlace) {
     TFuncTable table(false);
     const int32_t abs = table.Register("abs", &BuiltinA);

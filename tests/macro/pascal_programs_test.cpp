@@ -46,6 +46,18 @@ TEST(PascalPrograms, StatementsRunAsWritten) {
     });
 }
 
+// Texts and arrays are values: what one variable is given is its own, however it grows.
+TEST(PascalPrograms, TextsAndArraysAreCopiedOnAssignment) {
+    RunPrograms<TBiMLp>({
+        {"var t, s; begin s := 'ab'; t := s; s := s + 'x'; out(t, s) end", "ab abx"},
+        {"var t, s; begin s := 'ab'; t := s; t := t + t; s := s + t; out(t, s) end", "abab ababab"},
+        // A number on the left joins as a number does; a text elsewhere in the sum is no append.
+        {"var s, t; begin s := 1; t := 'q'; s := s + 'x'; t := 'p' + t; t := t + 1 + 2; out(s, t) end", "1x pq12"},
+        {"var a, b; begin a[0] := 'x'; b := a; a[0] := a[0] + 'y'; b[1] := 2; out(a, b) end", "xy x,2"},
+        {"var a, s; begin s := 'k'; a[\"s\"] := s; s := s + 'j'; out(a[\"'k'\"], s) end", "k kj"},
+    });
+}
+
 TEST(PascalPrograms, FunctionsAndNames) {
     RunPrograms<TBiMLp>({
         {"function f; begin result := 1 end;\nfunction F; begin result := 2 end;\nbegin out(f) end", "2", "", 0, 0},
