@@ -182,7 +182,9 @@ TEST(MacroSortedStrings, OrderAndLookupsMatchAPlainSortedList) {
             } else if (op < 78) {
                 const int* item = list.FindItem(name);
                 ASSERT_EQ(item != nullptr, found) << name;
-                if (found) EXPECT_EQ(*item, model.Entries[static_cast<size_t>(place)].second);
+                if (found) {
+                    EXPECT_EQ(*item, model.Entries[static_cast<size_t>(place)].second);
+                }
             } else if (op < 80) {
                 int32_t index = -1;
                 EXPECT_EQ(list.Find(name, index), found);
