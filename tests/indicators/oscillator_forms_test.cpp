@@ -1,7 +1,8 @@
-// The volatility, ultimate oscillator, Williams %R and exit line are worked out in
+// The volatility, Williams %R, exit line and Kalman smoothing are worked out in
 // stretches between rights-off steps, several bars side by side. Here each is checked
 // against the plain form that takes every bar alone, on a long random series with holes,
 // ties and a rights-off: the Singles must be the same.
+#include "indicators/kalman.h"
 #include "indicators/tejimai_line.h"
 #include "indicators/uosc.h"
 #include "indicators/williams_r_vola.h"
@@ -47,6 +48,7 @@ protected:
             TKabukaRec& bar = KabukaData->Rec[i];
             bar.Open = bar.Close = bar.High = bar.Low = 0;
         }
+        KabukaCount = kBars;
         KabukaData->Rec[kKenriBar].KenriDate = "050301";
         MainState.KenriList.Add("1301=20050301:1:100");
         work = std::make_unique<TKabukaDataBlock>();
@@ -181,6 +183,73 @@ TEST_F(OscillatorForms, ExitLine) {
             CalcTejimaiLine(*work, kIssue, start, kBars, n, actualLong, actualShort);
             ExpectSame(expectedLong, actualLong, "long exit");
             ExpectSame(expectedShort, actualShort, "short exit");
+        }
+    }
+}
+
+// Kalman smoothing with the smoother's gain inverted at every bar and every window of the
+// normalised states summed afresh.
+void PlainKalman(const TSisuCalcRange& range, int32_t period, TSisuSeries& out) {
+    out.Clear();
+    const int32_t first = std::max(range.StartDno, 1);
+    const int32_t last = range.LastBar;
+    TKabukaRec* r = range.Work.Rec;
+    for (int32_t i = first; i <= last; ++i)
+        ApplySisuKenri(range.IssueIndex, i, i - first, range.Work, first);
+    int32_t n = 0;
+    float hi = 0, lo = INFINITY;
+    for (int32_t i = first; i <= last; ++i) {
+        ++n;
+        const float c = r[i].Close;
+        KalmanObs.Value[n] = c != 0 ? c : KalmanObs.Value[n - 1];
+        if (c == 0) continue;
+        hi = std::max({hi, r[i].Open, c});
+        if (r[i].Open > 0) lo = std::min(lo, r[i].Open);
+        lo = std::min(lo, c);
+    }
+    double mean, variance;
+    KalmanObsMeanVar(n / 10, mean, variance);
+    TKalmanModel model;
+    const double noise = SetKalmanModel(model, 1, 1, 1);
+    InitKalmanState(model, 1, 1, mean, variance);
+    KalmanFilterPass(model, noise, KalmanSystemNoise, 0, MaxBarCount, 1, n, n);
+    TKalmanStates& st = KalmanStates();
+    st.Xs[n] = st.Xf[n];
+    st.Vs[n] = st.Vf[n];
+    for (int32_t t = n - 1; t >= 1; --t) {
+        st.Xs[t] = st.Xf[t];
+        st.Vs[t] = st.Vf[t];
+        if (!(st.Vf[t] > 1e-12f) || std::fabs(st.Vp[t + 1]) < 1e-10) continue;
+        const double a = static_cast<double>(st.Vf[t]) * (1.0 / st.Vp[t + 1]);
+        st.Xs[t] = static_cast<float>(st.Xf[t] + a * (static_cast<double>(st.Xs[t + 1]) - st.Xp[t + 1]));
+        st.Vs[t] = static_cast<float>(st.Vf[t] + a * (static_cast<double>(st.Vs[t + 1]) - st.Vp[t + 1]) * a);
+    }
+    std::fill(KalmanObs.Value, KalmanObs.Value + kBars + 1, 0.0f);
+    for (int32_t t = 1; t <= n; ++t)
+        KalmanObs.Value[first + t - 1] = static_cast<float>((st.Xf[t] - lo) / (hi - lo) * 100.0f - 50.0f);
+    for (int32_t b = std::max(first, period + 1); b <= last; ++b) {
+        double sum = 0;
+        for (int32_t k = b - period + 1; k <= b; ++k) sum += KalmanObs.Value[k];
+        out.Value[b] = static_cast<float>(RoundHalfEven(sum / period));
+    }
+}
+
+TEST_F(OscillatorForms, KalmanSmoothing) {
+    TSisuSeries expected, actual;
+    for (int32_t period : {1, 13}) {
+        for (int32_t start : {1, 300}) {
+            std::memcpy(work.get(), KabukaData, sizeof(TKabukaDataBlock));
+            std::memcpy(reference.get(), KabukaData, sizeof(TKabukaDataBlock));
+            PlainKalman(Range(*reference, start), period, expected);
+            const auto plain = std::make_unique<TKalmanStates>(KalmanStates());
+            int32_t first = 0;
+            CalcSisuKalman(Range(*work, start), period, actual, first);
+            ExpectSame(expected, actual, "Kalman");
+            const TKalmanStates& st = KalmanStates();
+            for (int32_t t = 1; t <= kBars - start + 1; ++t) {
+                ASSERT_EQ(plain->Xs[t], st.Xs[t]) << "smoothed state at " << t;
+                ASSERT_EQ(plain->Vs[t], st.Vs[t]) << "smoothed variance at " << t;
+            }
         }
     }
 }
