@@ -261,9 +261,11 @@ int32_t CalcSisuKalman(const TSisuCalcRange& range, int32_t period, TSisuSeries&
     int32_t sumEnd = -1;
     for (int32_t t = 1; t <= n; ++t)
         KalmanObs.Value[first + t - 1] = static_cast<float>((st.Xf[t] - lo) / span * 100.0f - 50.0f);
-    const int32_t from =
-        static_cast<int32_t>(std::max<int64_t>(first, static_cast<int64_t>(period) + 1));
-    for (int32_t b = from; b <= first + n - 1; ++b) {
+    // Windows end past the period (none at all for a period beyond the bars).
+    const int32_t lastBar = first + n - 1;
+    const int32_t from = static_cast<int32_t>(std::min<int64_t>(
+        std::max<int64_t>(first, static_cast<int64_t>(period) + 1), static_cast<int64_t>(lastBar) + 1));
+    for (int32_t b = from; b <= lastBar; ++b) {
         // The window sum slides in double precision, as sums of Singles; the average is
         // then rounded to a whole number.
         if (sumEnd < 0) {
