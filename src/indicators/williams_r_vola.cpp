@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -75,6 +76,8 @@ struct TVolaPending {
     int32_t Count = 0;
 };
 
+typedef double TPair __attribute__((vector_size(16)));
+
 // Deviation in percent of the close for each pending bar. Each bar sums its squares oldest
 // first, as one bar alone would; eight bars run side by side so that their additions
 // overlap.
@@ -88,17 +91,33 @@ void FlushVola(const TKabukaRec* r, int32_t p, TVolaPending& pend, float* out) {
     int32_t j = 0;
     for (; j + Block <= count; j += Block) {
         double acc[Block] = {};
-        const double* w[Block];
-        double mean[Block];
-        for (int32_t l = 0; l < Block; ++l) {
-            w[l] = c + pend.Bar[j + l] - p + 1;
-            mean[l] = pend.Mean[j + l];
-        }
-        for (int32_t k = 0; k < p; ++k)
+        if (pend.Bar[j + Block - 1] - pend.Bar[j] == Block - 1) {
+            // Eight neighbouring bars: their windows are one run of closes, taken in pairs.
+            TPair mean[Block / 2];
+            TPair sums[Block / 2] = {};
+            std::memcpy(mean, &pend.Mean[j], sizeof mean);
+            const double* w = c + pend.Bar[j] - p + 1;
+            for (int32_t k = 0; k < p; ++k)
+                for (int32_t h = 0; h < Block / 2; ++h) {
+                    TPair v;
+                    std::memcpy(&v, w + k + 2 * h, sizeof v);
+                    const TPair d = mean[h] - v;
+                    sums[h] += d * d;
+                }
+            std::memcpy(acc, sums, sizeof acc);
+        } else {
+            const double* w[Block];
+            double mean[Block];
             for (int32_t l = 0; l < Block; ++l) {
-                const double d = mean[l] - w[l][k];
-                acc[l] += d * d;
+                w[l] = c + pend.Bar[j + l] - p + 1;
+                mean[l] = pend.Mean[j + l];
             }
+            for (int32_t k = 0; k < p; ++k)
+                for (int32_t l = 0; l < Block; ++l) {
+                    const double d = mean[l] - w[l][k];
+                    acc[l] += d * d;
+                }
+        }
         for (int32_t l = 0; l < Block; ++l) {
             const int32_t i = pend.Bar[j + l];
             out[i] = static_cast<float>(std::sqrt(acc[l] / p) / c[i] * 100.0);
