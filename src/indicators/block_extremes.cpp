@@ -17,7 +17,27 @@ void Blocks(const float* v, size_t count, size_t n, float* prefix, float* suffix
     }
 }
 
+template <bool Highest>
+void Join(const float* suffix, const float* prefix, size_t count, float* out) {
+    for (size_t k = 0; k < count; ++k) {
+        const float a = suffix[k];
+        const float b = prefix[k];
+        out[k] = Highest ? (a < b ? b : a) : (b < a ? b : a);
+    }
+}
+
 }  // namespace
+
+void TBlockExtremes::Take(int32_t from, int32_t to, float* out) const {
+    if (to < from) return;
+    const size_t count = static_cast<size_t>(to - from + 1);
+    const float* suffix = suffix_.data() + (from - n_ + 1 - base_);
+    const float* prefix = prefix_.data() + (from - base_);
+    if (highest_)
+        Join<true>(suffix, prefix, count, out + from);
+    else
+        Join<false>(suffix, prefix, count, out + from);
+}
 
 void TBlockExtremes::Build(const float* values, int32_t from, int32_t to, int32_t n, bool highest) {
     base_ = from - n + 1;

@@ -20,6 +20,9 @@ public:
         const float b = prefix_[static_cast<size_t>(i - base_)];
         return highest_ ? (a < b ? b : a) : (b < a ? b : a);
     }
+    // At(i) for i = from..to into out[i], from <= to within the prepared windows; one tight
+    // loop for bar loops that run over a stretch.
+    void Take(int32_t from, int32_t to, float* out) const;
 
 private:
     std::vector<float> prefix_;

@@ -20,7 +20,7 @@ TERocResult CalcSisuEROC(const TSisuCalcRange& range, int32_t p1, int32_t p2, TS
     const int32_t last = std::min(range.LastBar, MaxBarCount);
     const TKabukaRec* r = range.Work.Rec;
     for (int32_t i = res.First; i <= last; ++i)
-        if (r[i].Close != 0.0f)
+        if (r[i].Close != 0.0f && SisuKenriMarkBefore(range.Work, i))
             ApplySisuKenri(range.IssueIndex, i, i - res.First, range.Work, res.First);
 
     // The average by bar; 0 where there is none yet.

@@ -62,51 +62,53 @@ void ShiftHilbertHistory(THilbertWork& work) { work.Row.Shift(); }
 bool CrossedAbove(const float* a, const float* b) { return a[1] < b[1] && a[0] >= b[0]; }
 
 void CalcHilbertCycle(const TKabukaDataBlock& bars, int32_t i, int32_t start, bool trendMode,
-                      THilbertWork& work) {
+                      THilbertWork& work, THilbertUpTo upTo) {
     try {
-        float* r[HilbertRowCount];
-        for (int32_t row = 0; row < HilbertRowCount; ++row) r[row] = work.Row[row];
-        auto set = [r](int32_t row, Real v) { r[row][0] = static_cast<float>(v); };
+        // Rows by name, worked out where used: no table of row starts to fill per bar.
+        THilbertRows& rows = work.Row;
+        const auto r = [&rows](int32_t row) { return rows[row]; };
+        auto set = [&rows](int32_t row, Real v) { rows[row][0] = static_cast<float>(v); };
 
         const TKabukaRec& bar = bars.Rec[CheckedIndex(i, 0, MaxBarCount)];
         const float high = bar.High;
         const float low = bar.Low;
         set(hrPrice, (static_cast<Real>(high) + low) / 2.0L);
-        set(hrSmooth, Smooth4(r[hrPrice]));
+        set(hrSmooth, Smooth4(r(hrPrice)));
 
-        const Real g = 0.075L * r[hrPeriod][1] + 0.54L;
-        set(hrDetrender, Transform(r[hrSmooth], g));
-        set(hrQ1, Transform(r[hrDetrender], g));
-        set(hrI1, r[hrDetrender][3]);
-        set(hrJI, Transform(r[hrI1], g));
-        set(hrJQ, Transform(r[hrQ1], g));
+        const Real g = 0.075L * r(hrPeriod)[1] + 0.54L;
+        set(hrDetrender, Transform(r(hrSmooth), g));
+        set(hrQ1, Transform(r(hrDetrender), g));
+        set(hrI1, r(hrDetrender)[3]);
+        set(hrJI, Transform(r(hrI1), g));
+        set(hrJQ, Transform(r(hrQ1), g));
 
         // Phasor addition, then smoothing of the components.
-        set(hrI2, static_cast<Real>(r[hrI1][0]) - r[hrJQ][0]);
-        set(hrQ2, static_cast<Real>(r[hrQ1][0]) + r[hrJI][0]);
-        set(hrI2, 0.2L * r[hrI2][0] + 0.8L * r[hrI2][1]);
-        set(hrQ2, 0.2L * r[hrQ2][0] + 0.8L * r[hrQ2][1]);
+        set(hrI2, static_cast<Real>(r(hrI1)[0]) - r(hrJQ)[0]);
+        set(hrQ2, static_cast<Real>(r(hrQ1)[0]) + r(hrJI)[0]);
+        set(hrI2, 0.2L * r(hrI2)[0] + 0.8L * r(hrI2)[1]);
+        set(hrQ2, 0.2L * r(hrQ2)[0] + 0.8L * r(hrQ2)[1]);
 
         // Homodyne discriminator.
-        set(hrRe, static_cast<Real>(r[hrI2][0]) * r[hrI2][1] + static_cast<Real>(r[hrQ2][0]) * r[hrQ2][1]);
-        set(hrIm, static_cast<Real>(r[hrI2][0]) * r[hrQ2][1] - static_cast<Real>(r[hrQ2][0]) * r[hrI2][1]);
-        set(hrRe, 0.2L * r[hrRe][0] + 0.8L * r[hrRe][1]);
-        set(hrIm, 0.2L * r[hrIm][0] + 0.8L * r[hrIm][1]);
-        if (r[hrIm][0] != 0.0f && r[hrRe][0] != 0.0f)
-            set(hrPeriod, Div(360.0L, SlopeToAngle(Div(r[hrIm][0], r[hrRe][0]))));
+        set(hrRe, static_cast<Real>(r(hrI2)[0]) * r(hrI2)[1] + static_cast<Real>(r(hrQ2)[0]) * r(hrQ2)[1]);
+        set(hrIm, static_cast<Real>(r(hrI2)[0]) * r(hrQ2)[1] - static_cast<Real>(r(hrQ2)[0]) * r(hrI2)[1]);
+        set(hrRe, 0.2L * r(hrRe)[0] + 0.8L * r(hrRe)[1]);
+        set(hrIm, 0.2L * r(hrIm)[0] + 0.8L * r(hrIm)[1]);
+        if (r(hrIm)[0] != 0.0f && r(hrRe)[0] != 0.0f)
+            set(hrPeriod, Div(360.0L, SlopeToAngle(Div(r(hrIm)[0], r(hrRe)[0]))));
 
-        const Real lastPeriod = r[hrPeriod][1];
-        Real period = r[hrPeriod][0];
+        const Real lastPeriod = r(hrPeriod)[1];
+        Real period = r(hrPeriod)[0];
         if (period > 1.5L * lastPeriod) period = 1.5L * lastPeriod;
         if (period < 0.67L * lastPeriod) period = 0.67L * lastPeriod;
         if (period < 6.0L) period = 6.0L;
         if (period > 50.0L) period = 50.0L;
         set(hrPeriod, period);
-        set(hrPeriod, 0.2L * r[hrPeriod][0] + 0.8L * lastPeriod);
+        set(hrPeriod, 0.2L * r(hrPeriod)[0] + 0.8L * lastPeriod);
 
-        set(hrSmoothPeriod, 0.33L * r[hrPeriod][0] + 0.67L * r[hrSmoothPeriod][1]);
-        set(hrSmoothPrice, Smooth4(r[hrPrice]));
-        const Real smoothPeriod = r[hrSmoothPeriod][0];
+        set(hrSmoothPeriod, 0.33L * r(hrPeriod)[0] + 0.67L * r(hrSmoothPeriod)[1]);
+        set(hrSmoothPrice, Smooth4(r(hrPrice)));
+        if (upTo == THilbertUpTo::Period) return;
+        const Real smoothPeriod = r(hrSmoothPeriod)[0];
 
         // Dominant cycle phase from the correlation with one cycle of sine and cosine.
         work.DCPeriod = RoundHalfAway(smoothPeriod);
@@ -117,7 +119,7 @@ void CalcHilbertCycle(const TKabukaDataBlock& bars, int32_t i, int32_t start, bo
             const TPhaseTrig& trig = PhaseTrig();
             const double* cosines = trig.Cos[work.DCPeriod];
             const double* sines = trig.Sin[work.DCPeriod];
-            const float* price = r[hrSmoothPrice];
+            const float* price = r(hrSmoothPrice);
             // The products first (they vectorise), then the extended-precision sums.
             double cosTerms[TrigPeriods];
             double sinTerms[TrigPeriods];
@@ -132,47 +134,48 @@ void CalcHilbertCycle(const TKabukaDataBlock& bars, int32_t i, int32_t start, bo
         } else {
             for (int32_t k = 0; k < terms; ++k) {
                 const Real angle = Div(360.0L * k, work.DCPeriod);
-                imag += CosDeg(static_cast<double>(angle)) * r[hrSmoothPrice][k];
-                real += SinDeg(static_cast<double>(angle)) * r[hrSmoothPrice][k];
+                imag += CosDeg(static_cast<double>(angle)) * r(hrSmoothPrice)[k];
+                real += SinDeg(static_cast<double>(angle)) * r(hrSmoothPrice)[k];
             }
         }
         set(hrImagPart, imag);
         set(hrRealPart, real);
-        imag = r[hrImagPart][0];
-        real = r[hrRealPart][0];
+        imag = r(hrImagPart)[0];
+        real = r(hrRealPart)[0];
         if (std::fabs(imag) > 0) set(hrPhase, SlopeToAngle(static_cast<double>(Div(real, imag))));
-        if (std::fabs(imag) <= 0.001L) set(hrPhase, r[hrPhase][0] + (imag >= 0 ? 90.0L : -90.0L));
-        set(hrPhase, r[hrPhase][0] + 90.0L + Div(360.0L, smoothPeriod));
-        if (real < 0) set(hrPhase, r[hrPhase][0] + 180.0L);
-        if (r[hrPhase][0] > 315.0f) set(hrPhase, r[hrPhase][0] - 360.0L);
+        if (std::fabs(imag) <= 0.001L) set(hrPhase, r(hrPhase)[0] + (imag >= 0 ? 90.0L : -90.0L));
+        set(hrPhase, r(hrPhase)[0] + 90.0L + Div(360.0L, smoothPeriod));
+        if (real < 0) set(hrPhase, r(hrPhase)[0] + 180.0L);
+        if (r(hrPhase)[0] > 315.0f) set(hrPhase, r(hrPhase)[0] - 360.0L);
+        if (upTo == THilbertUpTo::Phase) return;
 
-        set(hrSine, SinDeg(r[hrPhase][0]));
-        set(hrLeadSine, SinDeg(static_cast<double>(r[hrPhase][0]) + 45.0));
+        set(hrSine, SinDeg(r(hrPhase)[0]));
+        set(hrLeadSine, SinDeg(static_cast<double>(r(hrPhase)[0]) + 45.0));
 
         // Instantaneous trend line over one dominant cycle.
         if (work.DCPeriod >= 1) {
             Real sum = 0;
-            for (int32_t k = 0; k < terms; ++k) sum += r[hrPrice][k];
+            for (int32_t k = 0; k < terms; ++k) sum += r(hrPrice)[k];
             set(hrITrend, sum / work.DCPeriod);
         }
-        set(hrTrendline, Smooth4(r[hrITrend]));
-        if (static_cast<int64_t>(i) - start < 12) set(hrTrendline, r[hrPrice][0]);
+        set(hrTrendline, Smooth4(r(hrITrend)));
+        if (static_cast<int64_t>(i) - start < 12) set(hrTrendline, r(hrPrice)[0]);
 
         if (!trendMode) return;
         // A cycle begins where the sine and its lead cross, either way.
         Real trend = 1;
-        if (CrossedAbove(r[hrSine], r[hrLeadSine]) || CrossedAbove(r[hrLeadSine], r[hrSine])) {
+        if (CrossedAbove(r(hrSine), r(hrLeadSine)) || CrossedAbove(r(hrLeadSine), r(hrSine))) {
             work.DaysInTrend = 0;
             trend = 0;
         }
         work.DaysInTrend = static_cast<float>(static_cast<Real>(work.DaysInTrend) + 1);
         if (0.5L * smoothPeriod > work.DaysInTrend) trend = 0;
         if (smoothPeriod != 0) {
-            const Real step = static_cast<Real>(r[hrPhase][0]) - r[hrPhase][1];
+            const Real step = static_cast<Real>(r(hrPhase)[0]) - r(hrPhase)[1];
             if (241.2L / smoothPeriod < step && step < 540.0L / smoothPeriod) trend = 0;
         }
-        const Real trendline = r[hrTrendline][0];
-        if (std::fabs(Div(r[hrSmoothPrice][0] - trendline, trendline)) >= 0.015L) trend = 1;
+        const Real trendline = r(hrTrendline)[0];
+        if (std::fabs(Div(r(hrSmoothPrice)[0] - trendline, trendline)) >= 0.015L) trend = 1;
         set(hrTrend, trend);
     } catch (...) {
         // The bar keeps what was measured before the fault.

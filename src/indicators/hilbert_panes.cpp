@@ -39,7 +39,8 @@ THilbertOscResult CalcHilbertOscillator(const TKabukaDataBlock& bars, int32_t st
     for (int32_t i = res.First; i <= last; ++i) {
         if (bars.Rec[i].Close == 0.0f) continue;
         ShiftHilbertHistory(work);
-        CalcHilbertCycle(bars, i, res.First, false, work);
+        // Only the smoothed price and period are read here.
+        CalcHilbertCycle(bars, i, res.First, false, work, THilbertUpTo::Period);
         const float* smooth = work.Row[hrSmooth];
         float period = work.Row[hrSmoothPeriod][0];
         if (!(period >= 0.0f && period <= 2.0f * HilbertDepth)) period = 0.0f;  // never measured so
@@ -69,7 +70,7 @@ int32_t CalcSineWavePhase(const TKabukaDataBlock& bars, int32_t startDno, int32_
     for (int32_t i = first; i <= last; ++i) {
         if (bars.Rec[i].Close == 0.0f || static_cast<int64_t>(i) - startDno <= 5) continue;
         ShiftHilbertHistory(work);
-        CalcHilbertCycle(bars, i, first, false, work);
+        CalcHilbertCycle(bars, i, first, false, work, THilbertUpTo::Phase);
         out.Value[i] = work.Row[hrPhase][0];
     }
     return first;

@@ -11,9 +11,22 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <iterator>
 #include <memory>
 
 TSisuSeries KalmanObs;
+
+namespace {
+
+// RoundHalfEven(double) with the sign taken by a selection: the averages go up and down at
+// random, and a branch on their sign would be mispredicted half the time.
+inline double RoundHalfEvenSelect(double x) {
+    constexpr double Shift = 6755399441055744.0;  // 1.5 x 2^52
+    const double shift = x >= 0 ? Shift : -Shift;
+    return std::fabs(x) < 2251799813685248.0 ? (x + shift) - shift : x;
+}
+
+}  // namespace
 
 TKalmanStates& KalmanStates() {
     // 288 KB kept for the program's life: the pane, the screening and the series fills
@@ -152,30 +165,36 @@ void KalmanSmoothPass(const TKalmanModel& m, int32_t first, int32_t last) {
     float vfSeen = std::numeric_limits<float>::quiet_NaN();
     float vpSeen = 0.0f;
     double gainSeen = 0.0;
+    // The smoothed state of the bar after is carried in registers, not read back.
+    float xsNext = st.Xs[last];
+    float vsNext = st.Vs[last];
     for (int32_t t = last - 1; t >= first; --t) {
-        if (!(st.Vf[t] > 1e-12f)) {
-            st.Xs[t] = st.Xf[t];
-            st.Vs[t] = st.Vf[t];
-            continue;
-        }
-        // The gain repeats once the variances have settled: invert only when they change.
-        if (!(st.Vf[t] == vfSeen && st.Vp[t + 1] == vpSeen)) {
-            double vpInv = st.Vp[t + 1];
-            if (!InvertSmallMatrix(1, &vpInv)) {
-                vfSeen = std::numeric_limits<float>::quiet_NaN();
-                st.Xs[t] = st.Xf[t];
-                st.Vs[t] = st.Vf[t];
-                continue;
+        float xs = st.Xf[t];
+        float vs = st.Vf[t];
+        if (st.Vf[t] > 1e-12f) {
+            // The gain repeats once the variances have settled: invert only when they change.
+            bool gained = true;
+            if (!(st.Vf[t] == vfSeen && st.Vp[t + 1] == vpSeen)) {
+                double vpInv = st.Vp[t + 1];
+                if (!InvertSmallMatrix(1, &vpInv)) {
+                    vfSeen = std::numeric_limits<float>::quiet_NaN();
+                    gained = false;
+                } else {
+                    vfSeen = st.Vf[t];
+                    vpSeen = st.Vp[t + 1];
+                    gainSeen = static_cast<double>(st.Vf[t]) * m.F * vpInv;
+                }
             }
-            vfSeen = st.Vf[t];
-            vpSeen = st.Vp[t + 1];
-            gainSeen = static_cast<double>(st.Vf[t]) * m.F * vpInv;
+            if (gained) {
+                const double a = gainSeen;
+                xs = static_cast<float>(st.Xf[t] + a * (static_cast<double>(xsNext) - st.Xp[t + 1]));
+                vs = static_cast<float>(st.Vf[t] + a * (static_cast<double>(vsNext) - st.Vp[t + 1]) * a);
+            }
         }
-        const double a = gainSeen;
-        st.Xs[t] =
-            static_cast<float>(st.Xf[t] + a * (static_cast<double>(st.Xs[t + 1]) - st.Xp[t + 1]));
-        st.Vs[t] = static_cast<float>(st.Vf[t] +
-                                      a * (static_cast<double>(st.Vs[t + 1]) - st.Vp[t + 1]) * a);
+        st.Xs[t] = xs;
+        st.Vs[t] = vs;
+        xsNext = xs;
+        vsNext = vs;
     }
 }
 
@@ -186,7 +205,8 @@ int32_t CalcSisuKalman(const TSisuCalcRange& range, int32_t period, TSisuSeries&
     const int32_t last = std::min(range.LastBar, MaxBarCount);
     const TKabukaRec* r = range.Work.Rec;
     for (int32_t i = first; i <= last; ++i)
-        ApplySisuKenri(range.IssueIndex, i, i - first, range.Work, first);
+        if (SisuKenriMarkBefore(range.Work, i))
+            ApplySisuKenri(range.IssueIndex, i, i - first, range.Work, first);
 
     // Observations; a bar with no close repeats the one before.
     int32_t n = 0;
@@ -215,7 +235,9 @@ int32_t CalcSisuKalman(const TSisuCalcRange& range, int32_t period, TSisuSeries&
     const double candidates[] = {KalmanSystemNoise};
     double best = -1.0e30;
     double tau2 = candidates[0];
+    // With a single candidate the likelihood has nothing to choose between.
     for (double c : candidates) {
+        if (std::size(candidates) == 1) break;
         const double rNoise = SetKalmanModel(model, 1, 1, 1);
         InitKalmanState(model, 1, 1, mean, variance);
         const TKalmanFit fit = KalmanFilterPass(model, rNoise, c, 0, 0, 1, n, n);
@@ -237,10 +259,13 @@ int32_t CalcSisuKalman(const TSisuCalcRange& range, int32_t period, TSisuSeries&
     const TKalmanStates& st = KalmanStates();
     double sum = 0.0;
     int32_t sumEnd = -1;
-    for (int32_t t = 1; t <= n; ++t) {
-        const int32_t b = first + t - 1;
-        KalmanObs.Value[b] = static_cast<float>((st.Xf[t] - lo) / span * 100.0f - 50.0f);
-        if (b - period <= 0) continue;
+    for (int32_t t = 1; t <= n; ++t)
+        KalmanObs.Value[first + t - 1] = static_cast<float>((st.Xf[t] - lo) / span * 100.0f - 50.0f);
+    // Windows end past the period (none at all for a period beyond the bars).
+    const int32_t lastBar = first + n - 1;
+    const int32_t from = static_cast<int32_t>(std::min<int64_t>(
+        std::max<int64_t>(first, static_cast<int64_t>(period) + 1), static_cast<int64_t>(lastBar) + 1));
+    for (int32_t b = from; b <= lastBar; ++b) {
         // The window sum slides in double precision, as sums of Singles; the average is
         // then rounded to a whole number.
         if (sumEnd < 0) {
@@ -250,7 +275,7 @@ int32_t CalcSisuKalman(const TSisuCalcRange& range, int32_t period, TSisuSeries&
             sum += static_cast<double>(KalmanObs.Value[b]) - KalmanObs.Value[b - period];
         }
         sumEnd = b;
-        out.Value[b] = static_cast<float>(RoundHalfEven(sum / period));
+        out.Value[b] = static_cast<float>(RoundHalfEvenSelect(sum / period));
     }
     return n;
 }

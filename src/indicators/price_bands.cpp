@@ -40,42 +40,6 @@ TBollingerStat BollingerStats(const TKabukaRec* work, int32_t bar, int32_t n) {
     return stat;
 }
 
-float TParabolic::Step(float high, float low) {
-    if (!started_) {
-        started_ = true;
-        sar_ = long_ ? low : high;
-        ep_ = long_ ? high : low;
-        return sar_;
-    }
-    float s = sar_ + af_ * (ep_ - sar_);
-    if (long_) {
-        if (low < s) {
-            af_ = f_.Start;
-            s = ep_;
-            long_ = false;
-        } else if (high > ep_) {
-            Accelerate();
-            ep_ = high;
-        }
-    } else {
-        if (high > s) {
-            af_ = f_.Start;
-            s = ep_;
-            long_ = true;
-        } else if (low < ep_) {
-            Accelerate();
-            ep_ = low;
-        }
-    }
-    sar_ = s;
-    return s;
-}
-
-void TParabolic::Accelerate() {
-    af_ += f_.Step;
-    if (af_ >= f_.Max) af_ = f_.Max;
-}
-
 namespace {
 
 TParabolicFactors ParabolicFactors() {
@@ -136,6 +100,10 @@ int32_t TPriceOverlay::NextX(int32_t bar) const {
 void TPriceOverlay::Bars(const TKabukaRec* work, int32_t first, int32_t last,
                          const TSisuSeries& series) {
     if (!active_) return;
+    if (parabolic_ && !draw_) {
+        ParabolicPositions(work, first, last);
+        return;
+    }
     for (int32_t bar = first; bar <= last; ++bar) {
         if (work[bar].Open != 0.0f) {
             const bool kenriOk = !adjusts_ || (bar > 1 && work[bar - 1].KenriDate.Empty());
@@ -229,6 +197,24 @@ void TPriceOverlay::DrawBands(int32_t bar, bool kenriOk) {
             break;
         case TBand::None:
             break;
+    }
+}
+
+void TPriceOverlay::ParabolicPositions(const TKabukaRec* work, int32_t first, int32_t last) {
+    // ParabolicBar without drawing, with the stop's state held in registers over the run.
+    TParabolic sar = sar_;
+    TSisuSeries* const pos = args_.ParabolicPos;
+    bool any = false;
+    for (int32_t bar = first; bar <= last; ++bar) {
+        if (work[bar].Open == 0.0f) continue;
+        any = true;
+        sar.Step(work[bar].High, work[bar].Low);
+        if (pos != nullptr) (*pos)[bar] = sar.Long() ? 1.0f : 0.0f;
+    }
+    sar_ = sar;
+    if (any) {
+        sarStarted_ = true;
+        prevX_ = x_;
     }
 }
 

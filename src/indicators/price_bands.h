@@ -31,7 +31,27 @@ public:
         : f_(factors), af_(factors.Start), long_(startLong) {}
     // The stop of the next processed bar. The first bar only sets the position: a long
     // one stops at its low with its high as extreme point, a short one the other way.
-    float Step(float high, float low);
+    float Step(float high, float low) {
+        if (!started_) {
+            started_ = true;
+            sar_ = long_ ? low : high;
+            ep_ = long_ ? high : low;
+            return sar_;
+        }
+        // The turn and the new extreme come at random: selections, not branches. A turn
+        // restarts the factor and stops at the old extreme; a new extreme accelerates.
+        const float s = sar_ + af_ * (ep_ - sar_);
+        const bool turn = long_ ? low < s : high > s;
+        const float extreme = long_ ? high : low;
+        const bool further = !turn && (long_ ? high > ep_ : low < ep_);
+        const float faster = af_ + f_.Step;
+        const float accelerated = faster >= f_.Max ? f_.Max : faster;
+        af_ = turn ? f_.Start : (further ? accelerated : af_);
+        sar_ = turn ? ep_ : s;
+        ep_ = further ? extreme : ep_;
+        long_ = long_ != turn;
+        return sar_;
+    }
     bool Long() const { return long_; }
     float Af() const { return af_; }
     float Ep() const { return ep_; }
@@ -67,6 +87,7 @@ private:
     void Points(const TKabukaRec* work, int32_t bar, float average);
     void DrawBands(int32_t bar, bool kenriOk);
     void ParabolicBar(const TKabukaRec* work, int32_t bar, bool kenriOk);
+    void ParabolicPositions(const TKabukaRec* work, int32_t first, int32_t last);
     void Segment(int32_t prevY, int32_t y);
     int32_t NextX(int32_t bar) const;
 

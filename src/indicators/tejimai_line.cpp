@@ -27,6 +27,8 @@ struct TTrueRanges {
     float Tr[MaxBarCount + 1];
     float High[MaxBarCount + 1];
     float Low[MaxBarCount + 1];
+    float Hi[MaxBarCount + 1];  // window extremes of the current stretch
+    float Lo[MaxBarCount + 1];
     TBlockExtremes Highest;
     TBlockExtremes Lowest;
     void Fill(const TKabukaRec* r, int32_t from, int32_t to) {
@@ -35,8 +37,12 @@ struct TTrueRanges {
             Low[j] = r[j].Low;
             if (j < 2) continue;
             const float prev = r[j - 1].Close;
-            Tr[j] = MaxFloat3(std::fabs(r[j].High - r[j].Low), std::fabs(r[j].High - prev),
-                              std::fabs(r[j].Low - prev));
+            // MaxFloat3 written out: no call in the bar loop.
+            const float a = std::fabs(r[j].High - r[j].Low);
+            const float b = std::fabs(r[j].High - prev);
+            const float c = std::fabs(r[j].Low - prev);
+            const float t = a >= b ? a : b;
+            Tr[j] = c >= t ? c : t;
         }
     }
     // The windows of n bars ending at from..to.
@@ -71,28 +77,36 @@ void CalcTejimaiLine(TKabukaDataBlock& work, int32_t issueIndex, int32_t startDn
     // The window's true ranges are Singles: their sum slides exactly in double precision.
     double sum = 0.0;
     int32_t sumEnd = -1;  // sum holds bars sumEnd - n + 1..sumEnd
-    for (int32_t i = first; i <= last; ++i) {
-        if (r[i].Open == 0.0f) continue;
-        if (i > 1 && !MainState.mnHeikatuKenri && !r[i - 1].KenriDate.Empty()) {
+    for (int32_t i = first; i <= last;) {
+        if (r[i].Open != 0.0f && i > 1 && !MainState.mnHeikatuKenri && !r[i - 1].KenriDate.Empty()) {
             AdjustKabukaForKenri(issueIndex, i, n, work, kenriFirst, SisuPeriodTable.IdoKind);
             tr.Fill(r, trFrom, last);
             tr.Extremes(windowFrom, last, n);
             sumEnd = -1;
         }
-        if (i - n <= 0) continue;
-        const float hi = std::max(0.0f, tr.Highest.At(i));
-        const float lo = std::min(2147483648.0f, tr.Lowest.At(i));
-        if (sumEnd < 0 || i - sumEnd >= n) {
-            sum = 0.0;
-            for (int32_t j = i; j > i - n; --j) sum += tr.Tr[j];
-        } else {
-            for (int32_t j = sumEnd + 1; j <= i; ++j)
-                sum += static_cast<double>(tr.Tr[j]) - tr.Tr[j - n];
+        // The bars up to the next rights-off mark share the extremes as they stand.
+        int32_t end = i + 1;
+        while (end <= last && r[end - 1].KenriDate.Empty()) ++end;
+        const int32_t from = std::max(i, windowFrom);
+        tr.Highest.Take(from, end - 1, tr.Hi);
+        tr.Lowest.Take(from, end - 1, tr.Lo);
+        for (int32_t j = from; j < end; ++j) {
+            if (r[j].Open == 0.0f) continue;
+            const float hi = std::max(0.0f, tr.Hi[j]);
+            const float lo = std::min(2147483648.0f, tr.Lo[j]);
+            if (sumEnd < 0 || j - sumEnd >= n) {
+                sum = 0.0;
+                for (int32_t k = j; k > j - n; --k) sum += tr.Tr[k];
+            } else {
+                for (int32_t k = sumEnd + 1; k <= j; ++k)
+                    sum += static_cast<double>(tr.Tr[k]) - tr.Tr[k - n];
+            }
+            sumEnd = j;
+            const double atr = RoundHalfEven(sum / n);
+            longExit.Value[j] = static_cast<float>(hi - 3.0 * atr);
+            shortExit.Value[j] = static_cast<float>(lo + 3.0 * atr);
         }
-        sumEnd = i;
-        const double atr = RoundHalfEven(sum / n);
-        longExit.Value[i] = static_cast<float>(hi - 3.0 * atr);
-        shortExit.Value[i] = static_cast<float>(lo + 3.0 * atr);
+        i = end;
     }
 }
 

@@ -20,11 +20,15 @@ namespace {
 constexpr int32_t Weights[3] = {4, 2, 1};
 
 // Buying pressure and true range of bar k against the close before it. Both are
-// differences of Singles, exact in double precision.
-void PressureAndRange(const TKabukaRec* r, int32_t k, double& bp, double& tr) {
+// differences of Singles, exact in double precision. The true high and low are
+// MaxFloat3(high, close, 0) and MinPositive3(low, close, 1e10) written out here so that
+// the bar loop has no calls.
+inline void PressureAndRange(const TKabukaRec* r, int32_t k, double& bp, double& tr) {
     const float prevClose = r[k - 1].Close;
-    const float th = MaxFloat3(r[k].High, prevClose, 0.0f);
-    const float tl = MinPositive3(r[k].Low, prevClose, 10000000000.0f);
+    const float high = r[k].High >= prevClose ? r[k].High : prevClose;
+    const float th = 0.0f >= high ? 0.0f : high;
+    const float low = r[k].Low > 0 && r[k].Low <= prevClose ? r[k].Low : prevClose;
+    const float tl = low > 0 && low >= 10000000000.0f ? 10000000000.0f : low;
     bp = static_cast<double>(r[k].Close) - tl;
     tr = static_cast<double>(th) - tl;
 }
@@ -88,7 +92,9 @@ int32_t CalcSisuUOSC(const TSisuCalcRange& range, int32_t n, TSisuSeries& series
 
     for (int32_t i = f + 1; i <= last; ++i) {
         if (r[i].Open == 0.0f) continue;
-        if (ApplySisuKenri(range.IssueIndex, i, p[2], range.Work, f + 1)) pr.Fill(r, 2, last);
+        if (SisuKenriMarkBefore(range.Work, i) &&
+            ApplySisuKenri(range.IssueIndex, i, p[2], range.Work, f + 1))
+            pr.Fill(r, 2, last);
         for (int32_t m = 0; m < 3; ++m) {
             b[m] += pr.Bp[i];
             t[m] += pr.Tr[i];

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -33,25 +34,107 @@ int32_t CalcSisuWilliamsR(const TSisuCalcRange& range, int32_t n, TSisuSeries& s
     static const std::unique_ptr<TBarExtremes> prices(new TBarExtremes());
     TBarExtremes& w = *prices;
     w.Fill(r, s + 1, last, n + 1);
-    for (int32_t i = s + 1; i <= last; ++i) {
-        if (r[i].Open == 0.0f) continue;
-        if (ApplySisuKenri(range.IssueIndex, i, n, range.Work, s + 1))
+    static const std::unique_ptr<TSisuSeries> highest(new TSisuSeries()), lowest(new TSisuSeries());
+    float* const hhs = highest->Value;
+    float* const lls = lowest->Value;
+    for (int32_t i = s + 1; i <= last;) {
+        if (r[i].Open != 0.0f && SisuKenriMarkBefore(range.Work, i) &&
+            ApplySisuKenri(range.IssueIndex, i, n, range.Work, s + 1))
             w.Fill(r, s + 1, last, n + 1);
-        const float hh = std::max(0.0f, w.Highest.At(i));
-        const float ll = w.Lowest.At(i);
-        float v = 0.0f;
-        // A window with no low at all has no range either.
-        if (ll != std::numeric_limits<float>::infinity() && hh - ll != 0.0f)
-            // Differences of Singles and their hundredfold are exact in double precision,
-            // and a quotient of such numbers that is not a half lies too far from one for
-            // the double's rounding to reach it: the whole number is the extended one's.
-            v = static_cast<float>(RoundHalfEven(100.0 * (static_cast<double>(hh) - r[i].Close) /
-                                                 (static_cast<double>(hh) - ll)));
-        series.Value[i] = v;
-        inverted.Value[i] = 100.0f - v;
+        // The bars up to the next rights-off mark share the extremes as they stand.
+        int32_t end = i + 1;
+        while (end <= last && r[end - 1].KenriDate.Empty()) ++end;
+        w.Highest.Take(i, end - 1, hhs);
+        w.Lowest.Take(i, end - 1, lls);
+        for (int32_t j = i; j < end; ++j) {
+            if (r[j].Open == 0.0f) continue;
+            const float hh = std::max(0.0f, hhs[j]);
+            const float ll = lls[j];
+            float v = 0.0f;
+            // A window with no low at all has no range either.
+            if (ll != std::numeric_limits<float>::infinity() && hh - ll != 0.0f)
+                // Differences of Singles and their hundredfold are exact in double precision,
+                // and a quotient of such numbers that is not a half lies too far from one for
+                // the double's rounding to reach it: the whole number is the extended one's.
+                v = static_cast<float>(RoundHalfEven(100.0 * (static_cast<double>(hh) - r[j].Close) /
+                                                     (static_cast<double>(hh) - ll)));
+            series.Value[j] = v;
+            inverted.Value[j] = 100.0f - v;
+        }
+        i = end;
     }
     return s + 1;
 }
+
+namespace {
+
+// Bars whose window mean is known and whose deviation is still to be taken.
+struct TVolaPending {
+    int32_t Bar[MaxBarCount + 1];
+    double Mean[MaxBarCount + 1];
+    double Close[MaxBarCount + 1];  // the closes the pending windows reach, widened
+    int32_t Count = 0;
+};
+
+typedef double TPair __attribute__((vector_size(16)));
+
+// Deviation in percent of the close for each pending bar. Each bar sums its squares oldest
+// first, as one bar alone would; eight bars run side by side so that their additions
+// overlap.
+void FlushVola(const TKabukaRec* r, int32_t p, TVolaPending& pend, float* out) {
+    constexpr int32_t Block = 8;
+    const int32_t count = pend.Count;
+    pend.Count = 0;
+    if (count == 0) return;
+    double* const c = pend.Close;
+    for (int32_t k = pend.Bar[0] - p + 1; k <= pend.Bar[count - 1]; ++k) c[k] = r[k].Close;
+    int32_t j = 0;
+    for (; j + Block <= count; j += Block) {
+        double acc[Block] = {};
+        if (pend.Bar[j + Block - 1] - pend.Bar[j] == Block - 1) {
+            // Eight neighbouring bars: their windows are one run of closes, taken in pairs.
+            TPair mean[Block / 2];
+            TPair sums[Block / 2] = {};
+            std::memcpy(mean, &pend.Mean[j], sizeof mean);
+            const double* w = c + pend.Bar[j] - p + 1;
+            for (int32_t k = 0; k < p; ++k)
+                for (int32_t h = 0; h < Block / 2; ++h) {
+                    TPair v;
+                    std::memcpy(&v, w + k + 2 * h, sizeof v);
+                    const TPair d = mean[h] - v;
+                    sums[h] += d * d;
+                }
+            std::memcpy(acc, sums, sizeof acc);
+        } else {
+            const double* w[Block];
+            double mean[Block];
+            for (int32_t l = 0; l < Block; ++l) {
+                w[l] = c + pend.Bar[j + l] - p + 1;
+                mean[l] = pend.Mean[j + l];
+            }
+            for (int32_t k = 0; k < p; ++k)
+                for (int32_t l = 0; l < Block; ++l) {
+                    const double d = mean[l] - w[l][k];
+                    acc[l] += d * d;
+                }
+        }
+        for (int32_t l = 0; l < Block; ++l) {
+            const int32_t i = pend.Bar[j + l];
+            out[i] = static_cast<float>(std::sqrt(acc[l] / p) / c[i] * 100.0);
+        }
+    }
+    for (; j < count; ++j) {
+        const int32_t i = pend.Bar[j];
+        double squares = 0.0;
+        for (int32_t k = i - p + 1; k <= i; ++k) {
+            const double d = pend.Mean[j] - c[k];
+            squares += d * d;
+        }
+        out[i] = static_cast<float>(std::sqrt(squares / p) / c[i] * 100.0);
+    }
+}
+
+}  // namespace
 
 void CalcSisuVola(const TSisuCalcRange& range, int32_t p, TSisuSeries& series) {
     series.Clear();
@@ -62,11 +145,17 @@ void CalcSisuVola(const TSisuCalcRange& range, int32_t p, TSisuSeries& series) {
     int32_t sumEnd = -1;  // sum holds the closes of bars sumEnd - p + 1..sumEnd
     const int32_t last = std::min(range.LastBar, MaxBarCount);
     const int32_t kenriFirst = CheckedAdd(CheckedAdd(range.StartDno, p), 1);
+    // The window means are taken in order here; the deviations of the bars since the
+    // last rights-off step are taken together, before the step rescales their closes.
+    static const std::unique_ptr<TVolaPending> pending(new TVolaPending());
+    TVolaPending& pend = *pending;
+    pend.Count = 0;
     for (int32_t i = std::max(range.StartDno, 1); i <= last; ++i) {
         if (r[i].Open == 0.0f) continue;
-        if (!r[i - 1].KenriDate.Empty() &&
-            ApplySisuKenri(range.IssueIndex, i, p, range.Work, kenriFirst))
-            sumEnd = -1;
+        if (!r[i - 1].KenriDate.Empty()) {
+            FlushVola(r, p, pend, series.Value);
+            if (ApplySisuKenri(range.IssueIndex, i, p, range.Work, kenriFirst)) sumEnd = -1;
+        }
         if (i < firstValue || i - p + 1 < 1) continue;
         // Closes are Singles: their window sum slides exactly in double precision.
         if (sumEnd < 0 || i - sumEnd >= p) {
@@ -77,15 +166,15 @@ void CalcSisuVola(const TSisuCalcRange& range, int32_t p, TSisuSeries& series) {
                 sum += static_cast<double>(r[k].Close) - r[k - p].Close;
         }
         sumEnd = i;
-        const double mean = sum / p;
-        double squares = 0.0;
-        for (int32_t k = i - p + 1; k <= i; ++k) {
-            const double d = mean - r[k].Close;
-            squares += d * d;
+        if (r[i].Close == 0.0f) {
+            FlushVola(r, p, pend, series.Value);
+            throw EDivByZero();
         }
-        if (r[i].Close == 0.0f) throw EDivByZero();
-        series.Value[i] = static_cast<float>(std::sqrt(squares / p) / r[i].Close * 100.0);
+        pend.Bar[pend.Count] = i;
+        pend.Mean[pend.Count] = sum / p;
+        ++pend.Count;
     }
+    FlushVola(r, p, pend, series.Value);
 }
 
 namespace {

@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -108,6 +111,56 @@ TEST_F(HilbertPanes, SineWaveIsThePhaseOfTheMeasuredCycle) {
     CallSisuEntry(30, args);
     EXPECT_GT(Count(line1, 0, 399), 100);
     EXPECT_GT(Count(line2, 0, 399), 100);
+}
+
+// The panes measure only the rows they read; over a long random series with holes their
+// values are those of the full measurement taken bar by bar.
+TEST_F(HilbertPanes, PanesEqualTheFullMeasurement) {
+    std::mt19937 rng(99);
+    std::uniform_int_distribution<int> step(-9, 9), spread(0, 6), hole(0, 79);
+    float c = 800;
+    const int32_t count = 3000;
+    for (int32_t i = 1; i <= count; ++i) {
+        TKabukaRec& r = KabukaData->Rec[i];
+        c = std::max(30.0f, c + static_cast<float>(step(rng)) / 2);
+        const bool isHole = hole(rng) == 0;
+        r.Date = "050301";
+        r.Open = r.Close = isHole ? 0.0f : c;
+        r.High = isHole ? 0.0f : c + static_cast<float>(spread(rng));
+        r.Low = isHole ? 0.0f : c - static_cast<float>(spread(rng));
+    }
+    KabukaCount = count;
+    for (int32_t start : {1, 40}) {
+        CalcHilbertOscillator(*KabukaData, start, count, *work, out, half);
+        TSisuSeries phase{};
+        const auto phaseWork = std::make_unique<THilbertWork>();
+        CalcSineWavePhase(*KabukaData, start, count, *phaseWork, phase);
+        std::memset(work.get(), 0, sizeof(THilbertWork));
+        std::vector<float> detrended;
+        for (int32_t i = start; i <= count; ++i) {
+            if (KabukaData->Rec[i].Close == 0.0f) continue;
+            ShiftHilbertHistory(*work);
+            CalcHilbertCycle(*KabukaData, i, start, false, *work);
+            float period = work->Row[hrSmoothPeriod][0];
+            if (!(period >= 0.0f && period <= 2.0f * HilbertDepth)) period = 0.0f;
+            detrended.insert(detrended.begin(),
+                             static_cast<float>(0.5L * (static_cast<long double>(work->Row[hrSmooth][0]) -
+                                                        work->Row[hrSmooth][2]) *
+                                                (0.1759L * period + 0.4607L)));
+            const int32_t m = std::min(static_cast<int32_t>(period / 4), HilbertDepth);
+            long double sum = 0;
+            for (int32_t k = 0; k < m; ++k) sum += detrended[k];
+            ASSERT_EQ(m > 0 ? static_cast<float>(1.25L * (sum / m)) : 0.0f, out.Value[i]) << i;
+        }
+        // The sine wave skips the first bars of its run; its own measurement starts after them.
+        std::memset(work.get(), 0, sizeof(THilbertWork));
+        for (int32_t i = start; i <= count; ++i) {
+            if (KabukaData->Rec[i].Close == 0.0f || i - start <= 5) continue;
+            ShiftHilbertHistory(*work);
+            CalcHilbertCycle(*KabukaData, i, start, false, *work);
+            ASSERT_EQ(work->Row[hrPhase][0], phase.Value[i]) << i;
+        }
+    }
 }
 
 }  // namespace

@@ -15,10 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace {
@@ -225,6 +227,58 @@ TEST(Parabolic, StopStartsAtTheFirstBarAndFollowsWildersRules) {
     TParabolic down(f, false);
     EXPECT_EQ(102.0f, down.Step(102, 98));
     EXPECT_EQ(98.0f, down.Ep());
+}
+
+// The stop takes its turns and accelerations by selection; here it is set against the
+// rules written as branches, over a random walk with ties, turns and a factor at its cap.
+TEST(Parabolic, StepMatchesThePlainRulesOnARandomWalk) {
+    struct TPlain {
+        TParabolicFactors f;
+        float af = 0, sar = 0, ep = 0;
+        bool lng = true, started = false;
+        float Step(float high, float low) {
+            if (!started) {
+                started = true;
+                sar = lng ? low : high;
+                ep = lng ? high : low;
+                return sar;
+            }
+            float s = sar + af * (ep - sar);
+            if (lng ? low < s : high > s) {
+                af = f.Start;
+                s = ep;
+                lng = !lng;
+            } else if (lng ? high > ep : low < ep) {
+                af += f.Step;
+                if (af >= f.Max) af = f.Max;
+                ep = lng ? high : low;
+            }
+            sar = s;
+            return s;
+        }
+    };
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> step(-8, 8), spread(0, 5);
+    for (const TParabolicFactors f : {TParabolicFactors{0.02f, 0.02f, 0.2f},
+                                      TParabolicFactors{0.1f, 0.07f, 0.3f}}) {
+        for (bool startLong : {true, false}) {
+            TParabolic sar(f, startLong);
+            TPlain plain;
+            plain.f = f;
+            plain.af = f.Start;
+            plain.lng = startLong;
+            float c = 1000;
+            for (int k = 0; k < 20000; ++k) {
+                c = std::max(20.0f, c + static_cast<float>(step(rng)) / 4);
+                const float high = c + static_cast<float>(spread(rng));
+                const float low = c - static_cast<float>(spread(rng));
+                ASSERT_EQ(plain.Step(high, low), sar.Step(high, low)) << k;
+                ASSERT_EQ(plain.lng, sar.Long()) << k;
+                ASSERT_EQ(plain.af, sar.Af()) << k;
+                ASSERT_EQ(plain.ep, sar.Ep()) << k;
+            }
+        }
+    }
 }
 
 TEST_F(PriceBands, ParabolicPositionFromTheFirstBarOn) {

@@ -1,0 +1,257 @@
+// The volatility, Williams %R, exit line and Kalman smoothing are worked out in
+// stretches between rights-off steps, several bars side by side. Here each is checked
+// against the plain form that takes every bar alone, on a long random series with holes,
+// ties and a rights-off: the Singles must be the same.
+#include "indicators/kalman.h"
+#include "indicators/tejimai_line.h"
+#include "indicators/uosc.h"
+#include "indicators/williams_r_vola.h"
+
+#include "core/rounding.h"
+#include "platform/faults.h"
+#include "sisu_pane_env.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <random>
+
+namespace {
+
+constexpr int32_t kBars = MaxBarCount;
+constexpr int32_t kKenriBar = 6000;  // last bar before a 1:2 split
+
+class OscillatorForms : public SisuPaneEnv {
+protected:
+    void SetUp() override {
+        SisuPaneEnv::SetUp();
+        std::mt19937 rng(20240917);
+        std::uniform_int_distribution<int> step(-12, 12), spread(0, 9), hole(0, 149);
+        float c = 3000;
+        for (int32_t i = 1; i <= kBars; ++i) {
+            TKabukaRec& bar = KabukaData->Rec[i];
+            bar.Date = "050301";
+            // Flat runs give ties and empty ranges.
+            if (i % 500 >= 20) c = std::max(50.0f, c + static_cast<float>(step(rng)));
+            const bool isHole = i > 40 && hole(rng) == 0;
+            const bool flat = i % 500 < 20;
+            bar.Open = isHole ? 0 : c;
+            bar.Close = isHole ? 0 : c;
+            bar.High = isHole ? 0 : c + (flat ? 0.0f : static_cast<float>(spread(rng)));
+            bar.Low = isHole ? 0 : c - (flat ? 0.0f : static_cast<float>(spread(rng)));
+        }
+        // A run of holes longer than the windows.
+        for (int32_t i = 9000; i < 9040; ++i) {
+            TKabukaRec& bar = KabukaData->Rec[i];
+            bar.Open = bar.Close = bar.High = bar.Low = 0;
+        }
+        KabukaCount = kBars;
+        KabukaData->Rec[kKenriBar].KenriDate = "050301";
+        MainState.KenriList.Add("1301=20050301:1:100");
+        work = std::make_unique<TKabukaDataBlock>();
+        reference = std::make_unique<TKabukaDataBlock>();
+        std::memcpy(work.get(), KabukaData, sizeof(TKabukaDataBlock));
+        std::memcpy(reference.get(), KabukaData, sizeof(TKabukaDataBlock));
+    }
+    TSisuCalcRange Range(TKabukaDataBlock& bars, int32_t start = 1) {
+        return TSisuCalcRange{bars, kIssue, start, kBars, kBars};
+    }
+    static void ExpectSame(const TSisuSeries& expected, const TSisuSeries& actual,
+                           const char* what) {
+        for (int32_t i = 0; i <= kBars; ++i)
+            ASSERT_EQ(expected.Value[i], actual.Value[i]) << what << " at bar " << i;
+    }
+
+    std::unique_ptr<TKabukaDataBlock> work, reference;
+};
+
+// Volatility with every bar's window sum and squares formed afresh.
+void PlainVola(const TSisuCalcRange& range, int32_t p, TSisuSeries& s) {
+    s.Clear();
+    TKabukaRec* r = range.Work.Rec;
+    for (int32_t i = std::max(range.StartDno, 1); i <= range.LastBar; ++i) {
+        if (r[i].Open == 0.0f) continue;
+        ApplySisuKenri(range.IssueIndex, i, p, range.Work, range.StartDno + p + 1);
+        if (i < range.StartDno + p + 2 || i - p + 1 < 1) continue;
+        double sum = 0;
+        for (int32_t k = i - p + 1; k <= i; ++k) sum += r[k].Close;
+        const double mean = sum / p;
+        double squares = 0;
+        for (int32_t k = i - p + 1; k <= i; ++k) squares += (mean - r[k].Close) * (mean - r[k].Close);
+        if (r[i].Close == 0.0f) throw EDivByZero();
+        s.Value[i] = static_cast<float>(std::sqrt(squares / p) / r[i].Close * 100.0);
+    }
+}
+
+TEST_F(OscillatorForms, Volatility) {
+    TSisuSeries expected, actual;
+    for (int32_t p : {1, 3, 10, 25}) {
+        std::memcpy(work.get(), KabukaData, sizeof(TKabukaDataBlock));
+        std::memcpy(reference.get(), KabukaData, sizeof(TKabukaDataBlock));
+        PlainVola(Range(*reference, 5), p, expected);
+        CalcSisuVola(Range(*work, 5), p, actual);
+        ExpectSame(expected, actual, "volatility");
+    }
+}
+
+// A close of 0 in a window end stops the calculation; the bars before it keep their values.
+TEST_F(OscillatorForms, VolatilityStopsAtAZeroClose) {
+    KabukaData->Rec[7000].Close = 0;
+    std::memcpy(work.get(), KabukaData, sizeof(TKabukaDataBlock));
+    std::memcpy(reference.get(), KabukaData, sizeof(TKabukaDataBlock));
+    TSisuSeries expected, actual;
+    EXPECT_THROW(PlainVola(Range(*reference), 10, expected), EDivByZero);
+    EXPECT_THROW(CalcSisuVola(Range(*work), 10, actual), EDivByZero);
+    ExpectSame(expected, actual, "volatility");
+    EXPECT_NE(0.0f, *std::max_element(actual.Value, actual.Value + 7000));
+}
+
+// Williams %R with every window's extremes found by a scan.
+void PlainWilliamsR(const TSisuCalcRange& range, int32_t n, TSisuSeries& s, TSisuSeries& inv) {
+    s.Clear();
+    inv.Clear();
+    TKabukaRec* r = range.Work.Rec;
+    int32_t first = std::max(range.StartDno - n - 10, 0);
+    if (first <= n) first = n + 1;
+    for (int32_t i = first + 1; i <= range.LastBar; ++i) {
+        if (r[i].Open == 0.0f) continue;
+        ApplySisuKenri(range.IssueIndex, i, n, range.Work, first + 1);
+        float hh = -INFINITY, ll = INFINITY;
+        for (int32_t k = i - n; k <= i; ++k) {
+            hh = std::max(hh, r[k].High);
+            if (r[k].Low != 0.0f) ll = std::min(ll, r[k].Low);
+        }
+        hh = std::max(0.0f, hh);
+        float v = 0.0f;
+        if (ll != INFINITY && hh != ll)
+            v = static_cast<float>(RoundHalfEven(100.0 * (static_cast<double>(hh) - r[i].Close) /
+                                                 (static_cast<double>(hh) - ll)));
+        s.Value[i] = v;
+        inv.Value[i] = 100.0f - v;
+    }
+}
+
+TEST_F(OscillatorForms, WilliamsR) {
+    TSisuSeries expected, expectedInv, actual, actualInv;
+    for (int32_t n : {1, 5, 14}) {
+        for (int32_t start : {1, 300}) {
+            std::memcpy(work.get(), KabukaData, sizeof(TKabukaDataBlock));
+            std::memcpy(reference.get(), KabukaData, sizeof(TKabukaDataBlock));
+            PlainWilliamsR(Range(*reference, start), n, expected, expectedInv);
+            CalcSisuWilliamsR(Range(*work, start), n, actual, actualInv);
+            ExpectSame(expected, actual, "Williams %R");
+            ExpectSame(expectedInv, actualInv, "inverted Williams %R");
+        }
+    }
+}
+
+// Exit line with every window's extremes and true-range sum formed afresh.
+void PlainExitLine(TKabukaDataBlock& bars, int32_t issue, int32_t start, int32_t n, TSisuSeries& longExit,
+                   TSisuSeries& shortExit) {
+    longExit.Clear();
+    shortExit.Clear();
+    TKabukaRec* r = bars.Rec;
+    for (int32_t i = std::max(start, 1); i <= kBars; ++i) {
+        if (r[i].Open == 0.0f) continue;
+        ApplySisuKenri(issue, i, n, bars, start + n);
+        if (i - n <= 0) continue;
+        float hi = -INFINITY, lo = INFINITY;
+        double sum = 0;
+        for (int32_t k = i - n + 1; k <= i; ++k) {
+            hi = std::max(hi, r[k].High);
+            lo = std::min(lo, r[k].Low);
+            const float prev = r[k - 1].Close;
+            sum += std::max({std::fabs(r[k].High - r[k].Low), std::fabs(r[k].High - prev),
+                             std::fabs(r[k].Low - prev)});
+        }
+        const double atr = RoundHalfEven(sum / n);
+        longExit.Value[i] = static_cast<float>(std::max(0.0f, hi) - 3.0 * atr);
+        shortExit.Value[i] = static_cast<float>(std::min(2147483648.0f, lo) + 3.0 * atr);
+    }
+}
+
+TEST_F(OscillatorForms, ExitLine) {
+    TSisuSeries expectedLong, expectedShort, actualLong, actualShort;
+    for (int32_t n : {1, 10, 30}) {
+        for (int32_t start : {1, 300}) {
+            std::memcpy(work.get(), KabukaData, sizeof(TKabukaDataBlock));
+            std::memcpy(reference.get(), KabukaData, sizeof(TKabukaDataBlock));
+            PlainExitLine(*reference, kIssue, start, n, expectedLong, expectedShort);
+            CalcTejimaiLine(*work, kIssue, start, kBars, n, actualLong, actualShort);
+            ExpectSame(expectedLong, actualLong, "long exit");
+            ExpectSame(expectedShort, actualShort, "short exit");
+        }
+    }
+}
+
+// Kalman smoothing with the smoother's gain inverted at every bar and every window of the
+// normalised states summed afresh.
+void PlainKalman(const TSisuCalcRange& range, int32_t period, TSisuSeries& out) {
+    out.Clear();
+    const int32_t first = std::max(range.StartDno, 1);
+    const int32_t last = range.LastBar;
+    TKabukaRec* r = range.Work.Rec;
+    for (int32_t i = first; i <= last; ++i)
+        ApplySisuKenri(range.IssueIndex, i, i - first, range.Work, first);
+    int32_t n = 0;
+    float hi = 0, lo = INFINITY;
+    for (int32_t i = first; i <= last; ++i) {
+        ++n;
+        const float c = r[i].Close;
+        KalmanObs.Value[n] = c != 0 ? c : KalmanObs.Value[n - 1];
+        if (c == 0) continue;
+        hi = std::max({hi, r[i].Open, c});
+        if (r[i].Open > 0) lo = std::min(lo, r[i].Open);
+        lo = std::min(lo, c);
+    }
+    double mean, variance;
+    KalmanObsMeanVar(n / 10, mean, variance);
+    TKalmanModel model;
+    const double noise = SetKalmanModel(model, 1, 1, 1);
+    InitKalmanState(model, 1, 1, mean, variance);
+    KalmanFilterPass(model, noise, KalmanSystemNoise, 0, MaxBarCount, 1, n, n);
+    TKalmanStates& st = KalmanStates();
+    st.Xs[n] = st.Xf[n];
+    st.Vs[n] = st.Vf[n];
+    for (int32_t t = n - 1; t >= 1; --t) {
+        st.Xs[t] = st.Xf[t];
+        st.Vs[t] = st.Vf[t];
+        if (!(st.Vf[t] > 1e-12f) || std::fabs(st.Vp[t + 1]) < 1e-10) continue;
+        const double a = static_cast<double>(st.Vf[t]) * (1.0 / st.Vp[t + 1]);
+        st.Xs[t] = static_cast<float>(st.Xf[t] + a * (static_cast<double>(st.Xs[t + 1]) - st.Xp[t + 1]));
+        st.Vs[t] = static_cast<float>(st.Vf[t] + a * (static_cast<double>(st.Vs[t + 1]) - st.Vp[t + 1]) * a);
+    }
+    std::fill(KalmanObs.Value, KalmanObs.Value + kBars + 1, 0.0f);
+    for (int32_t t = 1; t <= n; ++t)
+        KalmanObs.Value[first + t - 1] = static_cast<float>((st.Xf[t] - lo) / (hi - lo) * 100.0f - 50.0f);
+    for (int32_t b = std::max(first, period + 1); b <= last; ++b) {
+        double sum = 0;
+        for (int32_t k = b - period + 1; k <= b; ++k) sum += KalmanObs.Value[k];
+        out.Value[b] = static_cast<float>(RoundHalfEven(sum / period));
+    }
+}
+
+TEST_F(OscillatorForms, KalmanSmoothing) {
+    TSisuSeries expected, actual;
+    for (int32_t period : {1, 13}) {
+        for (int32_t start : {1, 300}) {
+            std::memcpy(work.get(), KabukaData, sizeof(TKabukaDataBlock));
+            std::memcpy(reference.get(), KabukaData, sizeof(TKabukaDataBlock));
+            PlainKalman(Range(*reference, start), period, expected);
+            const auto plain = std::make_unique<TKalmanStates>(KalmanStates());
+            int32_t first = 0;
+            CalcSisuKalman(Range(*work, start), period, actual, first);
+            ExpectSame(expected, actual, "Kalman");
+            const TKalmanStates& st = KalmanStates();
+            for (int32_t t = 1; t <= kBars - start + 1; ++t) {
+                ASSERT_EQ(plain->Xs[t], st.Xs[t]) << "smoothed state at " << t;
+                ASSERT_EQ(plain->Vs[t], st.Vs[t]) << "smoothed variance at " << t;
+            }
+        }
+    }
+}
+
+}  // namespace
