@@ -74,8 +74,7 @@ TMomentumStatus CalcMomentumSeries(const TSisuPaneArgs& args, TKabukaDataBlock& 
     const int32_t s = MomentumFirstBar(args.SisuDrawMode, args.StartDno, p1, p2, p3);
     TKabukaRec* const c = work.Rec;
 
-    for (int32_t i = s; i <= end; ++i)
-        if (c[i].Close != 0.0f) ApplySisuKenri(args.IssueIndex, i, i - s, work, s);
+    ApplySisuKenriCloses(args.IssueIndex, s, end, work, s, s);
 
     // Long ratio; a bar without both closes keeps the last ratio.
     float last = 0.0f;
@@ -131,8 +130,7 @@ void CalcSisuMomentum2(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_
     const int32_t end = static_cast<int32_t>(CheckedIndex(args.EndDno, 0, SisuSeriesLast));
     const int32_t start = std::max(args.StartDno, 1);
     TKabukaRec* const c = work.Rec;
-    for (int32_t i = start; i <= end; ++i)
-        if (c[i].Close != 0.0f) ApplySisuKenri(args.IssueIndex, i, i - start, work, start);
+    ApplySisuKenriCloses(args.IssueIndex, start, end, work, start, start);
     if (n <= 0 || maPeriod < 0) return;
 
     // The copy no longer changes, so every average the bars ask for is the mean of the
@@ -144,18 +142,32 @@ void CalcSisuMomentum2(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_
     if (m == 0) throw EDivByZero();
     // Averages of every bar that a value reads, each a Single: the mean of m closes whose
     // window sum slides exactly from bar to bar.
-    std::vector<float> average(static_cast<size_t>(end) + 1, 0.0f);
+    // The running sums first (a carried chain), then the divisions in loops of their own,
+    // which the compiler can run several lanes at a time.
+    std::vector<double>& sums = SisuScratchDoubles(0);
+    std::vector<float>& average = SisuScratchFloats(0);
+    sums.assign(static_cast<size_t>(end) + 1, 0.0);
+    average.assign(static_cast<size_t>(end) + 1, 0.0f);
     double sum = 0.0;
     for (int32_t j = 1; j <= end; ++j) {
         sum += c[j].Close;
         if (j - m >= 1) sum -= c[j - m].Close;
-        if (j >= m) average[j] = static_cast<float>(sum / m);
+        sums[j] = sum;
     }
+    {
+        const double* const su = sums.data();
+        float* const av = average.data();
+        const double md = m;
+        for (int32_t j = m; j <= end; ++j) av[j] = static_cast<float>(su[j] / md);
+    }
+    // Bars without an open or without a positive older average keep 0 (Clear above).
+    const float* const av = average.data();
+    float* const o = out.Value;
+    const int32_t back = n - 1;
     for (int64_t i = first; i <= end; ++i) {
-        if (c[i].Open == 0.0f) continue;
-        const float older = average[i - n + 1];
-        if (!(older > 0.0f)) continue;
-        out.Value[i] = static_cast<float>((double(average[i]) / older - 1.0) * 100.0);
+        const float older = av[i - back];
+        const float v = static_cast<float>((double(av[i]) / older - 1.0) * 100.0);
+        o[i] = (c[i].Open != 0.0f && older > 0.0f) ? v : 0.0f;
     }
 }
 

@@ -106,8 +106,7 @@ bool CalcSisuPvRatioB(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t
     const int32_t end = static_cast<int32_t>(CheckedIndex(args.EndDno, 0, SisuSeriesLast));
     const int32_t start = std::max(args.StartDno, 1);
     TKabukaRec* const c = work.Rec;
-    for (int32_t i = start; i <= end; ++i)
-        if (c[i].Close != 0.0f) ApplySisuKenri(args.IssueIndex, i, i - start, work, start);
+    ApplySisuKenriCloses(args.IssueIndex, start, end, work, start, start);
     for (int64_t i = int64_t(args.StartDno) + n; i <= end; ++i) {
         if (i < 1 || !Counted(c[i])) continue;
         double spv = 0.0, sv = 0.0;

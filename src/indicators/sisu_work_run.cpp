@@ -3,6 +3,7 @@
 #include "core/settings_record.h"
 #include "indicators/sisu_kinds.h"
 #include "platform/faults.h"
+#include "state/main_state.h"
 
 #include <algorithm>
 
@@ -39,6 +40,27 @@ int32_t RunSisuWork(const TSisuPaneArgs& args, const char* prefix,
 void ClearSisuSeriesAfter(TSisuSeries& s, int32_t bar) {
     for (int64_t i = std::max<int64_t>(int64_t(bar) + 1, 0); i <= SisuSeriesLast; ++i)
         s.Value[i] = 0.0f;
+}
+
+void ApplySisuKenriCloses(int32_t issueIndex, int32_t from, int32_t to, TKabukaDataBlock& work,
+                          int32_t periodBase, int32_t startDno) {
+    if (MainState.mnHeikatuKenri) return;
+    const TKabukaRec* const c = work.Rec;
+    // Bar 1 has no bar before it.
+    const int32_t last = std::min(to, MaxBarCount);
+    for (int32_t i = std::max(from, 2); i <= last; ++i)
+        if (!c[i - 1].KenriDate.Empty() && c[i].Close != 0.0f)
+            ApplySisuKenri(issueIndex, i, i - periodBase, work, startDno);
+}
+
+std::vector<double>& SisuScratchDoubles(int32_t slot) {
+    thread_local std::vector<double> arrays[4];
+    return arrays[CheckedIndex(slot, 0, 3)];
+}
+
+std::vector<float>& SisuScratchFloats(int32_t slot) {
+    thread_local std::vector<float> arrays[4];
+    return arrays[CheckedIndex(slot, 0, 3)];
 }
 
 namespace {
