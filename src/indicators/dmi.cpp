@@ -25,12 +25,14 @@ void CalcSisuDMI(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t peri
     if (s < 1 || s > end) return;
     const int64_t n = std::llabs(static_cast<int64_t>(period));
     TKabukaRec* const c = work.Rec;
-    for (int32_t i = s; i <= end; ++i)
-        if (c[i].Close != 0.0f) ApplySisuKenri(args.IssueIndex, i, i - s, work, s);
+    ApplySisuKenriCloses(args.IssueIndex, s, end, work, s, s);
 
-    std::vector<float> plusDm(static_cast<size_t>(end) + 1, 0.0f);
-    std::vector<float> minusDm(plusDm.size(), 0.0f);
-    std::vector<double> trueRange(plusDm.size(), 0.0);
+    std::vector<float>& plusDm = SisuScratchFloats(0);
+    std::vector<float>& minusDm = SisuScratchFloats(1);
+    std::vector<double>& trueRange = SisuScratchDoubles(0);
+    plusDm.assign(static_cast<size_t>(end) + 1, 0.0f);
+    minusDm.assign(plusDm.size(), 0.0f);
+    trueRange.assign(plusDm.size(), 0.0);
     float* const plusDi = out.PlusDi->Value;
     float* const minusDi = out.MinusDi->Value;
     float* const dx = out.Dx->Value;
@@ -44,18 +46,14 @@ void CalcSisuDMI(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t peri
             if (i > 1) {
                 const float up = c[i].High - c[i - 1].High;
                 const float dn = c[i].Low - c[i - 1].Low;
-                if (up > 0 && dn > 0) {
-                    plusDm[i] = up;
-                } else if (up < 0 && dn < 0) {
-                    minusDm[i] = std::fabs(dn);
-                } else if (up > 0 && dn < 0) {
-                    // The larger movement counts; equal ones cancel.
-                    if (std::fabs(up) > std::fabs(dn)) {
-                        plusDm[i] = up;
-                    } else if (std::fabs(up) < std::fabs(dn)) {
-                        minusDm[i] = std::fabs(dn);
-                    }
-                }
+                // Both rising: +DM; both falling: -DM; high up and low down: the larger
+                // movement counts and equal ones cancel. Selected without branches, as the
+                // directions are random.
+                const bool upRises = up > 0, dnRises = dn > 0, dnFalls = dn < 0;
+                const bool plus = upRises & (dnRises | (dnFalls & (up > -dn)));
+                const bool minus = ((up < 0) & dnFalls) | (upRises & dnFalls & (up < -dn));
+                plusDm[i] = plus ? up : 0.0f;
+                minusDm[i] = minus ? -dn : 0.0f;
                 const double h = c[i].High, l = c[i].Low, before = c[i - 1].Close;
                 trueRange[i] = std::max({h - l, h - before, std::fabs(l - before)});
             }
@@ -79,7 +77,8 @@ void CalcSisuDMI(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t peri
             sumDx += std::fabs(dx[i]);
             if (i - n >= s) sumDx -= std::fabs(dx[i - n]);
             if (i - n > 0) {
-                adx[i] = static_cast<float>(CheckedFloatDiv(sumDx, static_cast<double>(n)));
+                if (n == 0) throw EDivByZero();
+                adx[i] = static_cast<float>(sumDx / static_cast<double>(n));
                 adxr[i] = static_cast<float>((double(adx[i]) + adx[i - n]) / 2.0);
             }
         }
