@@ -106,24 +106,40 @@ float CalcSisuIdoRate(const TSisuPaneArgs& args, const TSisuSeries& m, int32_t n
     if (n <= 0 || args.EndDno <= n) return -1.0f;
     out.Clear();
     const int32_t end = CheckedEnd(args.EndDno);
-    auto change = std::unique_ptr<TSisuSeries>(new TSisuSeries);
-    change->Clear();
-    float largest = 0.0f;
-    // The changes are Singles: their window sum slides exactly from bar to bar.
-    double sum = 0.0;
-    for (int32_t i = KairiFirstBar(args.StartDno, n) + 1; i <= end; ++i) {
-        const float before = m.Value[i - 1];
-        if (i > 1 && before > 0.0f)
-            change->Value[i] = static_cast<float>(100.0 * (double(m.Value[i]) - before) / before);
-        float v = change->Value[i];
-        if (smoothing > 0) {
-            sum += change->Value[i];
-            if (i - smoothing >= 0) sum -= change->Value[i - smoothing];
-            if (i > smoothing) v = static_cast<float>(sum / smoothing);
-        }
-        out.Value[i] = v;
-        largest = std::max(largest, std::fabs(v));
+    // The changes first (no carried value: several lanes at a time), then the running sum
+    // of the smoothing, then its divisions and the largest value.
+    std::vector<float>& changes = SisuScratchFloats(0);
+    changes.assign(static_cast<size_t>(SisuSeriesLast) + 1, 0.0f);
+    float* const ch = changes.data();
+    const float* const mv = m.Value;
+    const int32_t from = KairiFirstBar(args.StartDno, n) + 1;
+    for (int32_t i = std::max(from, 2); i <= end; ++i) {
+        const float before = mv[i - 1];
+        const float v = static_cast<float>(100.0 * (double(mv[i]) - before) / before);
+        ch[i] = before > 0.0f ? v : 0.0f;
     }
+    float* const o = out.Value;
+    if (smoothing <= 0) {
+        for (int32_t i = from; i <= end; ++i) o[i] = ch[i];
+    } else {
+        // The changes are Singles: their window sum slides exactly from bar to bar.
+        std::vector<double>& sums = SisuScratchDoubles(0);
+        sums.assign(static_cast<size_t>(SisuSeriesLast) + 1, 0.0);
+        double* const su = sums.data();
+        double sum = 0.0;
+        for (int32_t i = from; i <= end; ++i) {
+            sum += ch[i];
+            if (i - smoothing >= 0) sum -= ch[i - smoothing];
+            su[i] = sum;
+        }
+        const double d = smoothing;
+        for (int32_t i = from; i <= end; ++i) {
+            const float smoothed = static_cast<float>(su[i] / d);
+            o[i] = i > smoothing ? smoothed : ch[i];
+        }
+    }
+    float largest = 0.0f;
+    for (int32_t i = from; i <= end; ++i) largest = std::max(largest, std::fabs(o[i]));
     return largest;
 }
 
