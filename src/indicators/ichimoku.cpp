@@ -27,8 +27,7 @@ namespace {
 template <bool High>
 class TWindowExtreme {
 public:
-    explicit TWindowExtreme(const TKabukaRec* bars)
-        : bars_(bars), queue_(new int32_t[MaxBarCount + 2]) {}
+    TWindowExtreme(const TKabukaRec* bars, int32_t* queue) : bars_(bars), queue_(queue) {}
     void Reset() { head_ = tail_ = 0; }
     void Push(int32_t j) {
         const float v = Value(j);
@@ -46,14 +45,24 @@ private:
     static bool Better(float kept, float v) { return High ? kept > v : kept < v; }
 
     const TKabukaRec* bars_;
-    std::unique_ptr<int32_t[]> queue_;  // at most one entry per pushed bar
+    int32_t* queue_;  // MaxBarCount + 2 entries: at most one per pushed bar
     int32_t head_ = 0;
     int32_t tail_ = 0;
 };
 
+constexpr int32_t kQueueLength = MaxBarCount + 2;
+
+// The six queues of a calculation, kept by the thread so that their pages stay mapped
+// from call to call.
+int32_t* WindowQueues() {
+    thread_local std::vector<int32_t> queues(static_cast<size_t>(6) * kQueueLength);
+    return queues.data();
+}
+
 // Midpoint of the highest high and lowest low of one window length.
 struct TMidWindow {
-    TMidWindow(const TKabukaRec* bars, int32_t p) : P(p), High(bars), Low(bars) {}
+    TMidWindow(const TKabukaRec* bars, int32_t p, int32_t* queues)
+        : P(p), High(bars, queues), Low(bars, queues + kQueueLength) {}
     void Reset() {
         High.Reset();
         Low.Reset();
@@ -86,12 +95,15 @@ void CalcIchimoku(const TIchimokuPeriods& p, int32_t issueIndex, TKabukaDataBloc
     const int32_t s = IchimokuFirstBar(start);
     end = static_cast<int32_t>(CheckedIndex(end, 0, MaxBarCount));
     const TKabukaRec* const c = work.Rec;
-    TMidWindow windows[3] = {{c, p.P1}, {c, p.P2}, {c, p.P3}};
+    int32_t* const queues = WindowQueues();
+    TMidWindow windows[3] = {{c, p.P1, queues},
+                             {c, p.P2, queues + 2 * kQueueLength},
+                             {c, p.P3, queues + 4 * kQueueLength}};
     TSisuSeries* const values[3] = {&lines.Tenkan, &lines.Kijun, &lines.SpanB};
     double midSum = 0.0;
     for (int32_t bar = s; bar <= end; ++bar) {
         const bool rescale = bar > 1 && !MainState.mnHeikatuKenri && !c[bar - 1].KenriDate.Empty();
-        ApplySisuKenri(issueIndex, bar, bar - s, work, s);
+        if (rescale) ApplySisuKenri(issueIndex, bar, bar - s, work, s);
         for (TMidWindow& w : windows) {
             if (rescale) {
                 w.Reset();
