@@ -74,7 +74,7 @@ TPvRatioRange CalcSisuPvRatio(const TSisuPaneArgs& args, TKabukaDataBlock& work,
     float last = c[j].Dekidaka;
     for (int32_t i = j + 1; i <= end; ++i) {
         const bool rescale = i > 1 && !MainState.mnHeikatuKenri && !c[i - 1].KenriDate.Empty();
-        ApplySisuKenri(args.IssueIndex, i, n, work, j + 1);
+        if (rescale) ApplySisuKenri(args.IssueIndex, i, n, work, j + 1);
         if (c[i].Dekidaka == 0.0f) c[i].Dekidaka = last;
         if (rescale || start < 0) {
             start = windowAfresh(i);
