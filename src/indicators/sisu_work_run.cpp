@@ -6,6 +6,54 @@
 #include "state/main_state.h"
 
 #include <algorithm>
+#include <memory>
+
+namespace {
+
+// The working copy of the last bars a thread ran on, kept so that the next entry only
+// copies the bars again instead of mapping and faulting in a fresh half-megabyte block.
+// An entry run from inside another one takes a copy of its own.
+struct TWorkCopyCache {
+    const TKabukaDataBlock* Source = nullptr;
+    std::unique_ptr<TSisuWorkCopy> Copy;
+    bool InUse = false;
+};
+
+class TWorkCopyLease {
+public:
+    explicit TWorkCopyLease(const TKabukaDataBlock& source) {
+        thread_local TWorkCopyCache cache;
+        if (cache.InUse) {
+            own_ = std::make_unique<TSisuWorkCopy>(source);
+            copy_ = own_.get();
+            return;
+        }
+        if (cache.Copy == nullptr || cache.Source != &source) {
+            cache.Copy.reset();
+            cache.Source = nullptr;
+            cache.Copy = std::make_unique<TSisuWorkCopy>(source);
+            cache.Source = &source;
+        } else {
+            cache.Copy->Refresh();
+        }
+        cache.InUse = true;
+        cache_ = &cache;
+        copy_ = cache.Copy.get();
+    }
+    ~TWorkCopyLease() {
+        if (cache_ != nullptr) cache_->InUse = false;
+    }
+    TWorkCopyLease(const TWorkCopyLease&) = delete;
+    TWorkCopyLease& operator=(const TWorkCopyLease&) = delete;
+    TSisuWorkCopy& Copy() { return *copy_; }
+
+private:
+    TWorkCopyCache* cache_ = nullptr;
+    std::unique_ptr<TSisuWorkCopy> own_;
+    TSisuWorkCopy* copy_ = nullptr;
+};
+
+}  // namespace
 
 int32_t RunSisuWork(const TSisuPaneArgs& args, const char* prefix,
                     const std::function<void(TSisuWorkRun&)>& body) {
@@ -14,7 +62,8 @@ int32_t RunSisuWork(const TSisuPaneArgs& args, const char* prefix,
     std::string message;
     try {
         if (args.Bars == nullptr) throw ERangeError("no bars");
-        TSisuWorkCopy copy(*args.Bars);
+        TWorkCopyLease lease(*args.Bars);
+        TSisuWorkCopy& copy = lease.Copy();
         TSisuWorkRun run{copy.Bars(), copy, 0, args.PaneY};
         try {
             body(run);
