@@ -167,11 +167,13 @@ bool CalcSisuWVR(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n, T
         sums.Total[i] = window.Total();
     }
     float* const o = out.Value;
+    // The quotients (several lanes at a time), then SafeRound of each, inlined; bars
+    // without a value keep 0.
+    for (int32_t i = n + 2; i <= last; ++i)
+        o[i] = static_cast<float>(100.0 * sums.Up[i] / sums.Total[i]);
     for (int32_t i = n + 2; i <= last; ++i) {
-        // SafeRound of the Single quotient, inlined; bars without a value keep 0.
-        const double total = sums.Total[i];
-        const float q = static_cast<float>(100.0 * sums.Up[i] / total);
-        const bool fits = (q > -2147483647.0f) & (q < 2147483647.0f) & (total != 0.0);
+        const float q = o[i];
+        const bool fits = (q > -2147483647.0f) & (q < 2147483647.0f) & (sums.Total[i] != 0.0);
         o[i] = static_cast<float>(fits ? static_cast<int32_t>(RoundHalfEven(double(q))) : 0);
     }
     if (empty) throw EDivByZero();
