@@ -219,6 +219,11 @@ TEST_F(RunningSums, DirectionalMovement) {
         naive->Value[i] = float(sum / n);
     }
     ExpectSame(*naive, adx, "ADX");
+    TSisuSeries nAdxr;
+    nAdxr.Clear();
+    for (int32_t i = 300; i <= kBars; ++i)
+        nAdxr.Value[i] = float((double(naive->Value[i]) + naive->Value[i - n]) / 2.0);
+    ExpectSame(nAdxr, adxr, "ADXR");
 }
 
 // The volume ratios rescale on a bar that itself carries a mark (when the bar before it
