@@ -86,13 +86,15 @@ TMomentumStatus CalcMomentumSeries(const TSisuPaneArgs& args, TKabukaDataBlock& 
     ApplySisuKenriCloses(args.IssueIndex, s, end, work, s, s);
 
     // Long ratio; a bar without both closes keeps the last ratio.
+    // The quotients first (several lanes at a time, parked in b), then the carry.
     float last = 0.0f;
+    for (int64_t i = static_cast<int64_t>(s) + p3; i <= end; ++i)
+        b[i] = static_cast<float>(double(c[i].Close) / c[i - p3].Close);
     for (int64_t i = static_cast<int64_t>(s) + p3; i <= end; ++i) {
-        const float now = c[i].Close;
-        const float before = c[i - p3].Close;
-        if (now != 0.0f && before != 0.0f) last = static_cast<float>(double(now) / before);
+        if (c[i].Close != 0.0f && c[i - p3].Close != 0.0f) last = b[i];
         a[i] = last;
     }
+    std::fill(b, b + SisuSeriesLast + 1, 0.0f);
     bool anyClose = false;
     for (int32_t i = 1; i < MaxBarCount && !anyClose; ++i) anyClose = c[i].Close != 0.0f;
     if (!anyClose) return TMomentumStatus::NoPrices;
@@ -105,11 +107,10 @@ TMomentumStatus CalcMomentumSeries(const TSisuPaneArgs& args, TKabukaDataBlock& 
 
     // Medium ratio; a bar without volume or without both closes keeps the last one.
     last = 0.0f;
+    for (int32_t i = s + 1; i <= end; ++i)
+        b[i] = static_cast<float>(double(c[i].Close) / c[i - p2].Close);
     for (int32_t i = s + 1; i <= end; ++i) {
-        const float now = c[i].Close;
-        const float before = c[i - p2].Close;
-        if (now != 0.0f && c[i].Dekidaka != 0.0f && before != 0.0f)
-            last = static_cast<float>(double(now) / before);
+        if (c[i].Close != 0.0f && c[i].Dekidaka != 0.0f && c[i - p2].Close != 0.0f) last = b[i];
         b[i] = last;
     }
     ReplaceBySmoothed(b, p2, static_cast<int32_t>(std::min<int64_t>(smoothFrom, end + 1)), end);
