@@ -11,7 +11,6 @@
 #include "platform/faults.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace {
 
@@ -38,30 +37,19 @@ inline TVrWeights VrWeights(const TKabukaRec* c, int32_t k, bool wako) {
 }
 
 // Window sums over bars i - n + 1..i, slid from bar to bar (volumes are Singles and
-// halves of Singles, so the sums are exact) and taken afresh after a rescale. A bar's
-// weights are kept from when it entered the window: the bars change only in a rescale,
-// after which the whole window is weighed again.
+// halves of Singles, so the sums are exact) and taken afresh after a rescale.
 class TVrWindow {
 public:
-    TVrWindow(const TKabukaRec* c, int32_t n, bool wako, int32_t last)
-        : c_(c), n_(n), wako_(wako), up_w_(SisuScratchDoubles(0)), total_w_(SisuScratchDoubles(1)) {
-        up_w_.assign(static_cast<size_t>(last) + 1, 0.0);
-        total_w_.assign(static_cast<size_t>(last) + 1, 0.0);
-    }
+    TVrWindow(const TKabukaRec* c, int32_t n, bool wako) : c_(c), n_(n), wako_(wako) {}
     void Invalidate() { end_ = -1; }
     void MoveTo(int32_t i) {
-        double* const upW = up_w_.data();
-        double* const totalW = total_w_.data();
         if (end_ < 0 || i - end_ > n_) {
             up_ = total_ = 0.0;
-            for (int32_t k = std::max(i - n_ + 1, 1); k <= i; ++k) Enter(k, upW, totalW);
+            for (int32_t k = std::max(i - n_ + 1, 1); k <= i; ++k) Add(k, 1.0);
         } else {
             for (int32_t k = end_ + 1; k <= i; ++k) {
-                Enter(k, upW, totalW);
-                if (k - n_ >= 1) {
-                    up_ -= upW[k - n_];
-                    total_ -= totalW[k - n_];
-                }
+                Add(k, 1.0);
+                if (k - n_ >= 1) Add(k - n_, -1.0);
             }
         }
         end_ = i;
@@ -70,18 +58,14 @@ public:
     double Total() const { return total_; }
 
 private:
-    void Enter(int32_t k, double* upW, double* totalW) {
+    void Add(int32_t k, double sign) {
         const TVrWeights w = VrWeights(c_, k, wako_);
-        upW[k] = w.Up;
-        totalW[k] = w.Total;
-        up_ += w.Up;
-        total_ += w.Total;
+        up_ += sign * w.Up;
+        total_ += sign * w.Total;
     }
     const TKabukaRec* c_;
     int32_t n_;
     bool wako_;
-    std::vector<double>& up_w_;
-    std::vector<double>& total_w_;
     int32_t end_ = -1;
     double up_ = 0.0;
     double total_ = 0.0;
@@ -100,24 +84,6 @@ int32_t VrWarmUpBar(const TKabukaRec* c, uint8_t use, int32_t startDno, int32_t 
     return -1;
 }
 
-namespace {
-
-// The window sums of each bar, gathered first (a carried chain); the divisions then run in
-// a loop of their own, several lanes at a time. Bars without a value keep total 0.
-struct TVrSums {
-    double* Up;
-    double* Total;
-};
-TVrSums VrSumsScratch(int32_t end) {
-    std::vector<double>& up = SisuScratchDoubles(2);
-    std::vector<double>& total = SisuScratchDoubles(3);
-    up.assign(static_cast<size_t>(end) + 1, 0.0);
-    total.assign(static_cast<size_t>(end) + 1, 0.0);
-    return {up.data(), total.data()};
-}
-
-}  // namespace
-
 bool CalcSisuVR(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n, TSisuSeries& out) {
     out.Clear();
     if (n <= 0 || args.EndDno <= n) return false;
@@ -125,20 +91,13 @@ bool CalcSisuVR(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n, TS
     const TKabukaRec* const c = work.Rec;
     const int32_t j = VrWarmUpBar(c, args.SisuDrawMode, args.StartDno, n);
     if (j < 0) return false;
-    TVrWindow window(c, n, false, end);
-    const TVrSums sums = VrSumsScratch(end);
+    TVrWindow window(c, n, false);
     for (int32_t i = j + 1; i <= end; ++i) {
         if (VrKenri(args, work, i, n, j + 1)) window.Invalidate();
         if (i < n || c[i].Dekidaka == 0.0f) continue;
         window.MoveTo(i);
-        sums.Up[i] = window.Up();
-        sums.Total[i] = window.Total();
-    }
-    float* const o = out.Value;
-    for (int32_t i = j + 1; i <= end; ++i) {
-        const double up = sums.Up[i], total = sums.Total[i];
-        const float v = static_cast<float>(100.0 * up / total);
-        o[i] = (up != 0.0) & (total != 0.0) ? v : 0.0f;
+        if (window.Up() != 0.0 && window.Total() != 0.0)
+            out.Value[i] = static_cast<float>(100.0 * window.Up() / window.Total());
     }
     return true;
 }
@@ -149,34 +108,15 @@ bool CalcSisuWVR(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n, T
     const int32_t end = static_cast<int32_t>(CheckedIndex(args.EndDno, 0, SisuSeriesLast));
     const TKabukaRec* const c = work.Rec;
     const int32_t j0 = n + 1;
-    TVrWindow window(c, n, true, end);
-    const TVrSums sums = VrSumsScratch(end);
-    // A window without volume ends the calculation there: the bars before it keep values.
-    int32_t last = end;
-    bool empty = false;
+    TVrWindow window(c, n, true);
     for (int32_t i = n + 2; i <= end; ++i) {
         if (VrKenri(args, work, i, n, j0 + 1)) window.Invalidate();
         if (c[i].Dekidaka == 0.0f) continue;
         window.MoveTo(i);
-        if (window.Total() == 0.0) {
-            last = i - 1;
-            empty = true;
-            break;
-        }
-        sums.Up[i] = window.Up();
-        sums.Total[i] = window.Total();
+        const double net = 100.0 * window.Up();
+        out.Value[i] =
+            static_cast<float>(SafeRound(static_cast<float>(CheckedFloatDiv(net, window.Total()))));
     }
-    float* const o = out.Value;
-    // The quotients (several lanes at a time), then SafeRound of each, inlined; bars
-    // without a value keep 0.
-    for (int32_t i = n + 2; i <= last; ++i)
-        o[i] = static_cast<float>(100.0 * sums.Up[i] / sums.Total[i]);
-    for (int32_t i = n + 2; i <= last; ++i) {
-        const float q = o[i];
-        const bool fits = (q > -2147483647.0f) & (q < 2147483647.0f) & (sums.Total[i] != 0.0);
-        o[i] = static_cast<float>(fits ? static_cast<int32_t>(RoundHalfEven(double(q))) : 0);
-    }
-    if (empty) throw EDivByZero();
     return true;
 }
 
