@@ -25,67 +25,85 @@ void CalcSisuDMI(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t peri
     if (s < 1 || s > end) return;
     const int64_t n = std::llabs(static_cast<int64_t>(period));
     TKabukaRec* const c = work.Rec;
-    for (int32_t i = s; i <= end; ++i)
-        if (c[i].Close != 0.0f) ApplySisuKenri(args.IssueIndex, i, i - s, work, s);
+    ApplySisuKenriCloses(args.IssueIndex, s, end, work, s, s);
 
-    std::vector<float> plusDm(static_cast<size_t>(end) + 1, 0.0f);
-    std::vector<float> minusDm(plusDm.size(), 0.0f);
-    std::vector<double> trueRange(plusDm.size(), 0.0);
+    std::vector<float>& plusDm = SisuScratchFloats(0);
+    std::vector<float>& minusDm = SisuScratchFloats(1);
+    std::vector<double>& trueRange = SisuScratchDoubles(0);
+    plusDm.assign(static_cast<size_t>(end) + 1, 0.0f);
+    minusDm.assign(plusDm.size(), 0.0f);
+    trueRange.assign(plusDm.size(), 0.0);
     float* const plusDi = out.PlusDi->Value;
     float* const minusDi = out.MinusDi->Value;
     float* const dx = out.Dx->Value;
     float* const adx = out.Adx->Value;
     float* const adxr = out.Adxr->Value;
+    // An empty ADX window: nothing can be computed (each window sum is gone as soon as it
+    // comes in), and the series stay clear.
+    if (n == 0) return;
     // Window sums slide from bar to bar: the movements are Singles and the true ranges
-    // differences of Singles, so the sums are exact and equal the sums taken afresh.
-    double sumPlus = 0.0, sumMinus = 0.0, sumTr = 0.0, sumDx = 0.0;
-    try {
-        for (int32_t i = s; i <= end; ++i) {
-            if (i > 1) {
-                const float up = c[i].High - c[i - 1].High;
-                const float dn = c[i].Low - c[i - 1].Low;
-                if (up > 0 && dn > 0) {
-                    plusDm[i] = up;
-                } else if (up < 0 && dn < 0) {
-                    minusDm[i] = std::fabs(dn);
-                } else if (up > 0 && dn < 0) {
-                    // The larger movement counts; equal ones cancel.
-                    if (std::fabs(up) > std::fabs(dn)) {
-                        plusDm[i] = up;
-                    } else if (std::fabs(up) < std::fabs(dn)) {
-                        minusDm[i] = std::fabs(dn);
-                    }
-                }
-                const double h = c[i].High, l = c[i].Low, before = c[i - 1].Close;
-                trueRange[i] = std::max({h - l, h - before, std::fabs(l - before)});
-            }
-            sumPlus += plusDm[i];
-            sumMinus += minusDm[i];
-            sumTr += trueRange[i];
-            if (i - n >= s) {
-                sumPlus -= plusDm[i - n];
-                sumMinus -= minusDm[i - n];
-                sumTr -= trueRange[i - n];
-            }
-            // Bars s.. hold movements only from s on; a window reaching before s would
-            // count nothing there, which the sums already do.
-            if (i > s + n + 1 && sumTr != 0.0) {
-                plusDi[i] = static_cast<float>(sumPlus / sumTr * 100.0);
-                minusDi[i] = static_cast<float>(sumMinus / sumTr * 100.0);
-                if (sumPlus + sumMinus != 0.0)
-                    dx[i] = static_cast<float>(std::fabs(sumPlus - sumMinus) /
-                                               (sumPlus + sumMinus) * 100.0);
-            }
-            sumDx += std::fabs(dx[i]);
-            if (i - n >= s) sumDx -= std::fabs(dx[i - n]);
-            if (i - n > 0) {
-                adx[i] = static_cast<float>(CheckedFloatDiv(sumDx, static_cast<double>(n)));
-                adxr[i] = static_cast<float>((double(adx[i]) + adx[i - n]) / 2.0);
-            }
+    // differences of Singles, so the sums are exact and equal the sums taken afresh. The
+    // sums are gathered first (carried chains); the divisions run in loops of their own.
+    std::vector<double>& plusSums = SisuScratchDoubles(1);
+    std::vector<double>& minusSums = SisuScratchDoubles(2);
+    std::vector<double>& rangeSums = SisuScratchDoubles(3);
+    plusSums.resize(plusDm.size());
+    minusSums.resize(plusDm.size());
+    rangeSums.resize(plusDm.size());
+    double* const sp = plusSums.data();
+    double* const sm = minusSums.data();
+    double* const st = rangeSums.data();
+    double sumPlus = 0.0, sumMinus = 0.0, sumTr = 0.0;
+    for (int32_t i = s; i <= end; ++i) {
+        if (i > 1) {
+            const float up = c[i].High - c[i - 1].High;
+            const float dn = c[i].Low - c[i - 1].Low;
+            // Both rising: +DM; both falling: -DM; high up and low down: the larger
+            // movement counts and equal ones cancel. Selected without branches, as the
+            // directions are random.
+            const bool upRises = up > 0, dnRises = dn > 0, dnFalls = dn < 0;
+            const bool plus = upRises & (dnRises | (dnFalls & (up > -dn)));
+            const bool minus = ((up < 0) & dnFalls) | (upRises & dnFalls & (up < -dn));
+            plusDm[i] = plus ? up : 0.0f;
+            minusDm[i] = minus ? -dn : 0.0f;
+            const double h = c[i].High, l = c[i].Low, before = c[i - 1].Close;
+            trueRange[i] = std::max({h - l, h - before, std::fabs(l - before)});
         }
-    } catch (const EQuelbaFault&) {
-        // An empty window: the series keep what was computed.
+        sumPlus += plusDm[i];
+        sumMinus += minusDm[i];
+        sumTr += trueRange[i];
+        if (i - n >= s) {
+            sumPlus -= plusDm[i - n];
+            sumMinus -= minusDm[i - n];
+            sumTr -= trueRange[i - n];
+        }
+        sp[i] = sumPlus;
+        sm[i] = sumMinus;
+        st[i] = sumTr;
     }
+    // Bars s.. hold movements only from s on; a window reaching before s would count
+    // nothing there, which the sums already do.
+    for (int64_t i = int64_t(s) + n + 2; i <= end; ++i) {
+        const double p = sp[i], m = sm[i], t = st[i];
+        const float pd = static_cast<float>(p / t * 100.0);
+        const float md = static_cast<float>(m / t * 100.0);
+        const float d = static_cast<float>(std::fabs(p - m) / (p + m) * 100.0);
+        plusDi[i] = t != 0.0 ? pd : 0.0f;
+        minusDi[i] = t != 0.0 ? md : 0.0f;
+        dx[i] = (t != 0.0) & (p + m != 0.0) ? d : 0.0f;
+    }
+    double* const dxSums = sp;  // the +DM sums are no longer needed
+    double sumDx = 0.0;
+    for (int32_t i = s; i <= end; ++i) {
+        sumDx += std::fabs(dx[i]);
+        if (i - n >= s) sumDx -= std::fabs(dx[i - n]);
+        dxSums[i] = sumDx;
+    }
+    const int64_t firstAdx = std::max<int64_t>(s, n + 1);
+    const double nd = static_cast<double>(n);
+    for (int64_t i = firstAdx; i <= end; ++i) adx[i] = static_cast<float>(dxSums[i] / nd);
+    for (int64_t i = firstAdx; i <= end; ++i)
+        adxr[i] = static_cast<float>((double(adx[i]) + adx[i - n]) / 2.0);
 }
 
 // ---------------------------------------------------------------------------------------

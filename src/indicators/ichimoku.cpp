@@ -22,14 +22,11 @@
 namespace {
 
 // Highest high (High) or lowest low (!High) of the last p bars, kept in a queue of
-// candidate bars whose values fall (rise) from the front; rebuilt when a rights-off
-// rescales earlier bars.
+// candidate bars whose values fall (rise) from the front.
 template <bool High>
 class TWindowExtreme {
 public:
-    explicit TWindowExtreme(const TKabukaRec* bars)
-        : bars_(bars), queue_(new int32_t[MaxBarCount + 2]) {}
-    void Reset() { head_ = tail_ = 0; }
+    TWindowExtreme(const TKabukaRec* bars, int32_t* queue) : bars_(bars), queue_(queue) {}
     void Push(int32_t j) {
         const float v = Value(j);
         while (tail_ > head_ && !Better(Value(queue_[tail_ - 1]), v)) --tail_;
@@ -46,30 +43,73 @@ private:
     static bool Better(float kept, float v) { return High ? kept > v : kept < v; }
 
     const TKabukaRec* bars_;
-    std::unique_ptr<int32_t[]> queue_;  // at most one entry per pushed bar
+    int32_t* queue_;  // MaxBarCount + 2 entries: at most one per pushed bar
     int32_t head_ = 0;
     int32_t tail_ = 0;
 };
 
-// Midpoint of the highest high and lowest low of one window length.
-struct TMidWindow {
-    TMidWindow(const TKabukaRec* bars, int32_t p) : P(p), High(bars), Low(bars) {}
-    void Reset() {
-        High.Reset();
-        Low.Reset();
+constexpr int32_t kQueueLength = MaxBarCount + 2;
+
+// The extreme of an older and a newer value as the queue keeps it: the older only when
+// strictly better, so that ties give the newer bar.
+template <bool High>
+inline float Pick(float older, float newer) {
+    return (High ? older > newer : older < newer) ? older : newer;
+}
+
+template <bool High>
+inline float BarValue(const TKabukaRec& r) {
+    return High ? r.High : r.Low;
+}
+
+// out[t] = the extreme of bars t - p + 1..t for t in max(from, a + p - 1)..to, reading bars
+// a..to. Block-wise running extremes from the left and from the right (blocks of p bars
+// from a) give each window as one pick, without branches on the prices. A NaN makes the
+// pick order matter, so a range holding one goes through the queue instead.
+template <bool High>
+void SlidingExtreme(const TKabukaRec* c, int32_t a, int32_t from, int32_t to, int32_t p,
+                    int32_t* queue, float* pre, float* suf, float* out) {
+    const int64_t first = std::max<int64_t>(from, int64_t(a) + p - 1);
+    if (first > to) return;
+    bool nan = false;
+    for (int32_t t = a; t <= to; ++t) nan |= BarValue<High>(c[t]) != BarValue<High>(c[t]);
+    if (nan) {
+        TWindowExtreme<High> w(c, queue);
+        for (int32_t t = a; t <= to; ++t) {
+            w.Push(t);
+            if (t >= first) out[t] = w.From(t - p + 1);
+        }
+        return;
     }
-    void Push(int32_t j) {
-        High.Push(j);
-        Low.Push(j);
+    for (int64_t bs = a; bs <= to; bs += p) {
+        const int32_t be = static_cast<int32_t>(std::min<int64_t>(bs + p - 1, to));
+        const int32_t b0 = static_cast<int32_t>(bs);
+        pre[b0] = BarValue<High>(c[b0]);
+        for (int32_t t = b0 + 1; t <= be; ++t) pre[t] = Pick<High>(pre[t - 1], BarValue<High>(c[t]));
+        suf[be] = BarValue<High>(c[be]);
+        for (int32_t t = be - 1; t >= b0; --t) suf[t] = Pick<High>(BarValue<High>(c[t]), suf[t + 1]);
     }
-    float Mid(int32_t bar) {
-        const int32_t from = bar - P + 1;
-        return static_cast<float>((double(High.From(from)) + Low.From(from)) / 2.0);
-    }
-    int32_t P;
-    TWindowExtreme<true> High;
-    TWindowExtreme<false> Low;
+    for (int64_t t = first; t <= to; ++t) out[t] = Pick<High>(suf[t - p + 1], pre[t]);
+}
+
+constexpr size_t kScratchLength = MaxBarCount + 1;
+
+// Scratch of a calculation, kept by the thread: a queue, the left and right running
+// extremes, the highs and lows of one window length and the midpoints of the three.
+struct TIchimokuScratch {
+    std::vector<int32_t> Queue = std::vector<int32_t>(kQueueLength);
+    std::vector<float> Floats = std::vector<float>(7 * kScratchLength);
+    float* Pre() { return Floats.data(); }
+    float* Suf() { return Floats.data() + kScratchLength; }
+    float* Highs() { return Floats.data() + 2 * kScratchLength; }
+    float* Lows() { return Floats.data() + 3 * kScratchLength; }
+    float* Mid(int k) { return Floats.data() + (4 + k) * kScratchLength; }
 };
+
+TIchimokuScratch& IchimokuScratch() {
+    thread_local TIchimokuScratch scratch;
+    return scratch;
+}
 
 }  // namespace
 
@@ -86,33 +126,52 @@ void CalcIchimoku(const TIchimokuPeriods& p, int32_t issueIndex, TKabukaDataBloc
     const int32_t s = IchimokuFirstBar(start);
     end = static_cast<int32_t>(CheckedIndex(end, 0, MaxBarCount));
     const TKabukaRec* const c = work.Rec;
-    TMidWindow windows[3] = {{c, p.P1}, {c, p.P2}, {c, p.P3}};
+    const int32_t periods[3] = {p.P1, p.P2, p.P3};
     TSisuSeries* const values[3] = {&lines.Tenkan, &lines.Kijun, &lines.SpanB};
+    TIchimokuScratch& scratch = IchimokuScratch();
+    auto rescaleAt = [&](int32_t bar) {
+        return bar > 1 && !MainState.mnHeikatuKenri && !c[bar - 1].KenriDate.Empty();
+    };
     double midSum = 0.0;
-    for (int32_t bar = s; bar <= end; ++bar) {
-        const bool rescale = bar > 1 && !MainState.mnHeikatuKenri && !c[bar - 1].KenriDate.Empty();
-        ApplySisuKenri(issueIndex, bar, bar - s, work, s);
-        for (TMidWindow& w : windows) {
-            if (rescale) {
-                w.Reset();
-                for (int32_t j = std::max(s, bar - std::max(w.P, 1) + 1); j < bar; ++j) w.Push(j);
-            }
-            w.Push(bar);
-        }
-        if (c[bar].High == 0.0f || c[bar].Low == 0.0f) continue;
-        midSum += (double(c[bar].High) + c[bar].Low) / 2.0;
-        float v[3];
+    // Stretches between rights-offs: a rescale at a stretch's first bar changes the bars
+    // before it, which its windows then read as rescaled.
+    for (int32_t from = s; from <= end;) {
+        if (rescaleAt(from)) ApplySisuKenri(issueIndex, from, from - s, work, s);
+        int32_t to = from;
+        while (to < end && !rescaleAt(to + 1)) ++to;
         for (int k = 0; k < 3; ++k) {
-            const int32_t n = windows[k].P;
-            if (n > 0 && n < bar - s - 1) {
-                v[k] = windows[k].Mid(bar);
-                values[k]->Value[bar] = v[k];
-            } else {
-                v[k] = static_cast<float>(midSum);
-            }
+            const int32_t n = periods[k];
+            // A value needs n < bar - s - 1: its window starts after s.
+            if (n <= 0) continue;
+            const int32_t a = static_cast<int32_t>(std::max<int64_t>(s, int64_t(from) - n + 1));
+            SlidingExtreme<true>(c, a, from, to, n, scratch.Queue.data(), scratch.Pre(),
+                                 scratch.Suf(), scratch.Highs());
+            SlidingExtreme<false>(c, a, from, to, n, scratch.Queue.data(), scratch.Pre(),
+                                  scratch.Suf(), scratch.Lows());
+            const float* const hi = scratch.Highs();
+            const float* const lo = scratch.Lows();
+            float* const mid = scratch.Mid(k);
+            const int64_t first = std::max<int64_t>(from, int64_t(a) + n - 1);
+            for (int64_t t = first; t <= to; ++t)
+                mid[t] = static_cast<float>((double(hi[t]) + lo[t]) / 2.0);
         }
-        spanB.Value[bar] = v[2];
-        spanA.Value[bar] = static_cast<float>((double(v[1]) + v[0]) / 2.0);
+        for (int32_t bar = from; bar <= to; ++bar) {
+            if (c[bar].High == 0.0f || c[bar].Low == 0.0f) continue;
+            midSum += (double(c[bar].High) + c[bar].Low) / 2.0;
+            float v[3];
+            for (int k = 0; k < 3; ++k) {
+                const int32_t n = periods[k];
+                if (n > 0 && n < bar - s - 1) {
+                    v[k] = scratch.Mid(k)[bar];
+                    values[k]->Value[bar] = v[k];
+                } else {
+                    v[k] = static_cast<float>(midSum);
+                }
+            }
+            spanB.Value[bar] = v[2];
+            spanA.Value[bar] = static_cast<float>((double(v[1]) + v[0]) / 2.0);
+        }
+        from = to + 1;
     }
 }
 

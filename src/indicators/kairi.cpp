@@ -42,11 +42,20 @@ bool CalcSisuKairi(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n,
         if (c[i].Close != 0.0f) ++seen;
     if (seen < n) return false;
 
-    auto ratio = std::unique_ptr<TSisuSeries>(new TSisuSeries);
-    ratio->Clear();
     const int32_t start = std::max(args.StartDno, 1);
-    // Sum of the closes start - n + 1..i - 1 (bars before 1 count as nothing), slid from
-    // bar to bar and taken afresh after a rights-off has rescaled the bars before.
+    // Three passes: the window sums (a carried chain, taken afresh after a rights-off has
+    // rescaled the bars before) with each bar's close as it stood then; the ratios, whose
+    // divisions run several lanes at a time; the smoothing of the ratios.
+    std::vector<double>& sumScratch = SisuScratchDoubles(0);
+    std::vector<float>& closeScratch = SisuScratchFloats(0);
+    std::vector<float>& ratioScratch = SisuScratchFloats(1);
+    sumScratch.assign(static_cast<size_t>(SisuSeriesLast) + 1, 0.0);
+    closeScratch.assign(static_cast<size_t>(SisuSeriesLast) + 1, 0.0f);
+    ratioScratch.assign(static_cast<size_t>(SisuSeriesLast) + 1, 0.0f);
+    double* const sums = sumScratch.data();
+    float* const closes = closeScratch.data();
+    float* const ratio = ratioScratch.data();
+    // Sum of the closes i - n + 1..i (bars before 1 count as nothing), slid from bar to bar.
     auto windowSum = [&](int32_t i) {
         double sum = 0.0;
         for (int32_t k = std::max(i - n + 1, 1); k <= i; ++k) sum += c[k].Close;
@@ -66,19 +75,29 @@ bool CalcSisuKairi(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n,
             if (k - n >= 1) sum -= c[k - n].Close;
         }
         sumEnd = i;
-        if (i - n + 1 > 0) {
-            const float a = static_cast<float>(sum / n);
-            if (a != 0.0f) ratio->Value[i] = static_cast<float>(100.0 * c[i].Close / a);
-        }
+        sums[i] = sum;
+        closes[i] = c[i].Close;
+    }
+    // Bars without a close, or before a full window, keep a ratio of 0.
+    const int32_t firstWindow = std::max(start, n);
+    for (int32_t i = firstWindow; i <= end; ++i) {
+        const float close = closes[i];
+        const float a = static_cast<float>(sums[i] / n);
+        const float r = static_cast<float>(100.0 * close / a);
+        ratio[i] = (close != 0.0f) & (a != 0.0f) ? r : 0.0f;
+    }
+    float* const o = out.Value;
+    for (int32_t i = start; i <= end; ++i) {
+        if (closes[i] == 0.0f) continue;
         double v;
         if (m > 0 && i > m) {
             double r = 0.0;
-            for (int32_t k = i - m + 1; k <= i; ++k) r += ratio->Value[k];
+            for (int32_t k = i - m + 1; k <= i; ++k) r += ratio[k];
             v = r / m - 100.0;
         } else {
-            v = double(ratio->Value[i]) - 100.0;
+            v = double(ratio[i]) - 100.0;
         }
-        out.Value[i] = static_cast<float>(v);
+        o[i] = static_cast<float>(v);
     }
     return true;
 }
@@ -106,24 +125,40 @@ float CalcSisuIdoRate(const TSisuPaneArgs& args, const TSisuSeries& m, int32_t n
     if (n <= 0 || args.EndDno <= n) return -1.0f;
     out.Clear();
     const int32_t end = CheckedEnd(args.EndDno);
-    auto change = std::unique_ptr<TSisuSeries>(new TSisuSeries);
-    change->Clear();
-    float largest = 0.0f;
-    // The changes are Singles: their window sum slides exactly from bar to bar.
-    double sum = 0.0;
-    for (int32_t i = KairiFirstBar(args.StartDno, n) + 1; i <= end; ++i) {
-        const float before = m.Value[i - 1];
-        if (i > 1 && before > 0.0f)
-            change->Value[i] = static_cast<float>(100.0 * (double(m.Value[i]) - before) / before);
-        float v = change->Value[i];
-        if (smoothing > 0) {
-            sum += change->Value[i];
-            if (i - smoothing >= 0) sum -= change->Value[i - smoothing];
-            if (i > smoothing) v = static_cast<float>(sum / smoothing);
-        }
-        out.Value[i] = v;
-        largest = std::max(largest, std::fabs(v));
+    // The changes first (no carried value: several lanes at a time), then the running sum
+    // of the smoothing, then its divisions and the largest value.
+    std::vector<float>& changes = SisuScratchFloats(0);
+    changes.assign(static_cast<size_t>(SisuSeriesLast) + 1, 0.0f);
+    float* const ch = changes.data();
+    const float* const mv = m.Value;
+    const int32_t from = KairiFirstBar(args.StartDno, n) + 1;
+    for (int32_t i = std::max(from, 2); i <= end; ++i) {
+        const float before = mv[i - 1];
+        const float v = static_cast<float>(100.0 * (double(mv[i]) - before) / before);
+        ch[i] = before > 0.0f ? v : 0.0f;
     }
+    float* const o = out.Value;
+    if (smoothing <= 0) {
+        for (int32_t i = from; i <= end; ++i) o[i] = ch[i];
+    } else {
+        // The changes are Singles: their window sum slides exactly from bar to bar.
+        std::vector<double>& sums = SisuScratchDoubles(0);
+        sums.assign(static_cast<size_t>(SisuSeriesLast) + 1, 0.0);
+        double* const su = sums.data();
+        double sum = 0.0;
+        for (int32_t i = from; i <= end; ++i) {
+            sum += ch[i];
+            if (i - smoothing >= 0) sum -= ch[i - smoothing];
+            su[i] = sum;
+        }
+        const double d = smoothing;
+        for (int32_t i = from; i <= end; ++i) {
+            const float smoothed = static_cast<float>(su[i] / d);
+            o[i] = i > smoothing ? smoothed : ch[i];
+        }
+    }
+    float largest = 0.0f;
+    for (int32_t i = from; i <= end; ++i) largest = std::max(largest, std::fabs(o[i]));
     return largest;
 }
 

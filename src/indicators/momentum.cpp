@@ -22,10 +22,9 @@ namespace {
 // oldest bar, the sum divided by p (not by the weights). The weighted sum slides from bar to
 // bar in quarter units, 4, 5, 6, ...: products of Singles with small whole numbers, so the
 // running sums are the exact sums the window would give afresh.
-void SmoothWeighted(const TSisuSeries& r, int32_t p, int32_t from, int32_t to, TSisuSeries& w) {
-    w.Clear();
+void SmoothWeighted(const float* v, int32_t p, int32_t from, int32_t to, float* w) {
+    std::fill(w, w + SisuSeriesLast + 1, 0.0f);
     if (from > to) return;
-    const float* v = r.Value;
     double ws = 0.0;  // sum of (4 + k) x v[first + k]
     double ps = 0.0;  // plain sum of the window
     const int32_t first = from - p + 1;
@@ -33,8 +32,12 @@ void SmoothWeighted(const TSisuSeries& r, int32_t p, int32_t from, int32_t to, T
         ws += (4.0 + k) * v[first + k];
         ps += v[first + k];
     }
+    // The carried sums first, then the divisions in a loop of their own.
+    std::vector<double>& sums = SisuScratchDoubles(1);
+    sums.resize(static_cast<size_t>(SisuSeriesLast) + 1);
+    double* const su = sums.data();
     for (int32_t i = from;; ++i) {
-        w.Value[i] = static_cast<float>(ws * 0.25 / p);
+        su[i] = ws;
         if (i == to) break;
         const double out = v[i - p + 1];
         const double in = v[i + 1];
@@ -42,14 +45,17 @@ void SmoothWeighted(const TSisuSeries& r, int32_t p, int32_t from, int32_t to, T
         ps = ps - out + in;
         ws -= ps;
     }
+    for (int32_t i = from; i <= to; ++i) w[i] = static_cast<float>(su[i] * 0.25 / p);
 }
 
 // A := W(A) for bars 1..KabukaCount (later bars keep A).
-void ReplaceBySmoothed(TSisuSeries& a, int32_t p, int32_t from, int32_t to) {
-    auto w = std::unique_ptr<TSisuSeries>(new TSisuSeries);
-    SmoothWeighted(a, p, from, to, *w);
+void ReplaceBySmoothed(float* a, int32_t p, int32_t from, int32_t to) {
+    std::vector<float>& smoothed = SisuScratchFloats(2);
+    smoothed.resize(static_cast<size_t>(SisuSeriesLast) + 1);
+    float* const w = smoothed.data();
+    SmoothWeighted(a, p, from, to, w);
     const int32_t last = std::min(KabukaCount, SisuSeriesLast);
-    std::copy(w->Value + 1, w->Value + last + 1, a.Value + 1);
+    if (last >= 1) std::copy(w + 1, w + last + 1, a + 1);
 }
 
 }  // namespace
@@ -65,52 +71,55 @@ TMomentumStatus CalcMomentumSeries(const TSisuPaneArgs& args, TKabukaDataBlock& 
                                    int32_t p2, int32_t p3, TSisuSeries& mo1, TSisuSeries& mo2) {
     mo1.Clear();
     mo2.Clear();
-    auto a = std::unique_ptr<TSisuSeries>(new TSisuSeries);
-    auto b = std::unique_ptr<TSisuSeries>(new TSisuSeries);
-    a->Clear();
-    b->Clear();
+    // The long and medium ratios, scratch kept by the thread.
+    std::vector<float>& longRatio = SisuScratchFloats(0);
+    std::vector<float>& mediumRatio = SisuScratchFloats(1);
+    longRatio.assign(static_cast<size_t>(SisuSeriesLast) + 1, 0.0f);
+    mediumRatio.assign(static_cast<size_t>(SisuSeriesLast) + 1, 0.0f);
+    float* const a = longRatio.data();
+    float* const b = mediumRatio.data();
     const int32_t end = static_cast<int32_t>(CheckedIndex(args.EndDno, 0, SisuSeriesLast));
     const int32_t start = std::max(args.StartDno, 1);
     const int32_t s = MomentumFirstBar(args.SisuDrawMode, args.StartDno, p1, p2, p3);
     TKabukaRec* const c = work.Rec;
 
-    for (int32_t i = s; i <= end; ++i)
-        if (c[i].Close != 0.0f) ApplySisuKenri(args.IssueIndex, i, i - s, work, s);
+    ApplySisuKenriCloses(args.IssueIndex, s, end, work, s, s);
 
     // Long ratio; a bar without both closes keeps the last ratio.
+    // The quotients first (several lanes at a time, parked in b), then the carry.
     float last = 0.0f;
+    for (int64_t i = static_cast<int64_t>(s) + p3; i <= end; ++i)
+        b[i] = static_cast<float>(double(c[i].Close) / c[i - p3].Close);
     for (int64_t i = static_cast<int64_t>(s) + p3; i <= end; ++i) {
-        const float now = c[i].Close;
-        const float before = c[i - p3].Close;
-        if (now != 0.0f && before != 0.0f) last = static_cast<float>(double(now) / before);
-        a->Value[i] = last;
+        if (c[i].Close != 0.0f && c[i - p3].Close != 0.0f) last = b[i];
+        a[i] = last;
     }
+    std::fill(b, b + SisuSeriesLast + 1, 0.0f);
     bool anyClose = false;
     for (int32_t i = 1; i < MaxBarCount && !anyClose; ++i) anyClose = c[i].Close != 0.0f;
     if (!anyClose) return TMomentumStatus::NoPrices;
 
     const int64_t smoothFrom = static_cast<int64_t>(args.StartDno) + p2 + 1;
-    ReplaceBySmoothed(*a, p2, static_cast<int32_t>(std::min<int64_t>(smoothFrom, end + 1)), end);
+    ReplaceBySmoothed(a, p2, static_cast<int32_t>(std::min<int64_t>(smoothFrom, end + 1)), end);
     if (end <= args.StartDno || int64_t(s) - p1 <= 0 || int64_t(s) - p2 <= 0 ||
         int64_t(s) - p3 <= 0)
         return TMomentumStatus::Indefinite;
 
     // Medium ratio; a bar without volume or without both closes keeps the last one.
     last = 0.0f;
+    for (int32_t i = s + 1; i <= end; ++i)
+        b[i] = static_cast<float>(double(c[i].Close) / c[i - p2].Close);
     for (int32_t i = s + 1; i <= end; ++i) {
-        const float now = c[i].Close;
-        const float before = c[i - p2].Close;
-        if (now != 0.0f && c[i].Dekidaka != 0.0f && before != 0.0f)
-            last = static_cast<float>(double(now) / before);
-        b->Value[i] = last;
+        if (c[i].Close != 0.0f && c[i].Dekidaka != 0.0f && c[i - p2].Close != 0.0f) last = b[i];
+        b[i] = last;
     }
-    ReplaceBySmoothed(*b, p2, static_cast<int32_t>(std::min<int64_t>(smoothFrom, end + 1)), end);
+    ReplaceBySmoothed(b, p2, static_cast<int32_t>(std::min<int64_t>(smoothFrom, end + 1)), end);
 
     // T: M against the M of the bar before, then in percent (-100 where there was none).
     float mPrev = 0.0f;
     for (int32_t i = start; i <= end; ++i) {
         if (c[i].Open == 0.0f) continue;
-        const float m = static_cast<float>(0.6 * a->Value[i] + 0.4 * b->Value[i]);
+        const float m = static_cast<float>(0.6 * a[i] + 0.4 * b[i]);
         const float t = mPrev != 0.0f ? static_cast<float>(double(m) / mPrev) : 0.0f;
         mPrev = m;
         mo1.Value[i] = static_cast<float>((double(t) - 1.0) * 100.0);
@@ -131,8 +140,7 @@ void CalcSisuMomentum2(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_
     const int32_t end = static_cast<int32_t>(CheckedIndex(args.EndDno, 0, SisuSeriesLast));
     const int32_t start = std::max(args.StartDno, 1);
     TKabukaRec* const c = work.Rec;
-    for (int32_t i = start; i <= end; ++i)
-        if (c[i].Close != 0.0f) ApplySisuKenri(args.IssueIndex, i, i - start, work, start);
+    ApplySisuKenriCloses(args.IssueIndex, start, end, work, start, start);
     if (n <= 0 || maPeriod < 0) return;
 
     // The copy no longer changes, so every average the bars ask for is the mean of the
@@ -144,18 +152,32 @@ void CalcSisuMomentum2(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_
     if (m == 0) throw EDivByZero();
     // Averages of every bar that a value reads, each a Single: the mean of m closes whose
     // window sum slides exactly from bar to bar.
-    std::vector<float> average(static_cast<size_t>(end) + 1, 0.0f);
+    // The running sums first (a carried chain), then the divisions in loops of their own,
+    // which the compiler can run several lanes at a time.
+    std::vector<double>& sums = SisuScratchDoubles(0);
+    std::vector<float>& average = SisuScratchFloats(0);
+    sums.assign(static_cast<size_t>(end) + 1, 0.0);
+    average.assign(static_cast<size_t>(end) + 1, 0.0f);
     double sum = 0.0;
     for (int32_t j = 1; j <= end; ++j) {
         sum += c[j].Close;
         if (j - m >= 1) sum -= c[j - m].Close;
-        if (j >= m) average[j] = static_cast<float>(sum / m);
+        sums[j] = sum;
     }
+    {
+        const double* const su = sums.data();
+        float* const av = average.data();
+        const double md = m;
+        for (int32_t j = m; j <= end; ++j) av[j] = static_cast<float>(su[j] / md);
+    }
+    // Bars without an open or without a positive older average keep 0 (Clear above).
+    const float* const av = average.data();
+    float* const o = out.Value;
+    const int32_t back = n - 1;
     for (int64_t i = first; i <= end; ++i) {
-        if (c[i].Open == 0.0f) continue;
-        const float older = average[i - n + 1];
-        if (!(older > 0.0f)) continue;
-        out.Value[i] = static_cast<float>((double(average[i]) / older - 1.0) * 100.0);
+        const float older = av[i - back];
+        const float v = static_cast<float>((double(av[i]) / older - 1.0) * 100.0);
+        o[i] = (c[i].Open != 0.0f && older > 0.0f) ? v : 0.0f;
     }
 }
 

@@ -74,7 +74,7 @@ TPvRatioRange CalcSisuPvRatio(const TSisuPaneArgs& args, TKabukaDataBlock& work,
     float last = c[j].Dekidaka;
     for (int32_t i = j + 1; i <= end; ++i) {
         const bool rescale = i > 1 && !MainState.mnHeikatuKenri && !c[i - 1].KenriDate.Empty();
-        ApplySisuKenri(args.IssueIndex, i, n, work, j + 1);
+        if (rescale) ApplySisuKenri(args.IssueIndex, i, n, work, j + 1);
         if (c[i].Dekidaka == 0.0f) c[i].Dekidaka = last;
         if (rescale || start < 0) {
             start = windowAfresh(i);
@@ -106,8 +106,7 @@ bool CalcSisuPvRatioB(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t
     const int32_t end = static_cast<int32_t>(CheckedIndex(args.EndDno, 0, SisuSeriesLast));
     const int32_t start = std::max(args.StartDno, 1);
     TKabukaRec* const c = work.Rec;
-    for (int32_t i = start; i <= end; ++i)
-        if (c[i].Close != 0.0f) ApplySisuKenri(args.IssueIndex, i, i - start, work, start);
+    ApplySisuKenriCloses(args.IssueIndex, start, end, work, start, start);
     for (int64_t i = int64_t(args.StartDno) + n; i <= end; ++i) {
         if (i < 1 || !Counted(c[i])) continue;
         double spv = 0.0, sv = 0.0;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 struct TSisuWorkRun {
     TKabukaDataBlock& Work;  // the working copy
@@ -23,6 +24,19 @@ int32_t RunSisuWork(const TSisuPaneArgs& args, const char* prefix,
 // A worker stopped by the level test (use 3) after bar `bar`: the bars after it keep no
 // value, as the calculation would have left them had it stopped there too.
 void ClearSisuSeriesAfter(TSisuSeries& s, int32_t bar);
+
+// ApplySisuKenri(issueIndex, i, i - periodBase, work, startDno) for every bar i of
+// from..to that has a close, in bar order; bars without a rights-off mark before them are
+// passed over without a call.
+void ApplySisuKenriCloses(int32_t issueIndex, int32_t from, int32_t to, TKabukaDataBlock& work,
+                          int32_t periodBase, int32_t startDno);
+
+// Per-bar scratch arrays of a calculation, kept by the thread between calls so that a
+// calculation over 12,000 bars does not fault in fresh pages each time. Slots 0..3 of
+// each type; a calculation uses each slot for one array and calls no other calculation
+// while it holds them.
+std::vector<double>& SisuScratchDoubles(int32_t slot);
+std::vector<float>& SisuScratchFloats(int32_t slot);
 
 // The sell and buy turn levels of a kind's row, each multiplied by factor.
 float SisuSellLevel(int32_t kind, float factor = 1.0f);

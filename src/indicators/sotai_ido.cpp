@@ -30,10 +30,7 @@ void CalcSotaiIdoAverage(const TSisuPaneArgs& args, TKabukaDataBlock& work, int3
     const int32_t end = static_cast<int32_t>(CheckedIndex(args.EndDno, 0, SisuSeriesLast));
     TKabukaRec* const c = work.Rec;
     // The whole copy is rescaled once, bar by bar, before any average.
-    for (int64_t b = int64_t(p) + 1; b <= end; ++b)
-        if (c[b].Close != 0.0f)
-            ApplySisuKenri(args.IssueIndex, static_cast<int32_t>(b), static_cast<int32_t>(b - p),
-                           work, p + 1);
+    if (p < end) ApplySisuKenriCloses(args.IssueIndex, p + 1, end, work, p, p + 1);
     float* const a = average.Value;
     if (kind == KabukaIdoSimple || kind == KabukaIdoRecent || kind == KabukaIdoWeighted) {
         for (int32_t b = p + 1; b <= end; ++b) a[b] = WindowIdoValue(kind, c, c, b, p);

@@ -11,6 +11,9 @@
 #include "indicators/volume_ratio.h"
 
 #include "indicators/sisu_pane_env.h"
+#include "core/rounding.h"
+#include "core/sisu_periods.h"
+#include "data/kenri_adjust.h"
 
 #include <gtest/gtest.h>
 
@@ -216,6 +219,50 @@ TEST_F(RunningSums, DirectionalMovement) {
         naive->Value[i] = float(sum / n);
     }
     ExpectSame(*naive, adx, "ADX");
+    TSisuSeries nAdxr;
+    nAdxr.Clear();
+    for (int32_t i = 300; i <= kBars; ++i)
+        nAdxr.Value[i] = float((double(naive->Value[i]) + naive->Value[i - n]) / 2.0);
+    ExpectSame(nAdxr, adxr, "ADXR");
+}
+
+// The volume ratios rescale on a bar that itself carries a mark (when the bar before it
+// does too); the window is then summed afresh, so weights kept from before the rescale
+// must not be reused.
+TEST_F(RunningSums, VolumeRatiosAcrossTheirOwnRescale) {
+    const int32_t n = 26;
+    KabukaData->Rec[kKenriBar + 1].KenriDate = "150301";
+    TSisuPaneArgs a = Args(SisuDrawMacroFill, 1, kBars);
+    CalcSisuVR(a, Fresh(), n, actual);
+    CalcSisuWVR(a, Fresh(), n, actual2);
+    for (const bool wako : {false, true}) {
+        TKabukaDataBlock& w = Fresh();
+        const TKabukaRec* c = w.Rec;
+        const int32_t first = wako ? n + 2 : VrWarmUpBar(c, SisuDrawMacroFill, 1, n) + 1;
+        naive->Clear();
+        for (int32_t i = first; i <= kBars; ++i) {
+            if (!c[i].KenriDate.Empty())
+                AdjustKabukaForKenri(kIssue, i, n, w, wako ? n + 3 : first,
+                                     SisuPeriodTable.IdoKind);
+            if (i < n || c[i].Dekidaka == 0) continue;
+            double up = 0, total = 0;
+            for (int32_t k = std::max(i - n + 1, 1); k <= i; ++k) {
+                const double v = c[k].Dekidaka;
+                total += v;
+                if (wako)
+                    up += c[k].Close > c[k - 1].Close ? v : -v;
+                else
+                    up += c[k].Close > c[k - 1].Close ? v : c[k].Close == c[k - 1].Close ? v / 2 : 0;
+            }
+            if (wako)
+                naive->Value[i] = float(SafeRound(float(100.0 * up / total)));
+            else if (up != 0 && total != 0)
+                naive->Value[i] = float(100.0 * up / total);
+        }
+        ExpectSame(*naive, wako ? actual2 : actual, wako ? "WVR" : "VR");
+        // The rescale did move the closes before the marks.
+        EXPECT_NE(KabukaData->Rec[kKenriBar].Close, c[kKenriBar].Close);
+    }
 }
 
 TEST_F(RunningSums, VolumeRatiosPvRatioAndPsychologicalLine) {
@@ -311,6 +358,54 @@ TEST_F(RunningSums, IchimokuExtremes) {
         }
     }
     ExpectSame(*naive, lines->SpanB, "span B");
+}
+
+// A price that is not a number (a damaged file) makes the order of comparisons matter: a
+// window's extreme is then the one that a pass from its oldest bar, keeping the older
+// value only when strictly better, ends with.
+TEST_F(RunningSums, IchimokuExtremesAcrossNotANumber) {
+    KabukaData->Rec[3000].High = std::nanf("");
+    KabukaData->Rec[3020].Low = std::nanf("");
+    KabukaData->Rec[9000].High = std::nanf("");
+    const TIchimokuPeriods p;
+    auto lines = std::make_unique<TIchimokuLines>();
+    CalcIchimoku(p, kIssue, Fresh(), 151, kBars, *lines, actual, actual2);
+    TKabukaDataBlock& w = Fresh();
+    const TKabukaRec* c = w.Rec;
+    const struct {
+        int32_t Period;
+        const TSisuSeries& Line;
+        const char* What;
+    } cases[] = {{p.P1, lines->Tenkan, "conversion"},
+                 {p.P2, lines->Kijun, "base"},
+                 {p.P3, lines->SpanB, "span B"}};
+    auto expected = std::make_unique<TSisuSeries[]>(3);
+    for (int32_t bar = 1; bar <= kBars; ++bar) {
+        ApplySisuKenri(kIssue, bar, bar - 1, w, 1);
+        for (int32_t n = 0; n < 3; ++n) {
+            const int32_t period = cases[n].Period;
+            expected[n].Value[bar] = 0.0f;
+            if (bar < period + 3) continue;
+            float hh = c[bar - period + 1].High, ll = c[bar - period + 1].Low;
+            for (int32_t j = bar - period + 2; j <= bar; ++j) {
+                hh = hh > c[j].High ? hh : c[j].High;
+                ll = ll < c[j].Low ? ll : c[j].Low;
+            }
+            expected[n].Value[bar] = float((double(hh) + ll) / 2.0);
+        }
+    }
+    for (int32_t n = 0; n < 3; ++n) {
+        const auto& k = cases[n];
+        *naive = expected[n];
+        int32_t mismatches = 0;
+        for (int32_t i = 0; i <= kBars; ++i) {
+            const float a = naive->Value[i], b = k.Line.Value[i];
+            mismatches += !(a == b || (a != a && b != b));
+        }
+        EXPECT_EQ(0, mismatches) << k.What;
+        EXPECT_TRUE(std::isnan(k.Line.Value[3000]) || std::isnan(k.Line.Value[3000 + k.Period]))
+            << k.What;
+    }
 }
 
 }  // namespace
