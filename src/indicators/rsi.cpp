@@ -31,26 +31,31 @@ struct TUpDown {
     }
 };
 
-}  // namespace
-
-namespace {
-
-// Bars from..end - 1 have a close and no rights-off mark before them, and sums hold the
-// changes of the n bars before `from`: slides the sums over them and writes the RSI.
+// Sums hold the changes of the n bars before `from`: slides the sums over the bars from
+// `from` on up to the next bar without a close or with a rights-off mark before it, or past
+// `last`, and writes their RSI. Returns that bar.
 // The sums are exact, so a step may add the difference of the change coming in and the
 // one going out in one addition: the steps' differences and the divisions run side by
 // side in loops of their own, and only the running sums are carried from bar to bar.
-void SlideRsi(const TKabukaRec* bars, int32_t from, int32_t end, int32_t n, TUpDown& sums,
-              float* out) {
+int32_t SlideRsi(const TKabukaRec* bars, int32_t from, int32_t last, int32_t n, TUpDown& sums,
+                 float* out) {
     static thread_local std::vector<double> buffer;
     const int32_t base = from - n - 1;
-    const size_t count = static_cast<size_t>(end - base);
-    buffer.resize(3 * count);
-    double* const c = buffer.data() - base;            // the closes of bars base..end - 1
-    double* const ups = buffer.data() + count - base;  // steps, then sums, after each bar
-    double* const downs = buffer.data() + 2 * count - base;
-    for (int32_t k = base; k < end; ++k) c[k] = bars[k].Close;
-    for (int32_t i = from; i < end; ++i) {
+    const size_t count = static_cast<size_t>(last + 1 - base);
+    if (buffer.size() < 3 * count) buffer.resize(3 * count);
+    // Bar k's close, step and sums at place k - base.
+    double* const c = buffer.data();
+    double* const ups = buffer.data() + count;
+    double* const downs = buffer.data() + 2 * count;
+    for (int32_t k = base; k < from; ++k) c[k - base] = bars[k].Close;
+    int32_t end = from;
+    for (; end <= last; ++end) {
+        const float close = bars[end].Close;
+        if (close == 0 || !bars[end - 1].KenriDate.Empty()) break;
+        c[end - base] = close;
+    }
+    const int32_t first = from - base, stop = end - base;
+    for (int32_t i = first; i < stop; ++i) {
         const double added = c[i] - c[i - 1];
         const double removed = c[i - n] - c[i - n - 1];
         const double addedSize = std::fabs(added), removedSize = std::fabs(removed);
@@ -58,7 +63,7 @@ void SlideRsi(const TKabukaRec* bars, int32_t from, int32_t end, int32_t n, TUpD
         downs[i] = (addedSize - added) * 0.5 - (removedSize - removed) * 0.5;
     }
     double up = sums.Up, down = sums.Down;
-    for (int32_t i = from; i < end; ++i) {
+    for (int32_t i = first; i < stop; ++i) {
         up += ups[i];
         down += downs[i];
         ups[i] = up;
@@ -68,10 +73,12 @@ void SlideRsi(const TKabukaRec* bars, int32_t from, int32_t end, int32_t n, TUpD
     sums.Down = down;
     // Without branches: the sums are not negative, and a flat window (total 0, up 0)
     // divides 0 by 1 and gives 0.
-    for (int32_t i = from; i < end; ++i) {
+    float* const o = out + base;
+    for (int32_t i = first; i < stop; ++i) {
         const double total = ups[i] + downs[i];
-        out[i] = static_cast<float>(100.0 * ups[i] / (total + static_cast<double>(total <= 0)));
+        o[i] = static_cast<float>(100.0 * ups[i] / (total + static_cast<double>(total <= 0)));
     }
+    return end;
 }
 
 }  // namespace
@@ -88,11 +95,9 @@ void CalcSisuRSI(const TSisuCalcRange& r, int32_t n, TSisuSeries& s) {
     int32_t sumEnd = -1;  // sums hold the changes of bars sumEnd - n + 1..sumEnd
     for (int32_t i = std::max(r.StartDno, 1); i <= last; ++i) {
         if (sumEnd >= 0 && sumEnd == i - 1) {
-            // The stretch up to the next hole or rights-off mark slides in a tight loop.
-            int32_t end = i;
-            while (end <= last && bars[end].Close != 0 && bars[end - 1].KenriDate.Empty()) ++end;
+            // The stretch up to the next hole or rights-off mark slides in tight loops.
+            const int32_t end = SlideRsi(bars, i, last, n, sums, s.Value);
             if (end > i) {
-                SlideRsi(bars, i, end, n, sums, s.Value);
                 sumEnd = end - 1;
                 i = end - 1;
                 continue;
