@@ -47,8 +47,9 @@ void MacdPass(const TSisuCalcRange& r, int32_t p1, int32_t p2, int32_t p3, TSisu
     const int32_t s = std::max(r.StartDno, 1);
     const int32_t last = static_cast<int32_t>(CheckedIndex(r.LastBar, 0, MaxBarCount));
     TKabukaRec* const bars = r.Work.Rec;
+    // The rare mark first: the scan then reads one byte a bar.
     for (int32_t i = s; i <= last; ++i)
-        if (bars[i].Close != 0 && SisuKenriMarkBefore(r.Work, i))
+        if (SisuKenriMarkBefore(r.Work, i) && bars[i].Close != 0)
             ApplySisuKenri(r.IssueIndex, i, i - s, r.Work, s);
 
     const float a1 = 2.0f / (static_cast<float>(p1) + 1.0f);
@@ -88,12 +89,15 @@ void MacdPass(const TSisuCalcRange& r, int32_t p1, int32_t p2, int32_t p3, TSisu
     // The signal on the counted bars from signalBar on: the window sums first (0 on the
     // other bars), then the divisions, side by side.
     static thread_local std::vector<double> sums;
-    sums.assign(static_cast<size_t>(last) + 1, 0.0);
+    if (sums.size() <= static_cast<size_t>(last)) sums.resize(static_cast<size_t>(last) + 1);
     double* const w = sums.data();
     double sum = 0.0;
     int32_t sumEnd = -1;  // sum holds macd over sumEnd - p3 + 1..sumEnd
     for (i = signalBar; i <= last; ++i) {
-        if (bars[i].Close == 0) continue;
+        if (bars[i].Close == 0) {
+            w[i] = 0.0;
+            continue;
+        }
         if (sumEnd == i - 1) {
             sum += static_cast<double>(m[i]) - m[i - p3];
         } else if (sumEnd < 0 || i - sumEnd >= p3) {
