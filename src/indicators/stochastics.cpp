@@ -41,25 +41,27 @@ public:
         return sum_;
     }
 
-    // At(v, j) into out[j] for the bars from..end - 1 with an open, the sum held in a
-    // register from bar to bar.
+    // At(v, j) into out[j] for the bars from..end - 1 with an open (0 for the others), the
+    // sum held in a register from bar to bar.
     void Run(const float* v, const TKabukaRec* bars, int32_t from, int32_t end, double* out) {
-        double sum = sum_;
-        int32_t last = end_;
-        for (int32_t j = from; j < end; ++j) {
-            if (bars[j].Open == 0) continue;
-            if (j == last + 1 && j >= n_) {
-                sum += static_cast<double>(v[j]) - v[j - n_];
+        for (int32_t j = from; j < end;) {
+            if (bars[j].Open == 0) {
+                out[j] = 0.0;
+                ++j;
+            } else if (j != end_ + 1 || j < n_) {
+                out[j] = At(v, j);
+                ++j;
             } else {
+                // One step a bar up to the next bar without an open; no call inside.
+                double sum = sum_;
+                for (; j < end && bars[j].Open != 0; ++j) {
+                    sum += static_cast<double>(v[j]) - v[j - n_];
+                    out[j] = sum;
+                }
                 sum_ = sum;
-                end_ = last;
-                sum = At(v, j);
+                end_ = j - 1;
             }
-            last = j;
-            out[j] = sum;
         }
-        sum_ = sum;
-        end_ = last;
     }
 
 private:
@@ -98,7 +100,8 @@ void CalcSisuSTC(const TSisuCalcRange& r, int32_t a, int32_t b, int32_t c, TSisu
     TWindowSum numSum(std::max(b, 1)), denSum(std::max(b, 1)), slowSum(std::max(c, 1));
     // Window sums of a stretch, 0 on its bars without an open.
     static thread_local std::vector<double> sumBuffer;
-    sumBuffer.assign(2 * (static_cast<size_t>(last) + 1), 0.0);
+    if (sumBuffer.size() < 2 * (static_cast<size_t>(last) + 1))
+        sumBuffer.resize(2 * (static_cast<size_t>(last) + 1));
     double* const nms = sumBuffer.data();
     double* const dns = sumBuffer.data() + last + 1;
     const int64_t kFrom = static_cast<int64_t>(a) + 2, dFrom = static_cast<int64_t>(b) + 2;
