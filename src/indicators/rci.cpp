@@ -64,13 +64,18 @@ private:
         uint32_t d4 = 0;
         for (int32_t k = 0; k < last; ++k) {
             const float x = values[k + 1];
-            const int32_t r = ranks[k + 1] - 2 * (x > old) - (x == old) + 2 * (x > v) + (x == v);
-            below += x < v;
-            equal += x == v;
+            // 2 x (x > c) + (x == c) is 2 - 2 x (x < c) - (x == c).
+            const int32_t belowNew = x < v, equalNew = x == v;
+            const int32_t r =
+                ranks[k + 1] + 2 * (x < old) + (x == old) - 2 * belowNew - equalNew;
+            below += belowNew;
+            equal += equalNew;
             values[k] = x;
             ranks[k] = r;
-            const int32_t diff = 2 * (k + 1) - r;
-            d4 += static_cast<uint32_t>(diff * diff);
+            // Squared as a Single: exact below 2^24, and quicker than a 32-bit product
+            // in 16-byte vectors.
+            const float diff = static_cast<float>(2 * (k + 1) - r);
+            d4 += static_cast<uint32_t>(static_cast<int32_t>(diff * diff));
         }
         const int32_t r = 2 + 2 * below + equal;
         values[last] = v;
