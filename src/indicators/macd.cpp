@@ -15,6 +15,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -46,19 +47,25 @@ void MacdPass(const TSisuCalcRange& r, int32_t p1, int32_t p2, int32_t p3, TSisu
     const int32_t s = std::max(r.StartDno, 1);
     const int32_t last = static_cast<int32_t>(CheckedIndex(r.LastBar, 0, MaxBarCount));
     TKabukaRec* const bars = r.Work.Rec;
+    // The rare mark first: the scan then reads one byte a bar.
     for (int32_t i = s; i <= last; ++i)
-        if (bars[i].Close != 0 && SisuKenriMarkBefore(r.Work, i))
+        if (SisuKenriMarkBefore(r.Work, i) && bars[i].Close != 0)
             ApplySisuKenri(r.IssueIndex, i, i - s, r.Work, s);
 
     const float a1 = 2.0f / (static_cast<float>(p1) + 1.0f);
     const float a2 = 2.0f / (static_cast<float>(p2) + 1.0f);
+    float* const m = macd.Value;
+    float* const o = out.Value;
+    // The averages, up to the bar where both have their seeds; then, in a loop that
+    // carries nothing else, every counted bar's step.
     float e1 = 0.0f;
     float e2 = 0.0f;
     int64_t c = 0;
+    const int64_t longest = std::max(p1, p2);
     const int64_t signalFrom = static_cast<int64_t>(p2) + p3;
-    double sum = 0.0;
-    int32_t sumEnd = -1;  // sum holds macd over sumEnd - p3 + 1..sumEnd
-    for (int32_t i = s; i <= last; ++i) {
+    int32_t signalBar = last + 1;  // the counted bar where the signal starts
+    int32_t i = s;
+    for (; i <= last && c < longest; ++i) {
         if (bars[i].Close == 0) continue;
         ++c;
         const double close = bars[i].Close;
@@ -66,21 +73,47 @@ void MacdPass(const TSisuCalcRange& r, int32_t p1, int32_t p2, int32_t p3, TSisu
         else if (c > p1) e1 = static_cast<float>(e1 + (close - e1) * a1);
         if (c == p2) e2 = static_cast<float>(MeanClose(bars, i, p2));
         else if (c > p2) e2 = static_cast<float>(e2 + (close - e2) * a2);
-        if (c >= p2) macd.Value[i] = static_cast<float>(static_cast<double>(e1) - e2);
-        if (c >= signalFrom) {
-            if (sumEnd < 0 || i - sumEnd >= p3) {
-                sum = 0.0;
-                for (int32_t k = i - p3 + 1; k <= i; ++k) sum += macd.Value[k];
-            } else {
-                for (int32_t k = sumEnd + 1; k <= i; ++k)
-                    sum += static_cast<double>(macd.Value[k]) - macd.Value[k - p3];
-            }
-            sumEnd = i;
-            out.Value[i] = static_cast<float>(sum / p3);
-        }
-        if (histogram)
-            out.Value[i] = static_cast<float>(static_cast<double>(macd.Value[i]) - out.Value[i]);
+        if (c >= p2) m[i] = static_cast<float>(static_cast<double>(e1) - e2);
+        if (c == signalFrom) signalBar = i;
     }
+    for (; i <= last; ++i) {
+        const float closeSingle = bars[i].Close;
+        if (closeSingle == 0) continue;
+        ++c;
+        const double close = closeSingle;
+        e1 = static_cast<float>(e1 + (close - e1) * a1);
+        e2 = static_cast<float>(e2 + (close - e2) * a2);
+        m[i] = static_cast<float>(static_cast<double>(e1) - e2);
+        if (c == signalFrom) signalBar = i;
+    }
+    // The signal on the counted bars from signalBar on: the window sums first (0 on the
+    // other bars), then the divisions, side by side.
+    static thread_local std::vector<double> sums;
+    if (sums.size() <= static_cast<size_t>(last)) sums.resize(static_cast<size_t>(last) + 1);
+    double* const w = sums.data();
+    double sum = 0.0;
+    int32_t sumEnd = -1;  // sum holds macd over sumEnd - p3 + 1..sumEnd
+    for (i = signalBar; i <= last; ++i) {
+        if (bars[i].Close == 0) {
+            w[i] = 0.0;
+            continue;
+        }
+        if (sumEnd == i - 1) {
+            sum += static_cast<double>(m[i]) - m[i - p3];
+        } else if (sumEnd < 0 || i - sumEnd >= p3) {
+            sum = 0.0;
+            for (int32_t k = i - p3 + 1; k <= i; ++k) sum += m[k];
+        } else {
+            for (int32_t k = sumEnd + 1; k <= i; ++k)
+                sum += static_cast<double>(m[k]) - m[k - p3];
+        }
+        sumEnd = i;
+        w[i] = sum;
+    }
+    for (i = signalBar; i <= last; ++i) o[i] = static_cast<float>(w[i] / p3);
+    // MACD less signal; a bar without a close has neither and stays 0.
+    if (histogram)
+        for (i = s; i <= last; ++i) o[i] = static_cast<float>(static_cast<double>(m[i]) - o[i]);
 }
 
 int64_t PeriodSum(int32_t p1, int32_t p2, int32_t p3) {

@@ -29,55 +29,65 @@ float RciValue(float f, double d) {
     return static_cast<float>(100.0 - static_cast<double>(f) * d * 100.0);
 }
 
-// The window's closes kept in ascending order with their bars, so that a step of the
-// window removes one close and inserts one (about n moves) instead of ranking afresh.
+// The window's closes in bar order with twice their ranks (1 + 2 x closes below + closes
+// equal, itself included: places a..c of equal closes share (a + c) / 2). A step of the
+// window takes the oldest close out and the new one in: every other rank moves by whole or
+// half steps, found by comparing with the two closes, so one branch-free pass over the n
+// places updates the ranks and sums the squared differences. In halves every term is a
+// whole number and the sum exact (below 2^32 for n up to RciMaxPeriod).
 // Windows holding a close of 0 are ranked afresh: such a close takes the value of the last
 // non-zero close before it in the window, which depends on where the window starts.
 class TRciWindow {
 public:
     explicit TRciWindow(int32_t n)
-        : n_(n),
-          values_(static_cast<size_t>(n)),
-          bars_(static_cast<size_t>(n)),
-          runFirst_(static_cast<size_t>(n)),
-          runLast_(static_cast<size_t>(n)) {}
+        : n_(n), values_(static_cast<size_t>(n)), ranks_(static_cast<size_t>(n)) {}
 
     void Invalidate() { end_ = -1; }
 
     // sum of (position - rank)^2 over the window i - n + 1..i.
     double SquaredRankDifferences(const TKabukaRec* bars, int32_t i) {
-        const int32_t from = i - n_ + 1;
-        if (end_ == i - 1 && zeros_ == 0 && bars[i].Close != 0) {
-            Slide(from - 1, bars[i].Close, i);
-        } else {
-            Rebuild(bars, from, i);
-        }
+        const float close = bars[i].Close;
+        const uint32_t d4 = end_ == i - 1 && zeros_ == 0 && close != 0
+                                ? Slide(close)
+                                : Rebuild(bars, i - n_ + 1, i);
         end_ = i;
-        // Places a..c of equal closes share the rank (a + c) / 2. The run bounds of every
-        // place are found in two passes without branches (ties come and go at random);
-        // in halves every term is a whole number and the sum exact.
-        const float* const v = values_.data();
-        const int32_t* const b = bars_.data();
-        int32_t* const first = runFirst_.data();
-        int32_t* const last = runLast_.data();
-        first[0] = 0;
-        for (int32_t k = 1; k < n_; ++k) first[k] = v[k] == v[k - 1] ? first[k - 1] : k;
-        last[n_ - 1] = n_ - 1;
-        for (int32_t k = n_ - 2; k >= 0; --k) last[k] = v[k] == v[k + 1] ? last[k + 1] : k;
-        int64_t d4 = 0;
-        for (int32_t k = 0; k < n_; ++k) {
-            const int64_t diff =
-                2 * static_cast<int64_t>(b[k] - from + 1) - (first[k] + last[k] + 2);
-            d4 += diff * diff;
-        }
         return static_cast<double>(d4) / 4.0;
     }
 
 private:
-    void Rebuild(const TKabukaRec* bars, int32_t from, int32_t to) {
+    uint32_t Slide(float v) {
+        float* const values = values_.data();
+        int32_t* const ranks = ranks_.data();
+        const float old = values[0];
+        const int32_t last = n_ - 1;
+        int32_t below = 0, equal = 0;
+        uint32_t d4 = 0;
+        for (int32_t k = 0; k < last; ++k) {
+            const float x = values[k + 1];
+            // 2 x (x > c) + (x == c) is 2 - 2 x (x < c) - (x == c).
+            const int32_t belowNew = x < v, equalNew = x == v;
+            const int32_t r =
+                ranks[k + 1] + 2 * (x < old) + (x == old) - 2 * belowNew - equalNew;
+            below += belowNew;
+            equal += equalNew;
+            values[k] = x;
+            ranks[k] = r;
+            // Squared as a Single: exact below 2^24, and quicker than a 32-bit product
+            // in 16-byte vectors.
+            const float diff = static_cast<float>(2 * (k + 1) - r);
+            d4 += static_cast<uint32_t>(static_cast<int32_t>(diff * diff));
+        }
+        const int32_t r = 2 + 2 * below + equal;
+        values[last] = v;
+        ranks[last] = r;
+        const int32_t diff = 2 * n_ - r;
+        return d4 + static_cast<uint32_t>(diff * diff);
+    }
+    uint32_t Rebuild(const TKabukaRec* bars, int32_t from, int32_t to) {
+        float* const values = values_.data();
+        int32_t* const ranks = ranks_.data();
         zeros_ = 0;
         float last = bars[from].Close;
-        int32_t count = 0;
         for (int32_t k = from; k <= to; ++k) {
             float v = bars[k].Close;
             if (v == 0) {
@@ -86,45 +96,23 @@ private:
             } else {
                 last = v;
             }
-            Insert(count++, v, k);
+            values[k - from] = v;
         }
-    }
-    // Puts (v, bar) into the first count places, after the closes not above v.
-    void Insert(int32_t count, float v, int32_t bar) {
-        float* const values = values_.data();
-        int32_t* const bars = bars_.data();
-        int32_t k = count;
-        for (; k > 0 && values[k - 1] > v; --k) {
-            values[k] = values[k - 1];
-            bars[k] = bars[k - 1];
+        uint32_t d4 = 0;
+        for (int32_t k = 0; k < n_; ++k) {
+            int32_t r = 1;
+            for (int32_t j = 0; j < n_; ++j)
+                r += 2 * (values[j] < values[k]) + (values[j] == values[k]);
+            ranks[k] = r;
+            const int32_t diff = 2 * (k + 1) - r;
+            d4 += static_cast<uint32_t>(diff * diff);
         }
-        values[k] = v;
-        bars[k] = bar;
-    }
-    // Replaces the place of bar `old` by (v, bar) and moves it to its order: only the
-    // places between the two move.
-    void Slide(int32_t old, float v, int32_t bar) {
-        float* const values = values_.data();
-        int32_t* const bars = bars_.data();
-        int32_t r = 0;
-        while (r < n_ - 1 && bars[r] != old) ++r;
-        for (; r > 0 && values[r - 1] > v; --r) {
-            values[r] = values[r - 1];
-            bars[r] = bars[r - 1];
-        }
-        for (; r + 1 < n_ && values[r + 1] <= v; ++r) {
-            values[r] = values[r + 1];
-            bars[r] = bars[r + 1];
-        }
-        values[r] = v;
-        bars[r] = bar;
+        return d4;
     }
 
     int32_t n_;
-    // The window's closes in ascending order and their bars, place by place.
-    std::vector<float> values_;
-    std::vector<int32_t> bars_;
-    std::vector<int32_t> runFirst_, runLast_;  // first and last place of each place's run
+    std::vector<float> values_;   // the window's closes, oldest first
+    std::vector<int32_t> ranks_;  // twice the rank of each
     int32_t end_ = -1;  // last bar of the window held; -1: none
     int32_t zeros_ = 0;
 };

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -16,30 +17,92 @@ constexpr int32_t kRsiKind = 7;
 struct TUpDown {
     double Up = 0.0;
     double Down = 0.0;
-    // Branch-free: adding or taking away 0 changes nothing.
+    // Without branches (rises and falls come at random): (|c| + c) / 2 and (|c| - c) / 2 are
+    // exact and equal max(c, 0) and max(-c, 0); adding or taking away 0 changes nothing.
     void Add(double change) {
-        Up += std::max(change, 0.0);
-        Down += std::max(-change, 0.0);
+        const double size = std::fabs(change);
+        Up += (size + change) * 0.5;
+        Down += (size - change) * 0.5;
     }
     void Remove(double change) {
-        Up -= std::max(change, 0.0);
-        Down -= std::max(-change, 0.0);
+        const double size = std::fabs(change);
+        Up -= (size + change) * 0.5;
+        Down -= (size - change) * 0.5;
     }
 };
+
+// Sums hold the changes of the n bars before `from`: slides the sums over the bars from
+// `from` on up to the next bar without a close or with a rights-off mark before it, or past
+// `last`, and writes their RSI. Returns that bar.
+// The sums are exact, so a step may add the difference of the change coming in and the
+// one going out in one addition: the steps' differences and the divisions run side by
+// side in loops of their own, and only the running sums are carried from bar to bar.
+int32_t SlideRsi(const TKabukaRec* bars, int32_t from, int32_t last, int32_t n, TUpDown& sums,
+                 float* out) {
+    static thread_local std::vector<double> buffer;
+    const int32_t base = from - n - 1;
+    const size_t count = static_cast<size_t>(last + 1 - base);
+    if (buffer.size() < 3 * count) buffer.resize(3 * count);
+    // Bar k's close, step and sums at place k - base.
+    double* const c = buffer.data();
+    double* const ups = buffer.data() + count;
+    double* const downs = buffer.data() + 2 * count;
+    for (int32_t k = base; k < from; ++k) c[k - base] = bars[k].Close;
+    int32_t end = from;
+    for (; end <= last; ++end) {
+        const float close = bars[end].Close;
+        if (close == 0 || !bars[end - 1].KenriDate.Empty()) break;
+        c[end - base] = close;
+    }
+    const int32_t first = from - base, stop = end - base;
+    for (int32_t i = first; i < stop; ++i) {
+        const double added = c[i] - c[i - 1];
+        const double removed = c[i - n] - c[i - n - 1];
+        const double addedSize = std::fabs(added), removedSize = std::fabs(removed);
+        ups[i] = (addedSize + added) * 0.5 - (removedSize + removed) * 0.5;
+        downs[i] = (addedSize - added) * 0.5 - (removedSize - removed) * 0.5;
+    }
+    double up = sums.Up, down = sums.Down;
+    for (int32_t i = first; i < stop; ++i) {
+        up += ups[i];
+        down += downs[i];
+        ups[i] = up;
+        downs[i] = down;
+    }
+    sums.Up = up;
+    sums.Down = down;
+    // Without branches: the sums are not negative, and a flat window (total 0, up 0)
+    // divides 0 by 1 and gives 0.
+    float* const o = out + base;
+    for (int32_t i = first; i < stop; ++i) {
+        const double total = ups[i] + downs[i];
+        o[i] = static_cast<float>(100.0 * ups[i] / (total + static_cast<double>(total <= 0)));
+    }
+    return end;
+}
 
 }  // namespace
 
 void CalcSisuRSI(const TSisuCalcRange& r, int32_t n, TSisuSeries& s) {
     s.Clear();
     if (n <= 0 || n >= r.EndDno) return;
-    CheckedIndex(r.LastBar, 0, MaxBarCount);
+    const int32_t last = static_cast<int32_t>(CheckedIndex(r.LastBar, 0, MaxBarCount));
     TKabukaRec* const bars = r.Work.Rec;
     auto change = [bars](int32_t k) {
         return static_cast<double>(bars[k].Close) - static_cast<double>(bars[k - 1].Close);
     };
     TUpDown sums;
     int32_t sumEnd = -1;  // sums hold the changes of bars sumEnd - n + 1..sumEnd
-    for (int32_t i = std::max(r.StartDno, 1); i <= r.LastBar; ++i) {
+    for (int32_t i = std::max(r.StartDno, 1); i <= last; ++i) {
+        if (sumEnd >= 0 && sumEnd == i - 1) {
+            // The stretch up to the next hole or rights-off mark slides in tight loops.
+            const int32_t end = SlideRsi(bars, i, last, n, sums, s.Value);
+            if (end > i) {
+                sumEnd = end - 1;
+                i = end - 1;
+                continue;
+            }
+        }
         if (bars[i].Close == 0) continue;
         if (SisuKenriMarkBefore(r.Work, i) && ApplySisuKenri(r.IssueIndex, i, n, r.Work, r.StartDno))
             sumEnd = -1;

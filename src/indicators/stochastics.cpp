@@ -25,6 +25,11 @@ class TWindowSum {
 public:
     explicit TWindowSum(int32_t n) : n_(n) {}
     double At(const float* v, int32_t i) {
+        if (i == end_ + 1 && i >= n_) {
+            sum_ += static_cast<double>(v[i]) - v[i - n_];
+            end_ = i;
+            return sum_;
+        }
         if (end_ < 0 || i - end_ >= n_) {
             sum_ = 0.0;
             for (int32_t k = std::max(i - n_ + 1, 0); k <= i; ++k) sum_ += v[k];
@@ -34,6 +39,29 @@ public:
         }
         end_ = i;
         return sum_;
+    }
+
+    // At(v, j) into out[j] for the bars from..end - 1 with an open (0 for the others), the
+    // sum held in a register from bar to bar.
+    void Run(const float* v, const TKabukaRec* bars, int32_t from, int32_t end, double* out) {
+        for (int32_t j = from; j < end;) {
+            if (bars[j].Open == 0) {
+                out[j] = 0.0;
+                ++j;
+            } else if (j != end_ + 1 || j < n_) {
+                out[j] = At(v, j);
+                ++j;
+            } else {
+                // One step a bar up to the next bar without an open; no call inside.
+                double sum = sum_;
+                for (; j < end && bars[j].Open != 0; ++j) {
+                    sum += static_cast<double>(v[j]) - v[j - n_];
+                    out[j] = sum;
+                }
+                sum_ = sum;
+                end_ = j - 1;
+            }
+        }
     }
 
 private:
@@ -70,28 +98,56 @@ void CalcSisuSTC(const TSisuCalcRange& r, int32_t a, int32_t b, int32_t c, TSisu
     static const std::unique_ptr<TBarExtremes> extremes(new TBarExtremes());
     if (firstWindow <= last) extremes->Fill(bars, static_cast<int32_t>(firstWindow), last, a);
     TWindowSum numSum(std::max(b, 1)), denSum(std::max(b, 1)), slowSum(std::max(c, 1));
-    for (int32_t i = first; i <= last; ++i) {
-        if (bars[i].Open == 0) continue;
-        if (SisuKenriMarkBefore(r.Work, i) &&
+    // Window sums of a stretch, 0 on its bars without an open.
+    static thread_local std::vector<double> sumBuffer;
+    if (sumBuffer.size() < 2 * (static_cast<size_t>(last) + 1))
+        sumBuffer.resize(2 * (static_cast<size_t>(last) + 1));
+    double* const nms = sumBuffer.data();
+    double* const dns = sumBuffer.data() + last + 1;
+    const int64_t kFrom = static_cast<int64_t>(a) + 2, dFrom = static_cast<int64_t>(b) + 2;
+    // The bars between two rights-off steps are worked out pass by pass: the divisions
+    // run side by side, and only the window sums are carried from bar to bar.
+    for (int32_t i = first; i <= last;) {
+        if (bars[i].Open != 0 && SisuKenriMarkBefore(r.Work, i) &&
             ApplySisuKenri(r.IssueIndex, i, count, r.Work, r.StartDno) && firstWindow <= last)
             extremes->Fill(bars, static_cast<int32_t>(std::max<int64_t>(i, firstWindow)), last, a);
-        if (i >= static_cast<int64_t>(a) + 2) {
-            const double hh = std::max(0.0f, extremes->Highest.At(i));
-            const double ll = std::min(kNoLow, extremes->Lowest.At(i));
-            num[i] = static_cast<float>(bars[i].Close - ll);
-            den[i] = static_cast<float>(hh - ll);
-            if (den[i] != 0)
-                k.Value[i] = static_cast<float>(100.0 * num[i] / static_cast<double>(den[i]));
+        int32_t end = i + 1;
+        while (end <= last && !(bars[end].Open != 0 && SisuKenriMarkBefore(r.Work, end))) ++end;
+        auto from = [i, end](int64_t periodStart) {
+            return static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(i, periodStart), end));
+        };
+        const int32_t kStart = from(kFrom);
+        for (int32_t j = kStart; j < end; ++j) {
+            const bool open = bars[j].Open != 0;
+            const double hh = std::max(0.0f, extremes->Highest.At(j));
+            const double ll = std::min(kNoLow, extremes->Lowest.At(j));
+            const float nm = open ? static_cast<float>(bars[j].Close - ll) : 0.0f;
+            const float dn = open ? static_cast<float>(hh - ll) : 0.0f;
+            num[j] = nm;
+            den[j] = dn;
+            const bool divides = dn != 0;
+            const float v =
+                static_cast<float>(100.0 * nm / static_cast<double>(divides ? dn : 1.0f));
+            k.Value[j] = divides ? v : 0.0f;
         }
-        if (i >= static_cast<int64_t>(b) + 2) {
-            if (b > 0) {
-                const double dn = denSum.At(den.data(), i);
-                const double nm = numSum.At(num.data(), i);
-                if (dn > 0) d.Value[i] = static_cast<float>(100.0 * nm / dn);
+        const int32_t dStart = from(dFrom);
+        if (b > 0) {
+            denSum.Run(den.data(), bars, dStart, end, dns);
+            numSum.Run(num.data(), bars, dStart, end, nms);
+            for (int32_t j = dStart; j < end; ++j) {
+                const double dn = dns[j];
+                const bool divides = dn > 0;
+                const float v = static_cast<float>(100.0 * nms[j] / (divides ? dn : 1.0));
+                d.Value[j] = divides ? v : 0.0f;
             }
-            // A slow period reaching back before the first bar averages zeros there too.
-            if (c > 0) slow.Value[i] = static_cast<float>(slowSum.At(d.Value, i) / c);
         }
+        // A slow period reaching back before the first bar averages zeros there too.
+        if (c > 0) {
+            slowSum.Run(d.Value, bars, dStart, end, nms);
+            for (int32_t j = dStart; j < end; ++j)
+                slow.Value[j] = static_cast<float>(nms[j] / c);
+        }
+        i = end;
     }
 }
 

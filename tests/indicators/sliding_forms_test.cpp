@@ -115,6 +115,52 @@ TEST_F(SlidingForms, MacdSignal) {
     }
 }
 
+// The MACD stepped bar by bar in one loop, and the histogram as MACD less signal, with a
+// first period longer than the other two (the signal starts while the averages seed).
+TEST_F(SlidingForms, MacdAveragesAndHistogram) {
+    const int32_t periods[][3] = {{12, 26, 9}, {40, 5, 3}};
+    for (const auto& p : periods) {
+        SCOPED_TRACE(p[0]);
+        Refresh();
+        TSisuSeries macd{}, signal{}, hist{}, histMacd{};
+        const int32_t s = MacdFirstBar(200, p[0], p[1], p[2]);
+        CalcSisuMACD(Range(*work, s), p[0], p[1], p[2], macd, signal);
+        CalcSisuMacdHist(Range(*reference, s), p[0], p[1], p[2], hist, histMacd);
+        const TKabukaRec* bars = work->Rec;
+        auto mean = [bars](int32_t i, int32_t n) {
+            double sum = 0;
+            for (int32_t k = i - n + 1; k <= i; ++k) sum += bars[k].Close;
+            return static_cast<float>(sum / n);
+        };
+        const float a1 = 2.0f / (p[0] + 1.0f), a2 = 2.0f / (p[1] + 1.0f);
+        float e1 = 0, e2 = 0;
+        int32_t c = 0;
+        TSisuSeries fresh{}, freshSignal{}, freshHist{};
+        for (int32_t i = s; i <= kBars; ++i) {
+            const double close = bars[i].Close;
+            if (close == 0) continue;
+            ++c;
+            if (c == p[0]) e1 = mean(i, p[0]);
+            else if (c > p[0]) e1 = static_cast<float>(e1 + (close - e1) * a1);
+            if (c == p[1]) e2 = mean(i, p[1]);
+            else if (c > p[1]) e2 = static_cast<float>(e2 + (close - e2) * a2);
+            if (c >= p[1]) fresh.Value[i] = static_cast<float>(static_cast<double>(e1) - e2);
+            if (c >= p[1] + p[2]) {
+                double sum = 0;
+                for (int32_t k = i - p[2] + 1; k <= i; ++k) sum += fresh.Value[k];
+                freshSignal.Value[i] = static_cast<float>(sum / p[2]);
+            }
+            freshHist.Value[i] =
+                static_cast<float>(static_cast<double>(fresh.Value[i]) - freshSignal.Value[i]);
+        }
+        ExpectSame(fresh, macd, "MACD");
+        ExpectSame(freshSignal, signal, "signal");
+        ExpectSame(macd, histMacd, "histogram's MACD");
+        ExpectSame(freshHist, hist, "histogram");
+        EXPECT_NE(0, hist.Value[kBars]);
+    }
+}
+
 // Stochastics with the extremes scanned and the sums formed afresh at every bar.
 void FreshStc(const TSisuCalcRange& r, int32_t a, int32_t b, int32_t c, TSisuSeries& k,
               TSisuSeries& d, TSisuSeries& slow) {
