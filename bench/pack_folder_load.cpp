@@ -2,6 +2,7 @@
 // screening run does. The folder (12 files of 100 days, about 136 MB) is generated once
 // under the build tree and kept for later runs. The counter "hash" sums a checksum of
 // every load, so that two builds of the loader can be held against each other.
+#include "pack_image.h"
 #include "core/settings_record.h"
 #include "data/meigara_list.h"
 #include "data/pack_format.h"
@@ -30,38 +31,21 @@ constexpr int32_t kFirstCode = 1300;
 
 int32_t CodeOf(int32_t issue) { return kFirstCode + issue; }
 
-void PutWord(uint8_t* b, int32_t v) {
-    b[0] = static_cast<uint8_t>(v);
-    b[1] = static_cast<uint8_t>(v >> 8);
-}
-
 // One file of the series, built in memory and written in one go. Every issue trades on
 // most days; a few have quiet days and a few are missing from some files.
 bool WriteFolderFile(const fs::path& path, int32_t file) {
     const TPackLayout layout(kIssues, kDaysPerFile, PackFixRecSize, GetDayRecSize(3));
-    std::vector<uint8_t> bytes(static_cast<std::size_t>(layout.FileSize()));
-    PutWord(&bytes[0], kIssues);
-    PutWord(&bytes[2], kDaysPerFile);
-    PutWord(&bytes[4], PackFixRecSize);
-    PutWord(&bytes[static_cast<std::size_t>(layout.FixLengthPos())], PackFixRecSize);
-    // Weekdays only, from 2 January 1995 (a Monday).
-    int32_t day = file * kDaysPerFile;
-    for (int32_t t = 1; t <= kDaysPerFile; ++t, ++day) {
-        const int32_t calendarDay = day / 5 * 7 + day % 5;
-        const int32_t year = 1995 + calendarDay / 336, month = 1 + calendarDay / 28 % 12,
-                      dom = 1 + calendarDay % 28;
-        uint8_t* entry = &bytes[static_cast<std::size_t>(layout.DateEntryPos(t))];
-        entry[0] = static_cast<uint8_t>(year - 1970);
-        entry[1] = static_cast<uint8_t>(month);
-        entry[2] = static_cast<uint8_t>(dom);
-    }
+    std::vector<uint8_t> bytes = pack_image::EmptyImage(layout, kIssues, kDaysPerFile);
+    // Weekdays only, from the start of 1995.
+    for (int32_t t = 1; t <= kDaysPerFile; ++t)
+        pack_image::PutWeekdayDate(bytes, layout, t, file * kDaysPerFile + t - 1, 1995);
     bool fix = false;
     TPackFixCodes fixCodes{};
     for (int32_t k = 1; k <= kIssues; ++k) {
         // Issues whose number is a multiple of 97 joined in the fourth file.
         const bool listed = k % 97 != 0 || file >= 3;
         uint8_t* entry = &bytes[static_cast<std::size_t>(layout.CodeEntryPos(k))];
-        PutWord(entry, listed ? CodeOf(k) : 0);
+        pack_image::PutWord(entry, listed ? CodeOf(k) : 0);
         entry[2] = static_cast<uint8_t>(1 + k % 3);
         if (!listed) continue;
         uint8_t* block = &bytes[static_cast<std::size_t>(layout.BlockPos(k))];
@@ -74,9 +58,7 @@ bool WriteFolderFile(const fs::path& path, int32_t file) {
                             low, low + 5, 100.0f * static_cast<float>((k + d) % 5000 + 1), 3);
         }
     }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
+    return pack_image::WriteImage(path, bytes);
 }
 
 fs::path FolderPath() {

@@ -7,6 +7,7 @@
 // A load opens each file the pack list names once (the missing "Q00" included, which
 // the list parse must look for), reads its header, then its date and code tables and the
 // issue's block with one pread each.
+#include "../pack_image.h"
 #include "core/settings_record.h"
 #include "data/meigara_list.h"
 #include "data/pack_format.h"
@@ -29,29 +30,15 @@ constexpr int32_t kDays = MaxBarCount / kFiles;
 constexpr int32_t kIssues = 200;
 constexpr int32_t kCode = 1301;
 
-void PutWord(uint8_t* b, int32_t v) {
-    b[0] = static_cast<uint8_t>(v);
-    b[1] = static_cast<uint8_t>(v >> 8);
-}
-
 // Weekdays only; the loaded issue has the last block of the file.
 bool WriteFile(const fs::path& path, int32_t file) {
     const TPackLayout layout(kIssues, kDays, PackFixRecSize, GetDayRecSize(3));
-    std::vector<uint8_t> bytes(static_cast<std::size_t>(layout.FileSize()));
-    PutWord(&bytes[0], kIssues);
-    PutWord(&bytes[2], kDays);
-    PutWord(&bytes[4], PackFixRecSize);
-    PutWord(&bytes[static_cast<std::size_t>(layout.FixLengthPos())], PackFixRecSize);
-    for (int32_t t = 1; t <= kDays; ++t) {
-        const int32_t day = file * kDays + t - 1, calendarDay = day / 5 * 7 + day % 5;
-        uint8_t* entry = &bytes[static_cast<std::size_t>(layout.DateEntryPos(t))];
-        entry[0] = static_cast<uint8_t>(1975 + calendarDay / 336 - 1970);
-        entry[1] = static_cast<uint8_t>(1 + calendarDay / 28 % 12);
-        entry[2] = static_cast<uint8_t>(1 + calendarDay % 28);
-    }
+    std::vector<uint8_t> bytes = pack_image::EmptyImage(layout, kIssues, kDays);
+    for (int32_t t = 1; t <= kDays; ++t)
+        pack_image::PutWeekdayDate(bytes, layout, t, file * kDays + t - 1, 1975);
     for (int32_t k = 1; k <= kIssues; ++k) {
         uint8_t* entry = &bytes[static_cast<std::size_t>(layout.CodeEntryPos(k))];
-        PutWord(entry, k == kIssues ? kCode : 2000 + k);
+        pack_image::PutWord(entry, k == kIssues ? kCode : 2000 + k);
         entry[2] = 1;
     }
     uint8_t* block = &bytes[static_cast<std::size_t>(layout.BlockPos(kIssues))];
@@ -63,9 +50,7 @@ bool WriteFile(const fs::path& path, int32_t file) {
                         static_cast<int32_t>(1 + layout.DayRecOffset(t)), low + 10, low + 30,
                         low, low + 20, 1000.0f, 3);
     }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
+    return pack_image::WriteImage(path, bytes);
 }
 
 }  // namespace

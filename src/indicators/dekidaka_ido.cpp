@@ -160,8 +160,8 @@ int32_t DispDekidakaIdo(const TDekidakaIdoArgs& args) {
         TSisuSeries* const series[3] = {args.Series1, args.Series2, args.Series3};
         for (int k = 0; k < 3; ++k) {
             if (periods[k] == 0) continue;
-            if (series[k] == nullptr) throw EQuelbaFault(TFaultClass::Other, "no result series");
-            CalcDekidakaIdo(args, periods[k], GetSettingColor(colours[k]), *series[k]);
+            CalcDekidakaIdo(args, periods[k], GetSettingColor(colours[k]),
+                            RequiredSisuSeries(series[k]));
         }
     } catch (...) {
         ShowMsgBox(std::string("出来高移動計算のエラー：") + CurrentFaultText(), "", 3);

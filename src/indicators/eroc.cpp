@@ -81,9 +81,8 @@ int32_t DispSisuEROC(const TSisuPaneArgs& args) {
     return RunSisuEntry(
         two, texts,
         [&](TSisuPaneContext& ctx) {
-            if (args.Series1 == nullptr) throw EQuelbaFault(TFaultClass::Other, "no result series");
+            TSisuSeries& out = RequiredSisuSeries(args.Series1);
             if (args.Period1 < 0 || args.Period2 < 0) throw ERangeError("negative period");
-            TSisuSeries& out = *args.Series1;
             const TSisuCalcRange range{ctx.Work, args.IssueIndex, args.StartDno, args.EndDno,
                                        std::min(args.EndDno, MaxBarCount)};
             const TERocResult res = CalcSisuEROC(range, args.Period1, args.Period2, out);

@@ -161,9 +161,7 @@ public:
 
 // Line `line` (1..6) of the entry: its result series, which the caller must give.
 TSisuSeries& LineSeries(const TKabukaIdoArgs& args, int32_t line) {
-    TSisuSeries* series = args.Series[line - 1];
-    if (series == nullptr) throw EQuelbaFault(TFaultClass::Other, "no result series");
-    return *series;
+    return RequiredSisuSeries(args.Series[line - 1]);
 }
 
 void RunLine(TKabukaIdoRun& run, int32_t kind, int32_t line, uint8_t colorIndex, int32_t period,

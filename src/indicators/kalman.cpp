@@ -287,15 +287,13 @@ constexpr int32_t kKalmanKind = 13;
 int32_t DispSisuKalman(const TSisuPaneArgs& args) {
     static const TSisuEntryTexts texts = {"ｶﾙﾏﾝ周期の計算に必要な計算周期の設定がありません。",
                                           "カルマン平滑の計算エラー："};
-    TSisuPaneArgs one = args;
-    one.Period2 = one.Period3 = 0;
+    const TSisuPaneArgs one = SisuFirstPeriodOnly(args);
     const bool chart = args.SisuDrawMode == SisuDrawChart;
     return RunSisuEntry(
         one, texts,
         [&](TSisuPaneContext& ctx) {
             if (args.Period1 < 0) return;
-            if (args.Series1 == nullptr) throw EQuelbaFault(TFaultClass::Other, "no result series");
-            TSisuSeries& out = *args.Series1;
+            TSisuSeries& out = RequiredSisuSeries(args.Series1);
             // The chart filters its shown range; every other use the whole issue.
             const int32_t last = chart ? args.EndDno : KabukaCount;
             const int32_t start = chart ? args.StartDno : 1;

@@ -291,8 +291,7 @@ int32_t DispSisuMacdHist(const TSisuPaneArgs& args) {
     return RunSisuEntry(
         args, HistTexts,
         [&](TSisuPaneContext& ctx) {
-            if (args.Series1 == nullptr) throw EQuelbaFault(TFaultClass::Other, "no result series");
-            TSisuSeries& hist = *args.Series1;
+            TSisuSeries& hist = RequiredSisuSeries(args.Series1);
             const auto macd = std::make_unique<TSisuSeries>();
             const int32_t s =
                 MacdHistFirstBar(args.StartDno, args.Period1, args.Period2, args.Period3);

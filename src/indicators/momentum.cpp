@@ -297,8 +297,7 @@ int32_t DispSisuMomentum2(const TSisuPaneArgs& args) {
     return RunSisuWork(args, kMomentumPrefix, [&](TSisuWorkRun& run) {
         for (int32_t line = 0; line < 3; ++line) {
             if (n[line] == 0) continue;
-            if (outs[line] == nullptr) throw EQuelbaFault(TFaultClass::Other, "no result series");
-            TSisuSeries& out = *outs[line];
+            TSisuSeries& out = RequiredSisuSeries(outs[line]);
             CalcSisuMomentum2(args, run.Work, n[line], maPeriods[line], out);
 
             const int32_t d = SisuDotWidth();

@@ -161,6 +161,19 @@ int32_t RunSisuEntry(const TSisuPaneArgs& args, const TSisuEntryTexts& texts, Bo
         const_cast<void*>(static_cast<const void*>(&body)), baseLine);
 }
 
+// A result series the caller must give: a missing one is a fault of the entry.
+inline TSisuSeries& RequiredSisuSeries(TSisuSeries* series) {
+    if (series == nullptr) throw EQuelbaFault(TFaultClass::Other, "no result series");
+    return *series;
+}
+
+// The arguments of an entry that reads only its first period: periods 2 and 3 neither
+// start the run nor count against the period message.
+inline TSisuPaneArgs SisuFirstPeriodOnly(TSisuPaneArgs args) {
+    args.Period2 = args.Period3 = 0;
+    return args;
+}
+
 // The common case: worker(ctx, period, line, series) once for each period above 0, in the
 // order Period1..Period3 with line 1..3 and Series1..Series3, the working copy refreshed
 // after each. A period with no series given is a fault.
@@ -172,8 +185,7 @@ int32_t RunSisuEntryPerPeriod(const TSisuPaneArgs& args, const TSisuEntryTexts& 
         TSisuSeries* const series[3] = {args.Series1, args.Series2, args.Series3};
         for (int32_t k = 0; k < 3; ++k) {
             if (periods[k] <= 0) continue;
-            if (series[k] == nullptr) throw EQuelbaFault(TFaultClass::Other, "no result series");
-            worker(ctx, periods[k], k + 1, *series[k]);
+            worker(ctx, periods[k], k + 1, RequiredSisuSeries(series[k]));
             ctx.RefreshWork();
         }
     }, baseLine);

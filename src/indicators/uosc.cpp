@@ -140,11 +140,8 @@ float ShownSpan(const TSisuPaneArgs& args, const TSisuSeries& s) {
 int32_t DispSisuUOSC(const TSisuPaneArgs& args) {
     static const TSisuEntryTexts texts = {"OSCの計算周期の指定がありません。",
                                           "ＯＳＣの計算エラー："};
-    TSisuPaneArgs one = args;
-    one.Period2 = one.Period3 = 0;
-    return RunSisuEntry(one, texts, [&](TSisuPaneContext& ctx) {
-        if (args.Series1 == nullptr) throw EQuelbaFault(TFaultClass::Other, "no result series");
-        TSisuSeries& s = *args.Series1;
+    return RunSisuEntry(SisuFirstPeriodOnly(args), texts, [&](TSisuPaneContext& ctx) {
+        TSisuSeries& s = RequiredSisuSeries(args.Series1);
         const int32_t n = args.Period1;
         const TSisuCalcRange range = SisuCalcRange(ctx, SisuTestedBarHasOpen(ctx));
         const int32_t f = CalcSisuUOSC(range, n, s);

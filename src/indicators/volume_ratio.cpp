@@ -176,8 +176,7 @@ int32_t RunVolumeRatio(const TSisuPaneArgs& args, const char* periodMessage, con
     return RunSisuWork(args, prefix, [&](TSisuWorkRun& run) {
         for (int32_t k = 0; k < 3; ++k) {
             if (periods[k] <= 0) continue;
-            if (series[k] == nullptr) throw EQuelbaFault(TFaultClass::Other, "no result series");
-            if (!line(run, periods[k], k + 1, *series[k])) return;
+            if (!line(run, periods[k], k + 1, RequiredSisuSeries(series[k]))) return;
             run.Copy.Refresh();
         }
     });

@@ -200,11 +200,8 @@ void SolidSegment(TCanvas& c, TColor color, TPoint from, TPoint to) {
 int32_t DispSisuWilliamsR(const TSisuPaneArgs& args) {
     static const TSisuEntryTexts texts = {"ウイリアム％Ｒの表示には周期の指定が必要です。",
                                           "ウイリアムズＲの計算エラー："};
-    TSisuPaneArgs one = args;
-    one.Period2 = one.Period3 = 0;
-    return RunSisuEntry(one, texts, [&](TSisuPaneContext& ctx) {
-        if (args.Series1 == nullptr) throw EQuelbaFault(TFaultClass::Other, "no result series");
-        TSisuSeries& s = *args.Series1;
+    return RunSisuEntry(SisuFirstPeriodOnly(args), texts, [&](TSisuPaneContext& ctx) {
+        TSisuSeries& s = RequiredSisuSeries(args.Series1);
         static const std::unique_ptr<TSisuSeries> inverted(new TSisuSeries());
         const TSisuCalcRange range = SisuCalcRange(ctx, SisuTestedBarHasOpen(ctx));
         const int32_t first = CalcSisuWilliamsR(range, args.Period1, s, *inverted);
@@ -247,11 +244,8 @@ int32_t DispSisuWilliamsR(const TSisuPaneArgs& args) {
 int32_t DispSisuVola(const TSisuPaneArgs& args) {
     static const TSisuEntryTexts texts = {"ボラテイリテイの表示には周期の指定が必要です。",
                                           "ボラテイリテイの計算エラー："};
-    TSisuPaneArgs one = args;
-    one.Period2 = one.Period3 = 0;
-    return RunSisuEntry(one, texts, [&](TSisuPaneContext& ctx) {
-        if (args.Series1 == nullptr) throw EQuelbaFault(TFaultClass::Other, "no result series");
-        TSisuSeries& s = *args.Series1;
+    return RunSisuEntry(SisuFirstPeriodOnly(args), texts, [&](TSisuPaneContext& ctx) {
+        TSisuSeries& s = RequiredSisuSeries(args.Series1);
         const int32_t p = args.Period1;
         const TSisuCalcRange range = SisuCalcRange(ctx, SisuTestedBarHasOpen(ctx));
         CalcSisuVola(range, p, s);

@@ -1,0 +1,45 @@
+#pragma once
+// Pack files built in memory for the benchmarks and drivers: an image with its header,
+// weekday dates from a first year on, written out in one go.
+#include "data/pack_format.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace pack_image {
+
+inline void PutWord(uint8_t* b, int32_t v) {
+    b[0] = static_cast<uint8_t>(v);
+    b[1] = static_cast<uint8_t>(v >> 8);
+}
+
+// A zeroed image of the layout's size with the header and the correction area's length.
+inline std::vector<uint8_t> EmptyImage(const TPackLayout& layout, int32_t numP, int32_t numQ) {
+    std::vector<uint8_t> bytes(static_cast<std::size_t>(layout.FileSize()));
+    PutWord(&bytes[0], numP);
+    PutWord(&bytes[2], numQ);
+    PutWord(&bytes[4], PackFixRecSize);
+    PutWord(&bytes[static_cast<std::size_t>(layout.FixLengthPos())], PackFixRecSize);
+    return bytes;
+}
+
+// Date entry t of the image: weekday number `day` counted from the first day of
+// `firstYear` (months of 28 days, years of 12 months: enough for ordered, valid dates).
+inline void PutWeekdayDate(std::vector<uint8_t>& bytes, const TPackLayout& layout, int32_t t,
+                           int32_t day, int32_t firstYear) {
+    const int32_t calendarDay = day / 5 * 7 + day % 5;
+    uint8_t* entry = &bytes[static_cast<std::size_t>(layout.DateEntryPos(t))];
+    entry[0] = static_cast<uint8_t>(firstYear + calendarDay / 336 - 1970);
+    entry[1] = static_cast<uint8_t>(1 + calendarDay / 28 % 12);
+    entry[2] = static_cast<uint8_t>(1 + calendarDay % 28);
+}
+
+inline bool WriteImage(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+}  // namespace pack_image
