@@ -3,6 +3,7 @@
 // inserts and text appends. Each reports its items (iterations, calls, elements, keys,
 // appends) per second.
 #include "macro/biml.h"
+#include "macro_run_loop.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,62 +11,46 @@
 
 namespace {
 
-template <class TComponent>
-void RunLoop(benchmark::State& state, const std::string& source, int64_t items) {
-    TComponent biml;
-    biml.ProcMessages = false;
-    biml.AllowPause = false;
-    for (auto _ : state) {
-        biml.Run(source);
-        if (!biml.ErrorText.empty()) {
-            state.SkipWithError(biml.ErrorText.c_str());
-            break;
-        }
-        biml.FreeRun();
-    }
-    state.SetItemsProcessed(state.iterations() * items);
-}
-
 std::string N(benchmark::State& state) { return std::to_string(state.range(0)); }
 
 // fib(27) makes 635,621 calls.
 constexpr int64_t FibCalls = 635621;
 
 void BM_PascalSum(benchmark::State& state) {
-    RunLoop<TBiMLp>(state, "var i, s = 0; begin for i := 1 to " + N(state) + " do s := s + i end", state.range(0));
+    RunMacroLoop<TBiMLp>(state, "var i, s = 0; begin for i := 1 to " + N(state) + " do s := s + i end", state.range(0));
 }
 void BM_CSum(benchmark::State& state) {
-    RunLoop<TBiML>(state, "$s = 0; for ($i = 1; $i <= " + N(state) + "; $i++) $s = $s + $i;", state.range(0));
+    RunMacroLoop<TBiML>(state, "$s = 0; for ($i = 1; $i <= " + N(state) + "; $i++) $s = $s + $i;", state.range(0));
 }
 void BM_PascalFib(benchmark::State& state) {
-    RunLoop<TBiMLp>(state,
-                    "function fib(n); begin if n < 2 then result := n else result := fib(n - 1) + fib(n - 2) end; "
-                    "begin fib(27) end",
-                    FibCalls);
+    RunMacroLoop<TBiMLp>(state,
+                         "function fib(n); begin if n < 2 then result := n else result := fib(n - 1) + fib(n - 2) end; "
+                         "begin fib(27) end",
+                         FibCalls);
 }
 void BM_CFib(benchmark::State& state) {
-    RunLoop<TBiML>(state, "function fib { #n = #[0]; if (#n < 2) #n; else fib(#n - 1) + fib(#n - 2); } fib(27);",
-                   FibCalls);
+    RunMacroLoop<TBiML>(state, "function fib { #n = #[0]; if (#n < 2) #n; else fib(#n - 1) + fib(#n - 2); } fib(27);",
+                        FibCalls);
 }
 void BM_PascalArray(benchmark::State& state) {
-    RunLoop<TBiMLp>(state, "var i, a; begin for i := 1 to " + N(state) + " do a[i] := i end", state.range(0));
+    RunMacroLoop<TBiMLp>(state, "var i, a; begin for i := 1 to " + N(state) + " do a[i] := i end", state.range(0));
 }
 void BM_CArray(benchmark::State& state) {
-    RunLoop<TBiML>(state, "for ($i = 1; $i <= " + N(state) + "; $i++) $a[$i] = $i;", state.range(0));
+    RunMacroLoop<TBiML>(state, "for ($i = 1; $i <= " + N(state) + "; $i++) $a[$i] = $i;", state.range(0));
 }
 void BM_PascalKeys(benchmark::State& state) {
-    RunLoop<TBiMLp>(state, "var i, h; begin for i := 1 to " + N(state) + " do h[\"'k' + ToStr(i)\"] := i end",
-                    state.range(0));
+    RunMacroLoop<TBiMLp>(state, "var i, h; begin for i := 1 to " + N(state) + " do h[\"'k' + ToStr(i)\"] := i end",
+                         state.range(0));
 }
 void BM_CKeys(benchmark::State& state) {
-    RunLoop<TBiML>(state, "for ($i = 1; $i <= " + N(state) + "; $i++) $h{\"k\" + str($i)} = $i;", state.range(0));
+    RunMacroLoop<TBiML>(state, "for ($i = 1; $i <= " + N(state) + "; $i++) $h{\"k\" + str($i)} = $i;", state.range(0));
 }
 void BM_PascalAppend(benchmark::State& state) {
-    RunLoop<TBiMLp>(state, "var i, s = ''; begin for i := 1 to " + N(state) + " do s := s + 'x' end",
-                    state.range(0));
+    RunMacroLoop<TBiMLp>(state, "var i, s = ''; begin for i := 1 to " + N(state) + " do s := s + 'x' end",
+                         state.range(0));
 }
 void BM_CAppend(benchmark::State& state) {
-    RunLoop<TBiML>(state, "$s = \"\"; for ($i = 1; $i <= " + N(state) + "; $i++) $s = $s + \"x\";", state.range(0));
+    RunMacroLoop<TBiML>(state, "$s = \"\"; for ($i = 1; $i <= " + N(state) + "; $i++) $s = $s + \"x\";", state.range(0));
 }
 
 BENCHMARK(BM_PascalSum)->Arg(10000000)->Unit(benchmark::kMillisecond);

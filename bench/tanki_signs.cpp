@@ -67,8 +67,8 @@ void SetUpBars() {
     MainState.CalcEndDno = MaxBarCount;
 }
 
-// All 22 passes, compute only, the series prepared once by a stage run outside the timing.
-void BM_TankiSignsComputeOnly(benchmark::State& state) {
+// The bars, and the signals' series prepared by a stage run whose passes do nothing.
+void PrepareSignSeries() {
     SetUpBars();
     SetTankiSignRunner([](uint8_t, TCanvas*, int32_t) {});
     TSignStageArgs args;
@@ -76,6 +76,11 @@ void BM_TankiSignsComputeOnly(benchmark::State& state) {
     args.DotWidth = 1;
     TankiSignStage(args);
     SetTankiSignRunner(nullptr);
+}
+
+// All 22 passes, compute only, the series prepared once by a stage run outside the timing.
+void BM_TankiSignsComputeOnly(benchmark::State& state) {
+    PrepareSignSeries();
     int32_t trades = 0;
     for (auto _ : state) {
         ClearSimResults();
@@ -89,13 +94,7 @@ BENCHMARK(BM_TankiSignsComputeOnly)->Unit(benchmark::kMillisecond);
 
 // One signal's pass, to see where the time goes.
 void BM_TankiSignOne(benchmark::State& state) {
-    SetUpBars();
-    SetTankiSignRunner([](uint8_t, TCanvas*, int32_t) {});
-    TSignStageArgs args;
-    args.IssueIndex = 1;
-    args.DotWidth = 1;
-    TankiSignStage(args);
-    SetTankiSignRunner(nullptr);
+    PrepareSignSeries();
     const uint8_t kind = static_cast<uint8_t>(state.range(0) + TankiSignKindBase);
     for (auto _ : state) {
         ClearSimResults();
