@@ -61,6 +61,9 @@ struct TChartControls {
     bool GraphRightMemoriBoxVisible = true;
     bool SisuBoxVisible = true;
     bool DataBookVisible = true;
+    bool ChartBoxVisible = true;
+    bool CommentPanelVisible = true;
+    bool SpinButton1Visible = true;
     bool MenusDisabled = false;   // the fifteen main menus of full-canvas mode
     bool PageTabsHidden = false;  // tabs of the pages after the first
     int32_t PageControlLeft = 0;
@@ -228,6 +231,8 @@ struct TMainState {
     bool mnThreeChart3 = false;
     bool mnThreeChart4 = false;
     bool mnLineEdit = false;
+    bool mnBollinger = false;
+    bool mnNikkeiJikanChart = false;
 
     // Popup menus of the saved rising and falling ranking searches; the window builds its
     // menus from them.
@@ -269,6 +274,7 @@ struct TMainState {
     std::string StartDateText;        // date of the start-point buttons, 10 bytes at most
     int32_t UserChartLeftDataNum[6] = {};  // slots A..E as 1..5
     bool KabukaLoadedOk = false;
+    uint8_t LastShownDataKind = 0;  // data kind of the last issue shown successfully
     std::string MacroErrorText;
     bool KigyoLinkPending = false;
     bool SinyoLinkPending = false;

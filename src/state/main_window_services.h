@@ -49,6 +49,11 @@ public:
     virtual void LoadUserToolBar() {}
     virtual void ApplyDisplayConditions() {}
     virtual void RefreshMenuCaptions() {}
+    // Issue display: whether the chart page is the active page, the per-issue reset of
+    // the chart state, and the three-period composite display.
+    virtual bool IsChartPageActive() { return true; }
+    virtual void ResetIssueChartState() {}
+    virtual void ShowThreePeriodChart() {}
     // Draws the chart title on ChartBox again.
     virtual void DrawChartTitle() {}
 };
