@@ -1,5 +1,6 @@
 #include "download/yahoo_prices.h"
 
+#include "core/settings_keys.h"
 #include "data/meigara_list.h"
 #include "download/day_file_reader.h"
 #include "data/small_file_fixture.h"
@@ -11,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -158,6 +161,12 @@ TEST_F(YahooPricesTest, MarketOfCode) {
         YahooMarketOfCode(code, mode, market);
         EXPECT_EQ(market, expected) << code << " mode " << mode;
     }
+}
+
+TEST(YahooSite, TheDefaultAddressIsHttps) {
+    auto settings = std::make_unique<TSettingsRec>();
+    ApplySettingDefaults(*settings);
+    EXPECT_EQ(std::string(settings->YahooSiteAds.View()).rfind("https://", 0), 0u);
 }
 
 // A detail page in CP932, as the reader sees it after conversion.
