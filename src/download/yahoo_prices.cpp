@@ -15,7 +15,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <set>
 #include <vector>
 
@@ -171,7 +170,8 @@ bool DownloadYahooPricesOn(const std::string& todayYYYYMMDD, int32_t mode, int32
         for (const std::string& line : lines) contents += dateText + line + "\r\n";
         const std::string name = (layout == 2 ? "T" : "Y") + dateText + ".csv";
         WriteFileAtomically(SysPath(JoinPath(folder, name)), contents);
-        ShowRunStatus(0, "");
+        // Mode 1 runs on the worker thread and leaves the window's status line alone.
+        if (mode == 2) ShowRunStatus(0, "");
     } catch (const std::exception&) {
         // The run ends quietly; what was gathered is not saved.
     }

@@ -6,9 +6,10 @@
 #include <cstdint>
 #include <string>
 
-// Mode 2 shows progress on the run status line every 100th issue, mode 1 is silent. The
-// date text receives the yymmdd of the prices (the pages' date, else today's). The spare
-// argument is not read. Always true: an error ends the download without saving.
+// Mode 2 shows progress on the run status line every 100th issue and clears it at the end;
+// mode 1 (the worker thread) leaves it alone. The date text receives the yymmdd of the
+// prices (the pages' date, else today's). The spare argument is not read. Always true: an
+// error ends the download without saving.
 bool DownloadYahooPrices(int32_t mode, int32_t source, const std::string& folder,
                          std::string& dateText, int32_t layout, int32_t spare);
 // The same with today given as "yyyy/MM/dd".

@@ -122,7 +122,7 @@ TEST_F(YahooPricesTest, SearchPagesGiveTheDayFileOfEitherLayout) {
               "240510,1002,11,1002 TOPIX,2700,2700,2700,2700\r\n"
               "240510,1001,11,1001 日経平均,38229,38229,38229,38229\r\n"
               "240510,7203,11,7203 トヨタ自動車,3420,3420,3420,3420\r\n");
-    EXPECT_EQ(recorder.Prompts.size(), 3u);  // mode 1 only clears the line
+    EXPECT_EQ(recorder.Prompts.size(), 2u);  // mode 1 leaves the status line alone
 }
 
 TEST_F(YahooPricesTest, WatchedIssuesOnlyAndTodayWithoutAPageDate) {
