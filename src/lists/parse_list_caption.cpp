@@ -149,7 +149,8 @@ int32_t ParseListCaption(std::string_view entry) {
         switch (kind) {
             case 0: {
                 const std::size_t slash = FindSjisChar(s, '/');
-                result = FindUsIssue(s.substr(slash + 1, open - slash - 1));
+                const std::size_t from = slash < open ? slash + 1 : open;
+                result = FindUsIssue(s.substr(from, open - from));
                 break;
             }
             case 3:
@@ -163,7 +164,7 @@ int32_t ParseListCaption(std::string_view entry) {
                 result = FindCommodity(code, month);
                 break;
             case 7:
-                result = FindTextSeries(TrimBlanks(s.substr(2, open - 2)));
+                result = FindTextSeries(TrimBlanks(open > 2 ? s.substr(2, open - 2) : ""));
                 break;
             default:
                 break;

@@ -51,6 +51,7 @@ TEST_F(ParseListCaptionTest, StockEntriesFindTheirIssueByCode) {
         {"", 0},                      {"   ", 0},                  {"D/ﾄﾖﾀ 5Q7203", 0},
         {"D/ﾄﾖﾀ [5Q7203", 0},         {"D/ﾄﾖﾀ [", 0},              {"Y/ﾄﾖﾀ [5Q7203]", 13},
         {"D-ﾄﾖﾀ [5Q7203]", 13},       {"D/ﾄﾖﾀ [557203]", 13},      {"----------", 0},
+        {"[/5Q7203]", 2},             {"D/[5Q7203]", 2},
     };
     for (const auto& c : cases) {
         Settings.DataKind = 3;
