@@ -30,6 +30,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
@@ -260,4 +261,12 @@ bool TMainForm::HasListMenu(const std::string& name) { return name == "PopupMenu
 void TMainForm::PopupListMenu(const std::string& name, int32_t x, int32_t y) {
     if (name == "PopupMenuRireki" && !PopupMenuRireki->isEmpty())
         PopupMenuRireki->popup(mapToGlobal(QPoint(x, y)));
+}
+
+// Window opacity needs a window system that blends top-level windows; Wayland and the
+// offscreen platform cannot.
+bool TMainForm::CanMakeWindowTranslucent() {
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("xcb") || platform == QLatin1String("windows") ||
+           platform == QLatin1String("cocoa");
 }

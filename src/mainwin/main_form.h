@@ -91,6 +91,7 @@ public:
     void RegisterCommandHandlers();
     bool HasListMenu(const std::string& name) override;
     void PopupListMenu(const std::string& name, int32_t x, int32_t y) override;
+    bool CanMakeWindowTranslucent() override;
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -2,7 +2,9 @@
 
 #include "commands/command_handlers.h"
 #include "core/settings_record.h"
+#include "fixtures/registry_fixture.h"
 #include "lists/sector_list.h"
+#include "mainwin/main_form.h"
 #include "mainwin/main_menu_bar.h"
 #include "platform/message_handler.h"
 #include "platform/text_codec.h"
@@ -147,4 +149,44 @@ TEST_F(CommandMenusTest, AFaultOfAMenuCommandEndsWithABeep) {
     ASSERT_NE(nullptr, shift);
     EXPECT_NO_THROW(shift->trigger());
     EXPECT_EQ(1, Messages.BeepCount());
+}
+
+namespace {
+
+class MainFormCommandTest : public RegistryFolderTest {
+protected:
+    void SetUp() override {
+        RegistryFolderTest::SetUp();
+        saved_ = std::make_unique<TSettingsRec>(Settings);
+    }
+    void TearDown() override {
+        Settings = *saved_;
+        RegistryFolderTest::TearDown();
+    }
+
+private:
+    std::unique_ptr<TSettingsRec> saved_;
+};
+
+}  // namespace
+
+TEST_F(MainFormCommandTest, TheWindowRegistersItsHandlersAndMenusShowTheirCommands) {
+    {
+        TMainForm form;
+        EXPECT_EQ(&form.CommandHandlerRegistry, &CommandHandlers());
+        EXPECT_TRUE(CommandHandlers().Has("FormPaint"));
+        // Commands the window can run now: the program end and the history list.
+        QAction* close = FindMenuAction(form.MenuBar, QStringLiteral("cmd054"));
+        QAction* history = FindMenuAction(form.MenuBar, QStringLiteral("cmd125"));
+        ASSERT_NE(nullptr, close);
+        ASSERT_NE(nullptr, history);
+        EXPECT_EQ(ToQt(std::string("Quelbaの終了")), close->text());
+        EXPECT_EQ(ToQt(std::string("表示銘柄履歴")), history->text());
+        QMenu* option = form.MenuBar.Menu(QStringLiteral("mnOptionMenu1"));
+        EXPECT_TRUE(option->actions().contains(close));
+        // Handlers of features still to come have no items.
+        EXPECT_EQ(nullptr, FindMenuAction(form.MenuBar, QStringLiteral("mnRosokuAshi")));
+        EXPECT_FALSE(form.CanMakeWindowTranslucent());  // offscreen
+    }
+    EXPECT_FALSE(CommandHandlers().Has("FormPaint"));
 }
