@@ -11,6 +11,7 @@
 #include "state/main_window_services.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -118,7 +119,7 @@ struct TActionKind {
 };
 
 // One row per kind of action, in the order of TCommandAction.
-const TActionKind kActionKinds[] = {
+constexpr TActionKind kActionKinds[] = {
     {TCommandAction::None, RunNothing, Never},
     {TCommandAction::Handler, RunPlainHandler, HandlerExists},
     {TCommandAction::HandlerThenPaint, RunHandlerThenPaint, HandlerAndPaintExist},
@@ -131,6 +132,13 @@ const TActionKind kActionKinds[] = {
     {TCommandAction::TatiaiRate, RunTatiaiRate, HandlerExists},
     {TCommandAction::Translucency, RunTranslucency, TranslucencyPossible},
 };
+
+constexpr bool KindsInActionOrder() {
+    for (std::size_t i = 0; i < std::size(kActionKinds); ++i)
+        if (static_cast<std::size_t>(kActionKinds[i].Action) != i) return false;
+    return true;
+}
+static_assert(KindsInActionOrder(), "row i of kActionKinds is action i");
 
 const TActionKind& KindOf(const TCommandRoute& route) {
     const auto index = static_cast<std::size_t>(route.Action);

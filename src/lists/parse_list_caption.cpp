@@ -58,6 +58,8 @@ int32_t FindUsIssue(std::string_view name) {
 }
 
 int32_t FindStockIssue(int32_t code) {
+    // Code 0 marks an empty slot, never an issue.
+    if (code <= 0) return 0;
     for (int32_t i = 1; i <= kListEnd; ++i)
         if (MeigaraList->Rec[i].Code == code) return i;
     return 0;

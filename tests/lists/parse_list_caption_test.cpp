@@ -60,7 +60,10 @@ TEST_F(ParseListCaptionTest, StockEntriesFindTheirIssueByCode) {
     }
     EXPECT_TRUE(messages_.Texts().empty());
     EXPECT_EQ(13, ParseListCaption("D/ﾄﾖﾀ [5Q1234]"));
-    EXPECT_EQ(std::vector<std::string>{"1234指定の銘柄がありません。"}, messages_.Texts());
+    // An entry without a code finds no empty slot of the list.
+    EXPECT_EQ(13, ParseListCaption("D/ﾄﾖﾀ [5Q]"));
+    EXPECT_EQ((std::vector<std::string>{"1234指定の銘柄がありません。", "]指定の銘柄がありません。"}),
+              messages_.Texts());
 }
 
 TEST_F(ParseListCaptionTest, UsEntriesMatchNamesWithoutCase) {
