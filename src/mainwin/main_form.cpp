@@ -19,6 +19,7 @@
 #include "data/data_paths.h"
 #include "mainwin/auto_data_get.h"
 #include "mainwin/chart_view.h"
+#include "mainwin/command_menus.h"
 #include "mainwin/shutdown_steps.h"
 #include "mainwin/splash_form.h"
 #include "mainwin/startup_steps.h"
@@ -29,6 +30,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
@@ -107,6 +109,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     MainState.mnJikanChartTimer = false;
 
     SetMainWindowServices(this);
+    RegisterCommandHandlers();
+    BuildCommandMenus(MenuBar);
     MainForm = this;
     RunFormCreateSteps();
     MenuBar.ShowState();
@@ -129,6 +133,7 @@ void TMainForm::FormDestroy() {
     }
     if (MainForm == this) MainForm = nullptr;
     if (&MainWindowServices() == this) SetMainWindowServices(nullptr);
+    if (&CommandHandlers() == &CommandHandlerRegistry) SetCommandHandlers(nullptr);
     FreeMainState();
 }
 
@@ -241,4 +246,27 @@ void TMainForm::changeEvent(QEvent* event) {
         if (MainState.Active) FormActivate();
     }
     QMainWindow::changeEvent(event);
+}
+
+// The handlers of the numbered commands that the window has; each feature adds its own.
+void TMainForm::RegisterCommandHandlers() {
+    CommandHandlerRegistry.Register("FormPaint", [this](const std::string&) {
+        ChartView->repaint();
+    });
+    SetCommandHandlers(&CommandHandlerRegistry);
+}
+
+bool TMainForm::HasListMenu(const std::string& name) { return name == "PopupMenuRireki"; }
+
+void TMainForm::PopupListMenu(const std::string& name, int32_t x, int32_t y) {
+    if (name == "PopupMenuRireki" && !PopupMenuRireki->isEmpty())
+        PopupMenuRireki->popup(mapToGlobal(QPoint(x, y)));
+}
+
+// Window opacity needs a window system that blends top-level windows; Wayland and the
+// offscreen platform cannot.
+bool TMainForm::CanMakeWindowTranslucent() {
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("xcb") || platform == QLatin1String("windows") ||
+           platform == QLatin1String("cocoa");
 }

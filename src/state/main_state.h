@@ -401,6 +401,11 @@ struct TMainState {
     TMacroRunState MacroRunState;
     // Multi-issue display: panels 1..10000.
     TZeroBlock<TWidePanelRec, WidePanelCapacity + 1> WidePanel;
+    // Numbered commands: check marks and button states they set.
+    bool mnNikkeiTDN = false;
+    bool mnNikkeiSML = false;
+    bool mnUseShohin = false;
+    bool sbTatiaiRateBtn = false;  // the day-count-and-rate button is down
 };
 
 extern TMainState MainState;
