@@ -1,6 +1,7 @@
 #include "mainwin/main_form.h"
 
 #include "chart/chart_history.h"
+#include "chart/show_meigara_chart.h"
 #include "controls/dialog_runner.h"
 #include "controls/form_placement.h"
 #include "controls/sisu_form.h"
@@ -265,6 +266,9 @@ void TMainForm::PopupListMenu(const std::string& name, int32_t x, int32_t y) {
 
 // Window opacity needs a window system that blends top-level windows; Wayland and the
 // offscreen platform cannot.
+void TMainForm::ShowChartControls() { ::ShowChartControls(); }
+void TMainForm::ShowMeigaraChart(bool) { ::ShowMeigaraChart(); }
+
 bool TMainForm::CanMakeWindowTranslucent() {
     const QString platform = QGuiApplication::platformName();
     return platform == QLatin1String("xcb") || platform == QLatin1String("windows") ||

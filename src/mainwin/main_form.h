@@ -92,6 +92,8 @@ public:
     bool HasListMenu(const std::string& name) override;
     void PopupListMenu(const std::string& name, int32_t x, int32_t y) override;
     bool CanMakeWindowTranslucent() override;
+    void ShowChartControls() override;
+    void ShowMeigaraChart(bool) override;
 
 protected:
     void changeEvent(QEvent* event) override;

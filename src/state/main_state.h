@@ -402,8 +402,6 @@ struct TMainState {
     // Multi-issue display: panels 1..10000.
     TZeroBlock<TWidePanelRec, WidePanelCapacity + 1> WidePanel;
     // Numbered commands: check marks and button states they set.
-    bool mnNikkeiTDN = false;
-    bool mnNikkeiSML = false;
     bool mnUseShohin = false;
     bool sbTatiaiRateBtn = false;  // the day-count-and-rate button is down
 };
