@@ -20,6 +20,10 @@ TEST_F(ChartBuiltinsTest, NowReadsAFieldOfTheCurrentOrAGivenBar) {
         {"begin Dno := 2; out(NowS, NowH, NowL, NowE, NowD, Dekidaka) end", "11 16 9 13 400 400"},
         {"begin Dno := 2; out(NowE(1), nowe(0), NowD(1.4)) end", "12 0 300"},
         {"begin out(NowE) end", "0"},  // Dno 0 before the loop
+        // A macro function's own Dno is its current bar; the run's comes back after it.
+        {"function f; var Dno; begin Dno := 2; result := NowE end; begin Dno := 1; out(NowE, f, NowE) end",
+         "12 13 12"},
+        {"begin Dno := 1.5; out(NowE); Dno := 'x'; out(NowE) end", "13,0"},
         {"begin NowH(-2) end", "実行エラー: NowH関数の引数がマイナスです。"},
         {"begin Dekidaka(-1) end", "実行エラー: Dekidaka関数の引数がマイナスです。"},
         // Past the bar table the run ends with a range error that names the built-in.

@@ -19,6 +19,19 @@ const char* const UserSisuNames[5] = {"UserSisu1", "UserSisu2", "UserSisu3", "Us
 const char* const UserTempNames[10] = {"UserTemp1", "UserTemp2", "UserTemp3", "UserTemp4", "UserTemp5",
                                        "UserTemp6", "UserTemp7", "UserTemp8", "UserTemp9", "UserTemp10"};
 
+// The bar record is packed: its fields are read by name, never through member pointers.
+struct TPriceArray {
+    const char* Name;
+    float (*Field)(const TKabukaRec&);
+};
+const TPriceArray PriceArrays[] = {
+    {"Open", [](const TKabukaRec& r) { return r.Open; }},
+    {"High", [](const TKabukaRec& r) { return r.High; }},
+    {"Low", [](const TKabukaRec& r) { return r.Low; }},
+    {"Close", [](const TKabukaRec& r) { return r.Close; }},
+    {"Deki", [](const TKabukaRec& r) { return r.Dekidaka; }},
+};
+
 const TKabukaRec& CheckedBar(int64_t i) {
     if (!KabukaData) throw ERangeError();
     return KabukaData->Rec[CheckedIndex(i, 0, MaxBarCount)];
@@ -56,20 +69,15 @@ void MacroExchangeInit(TBaseBiML& biml) {
         set("SisuMemoriD", m.MacroRunState.SisuMemori[2]);
 
         const int64_t start = ExchangeStart(m.DispStartDno);
-        TVariable* open = vars->GetVar("Open", true);
-        TVariable* high = vars->GetVar("High", true);
-        TVariable* low = vars->GetVar("Low", true);
-        TVariable* close = vars->GetVar("Close", true);
-        TVariable* deki = vars->GetVar("Deki", true);
-        for (int64_t i = start; i <= m.DispEndDno; ++i) {
-            const TKabukaRec& bar = CheckedBar(i);
-            open->ElementAt(i)->SetNumber(bar.Open);
-            high->ElementAt(i)->SetNumber(bar.High);
-            low->ElementAt(i)->SetNumber(bar.Low);
-            close->ElementAt(i)->SetNumber(bar.Close);
-            deki->ElementAt(i)->SetNumber(bar.Dekidaka);
+        // The bars are checked once; then each array is filled in one pass.
+        const int64_t end = m.DispEndDno;
+        const int64_t last = std::min<int64_t>(end, MaxBarCount);
+        if (start <= end) CheckedBar(start);
+        for (const TPriceArray& array : PriceArrays) {
+            TVariable* var = vars->GetVar(array.Name, true);
+            for (int64_t i = start; i <= last; ++i) var->ElementAt(i)->SetNumber(array.Field(KabukaData->Rec[i]));
         }
-
+        if (end > MaxBarCount) throw ERangeError();
         const int32_t k = m.UserSisuNo;
         for (int j = 0; j < 3; ++j) {
             TVariable* para = vars->GetVar(UserParaNames[j], true);
