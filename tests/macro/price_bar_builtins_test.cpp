@@ -67,6 +67,15 @@ TEST_F(ChartBuiltinsTest, TakaneAndYasuneScanTheirWindows) {
     RunCases({{"begin Dno := 6; out(YasuneL1(5), YasuneL2(5)) end", "0 7"}});
 }
 
+TEST_F(ChartBuiltinsTest, EqualClosesNeitherRiseNorFall) {
+    // Bar 1 rises from bar 0, which reads as zeros.
+    SetCloses({100, 101, 101, 99});
+    RunCases({{"begin Dno := 4; out(SumKabuUp(3), SumKabuDn(3), SumKabuUp(4)) end", "101 99 201"}});
+    // The tick size bands end on their bounds.
+    SetCloses({3000, 3000.5f});
+    RunCases({{"begin Dno := 1; out(Yobine); Dno := 2; out(Yobine) end", "5,10"}});
+}
+
 TEST_F(ChartBuiltinsTest, RangesOfBars) {
     // Ranges 3, 7 and 5; bar 2 gaps above the close of bar 1.
     SetBars({{10, 12, 9, 10, 1}, {20, 22, 15, 21, 1}, {20, 24, 19, 20, 1}});
