@@ -15,6 +15,8 @@
 #include "data/pack_series.h"
 #include "data/price_loader.h"
 #include "macro/biml.h"
+#include "macro/chartlib/chart_data_exchange.h"
+#include "macro/chartlib/kabu_functions.h"
 #include "core/message_box.h"
 #include "core/today.h"
 #include "data/data_paths.h"
@@ -113,6 +115,12 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     RegisterCommandHandlers();
     BuildCommandMenus(MenuBar);
     MainForm = this;
+    // The chart built-ins register after the general and drawing libraries.
+    try {
+        RegisterKabuFunctions(*BiMLp1);
+        RegisterInitFinalFunctions(*BiMLp1);
+    } catch (...) {
+    }
     RunFormCreateSteps();
     MenuBar.ShowState();
 

@@ -133,6 +133,7 @@ struct TMacroRunState {
     TZeroBlock<float, 12001> EminSeries;  // per bar 1..12000
     TZeroBlock<float, 12001> EmaxSeries;
     int32_t SimMeigaraIndex = 0;     // the issue a macro search or back-test works on
+    bool PrecalcRequest = false;     // ReadKabuData asks Ref to compute the named series first
 };
 
 // Captions of the nine menu items that name one watch list, after the items of list A.
