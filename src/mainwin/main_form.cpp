@@ -18,7 +18,6 @@
 #include "core/today.h"
 #include "data/data_paths.h"
 #include "mainwin/auto_data_get.h"
-#include "mainwin/chart_view.h"
 #include "mainwin/shutdown_steps.h"
 #include "mainwin/splash_form.h"
 #include "mainwin/startup_steps.h"
@@ -70,20 +69,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     MainState.FormDestroying = false;
     setWindowTitle(QStringLiteral("Quelba for Windows"));
     resize(1024, 720);
-    ChartView = new TChartView(this);
-    setCentralWidget(ChartView);
-    ChartView->AfterRedraw = [this] {
-        // Full-canvas mode disables the main menus of the chart.
-        for (QMenu* menu : MenuBar.Menus) menu->setEnabled(!MainState.Controls.MenusDisabled);
-        RebuildRirekiMenus();
-        MenuBar.ShowState();
-    };
     PopupMenuRireki = new QMenu(this);
-    ChartView->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ChartView, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        if (!PopupMenuRireki->isEmpty()) PopupMenuRireki->popup(ChartView->mapToGlobal(at));
-    });
-
+    CreateMainControls();
     MenuBar.Build(menuBar());
     mnDataMenu = MenuBar.Menu(QStringLiteral("mnDataMenu"));
     EditTextData = mnDataMenu->addAction(ToQt(std::string("データ管理（テキスト）")));
@@ -191,11 +178,7 @@ void TMainForm::RankingDnClick(int) {}
 void TMainForm::EndLineEdit() {}
 void TMainForm::SyncChartMenus() {}
 void TMainForm::SetGrayColorScheme() {}
-void TMainForm::ApplyMainColors() {}
-void TMainForm::LayoutMainWindow(bool, int32_t) { ChartView->Relayout(); }
 void TMainForm::RepaintMainWindow() { update(); }
-void TMainForm::RepaintCommentPanel() { ChartView->ShowNow(); }
-void TMainForm::UpdateChartImages() { ChartView->ShowNow(); }
 
 void TMainForm::LoadStartIssue() {
     Settings.DispMode = 8;  // the normal single chart
@@ -240,5 +223,6 @@ void TMainForm::changeEvent(QEvent* event) {
         MainState.Active = isActiveWindow();
         if (MainState.Active) FormActivate();
     }
+    if (event->type() == QEvent::WindowStateChange) WindowStateChanged();
     QMainWindow::changeEvent(event);
 }

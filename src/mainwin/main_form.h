@@ -1,6 +1,7 @@
 #pragma once
 // The main window. It owns its widgets and handlers only; the state that logic reads and
 // writes lives in MainState.
+#include "mainwin/main_controls.h"
 #include "mainwin/main_menu_bar.h"
 #include "state/main_window_services.h"
 
@@ -12,8 +13,8 @@
 
 class QAction;
 class QMenu;
+class QHelpEvent;
 class TBiMLp;
-class TChartView;
 struct TRankingMenuItem;
 
 class TMainForm : public QMainWindow, public TMainWindowServices {
@@ -58,8 +59,7 @@ public:
     // and runs its macros through it.
     std::unique_ptr<TBiMLp> BiMLp1;
 
-    // The chart page and the two issue history menus (main menu and chart popup).
-    TChartView* ChartView = nullptr;
+    // The two issue history menus (main menu and chart popup).
     QMenu* pmRireki = nullptr;
     QMenu* PopupMenuRireki = nullptr;
 
@@ -85,11 +85,40 @@ public:
     void RankingUpClick(int itemIndex);
     void RankingDnClick(int itemIndex);
 
+    // Layout and painting. The controls are placed only by LayoutMainWindow. The paint
+    // events of the window and its image boxes only show the images; FormPaint draws the
+    // chart when a handler calls it, and once queued after the first show, after a layout
+    // that resized the images and after a restore from minimised.
+    QWidget* Client = nullptr;
+    TMainControls Controls;
+    void FormPaint() override;
+    void FormResize();
+    void ShowMeigaraChart() override;
+    void ClearSearchCode() override;
+    void ClearPrintMemo() override;
+    void SetSpeedButtonsFlat(bool flat);
+    void CaptionMainMenuByWidth();
+    // The tooltip of a control: painting is suppressed, a bar button's hint is placed.
+    bool ApplicationShowHint(QWidget* control, QHelpEvent* event);
+    static QPoint PositionButtonHint(const QWidget* control);
+    // The layout's inputs as the window measures them now.
+    TMainLayoutInput MeasureLayoutInput() const;
+
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void CreateMainControls();
+    void WindowStateChanged();
+    void SchedulePaint();
+    void ShowChartImages();
+    bool paintPending_ = false;
+    bool resizePending_ = false;
+    bool wasMinimized_ = false;
     void RebuildRirekiMenus();
     std::vector<std::string> shownRireki_;
 };

@@ -51,6 +51,34 @@ public:
     virtual void RefreshMenuCaptions() {}
     // Draws the chart title on ChartBox again.
     virtual void DrawChartTitle() {}
+
+    // Chart paint entry and what it reaches of the window and of later features.
+    // The paint entry of the main window (TMainForm.FormPaint).
+    virtual void FormPaint() {}
+    // Loads (when not loaded) and draws the shown issue afresh.
+    virtual void ShowMeigaraChart() {}
+    // Paints the page of the multi-issue display from issueIndex on.
+    virtual void PaintWideDisplay(int32_t) {}
+    // Opens the settings dialog on MainState.ParameterPage.
+    virtual void ParameterClick() {}
+    // Empties the code search box and repaints it.
+    virtual void ClearSearchCode() {}
+    // Clears the macro print output of the "Prn" data page.
+    virtual void ClearPrintMemo() {}
+
+    // Display commands and what they reach of later features.
+    virtual void RefreshParameterCaptions() {}
+    virtual void EndHigaraEdit() {}
+    // Shows the chart controls that the multi-issue display hid; the display mode becomes 8.
+    virtual void ShowChartControls() {}
+    // Virtual trading: the trades recorded, one bar's scroll (false: it failed), the next
+    // virtual bar and the trade panel on DataBox1.
+    virtual int32_t KasoTradeCount() { return 0; }
+    virtual bool ScrollChartOneBar() { return false; }
+    virtual void StepKasoData() {}
+    virtual void DrawKasoTradePanel() {}
+    // Fills the window's surface under the speed-button bar with colour setting 0.
+    virtual void ClearWideSurface() {}
 };
 
 // Does nothing: serves while no window is installed.

@@ -1,0 +1,123 @@
+#include "chart/chart_colors.h"
+#include "chart/main_layout.h"
+#include "core/color_table.h"
+#include "core/settings_record.h"
+#include "fixtures/registry_fixture.h"
+#include "fixtures/sample_data.h"
+#include "mainwin/main_form.h"
+#include "mainwin/menu_width_captions.h"
+#include "state/main_state.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMenu>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+using C = TMainControl;
+
+TColor At(const QImage& img, int x, int y) { return QColorToTColor(img.pixelColor(x, y)); }
+
+// Pixels of area (in the image) that are not colour c.
+int CountOther(const QImage& img, const QRect& area, TColor c) {
+    int n = 0;
+    for (int y = std::max(0, area.top()); y <= std::min(img.height() - 1, area.bottom()); ++y)
+        for (int x = std::max(0, area.left()); x <= std::min(img.width() - 1, area.right()); ++x)
+            if (At(img, x, y) != c) ++n;
+    return n;
+}
+
+class MainLayoutRender : public RegistryFolderTest {};
+
+}  // namespace
+
+TEST(MenuWidthCaptions, ShortenAsTheWindowNarrows) {
+    struct Case {
+        int32_t Width;
+        const char* Utility1;
+        const char* Chart;
+    };
+    const Case cases[] = {{880, "U1", "ﾁｬ1"},
+                          {1000, "Ut1", "ﾁｬｰﾄ"},
+                          {1001, "Utl1", "ﾁｬｰﾄ"},
+                          {1251, "ユーティリ１", "チャート"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.Utility1, MenuCaptionForWidth("mnUtility1", c.Width)) << c.Width;
+        EXPECT_EQ(c.Chart, MenuCaptionForWidth("mnChartMenu", c.Width)) << c.Width;
+    }
+    EXPECT_EQ("ﾁｬｰ1", MenuCaptionForWidth("mnChartMenu", 881));
+    EXPECT_EQ("", MenuCaptionForWidth("mnMeigaraMenu", 500));
+}
+
+// The window on the sample folder: the bar of speed buttons along the top, the chart
+// page with the first issue's chart drawn in its box, the date strip and the indicator
+// pane under it. Narrowing the window lays it out again and shortens the menus.
+TEST_F(MainLayoutRender, SampleWindowIsLaidOutAndDrawn) {
+    const TSettingsRec saved = Settings;
+    TSampleDataInfo info;
+    std::string error;
+    InitMainState();
+    ASSERT_TRUE(BuildSampleProgramFolder(Program(), info, error)) << error;
+    {
+        TMainForm form;
+        form.LoadStartIssue();
+        form.resize(1300, 860);
+        form.show();
+        QApplication::processEvents();
+        const QImage shot = form.grab().toImage();
+        if (const char* dir = std::getenv("QUELBA_SHOT_DIR"))
+            shot.save(QString::fromLocal8Bit(dir) + QStringLiteral("/main_layout.png"));
+
+        const QPoint client = form.Client->mapTo(&form, QPoint(0, 0));
+        const TMainLayout& L = MainLayout;
+        // The bar: centred buttons of the full class, the bar's colour between them.
+        EXPECT_EQ(TBarClass::Full, L.BarClass);
+        const int barY = client.y() + 1;
+        EXPECT_EQ(GetSettingColor(80), At(shot, client.x() + 5, barY));
+        EXPECT_GT(L[C::sbLeftAllowButton].Left, 10);
+        EXPECT_EQ(form.Controls[C::sbLeftAllowButton]->x(), L[C::sbLeftAllowButton].Left);
+        EXPECT_EQ(form.Controls[C::DotBtn8]->geometry().right() + 1, L[C::DotBtn8].Right());
+
+        // The chart box in its page, drawn: the chart background with bars on it.
+        QWidget* chart = form.Controls[C::ChartBox];
+        ASSERT_TRUE(chart->isVisible());
+        EXPECT_EQ(chart->size(), QSize(MainState.ChartBox.Width(), MainState.ChartBox.Height()));
+        const QPoint c0 = chart->mapTo(&form, QPoint(0, 0));
+        EXPECT_GT(c0.y(), barY + 26);
+        const TColor bk = GetSettingColor(ciChartBk);
+        const QRect inner(c0.x() + 10, c0.y() + chart->height() / 4, chart->width() / 2, chart->height() / 2);
+        int background = 0;
+        for (int y = inner.top(); y <= inner.bottom(); y += 7)
+            for (int x = inner.left(); x <= inner.right(); x += 7)
+                if (At(shot, x, y) == bk) ++background;
+        EXPECT_GT(background, 50);
+        EXPECT_GT(CountOther(shot, inner, bk), 200);  // candles and lines
+
+        // The date strip under the chart and the indicator pane under the strip.
+        QWidget* date = form.Controls[C::YYMMDateBox];
+        QWidget* sisu = form.Controls[C::SisuBox];
+        ASSERT_TRUE(date->isVisible());
+        ASSERT_TRUE(sisu->isVisible());
+        EXPECT_EQ(chart->geometry().bottom() + 1, date->y());
+        EXPECT_EQ(date->geometry().bottom() + 1, sisu->y());
+        const QPoint s0 = sisu->mapTo(&form, QPoint(0, 0));
+        EXPECT_EQ(GetSettingColor(ciChartSisuWaku), At(shot, s0.x(), s0.y() + sisu->height() / 2));
+        EXPECT_GT(CountOther(shot, QRect(s0.x() + 2, s0.y() + 2, sisu->width() - 4, sisu->height() - 4),
+                             GetSettingColor(ciChartBkSisu)),
+                  100);
+
+        // Narrower: the medium class, shorter menu captions, the chart at the new width.
+        form.resize(1000, 700);
+        QApplication::processEvents();
+        EXPECT_EQ(TBarClass::Medium, MainLayout.BarClass);
+        EXPECT_EQ(MainState.ChartBox.Width(), chart->width());
+        EXPECT_EQ(form.frameGeometry().width() <= 1000 ? QStringLiteral("Ut1") : QStringLiteral("Utl1"),
+                  form.MenuBar.Menu(QStringLiteral("mnUtility1"))->title());
+        form.close();
+    }
+    Settings = saved;
+}
