@@ -27,12 +27,12 @@ struct TButtonRow {
 
 // Captions and hints of the bar's buttons.
 const TButtonRow kButtons[] = {
-    {C::sbLeftAllowButton, "←", "1ページ左へ", false},
-    {C::sbRightAllowButton, "→", "1ページ右へ", false},
+    {C::sbLeftAllowButton, "←", "1ﾍﾟｰｼﾞ左移動", false},
+    {C::sbRightAllowButton, "→", "１ﾍﾟｰｼﾞ右移動", false},
     {C::sbYosoSimBtn, "予", "予測シミュレーション", false},
-    {C::sbTimer, "T", "スライド・ショー", true},
+    {C::sbTimer, "時", "スライド・ショー", true},
     {C::sbTatiaiRateBtn, "率", "立会い率", false},
-    {C::sbWide, "W", "複数銘柄表示", false},
+    {C::sbWide, "複", "複数銘柄表示", true},
     {C::sbBackBtn, "戻", "前に表示した銘柄", false},
     {C::sbBeforeBtn, "前", "前の銘柄", false},
     {C::sbNextBtn, "次", "次の銘柄", false},
@@ -40,8 +40,8 @@ const TButtonRow kButtons[] = {
     {C::sbStartThisPoint, "始点", "この点から表示", false},
     {C::sbNewDataBtn, "新", "最新データ", false},
     {C::sbDispStandard, "標", "標準画面", false},
-    {C::sbDispLarg, "拡", "チャート拡大", false},
-    {C::sbDispSisu, "指", "指数の表示", false},
+    {C::sbDispLarg, "拡", "ローソク足全画面", false},
+    {C::sbDispSisu, "指", "指数全画面", false},
     {C::sbDispData, "数", "データ表示", true},
     {C::sbInstantP, "P", "瞬間パラメーター", false},
     {C::sbChangeParameter, "設", "パラメーター設定", false},
@@ -53,12 +53,12 @@ const TButtonRow kButtons[] = {
     {C::sbIdoheikin, "移", "移動平均", false},
     {C::sbItimoku, "一", "一目均衡表", false},
     {C::sbSinyo, "信", "信用残", false},
-    {C::sbGraph, "グ", "グラフ", false},
+    {C::sbGraph, "企", "決算データのグラフ表示", false},
     {C::sbTandoku, "単", "単独決算", false},
     {C::sbSearchName, "名", "銘柄名で検索", false},
     {C::sbBuyBtn, "買", "買い", false},
     {C::sbSellBtn, "売", "売り", false},
-    {C::sbDotenBtn, "転", "ドテン", false},
+    {C::sbDotenBtn, "ド", "ドテン", false},
     {C::sbRealChart, "R", "", false},
     {C::sbRealBoard, "板", "", false},
     {C::sbEditHigara, "日柄", "", false},
@@ -100,7 +100,7 @@ void TMainControls::Create(QWidget* client) {
     }
     for (int i = 0; i < 8; ++i) {
         const C c = static_cast<C>(static_cast<int>(C::DotBtn1) + i);
-        set(c, NewButton(bar, c, std::to_string(i + 1), "ローソク足の幅", true));
+        set(c, NewButton(bar, c, std::to_string(i + 1), "ローソク足幅指定(商品の全限月表示は*2)", true));
     }
     sbSearchCode = new QLineEdit(bar);
     set(C::sbSearchCode, sbSearchCode);

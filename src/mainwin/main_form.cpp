@@ -72,6 +72,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     PopupMenuRireki = new QMenu(this);
     CreateMainControls();
     MenuBar.Build(menuBar());
+    BindDisplayCommands();
     mnDataMenu = MenuBar.Menu(QStringLiteral("mnDataMenu"));
     EditTextData = mnDataMenu->addAction(ToQt(std::string("データ管理（テキスト）")));
     EditTextData->setObjectName(QStringLiteral("EditTextData"));

@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,6 +105,12 @@ public:
     // The layout's inputs as the window measures them now.
     TMainLayoutInput MeasureLayoutInput() const;
 
+    // Display commands: the handler of a name ("sbDispLargClick" ...), run with the window
+    // brought in line with the state afterwards.
+    static std::function<void()> DisplayHandler(const std::string& name);
+    void RunDisplayCommand(const std::function<void()>& handler);
+    void ShowDisplayState();
+
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -113,6 +120,9 @@ protected:
 
 private:
     void CreateMainControls();
+    void BindDisplayCommands();
+    bool FormMouseEvent(QEvent* event);
+    std::vector<QAction*> displayActions_;
     void WindowStateChanged();
     void SchedulePaint();
     void ShowChartImages();

@@ -163,7 +163,7 @@ void TMainForm::ShowChartImages() {
     for (QMenu* menu : MenuBar.Menus) menu->setEnabled(!MainState.Controls.MenusDisabled);
     if (QToolButton* timer = Controls.Button(C::sbTimer)) timer->setChecked(MainState.SlideShowOn);
     RebuildRirekiMenus();
-    MenuBar.ShowState();
+    ShowDisplayState();
     Client->update();
     for (QWidget* w : Controls.Widgets)
         if (w != nullptr && qobject_cast<TImageBox*>(w) != nullptr) w->update();
@@ -234,6 +234,16 @@ bool TMainForm::ApplicationShowHint(QWidget* control, QHelpEvent*) {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Client) {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseButtonRelease:
+                return FormMouseEvent(event);
+            default:
+                return QMainWindow::eventFilter(watched, event);
+        }
+    }
     if (event->type() == QEvent::ToolTip) {
         if (auto* w = qobject_cast<QWidget*>(watched))
             return ApplicationShowHint(w, static_cast<QHelpEvent*>(event));

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QTabWidget>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -117,6 +118,56 @@ TEST_F(MainLayoutRender, SampleWindowIsLaidOutAndDrawn) {
         EXPECT_EQ(MainState.ChartBox.Width(), chart->width());
         EXPECT_EQ(form.frameGeometry().width() <= 1000 ? QStringLiteral("Ut1") : QStringLiteral("Utl1"),
                   form.MenuBar.Menu(QStringLiteral("mnUtility1"))->title());
+        form.close();
+    }
+    Settings = saved;
+}
+
+// "拡" gives the page to the chart with no indicator pane under it; a second "拡" brings
+// the pane back. Drawn through the window's own queued paint.
+TEST_F(MainLayoutRender, LargeChartButtonTogglesThePane) {
+    const TSettingsRec saved = Settings;
+    TSampleDataInfo info;
+    std::string error;
+    InitMainState();
+    ASSERT_TRUE(BuildSampleProgramFolder(Program(), info, error)) << error;
+    {
+        TMainForm form;
+        form.LoadStartIssue();
+        form.resize(1200, 800);
+        form.show();
+        QApplication::processEvents();
+        ASSERT_EQ(2, Settings.SisuPaneMode);
+        QWidget* chart = form.Controls[C::ChartBox];
+        QWidget* sisu = form.Controls[C::SisuBox];
+        const int standardHeight = chart->height();
+        ASSERT_TRUE(sisu->isVisible());
+
+        form.Controls.Button(C::sbDispLarg)->click();
+        QApplication::processEvents();
+        EXPECT_EQ(0, Settings.SisuPaneMode);
+        EXPECT_FALSE(sisu->isVisible());
+        EXPECT_EQ(MainLayout.PageClientHeight - 30 - 28, chart->height());
+        EXPECT_GT(chart->height(), standardHeight);
+        EXPECT_EQ(chart->height(), MainState.ChartBox.Height());
+        QImage shot = form.grab().toImage();
+        if (const char* dir = std::getenv("QUELBA_SHOT_DIR"))
+            shot.save(QString::fromLocal8Bit(dir) + QStringLiteral("/large_chart.png"));
+        // Below the date strip only the bare page: nothing drawn there.
+        const QPoint below = chart->mapTo(&form, QPoint(0, chart->height() + 30 + 2));
+        EXPECT_EQ(0, CountOther(shot, QRect(below.x(), below.y(), chart->width(), 20), GetSettingColor(ciChartBk)));
+        // The chart was drawn at its new height: its frame reaches the bottom row.
+        const QPoint bottom = chart->mapTo(&form, QPoint(chart->width() / 2, chart->height() - 1));
+        EXPECT_EQ(GetSettingColor(ciChartWaku), At(shot, bottom.x(), bottom.y()));
+
+        form.Controls.Button(C::sbDispLarg)->click();
+        QApplication::processEvents();
+        EXPECT_EQ(2, Settings.SisuPaneMode);
+        ASSERT_TRUE(sisu->isVisible());
+        EXPECT_EQ(standardHeight, chart->height());
+        shot = form.grab().toImage();
+        const QPoint s0 = sisu->mapTo(&form, QPoint(0, sisu->height() / 2));
+        EXPECT_EQ(GetSettingColor(ciChartSisuWaku), At(shot, s0.x(), s0.y()));
         form.close();
     }
     Settings = saved;
