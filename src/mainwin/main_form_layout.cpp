@@ -146,7 +146,8 @@ void TMainForm::FormResize() {
 }
 
 void TMainForm::FormPaint() {
-    paintPending_ = resizePending_ = false;
+    // A call that only consumes the one-shot skip leaves a queued paint to draw.
+    if (!MainState.ChildFormsClosing) paintPending_ = resizePending_ = false;
     RunFormPaint();
     ShowChartImages();
 }

@@ -126,9 +126,12 @@ TEST_F(DisplayCommandsTest, PeriodsWidenNarrowCandles) {
     EXPECT_EQ(1, Settings.AshiDot);
     EXPECT_TRUE(MainState.DotBtnDown[3]);
     EXPECT_EQ("DOT数=1", MainState.mnDotBtnCaption[3]);
+    EXPECT_EQ(2, Settings.AshiKind);
     Settings.AshiDot = 2;
     DayButtonClick();
-    if (Settings.AshiKind == 0) EXPECT_EQ(3, Settings.AshiDot);
+    EXPECT_EQ(0, Settings.AshiKind);
+    EXPECT_EQ(3, Settings.AshiDot);
+    EXPECT_EQ(2, Services.Count("FormPaint"));
 }
 
 TEST_F(DisplayCommandsTest, ScreenDivisions) {

@@ -168,6 +168,20 @@ TEST_F(MainLayoutRender, LargeChartButtonTogglesThePane) {
         shot = form.grab().toImage();
         const QPoint s0 = sisu->mapTo(&form, QPoint(0, sisu->height() / 2));
         EXPECT_EQ(GetSettingColor(ciChartSisuWaku), At(shot, s0.x(), s0.y()));
+
+        // "標" from the large chart: its own paint call only consumes the skip, and the
+        // paint queued by the layout draws the pane.
+        form.Controls.Button(C::sbDispLarg)->click();
+        QApplication::processEvents();
+        ASSERT_FALSE(sisu->isVisible());
+        MainState.SisuBox.Canvas().Brush.Color = 0x123456;
+        MainState.SisuBox.Canvas().FillRect(TRect{0, 0, MainState.SisuBox.Width(), MainState.SisuBox.Height()});
+        form.Controls.Button(C::sbDispStandard)->click();
+        EXPECT_FALSE(MainState.ChildFormsClosing);
+        QApplication::processEvents();
+        ASSERT_TRUE(sisu->isVisible());
+        shot = form.grab().toImage();
+        EXPECT_EQ(GetSettingColor(ciChartSisuWaku), At(shot, s0.x(), s0.y()));
         form.close();
     }
     Settings = saved;
