@@ -1,7 +1,8 @@
 // One resize step of the main window at about 1920x1080: the layout arithmetic, the chart
 // images resized to their boxes and the result applied to the window's controls (no chart
 // drawing). Each iteration alternates between two sizes so that every control moves. The
-// step must stay well under 5 ms for a dragged window edge to follow the mouse smoothly.
+// step must stay well under 5 ms for a dragged window edge to follow the mouse smoothly;
+// measured at about 2.9 ms (most of it the chart images reallocated at their new sizes).
 #include "chart/main_layout.h"
 #include "core/settings_record.h"
 #include "mainwin/main_controls.h"
