@@ -8,6 +8,7 @@
 #include "mainwin/menu_width_captions.h"
 #include "state/main_state.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QImage>
 #include <QMenu>
@@ -183,6 +184,39 @@ TEST_F(MainLayoutRender, LargeChartButtonTogglesThePane) {
         shot = form.grab().toImage();
         EXPECT_EQ(GetSettingColor(ciChartSisuWaku), At(shot, s0.x(), s0.y()));
         form.close();
+    }
+    Settings = saved;
+}
+
+// Menu items and speed buttons reach the display commands by their handlers' names, and
+// the items and buttons follow the state afterwards.
+TEST_F(MainLayoutRender, DisplayItemsRunTheirCommands) {
+    const TSettingsRec saved = Settings;
+    InitMainState();
+    {
+        TMainForm form;
+        ASSERT_TRUE(TMainForm::DisplayHandler("sbARMSClick"));
+        EXPECT_FALSE(TMainForm::DisplayHandler("noSuchClick"));
+        Settings.ChartKind = 0;
+        QAction* arms = form.findChild<QAction*>(QStringLiteral("mnARMS"));
+        ASSERT_NE(arms, nullptr);
+        arms->trigger();
+        EXPECT_EQ(2, Settings.ChartKind);
+        EXPECT_TRUE(arms->isChecked());
+        EXPECT_FALSE(form.findChild<QAction*>(QStringLiteral("mnKabukaido"))->isChecked());
+        arms->trigger();
+        EXPECT_EQ(0, Settings.ChartKind);
+        EXPECT_FALSE(arms->isChecked());
+        EXPECT_FALSE(form.findChild<QAction*>(QStringLiteral("mnPandF"))->isVisible());
+
+        for (int n = 1; n <= 8; ++n) Settings.DotButtons[n] = n;
+        form.Controls.Button(C::DotBtn4)->click();
+        EXPECT_EQ(4, Settings.AshiDot);
+        EXPECT_TRUE(form.Controls.Button(C::DotBtn4)->isChecked());
+        EXPECT_EQ(QStringLiteral("DOT数=4"), form.findChild<QAction*>(QStringLiteral("mnDotBtn4"))->text());
+        form.Controls.Button(C::DotBtn6)->click();
+        EXPECT_FALSE(form.Controls.Button(C::DotBtn4)->isChecked());
+        EXPECT_TRUE(form.Controls.Button(C::DotBtn6)->isChecked());
     }
     Settings = saved;
 }
