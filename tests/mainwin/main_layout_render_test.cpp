@@ -1,5 +1,6 @@
 #include "chart/chart_colors.h"
 #include "chart/main_layout.h"
+#include "chart/redraw_chart.h"
 #include "core/color_table.h"
 #include "core/settings_record.h"
 #include "fixtures/registry_fixture.h"
@@ -218,5 +219,48 @@ TEST_F(MainLayoutRender, DisplayItemsRunTheirCommands) {
         EXPECT_FALSE(form.Controls.Button(C::DotBtn4)->isChecked());
         EXPECT_TRUE(form.Controls.Button(C::DotBtn6)->isChecked());
     }
+    Settings = saved;
+}
+
+// A resize while painting is suppressed on the chart page does nothing; with another page
+// shown the window is laid out again but the chart is not drawn.
+TEST_F(MainLayoutRender, ResizeFollowsThePageAndTheSuppression) {
+    const TSettingsRec saved = Settings;
+    TSampleDataInfo info;
+    std::string error;
+    InitMainState();
+    ASSERT_TRUE(BuildSampleProgramFolder(Program(), info, error)) << error;
+    int passes = 0;
+    SetRedrawStageHook([&](TRedrawStage s) {
+        if (s == TRedrawStage::Controls) ++passes;
+    });
+    {
+        TMainForm form;
+        form.LoadStartIssue();
+        form.resize(1000, 700);
+        form.show();
+        QApplication::processEvents();
+        ASSERT_EQ(1, passes);
+        const int32_t width = MainLayout.PageClientWidth;
+        MainState.SuppressPaint = 1;
+        form.resize(1100, 700);
+        QApplication::processEvents();
+        EXPECT_EQ(width, MainLayout.PageClientWidth);
+        EXPECT_EQ(1, passes);
+
+        MainState.SuppressPaint = 0;
+        form.Controls.PageControl1->setCurrentIndex(1);
+        EXPECT_FALSE(MainState.ChartPageActive);
+        form.resize(1200, 700);
+        QApplication::processEvents();
+        EXPECT_GT(MainLayout.PageClientWidth, width);
+        EXPECT_EQ(1, passes);
+        form.Controls.PageControl1->setCurrentIndex(0);
+        EXPECT_TRUE(MainState.ChartPageActive);
+        form.FormPaint();
+        EXPECT_EQ(2, passes);
+        EXPECT_EQ(MainState.ChartBox.Width(), form.Controls[C::ChartBox]->width());
+    }
+    SetRedrawStageHook(nullptr);
     Settings = saved;
 }
