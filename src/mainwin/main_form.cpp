@@ -31,6 +31,7 @@
 #include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTabWidget>
 
 #include <algorithm>
 #include <filesystem>
@@ -123,6 +124,8 @@ void TMainForm::FormDestroy() {
 void TMainForm::FormActivate() {
     std::string today = TodayYYYYMMDD();
     today.erase(std::remove(today.begin(), today.end(), '/'), today.end());
+    // Every activation shows the chart page.
+    if (Controls.PageControl1 != nullptr) Controls.PageControl1->setCurrentWidget(Controls.ChartPage);
     RunActivationSteps(today);
 }
 
