@@ -21,7 +21,8 @@
 #include "core/today.h"
 #include "data/data_paths.h"
 #include "mainwin/auto_data_get.h"
-#include "mainwin/chart_view.h"
+#include "commands/command_catalog.h"
+#include "commands/command_routes.h"
 #include "mainwin/command_menus.h"
 #include "mainwin/shutdown_steps.h"
 #include "mainwin/splash_form.h"
@@ -37,6 +38,7 @@
 #include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTabWidget>
 
 #include <algorithm>
 #include <filesystem>
@@ -75,21 +77,10 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     MainState.FormDestroying = false;
     setWindowTitle(QStringLiteral("Quelba for Windows"));
     resize(1024, 720);
-    ChartView = new TChartView(this);
-    setCentralWidget(ChartView);
-    ChartView->AfterRedraw = [this] {
-        // Full-canvas mode disables the main menus of the chart.
-        for (QMenu* menu : MenuBar.Menus) menu->setEnabled(!MainState.Controls.MenusDisabled);
-        RebuildRirekiMenus();
-        MenuBar.ShowState();
-    };
     PopupMenuRireki = new QMenu(this);
-    ChartView->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ChartView, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        if (!PopupMenuRireki->isEmpty()) PopupMenuRireki->popup(ChartView->mapToGlobal(at));
-    });
-
+    CreateMainControls();
     MenuBar.Build(menuBar());
+    BindDisplayCommands();
     mnDataMenu = MenuBar.Menu(QStringLiteral("mnDataMenu"));
     EditTextData = mnDataMenu->addAction(ToQt(std::string("データ管理（テキスト）")));
     EditTextData->setObjectName(QStringLiteral("EditTextData"));
@@ -149,6 +140,8 @@ void TMainForm::FormDestroy() {
 void TMainForm::FormActivate() {
     std::string today = TodayYYYYMMDD();
     today.erase(std::remove(today.begin(), today.end(), '/'), today.end());
+    // Every activation shows the chart page.
+    if (Controls.PageControl1 != nullptr) Controls.PageControl1->setCurrentWidget(Controls.ChartPage);
     RunActivationSteps(today);
 }
 
@@ -205,11 +198,7 @@ void TMainForm::RankingDnClick(int) {}
 void TMainForm::EndLineEdit() {}
 void TMainForm::SyncChartMenus() {}
 void TMainForm::SetGrayColorScheme() {}
-void TMainForm::ApplyMainColors() {}
-void TMainForm::LayoutMainWindow(bool, int32_t) { ChartView->Relayout(); }
 void TMainForm::RepaintMainWindow() { update(); }
-void TMainForm::RepaintCommentPanel() { ChartView->ShowNow(); }
-void TMainForm::UpdateChartImages() { ChartView->ShowNow(); }
 
 void TMainForm::LoadStartIssue() {
     Settings.DispMode = 8;  // the normal single chart
@@ -254,14 +243,22 @@ void TMainForm::changeEvent(QEvent* event) {
         MainState.Active = isActiveWindow();
         if (MainState.Active) FormActivate();
     }
+    if (event->type() == QEvent::WindowStateChange) WindowStateChanged();
     QMainWindow::changeEvent(event);
 }
 
 // The handlers of the numbered commands that the window has; each feature adds its own.
 void TMainForm::RegisterCommandHandlers() {
-    CommandHandlerRegistry.Register("FormPaint", [this](const std::string&) {
-        ChartView->repaint();
-    });
+    CommandHandlerRegistry.Register("FormPaint", [this](const std::string&) { FormPaint(); });
+    // The display commands run the same handlers as their speed buttons and menu items.
+    for (int32_t number = 1; number <= CommandCount; ++number) {
+        const char* name = CommandRoute(number).Handler;
+        if (name == nullptr || CommandHandlerRegistry.Has(name)) continue;
+        if (std::function<void()> handler = DisplayHandler(name)) {
+            CommandHandlerRegistry.Register(
+                name, [this, handler](const std::string&) { RunDisplayCommand(handler); });
+        }
+    }
     SetCommandHandlers(&CommandHandlerRegistry);
 }
 
@@ -275,7 +272,6 @@ void TMainForm::PopupListMenu(const std::string& name, int32_t x, int32_t y) {
 // Window opacity needs a window system that blends top-level windows; Wayland and the
 // offscreen platform cannot.
 void TMainForm::ShowChartControls() { ::ShowChartControls(); }
-void TMainForm::ShowMeigaraChart(bool) { ::ShowMeigaraChart(); }
 
 bool TMainForm::CanMakeWindowTranslucent() {
     const QString platform = QGuiApplication::platformName();

@@ -232,8 +232,6 @@ struct TMainState {
     bool mnThreeChart3 = false;
     bool mnThreeChart4 = false;
     bool mnLineEdit = false;
-    bool mnBollinger = false;
-    bool mnNikkeiJikanChart = false;
 
     // Popup menus of the saved rising and falling ranking searches; the window builds its
     // menus from them.
@@ -364,8 +362,6 @@ struct TMainState {
     // Watch-list menus: captions per list 1..10 (element 0 unused) and the ticks of the
     // index overlays that locating an issue in its list clears.
     TChumokuCaptions ChumokuCaptions[11];
-    bool mnNikkeiTDN = false;
-    bool mnNikkeiSML = false;
     int32_t RankingKind = 0;
     int32_t ChumokuEditMode = 0;        // 1 watch-list names, 2 text lists
     // Check marks of the start-up's menu items.
@@ -400,6 +396,34 @@ struct TMainState {
     uint8_t MacroRunStatus = 0;      // run status of the macro engine; 6 = market-wide sign count
     int32_t UserSisuNo = 0;
     TMacroRunState MacroRunState;
+    // Main window layout and paint entry: the page PageControl1 shows, whether it is shown
+    // at all (hidden in the multi-issue display), and the chart popup's right-click opening.
+    bool ChartPageActive = true;
+    bool PageControlVisible = true;
+    bool PopupAutoOn = true;
+    // Display modes, bar periods, candle widths and chart kinds: check marks and captions of
+    // their menu items, and the speed buttons that stay down (dot buttons 1..8, element 0
+    // unused).
+    bool DotBtnDown[9] = {};
+    bool mnDotBtn[9] = {};
+    std::string mnDotBtnCaption[9];
+    bool sbStartThisPointDown = false;
+    bool sbWideDown = false;
+    bool LineEditArmed = false;
+    bool mnDispData = false, mnDispDataBox = false, mnNikkeiJikanChart = false;
+    bool mnDekidakaIdo = false, mnDispSayaInGraph = false, sbStartWithDate = false;
+    bool sbStartThisPoint1 = false, sbStartThisPoint2 = false, sbStartThisPoint3 = false, sbStartThisPoint4 = false;
+    bool mnRosokuAshi = false, mnKamakubiAshi = false, mnARMS = false, mnOresen = false, mnBAR = false;
+    bool mnSinneAshi = false, mnSinneAshiRosoku = false, mnKagiAshi = false, mnNeriAshi = false;
+    bool mnPandF = false, mnItimekinko = false, mnHeikinAshi = false, mnRosokuAndHeikinAshi = false;
+    bool mnKokonoe1 = false, mnKokonoe2 = false, mnBollinger = false, mnUnifySign = false;
+    bool mnInpulseSystem = false, mnInstantP = false, mnNikkeiTDN = false, mnNikkeiSML = false;
+    bool mnPLdot = false, mnSAR = false, mnTrendLine = false, mnEnvelope = false, mnHLBand1 = false;
+    bool mnDispNValue = false, mnDispRuisekiDekidaka = false;
+    bool mnChugensen = false, mnChartYokoLine = false, mnChartTateLine = false, mnDekidakaLine = false;
+    bool mnMemoriYobine = false, mnKakugen = false, mnReverse = false;
+    std::string mnKagiAshiNehabaCaption, mnKagiAshiRituCaption, mnNeriAshiNehabaCaption;
+    std::string mnNeriAshiRituCaption, mnSinneAshiNumCaption, mnSetHeikinAshiCaption;
     // Multi-issue display: panels 1..10000.
     TZeroBlock<TWidePanelRec, WidePanelCapacity + 1> WidePanel;
     // Numbered commands: check marks and button states they set.

@@ -117,7 +117,9 @@ TEST_F(RedrawChartTest, HeikinAshiWithCandlesRedrawsAsHeikinAshi) {
               Trace);
     EXPECT_EQ(12, Settings.ChartKind);
     EXPECT_TRUE(Settings.KabukaIdoFlag);
-    EXPECT_EQ(1, Services.Count("SyncChartMenus"));
+    // The menus follow the kind.
+    EXPECT_TRUE(MainState.mnHeikinAshi);
+    EXPECT_FALSE(MainState.mnRosokuAndHeikinAshi);
     // The outer pass set the kind-13 pane before the inner pass set the normal one.
     EXPECT_EQ(1, innerTop);
     EXPECT_EQ(1, PricePaneTop);

@@ -94,9 +94,10 @@ TEST_F(ChartRender, FirstSampleIssueShowsClearedFramedImagesAndItsMemo) {
     Settings = saved;
 }
 
-// Each paint redraws the chart once: the immediate updates the redraw asks for show the
-// images without painting again, and a set SuppressPaint keeps the redraw out.
-TEST_F(ChartRender, PaintRedrawsOnceUnlessSuppressed) {
+// The paint events only show the images: the chart is drawn once after the window is
+// first shown, by each call of FormPaint (unless suppressed or skipped once) and by a
+// resize, never by a repaint or a grab.
+TEST_F(ChartRender, PaintEventsOnlyShowTheImages) {
     const TSettingsRec saved = Settings;
     TSampleDataInfo info;
     std::string error;
@@ -111,18 +112,32 @@ TEST_F(ChartRender, PaintRedrawsOnceUnlessSuppressed) {
         TMainForm form;
         form.LoadStartIssue();
         form.resize(800, 600);
-        form.grab();
+        form.show();
+        QApplication::processEvents();
         EXPECT_EQ(1, passes);
         EXPECT_FALSE(MainState.Controls.MenusDisabled);
         EXPECT_TRUE(form.mnSetteiMenu->isEnabled());
-        MainState.SuppressPaint = 1;
         form.grab();
+        form.repaint();
+        MainWindowServices().UpdateChartImages();
+        QApplication::processEvents();
+        EXPECT_EQ(1, passes);
+        MainState.SuppressPaint = 1;
+        form.FormPaint();
         EXPECT_EQ(1, passes);
         MainState.SuppressPaint = 0;
-        MainWindowServices().UpdateChartImages();  // outside a paint: shown, not redrawn
+        MainState.ChildFormsClosing = true;
+        form.FormPaint();
         EXPECT_EQ(1, passes);
-        form.grab();
+        form.FormPaint();
         EXPECT_EQ(2, passes);
+        // A resize lays the window out again and redraws at the new size.
+        const int32_t width = MainState.ChartBox.Width();
+        form.resize(1000, 700);
+        QApplication::processEvents();
+        EXPECT_EQ(3, passes);
+        EXPECT_EQ(width + 200, MainState.ChartBox.Width());
+        EXPECT_EQ(MainState.ChartBox.Width(), form.Controls[TMainControl::ChartBox]->width());
     }
     SetRedrawStageHook(nullptr);
     Settings = saved;
