@@ -2,6 +2,7 @@
 
 #include "chart/chart_geometry.h"
 #include "chart/chart_globals.h"
+#include "chart/date_axis.h"
 #include "core/color_table.h"
 #include "core/message_box.h"
 #include "core/number_format.h"
@@ -52,6 +53,8 @@ struct TPass {
     int32_t X = 0;
     TPrevBar Prev;
     float HeikinReference = 0.0f;  // ah of the previous heikin-ashi box; 0 before the first
+    TCanvas* DateCanvas = nullptr;
+    int32_t LastMonth = 0;         // month of the previous bar on the date axis; 0 = none
 };
 
 void Line(TCanvas& c, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
@@ -337,6 +340,14 @@ void DrawLastPrice(const TKabukaDataBlock& bars) {
     m.Font.Size = 9;
 }
 
+void DrawBarDateAxis(TPass& p, int32_t i, const TKabukaRec& b) {
+    if (!p.Screen || Settings.WideMeigaraFlag) return;
+    int32_t counter = 99;
+    if (Printing() && p.DateCanvas != nullptr) p.DateCanvas->Brush.Color = clWhite;
+    DrawDateAxis(p.IssueIndex, i, &p.Canvas, p.DateCanvas, p.X, p.W, p.LastMonth, b.Date.View(),
+                 counter);
+}
+
 void RunPass(TPass& p, int32_t endDno, bool drawVolume) {
     for (int32_t i = p.StartDno; i <= endDno; ++i) {
         const TKabukaRec& b = Bar(p.Bars, i);
@@ -354,7 +365,8 @@ void RunPass(TPass& p, int32_t endDno, bool drawVolume) {
                 DrawDekidakaBar(i, p.X, p.Canvas, baseY);
             }
         }
-        // The per-bar marks and the date axis come with their drawers.
+        // The per-bar marks come with their drawers.
+        DrawBarDateAxis(p, i, b);
     }
     if ((Settings.SisuPaneMode == 0 || Settings.SisuPaneMode == 2) && Settings.DispEndPriceFlag &&
         p.Screen)
@@ -380,7 +392,7 @@ void BarHalfWidths(int32_t w, int32_t& hl, int32_t& hr) {
 }
 
 void DrawKabukaChart(bool screen, int32_t startDno, int32_t endDno, const TKabukaDataBlock* bars,
-                     TCanvas* chartCanvas, TCanvas* /*dateCanvas*/, bool drawVolume,
+                     TCanvas* chartCanvas, TCanvas* dateCanvas, bool drawVolume,
                      int32_t issueIndex) {
     if (bars == nullptr || chartCanvas == nullptr) return;
     int32_t w = 0, hl = 1, hr = 0;
@@ -394,6 +406,7 @@ void DrawKabukaChart(bool screen, int32_t startDno, int32_t endDno, const TKabuk
     } catch (const EQuelbaFault&) {
     }
     TPass p{screen, *bars, *chartCanvas, issueIndex, startDno, w, hl, hr, 0, TPrevBar{}, 0.0f};
+    p.DateCanvas = dateCanvas;
     p.Canvas.Pen.Width = 1;
     p.Canvas.Font.Size = 9;
     p.X = MainState.ChartRect.Left;

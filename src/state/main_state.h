@@ -211,6 +211,7 @@ struct TMainState {
     bool mnDispKigyoGraph = false;
     bool mnDispKigyoData = false;
     bool mnDispTradeSonekizu = false;
+    bool mnDispSimSonekizu = false;  // simulation profit graph shown
     bool mnThreeChart2 = false;
     bool mnThreeChart3 = false;
     bool mnThreeChart4 = false;
