@@ -13,6 +13,7 @@
 #include "chart/price_pane.h"
 #include "chart/price_scale.h"
 #include "chart/sign_stages.h"
+#include "chart/sisu_scale.h"
 #include "core/color_table.h"
 #include "core/comment_panel.h"
 #include "core/number_format.h"
@@ -26,6 +27,7 @@
 #include "data/price_model.h"
 #include "indicators/kabuka_ido_draw.h"
 #include "indicators/dekidaka_ido.h"
+#include "indicators/kairi.h"
 #include "indicators/sisu_kinds.h"
 #include "platform/faults.h"
 #include "signals/sign_trades.h"
@@ -518,7 +520,9 @@ void SisuPanes(const TRedrawPass& pass) {
         if (Settings.DispMode == 3 && ChartCanvases.Sisu != nullptr) ChartCanvases.Sisu->Pen.Width = 2;
         CallSisuEntry(k, PaneArgs(pass, k, SisuPaneTop(i), i));
     }
-    // The pane scales come with their drawer.
+    // The Shinohara pane, which scales itself, comes with its drawer.
+    DrawSisuPaneScales(true, ChartCanvases.Sisu, ChartCanvases.SisuAxis, pass.IssueIndex, 0, 0,
+                       IdoRateOutValue);
 }
 
 // The seven sign and panel stages, each in its own guard; false when the simulation stage

@@ -22,6 +22,7 @@ TChartPlaces LayoutChartImages(int32_t width, int32_t height) {
     width = std::max(0, width);
     height = std::max(0, height);
     m.ClientWidth = width;
+    m.ClientHeight = height;
     m.CommentPanel.Width = width;
     ctl.PageControlLeft = 0;
     ctl.PageControlWidth = width;
