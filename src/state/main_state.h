@@ -132,6 +132,19 @@ struct TMacroRunState {
     int32_t SimMeigaraIndex = 0;     // the issue a macro search or back-test works on
 };
 
+// Captions of the nine menu items that name one watch list, after the items of list A.
+struct TChumokuCaptions {
+    std::string pmChumokuList;    // chart popup submenu of the members
+    std::string mnWideChumoku;    // multi-issue display, main menu
+    std::string pmWideChumoku;    // multi-issue display, chart popup
+    std::string mnSelectChumoku;  // sequential display, main menu
+    std::string mnChumoku;        // add to the list, main menu
+    std::string pmChumoku;        // add to the list, chart popup
+    std::string pmChumokuOnly;    // make the list the only one, chart popup
+    std::string mnChumokuDel;     // remove from the list, main menu
+    std::string pmChumokuDel;     // remove from the list, chart popup
+};
+
 struct TMainState {
     // Shown issue and drawn range.
     int32_t MeigaraIndex = 0;  // index from 1 in the current master list; 0 = none
@@ -346,6 +359,11 @@ struct TMainState {
     int32_t ChumokuGyoshuSel[31] = {};  // issues per watched sector 1..30
     // Captions of the watched-sector menu items 0..29 (empty: the item keeps its own).
     std::string ChumokuGyoshuCaptions[30];
+    // Watch-list menus: captions per list 1..10 (element 0 unused) and the ticks of the
+    // index overlays that locating an issue in its list clears.
+    TChumokuCaptions ChumokuCaptions[11];
+    bool mnNikkeiTDN = false;
+    bool mnNikkeiSML = false;
     int32_t RankingKind = 0;
     int32_t ChumokuEditMode = 0;        // 1 watch-list names, 2 text lists
     // Check marks of the start-up's menu items.
