@@ -6,6 +6,7 @@
 #include "chart/chart_history.h"
 #include "chart/chart_kind.h"
 #include "chart/chart_messages.h"
+#include "chart/chart_title.h"
 #include "chart/chart_range.h"
 #include "chart/chart_surfaces.h"
 #include "chart/memo_box.h"
@@ -431,7 +432,8 @@ void Switches(TRedrawPass& pass) {
     m.MacroRunState.DispDekidaka = true;
     m.MacroRunState.ChartMemori = 1;
     m.MacroRunState.UseUserCanvas = 0;
-    // The macro switch readers and the chart title come with their drawers.
+    // The macro switch readers come with their drawers.
+    if (m.MacroRunState.OrgAllChart) DrawChartTitle(ChartCanvases.Chart, pass.IssueIndex);
     pass.DrawPrice = !(m.MacroRunState.OrgAllChart && AnyUserChart() && !m.MacroRunState.OrgChart);
     const TSettingsRec& s = Settings;
     if (m.MacroRunState.UseUserCanvas || !m.MacroRunState.OrgIdoHeikin || !m.MacroRunState.OrgAllChart)

@@ -229,6 +229,7 @@ struct TMainState {
     bool mnDispSimSonekizu = false;  // simulation profit graph shown
     bool mnDispSaiteiZan = false;    // 裁定残 panel on the price pane
     bool SanShijoZanLoaded = false;  // 三市場残.csv loaded by the last price pane
+    bool mnNikkeiJikanChart = false; // the intraday Nikkei average chart is shown
     bool mnThreeChart2 = false;
     bool mnThreeChart3 = false;
     bool mnThreeChart4 = false;
