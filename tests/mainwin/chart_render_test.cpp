@@ -70,7 +70,8 @@ TEST_F(ChartRender, FirstSampleIssueShowsClearedFramedImagesAndItsMemo) {
         const TBitmap& sisu = MainState.SisuBox;
         ASSERT_GT(sisu.Height(), 10);
         EXPECT_EQ(GetSettingColor(ciChartSisuWaku), PixelOf(sisu, 0, sisu.Height() - 1));
-        EXPECT_EQ(GetSettingColor(ciChartBkSisu), PixelOf(sisu, sisu.Width() / 2, sisu.Height() / 2));
+        // Above the first pane's separator line (the pane lines cross the image).
+        EXPECT_EQ(GetSettingColor(ciChartBkSisu), PixelOf(sisu, sisu.Width() / 2, 3));
         for (const TBitmap* strip : {&MainState.ChartMemoriBox, &MainState.YYMMDateBox, &MainState.SisuMemoriBox})
             EXPECT_EQ(GetSettingColor(ciChartBkMemori), PixelOf(*strip, strip->Width() / 2, strip->Height() / 2));
 
