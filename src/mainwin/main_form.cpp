@@ -1,6 +1,7 @@
 #include "mainwin/main_form.h"
 
 #include "chart/chart_history.h"
+#include "chart/chart_title.h"
 #include "controls/dialog_runner.h"
 #include "controls/form_placement.h"
 #include "controls/sisu_form.h"
@@ -196,6 +197,10 @@ void TMainForm::LayoutMainWindow(bool, int32_t) { ChartView->Relayout(); }
 void TMainForm::RepaintMainWindow() { update(); }
 void TMainForm::RepaintCommentPanel() { ChartView->ShowNow(); }
 void TMainForm::UpdateChartImages() { ChartView->ShowNow(); }
+void TMainForm::DrawChartTitle() {
+    ::DrawChartTitle(&MainState.ChartBox.Canvas(), MainState.MeigaraIndex);
+    ChartView->ShowNow();
+}
 
 void TMainForm::LoadStartIssue() {
     Settings.DispMode = 8;  // the normal single chart
