@@ -408,8 +408,8 @@ void DrawKabukaChart(bool screen, int32_t startDno, int32_t endDno, const TKabuk
         // The top/bottom tracking starts here with its drawer.
     } catch (const EQuelbaFault&) {
     }
-    TPass p{screen, *bars, *chartCanvas, issueIndex, startDno, w, hl, hr, 0, TPrevBar{}, 0.0f};
-    p.DateCanvas = dateCanvas;
+    TPass p{screen, *bars, *chartCanvas, issueIndex, startDno, w,  hl,
+            hr,     0,     TPrevBar{},   0.0f,       dateCanvas, {}, 0};
     BeginPriceOverlays(p.Overlay, screen, startDno, p.Canvas);
     p.Canvas.Pen.Width = 1;
     p.Canvas.Font.Size = 9;
