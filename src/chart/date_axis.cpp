@@ -202,7 +202,13 @@ TYearLabel PlaceYearLabel(int32_t x, int32_t candlePx, std::string_view yy, int3
     };
     if (Settings.ChartKind == 8 && !MainState.mnKasoTrade)
         return place(month == 6, x + ScaledX(5.0f), y, false);
-    if (MainState.mnKasoTrade && !MainState.mnKasoDispData && period <= 2) return r;
+    if (MainState.mnKasoTrade && !MainState.mnKasoDispData) {
+        // A virtual trade hides the years of the periods it trades in; yearly bars keep
+        // the even years, at the bar itself.
+        if (period <= 2) return r;
+        const int32_t y3 = Settings.DispMode == 4 ? y - 8 : fiveToSeven ? 5 : y;
+        return place(year >= 0 && year % 2 == 0, x, y3, false);
+    }
     switch (period) {
     case 3:
         return place(year >= 0 && year % 2 == 0, x - ScaledX(5.0f), yA, false);

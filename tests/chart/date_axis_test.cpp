@@ -132,6 +132,16 @@ TEST_F(DateAxisTest, YearLabelPlacement) {
     EXPECT_FALSE(PlaceYearLabel(100, 6, "05", 1, false).Show);
     Settings.SisuPaneMode = 3;
     EXPECT_FALSE(PlaceYearLabel(100, 6, "05", 1, true).Show);
+    // A virtual trade without its data: no years but on yearly bars, even ones at x.
+    Settings.SisuPaneMode = 0;
+    MainState.mnKasoTrade = true;
+    EXPECT_FALSE(PlaceYearLabel(100, 6, "05", 1, true).Show);
+    Settings.AshiKind = 3;
+    const TYearLabel kaso = PlaceYearLabel(100, 6, "06", 1, true);
+    EXPECT_TRUE(kaso.Show);
+    EXPECT_EQ(kaso.X, 100);
+    EXPECT_EQ(kaso.Y, 310);
+    EXPECT_FALSE(PlaceYearLabel(100, 6, "07", 1, true).Show);
 }
 
 TEST_F(DateAxisTest, MonthLabelAtEachMonthsFirstBarAndNotAtTheLeftEdge) {
