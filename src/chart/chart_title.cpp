@@ -14,6 +14,7 @@
 #include "data/market_codes.h"
 #include "data/meigara_list.h"
 #include "data/price_model.h"
+#include "data/rankings.h"
 #include "data/sector_names.h"
 #include "data/shohin_table.h"
 #include "data/watch_lists.h"
@@ -187,12 +188,34 @@ std::string SearchRankingText(int32_t kind) {
     return text;
 }
 
-// Today's rankings: the tables of the day's import are not kept in this program, so the
-// caption stays empty and only the walked list's position shows.
-std::string TodayRankingText() {
+// Today's rankings: the caption of the kind's table when the day's import filled it, then
+// the position in the walked list.
+struct TTodayRankingRow {
+    int32_t Kind;
+    TRankTableNo Table;
+    const char* Caption;
+};
+const TTodayRankingRow TodayRankingRows[] = {
+    {18, RankTosho1Up, " 今日のﾗﾝｷﾝｸﾞ(東証1Up)"},
+    {19, RankTosho2Up, " 今日のﾗﾝｷﾝｸﾞ(東証2Up)"},
+    {20, RankJasdaqUp, " 今日のﾗﾝｸｷﾞﾝｸﾞ(JAQUp)"},
+    {21, RankTosho1Dn, " 今日のﾗﾝｸｷﾝｸﾞ(東証1Dn)"},
+    {22, RankTosho2Dn, " 今日のﾗﾝｸｷﾝｸﾞ(東証2Dn)"},
+    {23, RankJasdaqDn, " 今日のﾗﾝｸｷﾝｸﾞ(JAQDn)"},
+    {31, RankAllUp, " 今日のﾗﾝｸｷﾝｸﾞ(全市場Up)"},
+    {32, RankAllDn, " 今日のﾗﾝｸｷﾝｸﾞ(全市場Dn)"},
+    {33, RankSinkoUp, " 今日のﾗﾝｸｷﾝｸﾞ(新興市場Up)"},
+    {34, RankSinkoDn, " 今日のﾗﾝｸｷﾝｸﾞ(新興市場Dn)"},
+};
+
+std::string TodayRankingText(int32_t kind) {
     const TMainState& m = MainState;
-    if (m.ListWorkList.Empty()) return std::string();
-    return "(" + Num(m.RankingPos) + "/" + Num(m.ListWorkList.Count()) + ")";
+    std::string text;
+    for (const TTodayRankingRow& row : TodayRankingRows)
+        if (row.Kind == kind && RankTables[row.Table][1].Code != 0) text = row.Caption;
+    if (!m.ListWorkList.Empty())
+        text += "(" + Num(m.RankingPos) + "/" + Num(m.ListWorkList.Count()) + ")";
+    return text;
 }
 
 int32_t ChumokuSum() {
@@ -320,7 +343,7 @@ std::string ChartListText(int32_t issueIndex) {
     TMainState& m = MainState;
     if (WatchListOfKind(kind) != 0) return WatchListText(issueIndex, kind);
     if ((kind >= 12 && kind <= 16) || (kind >= 40 && kind <= 44)) return TextListText(kind);
-    if ((kind >= 18 && kind <= 23) || (kind >= 31 && kind <= 34)) return TodayRankingText();
+    if ((kind >= 18 && kind <= 23) || (kind >= 31 && kind <= 34)) return TodayRankingText(kind);
     switch (kind) {
     case 0: return " ﾘｽﾄ順全銘柄";
     case 6: {

@@ -3,6 +3,7 @@
 #include "chart_fixture.h"
 #include "core/color_table.h"
 #include "data/market_codes.h"
+#include "data/rankings.h"
 #include "data/sector_names.h"
 #include "data/watch_lists.h"
 #include "state/kaso_trade.h"
@@ -159,11 +160,18 @@ TEST_F(ChartTitleTest, ListTexts) {
     m.GyoshuPos = 3;
     EXPECT_EQ(ChartListText(1), " " + GyoshuNames[1].Str() + "(4/7)");
     EXPECT_EQ(Settings.ListGyoshuNo, 1);
-    // Today's rankings show the walked list's position only.
+    // Today's rankings: the caption once the day's table is filled, and the position.
     Settings.SelectMeigara = 31;
     m.ListWorkList.Add("1301");
     m.ListWorkList.Add("1332");
+    ClearDayRankings();
     EXPECT_EQ(ChartListText(1), "(1/2)");
+    RankTables[RankAllUp][1].Code = 1301;
+    EXPECT_EQ(ChartListText(1), " 今日のﾗﾝｸｷﾝｸﾞ(全市場Up)(1/2)");
+    Settings.SelectMeigara = 20;
+    RankTables[RankJasdaqUp][1].Code = 1301;
+    EXPECT_EQ(ChartListText(1), " 今日のﾗﾝｸｷﾞﾝｸﾞ(JAQUp)(1/2)");
+    ClearDayRankings();
 }
 
 TEST_F(ChartTitleTest, WatchListPositions) {
