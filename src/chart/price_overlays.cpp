@@ -104,7 +104,10 @@ void DrawComparison(TPriceOverlayState& s, const TKabukaDataBlock& bars, int32_t
     if (!(base > 0.0f)) return;
     const int32_t k = ComparisonIssue(s);
     if (k == 0) return;
-    PanelTitle(c, "サヤ(" + std::string(MeigaraList->Rec[k].Name.View().substr(0, 17)) + ")");
+    if (!s.CompTitled) {  // the same line and title for every bar: drawn once
+        PanelTitle(c, "サヤ(" + std::string(MeigaraList->Rec[k].Name.View().substr(0, 17)) + ")");
+        s.CompTitled = true;
+    }
     const float v = SeriesAt(CompSeries, i) / base * Bar(bars, s.StartDno).Close;
     const int32_t yv = PriceToY(v);
     c.Pen.Color = clBlue;

@@ -26,6 +26,7 @@ struct TPriceOverlayState {
     int32_t ZanMax = 0;              // 裁定残 scale
     int32_t CompPrevY = 0;           // previous y of the comparison line
     int32_t CompIndex = -1;          // the comparison issue; 0 none, -1 not looked up yet
+    bool CompTitled = false;         // its title is on the chart
     int32_t NPrevX = 0, NPrevY = 0;  // previous point of the N-value line
     bool HasStopPrev = false;        // the previous bar produced a PLdot or stop point
     TPoint StopPrev{0, 0};

@@ -3,6 +3,7 @@
 #include "chart_fixture.h"
 #include "core/color_table.h"
 #include "data/market_stats.h"
+#include "data/text_series_loader.h"
 
 #include <gtest/gtest.h>
 
@@ -287,6 +288,38 @@ TEST_F(PriceOverlaysTest, MarksOfABar) {
     bar.Mark = 0x80;
     DrawBarMarks(s, bar, 1, 100, 1, Chart());
     EXPECT_GT(CountDarkInk(95, 32, 110, 50), 5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PriceOverlaysTest, ComparisonLineAndItsSpreadBars) {
+    MeigaraList->Rec[2].Code = 1332;
+    MeigaraList->Rec[2].Name = "ニッスイ";
+    Settings.DispCompMeigaraChartFlag = true;
+    Settings.CompMeigaraNo = 1332;
+    const float comp[6] = {0, 50, 50, 55, 60, 60};  // scaled to 200, 200, 220, 240, 240
+    for (int32_t i = 1; i <= 5; ++i) {
+        SetBar(i, 200, 200, 200, 200);
+        CompSeries[i] = comp[i];
+    }
+    TPriceOverlayState s;
+    BeginPriceOverlays(s, true, 1, Chart());
+    for (int32_t i = 1; i <= 5; ++i) DrawBarOverlays(s, *KabukaData, i, 12 * i, 12, Chart());
+    EXPECT_EQ(Pixel(300, 310), clRed);   // the panel line under the price pane
+    EXPECT_EQ(Pixel(18, 210), clBlue);   // bars 1 and 2 at 200
+    EXPECT_EQ(Pixel(48, 315), clBlue);   // bar 4 is 40 yen above the close: 13 rows down
+    EXPECT_NE(Pixel(48, 325), clBlue);
+
+    // The comparison issue itself gets no comparison line.
+    Clear();
+    Settings.CompMeigaraNo = 1301;
+    TPriceOverlayState own;
+    BeginPriceOverlays(own, true, 1, Chart());
+    for (int32_t i = 1; i <= 5; ++i) DrawBarOverlays(own, *KabukaData, i, 12 * i, 12, Chart());
+    EXPECT_EQ(CountIn(clBlue, 0, 0, 600, 500), 0);
+    for (float& v : CompSeries) v = 0;
 }
 
 }  // namespace
