@@ -323,3 +323,28 @@ TEST_F(PriceOverlaysTest, ComparisonLineAndItsSpreadBars) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PriceOverlaysTest, ThreeMarketPanelFollowsItsRowsAndRestartsOnAMiss) {
+    Settings.ThreeSijoZanFlag = true;
+    const char* dates[4] = {"", "010104", "010105", "010109"};
+    for (int32_t i = 1; i <= 3; ++i) KabukaData->Rec[i].Date = dates[i];
+    TPriceOverlayState s;
+    BeginPriceOverlays(s, true, 1, Chart());  // no file: the panel stays off
+    EXPECT_FALSE(MainState.SanShijoZanLoaded);
+    MainState.SanShijoZanLoaded = true;
+    const struct { const char* date; float a; } rows[] = {{"010104", 10.4f}, {"010105", 12.6f}};
+    for (int r = 0; r < 2; ++r) {
+        SijoStatTable.Row(r + 1).Date = rows[r].date;
+        SijoStatTable.Row(r + 1).A = rows[r].a;
+    }
+    s.StatRow = 1;
+    for (int32_t i = 1; i <= 3; ++i) DrawBarOverlays(s, *KabukaData, i, 20 * i, 6, Chart());
+    EXPECT_EQ(SijoStatSeries[1], 10.0f);
+    EXPECT_EQ(SijoStatSeries[2], 13.0f);
+    EXPECT_EQ(SijoStatSeries[3], 0.0f);  // no row of that date
+    EXPECT_EQ(s.StatRow, 1);             // the search starts again from the top
+}
+
+}  // namespace
