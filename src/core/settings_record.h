@@ -178,6 +178,7 @@ struct TSettingsRec {
     TRangeArray<ShortString<20>, 1, 5> DaiwaFName;
     bool TanikabuDekidakaFlag;              // volume counted in trading units
     int32_t YahooFormatNo;                  // format number of a web price source
+    ShortString<100> YahooSiteAds;          // scheme and host of the quote site
     // chosen watch lists, bit k = list k+1 (A..J in bits 0..9)
     uint16_t ChumokuSelFlags;
     int32_t ChartDispYobiLine;              // weekday lines shown (mode)

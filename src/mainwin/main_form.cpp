@@ -2,6 +2,7 @@
 
 #include "chart/chart_history.h"
 #include "chart/chart_title.h"
+#include "chart/show_meigara_chart.h"
 #include "controls/dialog_runner.h"
 #include "controls/form_placement.h"
 #include "controls/sisu_form.h"
@@ -15,11 +16,14 @@
 #include "data/pack_series.h"
 #include "data/price_loader.h"
 #include "macro/biml.h"
+#include "macro/chartlib/chart_data_exchange.h"
+#include "macro/chartlib/kabu_functions.h"
 #include "core/message_box.h"
 #include "core/today.h"
 #include "data/data_paths.h"
 #include "mainwin/auto_data_get.h"
 #include "mainwin/chart_view.h"
+#include "mainwin/command_menus.h"
 #include "mainwin/shutdown_steps.h"
 #include "mainwin/splash_form.h"
 #include "mainwin/startup_steps.h"
@@ -30,6 +34,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
@@ -108,7 +113,15 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     MainState.mnJikanChartTimer = false;
 
     SetMainWindowServices(this);
+    RegisterCommandHandlers();
+    BuildCommandMenus(MenuBar);
     MainForm = this;
+    // The chart built-ins register after the general and drawing libraries.
+    try {
+        RegisterKabuFunctions(*BiMLp1);
+        RegisterInitFinalFunctions(*BiMLp1);
+    } catch (...) {
+    }
     RunFormCreateSteps();
     MenuBar.ShowState();
 
@@ -130,6 +143,7 @@ void TMainForm::FormDestroy() {
     }
     if (MainForm == this) MainForm = nullptr;
     if (&MainWindowServices() == this) SetMainWindowServices(nullptr);
+    if (&CommandHandlers() == &CommandHandlerRegistry) SetCommandHandlers(nullptr);
     FreeMainState();
 }
 
@@ -246,4 +260,30 @@ void TMainForm::changeEvent(QEvent* event) {
         if (MainState.Active) FormActivate();
     }
     QMainWindow::changeEvent(event);
+}
+
+// The handlers of the numbered commands that the window has; each feature adds its own.
+void TMainForm::RegisterCommandHandlers() {
+    CommandHandlerRegistry.Register("FormPaint", [this](const std::string&) {
+        ChartView->repaint();
+    });
+    SetCommandHandlers(&CommandHandlerRegistry);
+}
+
+bool TMainForm::HasListMenu(const std::string& name) { return name == "PopupMenuRireki"; }
+
+void TMainForm::PopupListMenu(const std::string& name, int32_t x, int32_t y) {
+    if (name == "PopupMenuRireki" && !PopupMenuRireki->isEmpty())
+        PopupMenuRireki->popup(mapToGlobal(QPoint(x, y)));
+}
+
+// Window opacity needs a window system that blends top-level windows; Wayland and the
+// offscreen platform cannot.
+void TMainForm::ShowChartControls() { ::ShowChartControls(); }
+void TMainForm::ShowMeigaraChart(bool) { ::ShowMeigaraChart(); }
+
+bool TMainForm::CanMakeWindowTranslucent() {
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("xcb") || platform == QLatin1String("windows") ||
+           platform == QLatin1String("cocoa");
 }

@@ -61,6 +61,9 @@ struct TChartControls {
     bool GraphRightMemoriBoxVisible = true;
     bool SisuBoxVisible = true;
     bool DataBookVisible = true;
+    bool ChartBoxVisible = true;
+    bool CommentPanelVisible = true;
+    bool SpinButton1Visible = true;
     bool MenusDisabled = false;   // the fifteen main menus of full-canvas mode
     bool PageTabsHidden = false;  // tabs of the pages after the first
     int32_t PageControlLeft = 0;
@@ -130,6 +133,7 @@ struct TMacroRunState {
     TZeroBlock<float, 12001> EminSeries;  // per bar 1..12000
     TZeroBlock<float, 12001> EmaxSeries;
     int32_t SimMeigaraIndex = 0;     // the issue a macro search or back-test works on
+    bool PrecalcRequest = false;     // ReadKabuData asks Ref to compute the named series first
 };
 
 // Captions of the nine menu items that name one watch list, after the items of list A.
@@ -229,11 +233,12 @@ struct TMainState {
     bool mnDispSimSonekizu = false;  // simulation profit graph shown
     bool mnDispSaiteiZan = false;    // 裁定残 panel on the price pane
     bool SanShijoZanLoaded = false;  // 三市場残.csv loaded by the last price pane
-    bool mnNikkeiJikanChart = false; // the intraday Nikkei average chart is shown
     bool mnThreeChart2 = false;
     bool mnThreeChart3 = false;
     bool mnThreeChart4 = false;
     bool mnLineEdit = false;
+    bool mnBollinger = false;
+    bool mnNikkeiJikanChart = false;
 
     // Popup menus of the saved rising and falling ranking searches; the window builds its
     // menus from them.
@@ -275,6 +280,7 @@ struct TMainState {
     std::string StartDateText;        // date of the start-point buttons, 10 bytes at most
     int32_t UserChartLeftDataNum[6] = {};  // slots A..E as 1..5
     bool KabukaLoadedOk = false;
+    uint8_t LastShownDataKind = 0;  // data kind of the last issue shown successfully
     std::string MacroErrorText;
     bool KigyoLinkPending = false;
     bool SinyoLinkPending = false;
@@ -401,6 +407,9 @@ struct TMainState {
     TMacroRunState MacroRunState;
     // Multi-issue display: panels 1..10000.
     TZeroBlock<TWidePanelRec, WidePanelCapacity + 1> WidePanel;
+    // Numbered commands: check marks and button states they set.
+    bool mnUseShohin = false;
+    bool sbTatiaiRateBtn = false;  // the day-count-and-rate button is down
 };
 
 extern TMainState MainState;
