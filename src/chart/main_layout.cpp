@@ -400,6 +400,7 @@ void ComputeMainLayout(const TMainLayoutInput& in, int32_t issueIndex, TMainLayo
     // The redraw reads the chart page's geometry from the shared state.
     TChartControls& ctl = MainState.Controls;
     MainState.ClientWidth = in.ClientWidth;
+    MainState.ClientHeight = in.ClientHeight;
     MainState.CommentPanel.Width = layout[C::CommentPanel].Width;
     ctl.PageControlLeft = layout[C::PageControl1].Left;
     ctl.PageControlWidth = layout[C::PageControl1].Width;

@@ -36,6 +36,7 @@ public:
     void UpdateChartImages() override;
     void PostCloseMainWindow() override;
     void RestoreMainWindowPlacement(bool keepSize) override;
+    void DrawChartTitle() override;
 
     // The window's life: FormActivate runs on every activation, FormClose when the window
     // closes (it always closes), FormDestroy when it is destroyed.

@@ -2,6 +2,7 @@
 #include "mainwin/main_form.h"
 
 #include "chart/main_layout.h"
+#include "chart/chart_title.h"
 #include "chart/paint_entry.h"
 #include "chart/show_meigara_chart.h"
 #include "core/settings_record.h"
@@ -170,6 +171,11 @@ void TMainForm::ShowChartImages() {
     for (QWidget* w : Controls.Widgets)
         if (w != nullptr && qobject_cast<TImageBox*>(w) != nullptr) w->update();
     Controls[C::CommentPanel]->update();
+}
+
+void TMainForm::DrawChartTitle() {
+    ::DrawChartTitle(&MainState.ChartBox.Canvas(), MainState.MeigaraIndex);
+    ShowChartImages();
 }
 
 void TMainForm::RepaintCommentPanel() { Controls[C::CommentPanel]->repaint(); }

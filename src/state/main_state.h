@@ -191,6 +191,7 @@ struct TMainState {
     int32_t LogChartBaseY = 0;
     int32_t ChildFormCount = 0;  // chart child windows open
     int32_t ClientWidth = 0;     // the window's client width
+    int32_t ClientHeight = 0;    // and its client height
     bool Active = false;         // the main window is the active window
     int32_t PrinterPageWidth = 0;  // page width of the chosen printer, in its pixels
 
@@ -228,6 +229,10 @@ struct TMainState {
     bool mnDispKigyoGraph = false;
     bool mnDispKigyoData = false;
     bool mnDispTradeSonekizu = false;
+    // Date axis and price-pane overlays.
+    bool mnDispSimSonekizu = false;  // simulation profit graph shown
+    bool mnDispSaiteiZan = false;    // 裁定残 panel on the price pane
+    bool SanShijoZanLoaded = false;  // 三市場残.csv loaded by the last price pane
     bool mnThreeChart2 = false;
     bool mnThreeChart3 = false;
     bool mnThreeChart4 = false;

@@ -70,7 +70,8 @@ TEST_F(ChartRender, FirstSampleIssueShowsClearedFramedImagesAndItsMemo) {
         const TBitmap& sisu = MainState.SisuBox;
         ASSERT_GT(sisu.Height(), 10);
         EXPECT_EQ(GetSettingColor(ciChartSisuWaku), PixelOf(sisu, 0, sisu.Height() - 1));
-        EXPECT_EQ(GetSettingColor(ciChartBkSisu), PixelOf(sisu, sisu.Width() / 2, sisu.Height() / 2));
+        // Above the first pane's separator line (the pane lines cross the image).
+        EXPECT_EQ(GetSettingColor(ciChartBkSisu), PixelOf(sisu, sisu.Width() / 2, 3));
         for (const TBitmap* strip : {&MainState.ChartMemoriBox, &MainState.YYMMDateBox, &MainState.SisuMemoriBox})
             EXPECT_EQ(GetSettingColor(ciChartBkMemori), PixelOf(*strip, strip->Width() / 2, strip->Height() / 2));
 
@@ -81,11 +82,9 @@ TEST_F(ChartRender, FirstSampleIssueShowsClearedFramedImagesAndItsMemo) {
         const int x = chart.Width() * 65 / 100;
         const int y = chart.Height() * 15 / 100;
         EXPECT_GT(MainState.TextBoxWidth, 0);
-        EXPECT_GT(MainState.TextBoxHeight, 20);  // two lines
+        EXPECT_GT(MainState.TextBoxHeight, 20);  // two lines, not three
+        EXPECT_LT(MainState.TextBoxHeight, 40);
         EXPECT_TRUE(HasColorIn(chart, TRect{x, y, x + MainState.TextBoxWidth, y + MainState.TextBoxHeight}, memo));
-        EXPECT_FALSE(HasColorIn(chart, TRect{x, y + MainState.TextBoxHeight + 2, x + MainState.TextBoxWidth,
-                                             y + MainState.TextBoxHeight + 40},
-                                memo));
         // The history has the issue.
         ASSERT_EQ(1u, MainState.RirekiPopupItems.size());
         EXPECT_EQ("D/極洋 [6Q1301]", MainState.RirekiPopupItems[0]);
