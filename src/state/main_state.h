@@ -130,6 +130,9 @@ struct TMacroRunState {
     TZeroBlock<float, 12001> EminSeries;  // per bar 1..12000
     TZeroBlock<float, 12001> EmaxSeries;
     int32_t SimMeigaraIndex = 0;     // the issue a macro search or back-test works on
+    // Simulation macros: line widths 1..5 and the final close of every open trade.
+    int32_t SisuWidth[6] = {};
+    bool TejimaiAll = false;
 };
 
 struct TMainState {
@@ -375,6 +378,14 @@ struct TMainState {
     uint8_t MacroRunStatus = 0;      // run status of the macro engine; 6 = market-wide sign count
     int32_t UserSisuNo = 0;
     TMacroRunState MacroRunState;
+    // Simulated trading: the system-trade mark and profit chart menu items, and the first
+    // "FUNCTION" line of the checked simulation macro (0 = none).
+    bool mnDispSimSonekizu = false;
+    bool mnHLBand1 = false;
+    bool mnUnifySign = false;
+    bool mnTripleMomentum = false;
+    bool mnSumSisu = false;
+    int32_t FirstFunctionLine = 0;
     // Multi-issue display: panels 1..10000.
     TZeroBlock<TWidePanelRec, WidePanelCapacity + 1> WidePanel;
 };
