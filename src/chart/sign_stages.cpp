@@ -13,8 +13,12 @@
 #include "platform/faults.h"
 #include "platform/message_handler.h"
 #include "signals/sign_engine.h"
+#include "signals/sim_profit_curve.h"
+#include "signals/sim_result_chart.h"
+#include "signals/system_signs.h"
 #include "signals/tanki_signals.h"
 #include "state/main_state.h"
+#include "state/sim_grids.h"
 #include "state/tanki_sign_work.h"
 
 #include <algorithm>
@@ -105,6 +109,14 @@ std::string Trimmed(const std::string& s) {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
+// Stage 1
+
+void SystemTradeMarkStage(TSignStageArgs& args) {
+    if (KabukaData == nullptr) return;
+    DrawCheckedSigns(MainState.DispStartDno, MainState.DispEndDno, args.Chart, *KabukaData, args.IssueIndex);
+}
+
+// ---------------------------------------------------------------------------------------
 // Stage 4
 
 void OwnSignStage(TSignStageArgs& args) {
@@ -115,7 +127,7 @@ void OwnSignStage(TSignStageArgs& args) {
         return;
     if (s.SignFlags[1]) {
         CalcTankiSigns(1, 0, args.Chart, args.IssueIndex);
-        // The result chart comes with its unit.
+        DrawSimResultChart(args.IssueIndex);
         return;
     }
     if (!(s.SignFlags[0] || s.SignFlags[2] || s.SignFlags[3]) || s.AshiKind != 1) return;
@@ -126,6 +138,7 @@ void OwnSignStage(TSignStageArgs& args) {
     const uint8_t kinds[3] = {0, 2, 3};
     for (uint8_t kind : kinds)
         if (s.SignFlags[kind]) CalcTankiSigns(kind, 0, args.Chart, args.IssueIndex);
+    DrawSimResultChart(args.IssueIndex);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -156,10 +169,15 @@ bool SimulationStage(TSignStageArgs& args) {
     if (SimRunner && s.AshiDot > 0 && IsSimulationOn() && s.DispMode != 4 &&
         (s.SisuPaneMode == 0 || s.SisuPaneMode == 2) && PeriodFits() &&
         ChartKindIn({0, 3, 5, 6, 11, 12, 14, 15})) {
+        ResetTradeOutGrid();
         MainState.MacroErrorText.clear();
         const TSimAnalysCells cells = SimRunner(args);
-        // The profit curve comes with its unit (args.ProfitCurveDrawn stays clear).
-        return ShowSimulationOutcome(cells);
+        if (!ShowSimulationOutcome(cells)) return false;
+        if (!SimSummaryText(cells).empty() && MainState.mnDispSimSonekizu) {
+            DrawSimProfitCurve(false, MainState.DispStartDno + 60, MainState.DispEndDno, MainState.GraphBox.Canvas());
+            args.ProfitCurveDrawn = true;
+        }
+        return true;
     }
     if (IsSimulationOn() && MaxSisuPeriod > KabukaCount)
         Comment(MessageBlue, "シミュレーションに必要なデータ数が不足です。\r\n又は、指数パラメータの設定が大きすぎます(" +
@@ -261,7 +279,7 @@ void TankiSignStage(TSignStageArgs& args) {
         } catch (const EQuelbaFault&) {
         }
     }
-    // The result chart comes with its unit.
+    DrawSimResultChart(args.IssueIndex);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -17,6 +17,9 @@ struct TSignStageArgs {
     bool ProfitCurveDrawn = false; // set by the simulation stage
 };
 
+// System-trade marks of the checked menu items over the drawn range.
+void SystemTradeMarkStage(TSignStageArgs& args);
+
 // Own signs (weekly F1, F3, F4 and F2): the moving averages they read and their passes.
 void OwnSignStage(TSignStageArgs& args);
 

@@ -45,9 +45,9 @@ TTextGrid NewTradeOutGrid() {
 }  // namespace
 
 TTextGrid TradeOutGrid = NewTradeOutGrid();
-// Row 1 of the analysis table holds the summary of a run (columns up to 15); the result
-// table one row per trade of the editor's back-test.
-TTextGrid AnalysGrid(16, 2);
+// The analysis table: one value per row in column 1 (rows up to 15); the result table one
+// row per trade of the editor's back-test.
+TTextGrid AnalysGrid(2, 16);
 TTextGrid ResultSimGrid(11, 2);
 bool MacroEditorExists = false;
 bool UseCommaOn = false;
