@@ -3,6 +3,7 @@
 #include "chart/chart_history.h"
 #include "controls/dialog_runner.h"
 #include "controls/form_placement.h"
+#include "controls/sign_result_form.h"
 #include "controls/sisu_form.h"
 #include "controls/text_entry_dialog.h"
 #include "core/main_ini.h"
@@ -14,6 +15,7 @@
 #include "data/pack_series.h"
 #include "data/price_loader.h"
 #include "macro/biml.h"
+#include "macro/sim_macro_runner.h"
 #include "core/message_box.h"
 #include "core/today.h"
 #include "data/data_paths.h"
@@ -25,6 +27,7 @@
 #include "platform/sys_path.h"
 #include "platform/text_codec.h"
 #include "state/main_state.h"
+#include "state/sim_grids.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -108,6 +111,10 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
 
     SetMainWindowServices(this);
     MainForm = this;
+    // Simulated trading: the interpreter of the slot macros and the trade breakdown window.
+    SetSimMacroInterpreter(BiMLp1.get());
+    QuelbaSignResultForm = new TQuelbaSignResultForm(this);
+    MacroEditorExists = true;
     RunFormCreateSteps();
     MenuBar.ShowState();
 
@@ -123,6 +130,9 @@ TMainForm::~TMainForm() { FormDestroy(); }
 
 void TMainForm::FormDestroy() {
     MainState.FormDestroying = true;
+    MacroEditorExists = false;
+    SetSimMacroInterpreter(nullptr);
+    QuelbaSignResultForm = nullptr;
     try {
         SaveWindowPlacement(this, "MainForm");
     } catch (...) {
