@@ -12,6 +12,7 @@
 #include "indicators/kabuka_ido.h"
 #include "platform/faults.h"
 #include "platform/message_handler.h"
+#include "macro/sim_macro_runner.h"
 #include "signals/sign_engine.h"
 #include "signals/sim_profit_curve.h"
 #include "signals/sim_result_chart.h"
@@ -19,6 +20,7 @@
 #include "signals/tanki_signals.h"
 #include "state/main_state.h"
 #include "state/sim_grids.h"
+#include "state/sisu_series.h"
 #include "state/tanki_sign_work.h"
 
 #include <algorithm>
@@ -164,14 +166,34 @@ bool ShowSimulationOutcome(const TSimAnalysCells& cells) {
 
 void SetSimulationRunner(TSimulationRunner runner) { SimRunner = std::move(runner); }
 
+TSimAnalysCells RunSimulationSlots(TSignStageArgs& args) {
+    const bool on[5] = {Settings.SgnUser1Flag, Settings.SgnUser2Flag, Settings.SgnUser3Flag, Settings.SgnUser4Flag,
+                        Settings.SgnUser5Flag};
+    for (int32_t k = 1; k <= 5; ++k) {
+        if (!on[k - 1] || UserSisuData == nullptr) continue;
+        TSisuSeries* s = &UserSisuData[UserSisuSlot(k, 1)];
+        RunSimMacro(k, 0, args.Chart, args.IssueIndex, s, s + 1, s + 2, s + 3, s + 4);
+    }
+    // The analysis cells are filled by the macro editor's analysis; read as it left them.
+    TSimAnalysCells cells;
+    cells.Wins = AnalysGrid.At(1, 2);
+    cells.Losses = AnalysGrid.At(1, 3);
+    cells.WinRate = AnalysGrid.At(1, 5);
+    cells.Total = AnalysGrid.At(1, 6);
+    cells.Profit = AnalysGrid.At(1, 7);
+    cells.Loss = AnalysGrid.At(1, 8);
+    cells.MaxDrawdown = AnalysGrid.At(1, 15);
+    return cells;
+}
+
 bool SimulationStage(TSignStageArgs& args) {
     const TSettingsRec& s = Settings;
-    if (SimRunner && s.AshiDot > 0 && IsSimulationOn() && s.DispMode != 4 &&
+    if ((SimRunner || MacroEditorExists) && s.AshiDot > 0 && IsSimulationOn() && s.DispMode != 4 &&
         (s.SisuPaneMode == 0 || s.SisuPaneMode == 2) && PeriodFits() &&
         ChartKindIn({0, 3, 5, 6, 11, 12, 14, 15})) {
         ResetTradeOutGrid();
         MainState.MacroErrorText.clear();
-        const TSimAnalysCells cells = SimRunner(args);
+        const TSimAnalysCells cells = SimRunner ? SimRunner(args) : RunSimulationSlots(args);
         if (!ShowSimulationOutcome(cells)) return false;
         if (!SimSummaryText(cells).empty() && MainState.mnDispSimSonekizu) {
             DrawSimProfitCurve(false, MainState.DispStartDno + 60, MainState.DispEndDno, MainState.GraphBox.Canvas());
