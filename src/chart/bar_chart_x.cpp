@@ -31,13 +31,14 @@ int32_t FindBarByDateText(const std::string& raw) {
         const uint8_t kind = Settings.AshiKind;
         if (kind > 2) return 0;
         const int32_t last = std::min<int64_t>(MaxBarCount, static_cast<int64_t>(KabukaCount) + 5);
+        const std::string_view t(text);
         for (int32_t i = 1; i <= last; ++i) {
-            const std::string date(KabukaData->Rec[i].Date.View());
+            const std::string_view date = KabukaData->Rec[i].Date.View();
             if (kind == 0) {
-                if (date == text) return i;
+                if (date == t) return i;
             } else if (i >= 2) {
-                const std::string before(KabukaData->Rec[i - 1].Date.View());
-                if (!before.empty() && before <= text && text <= date) return i;
+                const std::string_view before = KabukaData->Rec[i - 1].Date.View();
+                if (!before.empty() && before <= t && t <= date) return i;
             }
         }
     } catch (const EQuelbaFault&) {

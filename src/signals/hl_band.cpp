@@ -89,11 +89,14 @@ int32_t DrawSignalMarks(int32_t startDno, int32_t endDno, TSisuSeries& hi, TSisu
         const bool turns = Settings.SisuTenkanFlag && Settings.HLBandFlag;
         int32_t x = MainState.ChartRect.Left + RoundHalfAway(static_cast<long double>(CandleDotWidth()) * MainState.ScaleX);
         int32_t px = 0, pHi = 0, pLo = 0, pMid = 0;
+        // The side of the last open trade changes only with a booking of this pass.
+        uint8_t open = FindOpenTrade(0);
         auto book = [&](int32_t i, uint8_t kind, const char* mark) {
             // A booking at the next open needs a real next bar.
             if (i + 1 > lastReal) return;
             RecordSimTrade(i + 1, 20, bars.Rec[i + 1].Open, kind, mark);
             result = kind == SimBuyDoten ? 1 : 2;
+            open = FindOpenTrade(0);
         };
         for (int32_t i = std::max(startDno, 1); i <= endDno; ++i) {
             if (bars.Rec[i].Open != 0) {
@@ -115,7 +118,6 @@ int32_t DrawSignalMarks(int32_t startDno, int32_t endDno, TSisuSeries& hi, TSisu
                         book(i, SimSellDoten, "S");
                 }
                 if (i > 1) {
-                    const uint8_t open = FindOpenTrade(0);
                     if (open == 1 && lo.Value[i - 1] > lo.Value[i])
                         book(i, SimSellDoten, "S");
                     else if (open == 2 && hi.Value[i - 1] < hi.Value[i])

@@ -39,6 +39,21 @@ void CentredText(TCanvas& c, int x, int top, const std::string& text) { c.TextOu
 
 int32_t Round(double v) { return RoundHalfAway(v); }
 
+// Whether row r's entry date lies among the bars: its entry bar (column 11) is tried first,
+// which spares a search through all bars for every row.
+bool EntryBarFound(int32_t r) {
+    const std::string& date = TradeOutGrid.At(1, r);
+    const int32_t bar = TextToInt(TradeOutGrid.At(11, r));
+    if (KabukaData != nullptr && bar >= 1 && bar <= MaxBarCount) {
+        const std::string_view d = KabukaData->Rec[bar].Date.View();
+        const std::string_view t = TrimBlanks(date);
+        if (d.size() == 6 && t.size() == 8 && t.substr(0, 2) == d.substr(0, 2) && t.substr(3, 2) == d.substr(2, 2) &&
+            t.substr(6, 2) == d.substr(4, 2))
+            return true;
+    }
+    return FindBarByDateText(date) != 0;
+}
+
 }  // namespace
 
 int32_t SimProfitValueStep(double r) {
@@ -141,7 +156,7 @@ void DrawSimProfitCurve(bool toEditor, int32_t startDno, int32_t endDno, TCanvas
         double x = Left;
         int32_t px = Left, py = y0;
         for (int32_t r = 1; r <= lastRow; ++r) {
-            if (!Filled(10, r) || FindBarByDateText(TradeOutGrid.At(1, r)) == 0) continue;
+            if (!Filled(10, r) || !EntryBarFound(r)) continue;
             x += step;
             const double v = TextToFloat(TradeOutGrid.At(10, r));
             const int32_t ny = v > 0 ? y0 - Round(v * k) : v < 0 ? y0 + Round(-v * k) : y0;

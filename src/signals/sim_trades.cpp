@@ -82,10 +82,11 @@ void RecordSimTrade(int32_t dno, int32_t markY, float price, uint8_t kind, const
         const bool buys = ClosesBuys(kind), sells = ClosesSells(kind);
         if (buys || sells) {
             for (int32_t r = std::min(g.Row, g.RowCount() - 1); r >= 1; --r) {
+                // Closed rows, the most of a long list, are passed over on their exit date.
+                if (!Trimmed(5, r).empty() || !Trimmed(6, r).empty() || Trimmed(3, r).empty()) continue;
                 const std::string_view side = Trimmed(2, r);
                 const bool isBuy = side == "買", isSell = side == "売";
                 if (!((buys && isBuy) || (sells && isSell))) continue;
-                if (Trimmed(3, r).empty() || !Trimmed(5, r).empty() || !Trimmed(6, r).empty()) continue;
                 g.Cell(4, r) = isBuy ? " 売" : " 買";
                 g.Cell(5, r) = date;
                 g.Cell(6, r) = PriceText(price);
@@ -121,8 +122,8 @@ uint8_t FindOpenTrade(int32_t n, float& price, int32_t& entryDno) {
     for (int32_t r = TradeOutGrid.RowCount() - 1; r >= 1; --r) {
         if (Trimmed(0, r).empty()) continue;
         const std::string_view side = Trimmed(2, r);
-        if (Number(3, r) == 0 || Number(6, r) != 0) continue;
         if (side != "買" && side != "売") continue;
+        if ((!Trimmed(6, r).empty() && Number(6, r) != 0) || Number(3, r) == 0) continue;
         result = side == "買" ? 1 : 2;
         price = Number(3, r);
         entryDno = TextToInt(TradeOutGrid.At(11, r));
