@@ -22,10 +22,15 @@ class SystemSignsTest : public SignFixture {
 public:
     void SetUp() override {
         SignFixture::SetUp();
+        periods_ = SisuPeriodTable;
         ResetTradeOutGrid();
         Settings.DispMode = 8;
         Settings.SimTesuryo = 0;
         MainState.ChartBox.SetSize(300, 200);
+    }
+    void TearDown() override {
+        SisuPeriodTable = periods_;
+        SignFixture::TearDown();
     }
     // Bars 1..n with the given highs and lows; open and close halfway.
     static void Bars(const std::vector<float>& highs, const std::vector<float>& lows) {
@@ -44,6 +49,9 @@ public:
         KabukaCount = n;
     }
     static std::string Cell(int32_t col, int32_t row) { return std::string(TrimBlanks(TradeOutGrid.At(col, row))); }
+
+private:
+    TSisuPeriodTable periods_{};
 };
 
 TEST_F(SystemSignsTest, HlBandValuesAndNoStaleBarsBeforeThePeriod) {
@@ -163,6 +171,64 @@ TEST_F(SystemSignsTest, BarWindows) {
     EXPECT_DOUBLE_EQ(b.Up2, 5);
     EXPECT_DOUBLE_EQ(b.Dn1, 2);
     EXPECT_EQ(CalcBollingerBands(*KabukaData, 3, 3, 1, 2, 3).Mid, 0);
+}
+
+}  // namespace
+
+namespace {
+
+class OscillatorSignsTest : public SystemSignsTest {
+public:
+    void SetUp() override {
+        SystemSignsTest::SetUp();
+        AllocateSisuSeries();
+        ASSERT_NE(SumSisuSeries, nullptr);
+        SumSisuSeries->Clear();
+        std::vector<float> closes;
+        for (int i = 1; i <= 60; ++i) closes.push_back(100.0f + i);
+        Closes(closes);
+    }
+};
+
+TEST_F(OscillatorSignsTest, TripleMomentumSeriesAndDefaults) {
+    Settings.TripleMomentum[1] = Settings.TripleMomentum[2] = Settings.TripleMomentum[3] = 0;
+    DrawTripleMomentum(1, 60, &MainState.ChartBox.Canvas(), *KabukaData, 6);
+    EXPECT_EQ(Settings.TripleMomentum[1], 5);
+    EXPECT_EQ(Settings.TripleMomentum[2], 15);
+    EXPECT_EQ(Settings.TripleMomentum[3], 25);
+    // 100 x ((C - C[i-5]) + (C - C[i-15]) + (C - C[i-25])) / C[i-5] = 4,500 / 135 at bar 40.
+    EXPECT_NEAR(SumSisuSeries->Value[40], 4500.0f / 135.0f, 1e-3);
+    EXPECT_EQ(SumSisuSeries->Value[25], 0);
+}
+
+TEST_F(OscillatorSignsTest, CompositeSeriesDividedAndSmoothed) {
+    for (int32_t i = 1; i <= 60; ++i) SumSisuSeries->Value[i] = static_cast<float>(i % 2 ? 10 : 20);
+    Settings.SimMaxDispSumSisu = 0;
+    DrawSumSisuSign(1, 60, &MainState.ChartBox.Canvas(), *KabukaData, 6);
+    EXPECT_EQ(SumSisuSeries->Value[7], 10) << "no divisor: nothing";
+    Settings.SimMaxDispSumSisu = 2;
+    SisuPeriodTable.SumSisuHeikatu = 2;
+    DrawSumSisuSign(1, 60, &MainState.ChartBox.Canvas(), *KabukaData, 6);
+    EXPECT_EQ(SumSisuSeries->Value[2], 0);  // before start + n
+    EXPECT_FLOAT_EQ(SumSisuSeries->Value[7], 7.5f);  // (10 + 5) / 2 after halving
+}
+
+TEST_F(OscillatorSignsTest, CompositeTurnsBookAtTheNextOpen) {
+    Settings.DispSumSisuFlag = true;
+    Settings.DispSumSisuMarkFlag = true;
+    Settings.SisuMarkPara2[24] = 2;   // buy level
+    Settings.SisuMarkPara1[24] = 50;  // sell level
+    const float v[8] = {9, 8, 7, 5, 3, 1, 2, 4};  // bars 30..37: the turn up at bar 36
+    for (int k = 0; k < 8; ++k) SumSisuSeries->Value[30 + k] = v[k];
+    TOscillatorLine line;
+    line.BarWidth = 6;
+    line.EndDno = 40;
+    line.StartDno = 30;
+    line.Scale = 1;
+    DrawOscillatorSign(line, MainState.ChartBox.Canvas(), *SumSisuSeries, *KabukaData);
+    EXPECT_EQ(TradeOutGrid.Row, 1);
+    EXPECT_EQ(Cell(2, 1), "買");
+    EXPECT_EQ(Cell(11, 1), "37");
 }
 
 }  // namespace
