@@ -145,7 +145,8 @@ void DrawTripleMomentum(int32_t startDno, int32_t endDno, TCanvas* canvas, const
     v.Clear();
     endDno = std::min(endDno, MaxBarCount);
     double maxV = 0, minV = 2147483648.0;
-    for (int32_t i = std::max(startDno, 1) + p3; i <= endDno; ++i) {
+    // Periods out of their usual order must not reach before bar 1.
+    for (int32_t i = std::max(startDno, 1) + std::max({p1, p2, p3}); i <= endDno; ++i) {
         const float c = bars.Rec[i].Close, c1 = bars.Rec[i - p1].Close;
         if (c1 == 0) continue;
         v.Value[i] = 100.0f * ((c - c1) + (c - bars.Rec[i - p2].Close) + (c - bars.Rec[i - p3].Close)) / c1;

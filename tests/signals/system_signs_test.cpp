@@ -199,6 +199,11 @@ TEST_F(OscillatorSignsTest, TripleMomentumSeriesAndDefaults) {
     // 100 x ((C - C[i-5]) + (C - C[i-15]) + (C - C[i-25])) / C[i-5] = 4,500 / 135 at bar 40.
     EXPECT_NEAR(SumSisuSeries->Value[40], 4500.0f / 135.0f, 1e-3);
     EXPECT_EQ(SumSisuSeries->Value[25], 0);
+    // A first period longer than the third starts where all three reach back.
+    Settings.TripleMomentum[1] = 40;
+    DrawTripleMomentum(1, 60, &MainState.ChartBox.Canvas(), *KabukaData, 6);
+    EXPECT_EQ(SumSisuSeries->Value[40], 0);
+    EXPECT_NEAR(SumSisuSeries->Value[41], 100.0f * (40 + 15 + 25) / 101.0f, 1e-3);
 }
 
 TEST_F(OscillatorSignsTest, CompositeSeriesDividedAndSmoothed) {
