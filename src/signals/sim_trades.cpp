@@ -14,6 +14,8 @@
 #include "state/main_state.h"
 #include "state/sim_grids.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr uint8_t ciAshiUp = 13;  // clashiup
