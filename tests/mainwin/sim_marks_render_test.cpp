@@ -10,6 +10,7 @@
 #include "mainwin/main_form.h"
 #include "signals/sim_trades.h"
 #include "state/hl_band_series.h"
+#include "state/sisu_series.h"
 #include "state/main_state.h"
 #include "state/sim_grids.h"
 
@@ -76,6 +77,44 @@ TEST_F(SimMarksRender, HlBandLinesMarksAndProfitCurve) {
     MacroEditorExists = false;
     ResetTradeOutGrid();
     SisuPeriodTable = savedPeriods;
+    Settings = saved;
+}
+
+}  // namespace
+
+namespace {
+
+// The other systems for every user on the same chart: the moving-average cross books its
+// trades, the unified sign and the triple momentum draw their marks and line.
+TEST_F(SimMarksRender, CrossUnifiedAndTripleMomentum) {
+    const TSettingsRec saved = Settings;
+    TSampleDataInfo info;
+    std::string error;
+    InitMainState();
+    ASSERT_TRUE(BuildSampleProgramFolder(Program(), info, error)) << error;
+    Settings = TSettingsRec{};
+    {
+        TMainForm form;
+        form.LoadStartIssue();
+        MacroEditorExists = true;
+        Settings.DispCrossIdoHeikinFlag = true;
+        Settings.CrossIdoHeikin[1] = 5;
+        Settings.CrossIdoHeikin[2] = 20;
+        Settings.UnifySign = "11111111";
+        MainState.mnUnifySign = true;
+        MainState.mnTripleMomentum = true;
+        form.resize(1000, 700);
+        form.show();
+        QApplication::processEvents();
+        form.grab();
+        if (const char* dir = std::getenv("QUELBA_SHOT_DIR"))
+            MainState.ChartBox.SaveToFile(std::string(dir) + "/systems_chart.png");
+        EXPECT_GT(TradeOutGrid.Row, 0);
+        EXPECT_NE(SumSisuSeries->Value[MainState.DispEndDno], 0);
+        form.close();
+    }
+    MacroEditorExists = false;
+    ResetTradeOutGrid();
     Settings = saved;
 }
 
