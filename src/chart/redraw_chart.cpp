@@ -32,6 +32,7 @@
 #include "indicators/sisu_kinds.h"
 #include "platform/faults.h"
 #include "signals/sign_trades.h"
+#include "state/sim_grids.h"
 #include "state/kaso_trade.h"
 #include "state/line_table.h"
 #include "state/main_state.h"
@@ -538,8 +539,8 @@ bool SignStages(TRedrawPass& pass) {
     args.DotWidth = pass.DotWidth;
     args.Chart = ChartCanvases.Chart;
     args.Sisu = ChartCanvases.Sisu;
-    // System-trade marks, Chugen-sen, 3-point charge and turn arrows come with their drawers.
-    Stage(TRedrawStage::SystemTradeMarks, [&] { return TStep::Next; });
+    // Chugen-sen, 3-point charge and turn arrows come with their drawers.
+    Stage(TRedrawStage::SystemTradeMarks, [&] { SystemTradeMarkStage(args); return TStep::Next; });
     Stage(TRedrawStage::Chugensen, [&] { return TStep::Next; });
     Stage(TRedrawStage::ThreePointCharge, [&] { return TStep::Next; });
     Stage(TRedrawStage::OwnSigns, [&] { OwnSignStage(args); return TStep::Next; });
@@ -589,7 +590,11 @@ bool DrawingStages(TRedrawPass& pass) {
     Stage(TRedrawStage::DataBook, [&] { return TStep::Next; });
     Stage(TRedrawStage::SuppressFlags, [&] { RememberFlags(pass); return TStep::Next; });
     // The result grid is cleared with the result chart.
-    Stage(TRedrawStage::SimResults, [&] { ClearSimResults(); return TStep::Next; });
+    Stage(TRedrawStage::SimResults, [&] {
+        ClearSimResults();
+        ResetTradeOutGrid();
+        return TStep::Next;
+    });
     Stage(TRedrawStage::Switches, [&] { Switches(pass); return TStep::Next; });
     Stage(TRedrawStage::Overlays, [&] { Overlays(pass); return TStep::Next; });
     Stage(TRedrawStage::Impulse, [&] { Impulse(pass); return TStep::Next; });

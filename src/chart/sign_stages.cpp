@@ -12,9 +12,15 @@
 #include "indicators/kabuka_ido.h"
 #include "platform/faults.h"
 #include "platform/message_handler.h"
+#include "macro/sim_macro_runner.h"
 #include "signals/sign_engine.h"
+#include "signals/sim_profit_curve.h"
+#include "signals/sim_result_chart.h"
+#include "signals/system_signs.h"
 #include "signals/tanki_signals.h"
 #include "state/main_state.h"
+#include "state/sim_grids.h"
+#include "state/sisu_series.h"
 #include "state/tanki_sign_work.h"
 
 #include <algorithm>
@@ -105,6 +111,14 @@ std::string Trimmed(const std::string& s) {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
+// Stage 1
+
+void SystemTradeMarkStage(TSignStageArgs& args) {
+    if (KabukaData == nullptr) return;
+    DrawCheckedSigns(MainState.DispStartDno, MainState.DispEndDno, args.Chart, *KabukaData, args.IssueIndex);
+}
+
+// ---------------------------------------------------------------------------------------
 // Stage 4
 
 void OwnSignStage(TSignStageArgs& args) {
@@ -115,7 +129,7 @@ void OwnSignStage(TSignStageArgs& args) {
         return;
     if (s.SignFlags[1]) {
         CalcTankiSigns(1, 0, args.Chart, args.IssueIndex);
-        // The result chart comes with its unit.
+        DrawSimResultChart(args.IssueIndex);
         return;
     }
     if (!(s.SignFlags[0] || s.SignFlags[2] || s.SignFlags[3]) || s.AshiKind != 1) return;
@@ -126,6 +140,7 @@ void OwnSignStage(TSignStageArgs& args) {
     const uint8_t kinds[3] = {0, 2, 3};
     for (uint8_t kind : kinds)
         if (s.SignFlags[kind]) CalcTankiSigns(kind, 0, args.Chart, args.IssueIndex);
+    DrawSimResultChart(args.IssueIndex);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -151,15 +166,40 @@ bool ShowSimulationOutcome(const TSimAnalysCells& cells) {
 
 void SetSimulationRunner(TSimulationRunner runner) { SimRunner = std::move(runner); }
 
+TSimAnalysCells RunSimulationSlots(TSignStageArgs& args) {
+    const bool on[5] = {Settings.SgnUser1Flag, Settings.SgnUser2Flag, Settings.SgnUser3Flag, Settings.SgnUser4Flag,
+                        Settings.SgnUser5Flag};
+    for (int32_t k = 1; k <= 5; ++k) {
+        if (!on[k - 1] || UserSisuData == nullptr) continue;
+        TSisuSeries* s = &UserSisuData[UserSisuSlot(k, 1)];
+        RunSimMacro(k, 0, args.Chart, args.IssueIndex, s, s + 1, s + 2, s + 3, s + 4);
+    }
+    // The analysis cells are filled by the macro editor's analysis; read as it left them.
+    TSimAnalysCells cells;
+    cells.Wins = AnalysGrid.At(1, 2);
+    cells.Losses = AnalysGrid.At(1, 3);
+    cells.WinRate = AnalysGrid.At(1, 5);
+    cells.Total = AnalysGrid.At(1, 6);
+    cells.Profit = AnalysGrid.At(1, 7);
+    cells.Loss = AnalysGrid.At(1, 8);
+    cells.MaxDrawdown = AnalysGrid.At(1, 15);
+    return cells;
+}
+
 bool SimulationStage(TSignStageArgs& args) {
     const TSettingsRec& s = Settings;
-    if (SimRunner && s.AshiDot > 0 && IsSimulationOn() && s.DispMode != 4 &&
+    if ((SimRunner || MacroEditorExists) && s.AshiDot > 0 && IsSimulationOn() && s.DispMode != 4 &&
         (s.SisuPaneMode == 0 || s.SisuPaneMode == 2) && PeriodFits() &&
         ChartKindIn({0, 3, 5, 6, 11, 12, 14, 15})) {
+        ResetTradeOutGrid();
         MainState.MacroErrorText.clear();
-        const TSimAnalysCells cells = SimRunner(args);
-        // The profit curve comes with its unit (args.ProfitCurveDrawn stays clear).
-        return ShowSimulationOutcome(cells);
+        const TSimAnalysCells cells = SimRunner ? SimRunner(args) : RunSimulationSlots(args);
+        if (!ShowSimulationOutcome(cells)) return false;
+        if (!SimSummaryText(cells).empty() && MainState.mnDispSimSonekizu) {
+            DrawSimProfitCurve(false, MainState.DispStartDno + 60, MainState.DispEndDno, MainState.GraphBox.Canvas());
+            args.ProfitCurveDrawn = true;
+        }
+        return true;
     }
     if (IsSimulationOn() && MaxSisuPeriod > KabukaCount)
         Comment(MessageBlue, "シミュレーションに必要なデータ数が不足です。\r\n又は、指数パラメータの設定が大きすぎます(" +
@@ -261,7 +301,7 @@ void TankiSignStage(TSignStageArgs& args) {
         } catch (const EQuelbaFault&) {
         }
     }
-    // The result chart comes with its unit.
+    DrawSimResultChart(args.IssueIndex);
 }
 
 // ---------------------------------------------------------------------------------------

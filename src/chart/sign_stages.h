@@ -17,6 +17,9 @@ struct TSignStageArgs {
     bool ProfitCurveDrawn = false; // set by the simulation stage
 };
 
+// System-trade marks of the checked menu items over the drawn range.
+void SystemTradeMarkStage(TSignStageArgs& args);
+
 // Own signs (weekly F1, F3, F4 and F2): the moving averages they read and their passes.
 void OwnSignStage(TSignStageArgs& args);
 
@@ -36,10 +39,13 @@ std::string SimSummaryText(const TSimAnalysCells& cells);
 // ends the redraw (false); else the summary, when there is one, in red.
 bool ShowSimulationOutcome(const TSimAnalysCells& cells);
 // The simulation run of the user-chart window: empties its result grid, runs the macros
-// of the checked slots and fills the analysis grid, whose row-1 cells it returns. Set
-// while that window exists; an empty runner means there is none.
+// of the checked slots and fills the analysis grid, whose row-1 cells it returns. Tests
+// set their own; without one, RunSimulationSlots serves while the macro editor exists.
 using TSimulationRunner = std::function<TSimAnalysCells(TSignStageArgs& args)>;
 void SetSimulationRunner(TSimulationRunner runner);
+// The macros of the checked simulation slots A..E on the five series of their user
+// indicator; the analysis cells as they stand afterwards.
+TSimAnalysCells RunSimulationSlots(TSignStageArgs& args);
 // Simulation stage; false when the redraw is to end at once.
 bool SimulationStage(TSignStageArgs& args);
 

@@ -4,6 +4,7 @@
 #include "chart/show_meigara_chart.h"
 #include "controls/dialog_runner.h"
 #include "controls/form_placement.h"
+#include "controls/sign_result_form.h"
 #include "controls/sisu_form.h"
 #include "controls/text_entry_dialog.h"
 #include "core/main_ini.h"
@@ -17,6 +18,7 @@
 #include "macro/biml.h"
 #include "macro/chartlib/chart_data_exchange.h"
 #include "macro/chartlib/kabu_functions.h"
+#include "macro/sim_macro_runner.h"
 #include "core/message_box.h"
 #include "core/today.h"
 #include "data/data_paths.h"
@@ -30,6 +32,7 @@
 #include "platform/sys_path.h"
 #include "platform/text_codec.h"
 #include "state/main_state.h"
+#include "state/sim_grids.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -112,6 +115,10 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
         RegisterInitFinalFunctions(*BiMLp1);
     } catch (...) {
     }
+    // Simulated trading: the interpreter of the slot macros and the trade breakdown window.
+    SetSimMacroInterpreter(BiMLp1.get());
+    QuelbaSignResultForm = new TQuelbaSignResultForm(this);
+    MacroEditorExists = true;
     RunFormCreateSteps();
     MenuBar.ShowState();
 
@@ -127,6 +134,9 @@ TMainForm::~TMainForm() { FormDestroy(); }
 
 void TMainForm::FormDestroy() {
     MainState.FormDestroying = true;
+    MacroEditorExists = false;
+    SetSimMacroInterpreter(nullptr);
+    QuelbaSignResultForm = nullptr;
     try {
         SaveWindowPlacement(this, "MainForm");
     } catch (...) {

@@ -1,6 +1,7 @@
 #include "signals/sign_trades.h"
 
 #include "state/main_state.h"
+#include "state/sim_grids.h"
 
 #include <cstring>
 
@@ -12,4 +13,8 @@ void ClearSimResults() {
     SignTradeNo = 1;
     // The whole block, stacks included; its tables are zero-filled in place.
     MainState.MacroRunState = TMacroRunState{};
+    if (MacroEditorExists) {
+        for (int32_t r = 0; r < AnalysGrid.RowCount(); ++r) AnalysGrid.Cell(1, r).clear();
+        ResultSimGrid.ClearRows(1);
+    }
 }

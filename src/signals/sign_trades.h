@@ -33,6 +33,7 @@ struct TSignTradeTable {
 extern TSignTradeTable SignTradeTable;
 extern int32_t SignTradeNo;
 
-// The table part of clearing the simulation results: the trade table zeroed, SignTradeNo 1,
-// the position stacks of MainState.MacroRunState zeroed.
+// Clears the simulation results: the trade table zeroed, SignTradeNo 1, the position stacks
+// of MainState.MacroRunState zeroed and, while the macro editor exists, column 1 of its
+// analysis table and rows 1 on of its result table emptied.
 void ClearSimResults();

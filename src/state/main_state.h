@@ -134,6 +134,9 @@ struct TMacroRunState {
     TZeroBlock<float, 12001> EmaxSeries;
     int32_t SimMeigaraIndex = 0;     // the issue a macro search or back-test works on
     bool PrecalcRequest = false;     // ReadKabuData asks Ref to compute the named series first
+    // Simulation macros: line widths 1..5 and the final close of every open trade.
+    int32_t SisuWidth[6] = {};
+    bool TejimaiAll = false;
 };
 
 // Captions of the nine menu items that name one watch list, after the items of list A.
@@ -429,6 +432,12 @@ struct TMainState {
     bool mnMemoriYobine = false, mnKakugen = false, mnReverse = false;
     std::string mnKagiAshiNehabaCaption, mnKagiAshiRituCaption, mnNeriAshiNehabaCaption;
     std::string mnNeriAshiRituCaption, mnSinneAshiNumCaption, mnSetHeikinAshiCaption;
+    // Simulated trading: the system-trade mark menu items (with mnHLBand1, mnUnifySign and
+    // mnDispSimSonekizu above), and the first "FUNCTION" line of the checked simulation
+    // macro (0 = none).
+    bool mnTripleMomentum = false;
+    bool mnSumSisu = false;
+    int32_t FirstFunctionLine = 0;
     // Multi-issue display: panels 1..10000.
     TZeroBlock<TWidePanelRec, WidePanelCapacity + 1> WidePanel;
     // Numbered commands: check marks and button states they set.

@@ -5,8 +5,11 @@
 #include "chart_fixture.h"
 #include "core/main_ini.h"
 #include "indicators/dmi.h"
+#include "macro/biml.h"
+#include "macro/sim_macro_runner.h"
 #include "platform/message_handler.h"
 #include "signals/sign_engine.h"
+#include "state/sim_grids.h"
 #include "state/tanki_sign_work.h"
 
 #include <QTemporaryDir>
@@ -235,6 +238,31 @@ TEST_F(SignStagesTest, MacroErrorOfTheSimulationEndsTheRedraw) {
     EXPECT_EQ(MainState.CommentPanel.Font.Color, 0xFF0000);
     ASSERT_FALSE(trace.empty());
     EXPECT_EQ(trace.back(), TRedrawStage::Simulations);
+}
+
+// With the macro editor and no runner of a test, the stage runs the checked slots' macros
+// itself: a macro that fails ends the redraw with its message.
+TEST_F(SignStagesTest, CheckedSlotMacrosRunOnTheInterpreter) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    {
+        std::ofstream out(dir.path().toStdString() + "/jokenB.sim", std::ios::binary);
+        out << "var a;\nbegin\na := nosuchname(1);\nend;\n";
+    }
+    Settings.DataDir = dir.path().toStdString();
+    Settings.SgnUser2Flag = true;
+    MainState.mnSGNUser[2] = true;
+    TBiMLp biml;
+    SetSimMacroInterpreter(&biml);
+    MacroEditorExists = true;
+    TSignStageArgs args;
+    args.IssueIndex = 1;
+    EXPECT_FALSE(SimulationStage(args));
+    EXPECT_FALSE(MainState.MacroErrorText.empty());
+    EXPECT_NE(MainState.CommentPanel.Text.find(MainState.MacroErrorText), std::string::npos);
+    EXPECT_EQ(MainState.MacroText.Get(2), "FOR DNO:=STARTDNO TO ENDDNO DO BEGIN");
+    MacroEditorExists = false;
+    SetSimMacroInterpreter(nullptr);
 }
 
 TEST_F(SignStagesTest, LinkQuestionsOnlyWhenTheFileExistsAndAskedOnce) {

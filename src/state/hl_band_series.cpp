@@ -1,0 +1,4 @@
+#include "state/hl_band_series.h"
+
+TSisuSeries HLBandHigh = {};
+TSisuSeries HLBandLow = {};
