@@ -288,8 +288,19 @@ bool TCanvas::Begin() {
     if (!painter_.begin(device_)) return false;
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    if (clip_) painter_.setClipRect(*clip_);
     ForgetPainterState();
     return true;
+}
+
+void TCanvas::SetClipRect(const TRect& r) {
+    clip_ = QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1));
+    if (painter_.isActive()) painter_.setClipRect(*clip_);
+}
+
+void TCanvas::ResetClip() {
+    clip_.reset();
+    if (painter_.isActive()) painter_.setClipping(false);
 }
 
 void TCanvas::EndPaint() {
@@ -437,6 +448,7 @@ void TCanvas::Render(double left, double top, double right, double bottom, bool 
     QRectF bounds(QPointF(std::floor(left - margin), std::floor(top - margin)),
                   QPointF(std::ceil(right + margin), std::ceil(bottom + margin)));
     QRect area = bounds.toAlignedRect().intersected(image_->rect());
+    if (clip_) area = area.intersected(*clip_);
     if (area.isEmpty()) return;
     if (layer_.size() != image_->size())
         layer_ = QImage(image_->size(), QImage::Format_ARGB32_Premultiplied);
@@ -475,7 +487,7 @@ void TCanvas::CompositeLayer(const QRect& area, TPenMode mode) {
 void TCanvas::FillSolid(const QRect& rect, const QColor& color) {
     // Straight into a 32-bit image when the painter clips nothing (the raster engine
     // writes into the image directly too, so the two never disagree).
-    if (image_ && Is32Bit(*image_) && !(painter_.isActive() && painter_.hasClipping())) {
+    if (image_ && Is32Bit(*image_) && !clip_ && !(painter_.isActive() && painter_.hasClipping())) {
         QRect r = rect.intersected(image_->rect());
         if (r.isEmpty()) return;
         const QRgb value = color.rgb();

@@ -136,6 +136,9 @@ public:
     QImage* Image() const { return image_; }
     // Ends the painter (a later drawing call begins a new one).
     void EndPaint();
+    // Limits every later drawing to r (right and bottom edges excluded) until ResetClip.
+    void SetClipRect(const TRect& r);
+    void ResetClip();
     bool IsPainting() const { return painter_.isActive(); }
 
 private:
@@ -162,6 +165,7 @@ private:
     QImage* image_;
     int fontDpi_;
     QPainter painter_;
+    std::optional<QRect> clip_;
 
     // What the painter holds now (valid while it is active).
     PenRole painterPenRole_ = PenRole::None;
