@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr uint8_t ciAshiUp = 13;  // clashiup
-constexpr uint8_t ciAshiDn = 14;  // clashidn
 constexpr int32_t HoldingMarkY = 75;
 
 bool Placed(const TLinePoint& p) { return p.X != 0 && p.Y != 0; }
@@ -41,11 +39,6 @@ double RoundEven(double v) { return std::isfinite(v) ? std::nearbyint(v) : 0.0; 
 // Text centred on x with its top at y.
 void CentredText(TCanvas& c, int x, int y, const std::string& text) {
     c.TextOut(x - c.TextWidth(text) / 2, y, text);
-}
-
-std::string RateText(double rate) {
-    const std::string r = FloatToText1(static_cast<float>(rate));
-    return rate > 0 ? "(+" + r + "%)" : "(" + r + "%)";
 }
 
 std::string CommaText(double v) {
@@ -98,8 +91,8 @@ void DrawHoldingMark(TCanvas& c, TLineRec& r, double lastClose, THoldingSums& su
     }
     c.Font.Style = fsBold;
     c.Font.Color = GetSettingColor(profit > 0 ? ciAshiUp : ciAshiDn);
-    CentredText(c, x, y + 5, CommaText(r.PriceScale * profit));
-    CentredText(c, x, y + 18, RateText(rate));
+    CentredText(c, x, y + 5, HoldingProfitText(r.PriceScale, profit));
+    CentredText(c, x, y + 18, HoldingRateText(rate));
     c.Font.Style = 0;
 }
 
@@ -122,7 +115,7 @@ void DrawHoldingsSummary(TCanvas& c, const THoldingSums& s) {
     c.Font.Style = fsBold;
     CentredText(c, x, y, "総損益");
     CentredText(c, x, y + 15, CommaText(pl * LineTable->Lines[1].PriceScale) + "円");
-    CentredText(c, x, y + 30, RateText(pl / cost * 100.0));
+    CentredText(c, x, y + 30, HoldingRateText(pl / cost * 100.0));
     c.Font.Style = 0;
 }
 
@@ -178,6 +171,15 @@ void DrawOne(TCanvas& c, int32_t i, int32_t pitch, double lastClose, THoldingSum
 }
 
 }  // namespace
+
+std::string HoldingProfitText(int32_t priceScale, double profit) {
+    return CommaText(priceScale * profit);
+}
+
+std::string HoldingRateText(double rate) {
+    const std::string r = FloatToText1(static_cast<float>(rate));
+    return rate > 0 ? "(+" + r + "%)" : "(" + r + "%)";
+}
 
 void DrawLines(int32_t pitch) {
     if (!LineTable || Settings.ReverseChartFlag) return;

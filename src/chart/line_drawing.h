@@ -3,6 +3,7 @@
 // holding marks with the holdings summary, captioned lines) and finding the trend line
 // under a mouse point.
 #include <cstdint>
+#include <string>
 
 // Draws every record with candle pitch `pitch`. A line in the chart's background colour is
 // recoloured for good: white on a black background, grey on any other. Nothing on an
@@ -14,3 +15,8 @@ void DrawLines(int32_t pitch);
 // MainState.PenPosX/Y and LineAnchorX/Y to the two ends (LineGrabPoint for a body hit) and
 // draws the XOR selection mark there.
 bool HitTestLine(int32_t x, int32_t y, int32_t& lineNo, bool& onEnd1, bool& onEnd2, bool& onBody);
+
+// Texts of a holding mark: the profit (price multiplier x profit) with thousands
+// separators, and the rate in percent as "(+5%)" or "(-2.5%)".
+std::string HoldingProfitText(int32_t priceScale, double profit);
+std::string HoldingRateText(double rate);
