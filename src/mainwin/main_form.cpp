@@ -1,6 +1,7 @@
 #include "mainwin/main_form.h"
 
 #include "chart/chart_history.h"
+#include "chart/line_commands.h"
 #include "controls/dialog_runner.h"
 #include "controls/form_placement.h"
 #include "controls/sisu_form.h"
@@ -103,6 +104,11 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     };
     for (const auto& [name, handler] : handlers)
         connect(MenuBar.Action(QString::fromLatin1(name)), &QAction::triggered, this, handler);
+    // The item's own toggle already flipped the flag; the command flips it itself.
+    connect(MenuBar.Action(QStringLiteral("mnLineDisp")), &QAction::triggered, this, [this](bool on) {
+        MainState.mnLineDisp = !on;
+        mnLineDispClick();
+    });
     MainState.mnKasoTrade = false;
     MainState.mnJikanChartTimer = false;
 
@@ -188,7 +194,15 @@ void TMainForm::mnSetSisuClick() {
 void TMainForm::RankingUpClick(int) {}
 void TMainForm::RankingDnClick(int) {}
 
-void TMainForm::EndLineEdit() {}
+void TMainForm::EndLineEdit() {
+    EndLineEditState();
+    MenuBar.ShowState();
+}
+
+void TMainForm::mnLineDispClick() {
+    ToggleLineDisplay();
+    MenuBar.ShowState();
+}
 void TMainForm::SyncChartMenus() {}
 void TMainForm::SetGrayColorScheme() {}
 void TMainForm::ApplyMainColors() {}

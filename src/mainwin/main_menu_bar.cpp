@@ -53,6 +53,7 @@ const TItemRow kItems[] = {
      &TMainState::mnToolBarFlat, false},
     {"mnChartMenu", "mnDispKigyoGraph", "決算データのグラフ表示", &TMainState::mnDispKigyoGraph,
      false},
+    {"mnChartMenu", "mnLineDisp", "ライン表示", &TMainState::mnLineDisp, false},
     {"mnOptionMenu1", "mnKasoTrade", "仮想トレード(日足、週足)", &TMainState::mnKasoTrade, false},
     {"mnMeigaraMenu", "mnRanking", "今日のランキング(なし)", nullptr, false},
     {"mnOtherMenu", "N26", "バージョン", nullptr, false},
