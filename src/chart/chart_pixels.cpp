@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <memory>
+#include <unordered_map>
 
 namespace {
 
@@ -38,7 +40,35 @@ int32_t ChartX(int64_t bars, bool graph) {
     return PixelOrZero(x);
 }
 
+int32_t LastScannedBar() {
+    return static_cast<int32_t>(std::min<int64_t>(MaxScanBars, static_cast<int64_t>(KabukaCount) + 5));
+}
+
+// First bar of each daily date among the bars a scan would visit.
+struct TBarDateIndex {
+    int32_t Last = 0;
+    std::unordered_map<std::string_view, int32_t> First;
+};
+std::unique_ptr<TBarDateIndex>& ActiveIndex() {
+    static std::unique_ptr<TBarDateIndex> index;
+    return index;
+}
+
 }  // namespace
+
+TScopedBarDateIndex::TScopedBarDateIndex() {
+    if (ActiveIndex() || !KabukaData) return;
+    auto index = std::make_unique<TBarDateIndex>();
+    index->Last = LastScannedBar();
+    index->First.reserve(static_cast<std::size_t>(std::max(index->Last, 0)));
+    for (int32_t i = 1; i <= index->Last; ++i) index->First.emplace(BarDate(i), i);
+    ActiveIndex() = std::move(index);
+    owner_ = true;
+}
+
+TScopedBarDateIndex::~TScopedBarDateIndex() {
+    if (owner_) ActiveIndex().reset();
+}
 
 bool PriceScaleIsLog() {
     const uint8_t kind = Settings.DataKind;
@@ -90,7 +120,12 @@ int32_t FindBarByDateText(std::string_view text) {
     if (!KabukaData) return 0;
     const uint8_t ashi = Settings.AshiKind;
     if (ashi > 2) return 0;
-    const int32_t last = std::min<int64_t>(MaxScanBars, static_cast<int64_t>(KabukaCount) + 5);
+    const int32_t last = LastScannedBar();
+    const TBarDateIndex* index = ActiveIndex().get();
+    if (ashi == 0 && index && index->Last == last) {
+        const auto it = index->First.find(date);
+        return it == index->First.end() ? 0 : it->second;
+    }
     for (int32_t i = 1; i <= last; ++i) {
         if (ashi == 0) {
             if (BarDate(i) == date) return i;

@@ -27,3 +27,17 @@ int32_t XToBarOffset(int32_t x);
 
 // True when prices map to rows logarithmically.
 bool PriceScaleIsLog();
+
+// While one lives, FindBarByDateText answers daily dates from an index of the loaded bars
+// built once, instead of scanning the bars for every text (drawing many objects). The
+// bars must not change meanwhile.
+class TScopedBarDateIndex {
+public:
+    TScopedBarDateIndex();
+    ~TScopedBarDateIndex();
+    TScopedBarDateIndex(const TScopedBarDateIndex&) = delete;
+    TScopedBarDateIndex& operator=(const TScopedBarDateIndex&) = delete;
+
+private:
+    bool owner_ = false;
+};

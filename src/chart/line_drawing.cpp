@@ -193,6 +193,7 @@ void DrawLines(int32_t pitch) {
                 ? static_cast<double>(KabukaData->Rec[KabukaCount].Close)
                 : 0.0;
         THoldingSums sums;
+        const TScopedBarDateIndex dates;
         for (int32_t i = 1; i <= LineTable->Count; ++i) DrawOne(c, i, pitch, lastClose, sums);
         if (composite)
             c.ResetClip();

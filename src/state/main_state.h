@@ -411,6 +411,29 @@ struct TMainState {
     bool HigaraLengthGrab = false;
     THigaraLabel HigaraLabelTable1[HigaraLabelCapacity + 1];
     THigaraLabel HigaraLabelTable2[HigaraLabelCapacity + 1];
+    // Chart mouse work: drag scroll, the in-chart boxes being dragged, the modes the
+    // handlers test (check marks and speed buttons) and the splitter at the chart's foot.
+    int32_t ScrollDragStartX = 0;
+    bool ScrollDragMoved = false;
+    bool ScrollDragArmed = false;
+    bool PriceLabelDragging = false;
+    bool MemoDragging = false;
+    TPoint MemoGrabOffset{};
+    bool DataBoxDragging = false;
+    TPoint DataBoxGrabOffset{};
+    bool HigaraMakeNew[3] = {};  // a new set of day list 1, 2 or 3 follows the mouse
+    bool HigaraSetGrab = false;
+    bool mnPlusCursor = false;
+    bool mnDispMemoInChart = false;
+    bool mnMouseChartToClip = false;
+    bool mnMouseChartToBMPFile = false;
+    bool sbMouseSpreadBtn = false;  // "範" range zoom
+    bool sbTatiaiRateBtn = false;   // "立" day count and rate
+    bool sbStartThisPoint = false;
+    bool sbTimer = false;           // slide show button
+    bool ChartBoxCaptured = false;   // a button is held on the chart image
+    bool ChartBoxSizeCursor = false; // the chart image shows the vertical sizing cursor
+    int32_t ClientHeight = 0;        // the window's client height
 };
 
 extern TMainState MainState;
