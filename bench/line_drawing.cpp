@@ -74,7 +74,7 @@ void SetUp() {
         r.Price1 = bench_bars::WaveClose(b1);
         r.Price2 = bench_bars::WaveClose(b2);
         r.Color = 0xFF0000 + k;
-        r.Style = 1 + k % 3;
+        r.Style = 3;  // what new lines and sets are drawn with
         r.PriceScale = 1;
         r.LineLength = 200;
         if (r.Kind == 2) r.Text = "9-17-26-33-42-51";
@@ -101,5 +101,17 @@ void BM_DrawLines(benchmark::State& state) {
     state.counters["records"] = LineTable->Count;
 }
 BENCHMARK(BM_DrawLines)->Unit(benchmark::kMillisecond);
+
+// The same with the trend lines restyled: a third dashed, a third dotted.
+void BM_DrawLinesMixedStyles(benchmark::State& state) {
+    SetUp();
+    LoadLineFile(1);
+    for (int32_t k = 1; k <= 280; ++k) LineTable->Lines[k].Style = 1 + k % 3;
+    for (auto _ : state) {
+        DrawLines(2);
+        MainState.ChartBox.Canvas().EndPaint();
+    }
+}
+BENCHMARK(BM_DrawLinesMixedStyles)->Unit(benchmark::kMillisecond);
 
 }  // namespace

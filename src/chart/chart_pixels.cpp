@@ -14,6 +14,8 @@
 #include <cmath>
 #include <memory>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -44,10 +46,31 @@ int32_t LastScannedBar() {
     return static_cast<int32_t>(std::min<int64_t>(MaxScanBars, static_cast<int64_t>(KabukaCount) + 5));
 }
 
-// First bar of each daily date among the bars a scan would visit.
+// The dated bars a scan would visit, in bar order. Two-digit years turn from 99 to 00 in
+// long daily series, so dates are ordered by (turned, text), where turned marks a year
+// below the first bar's. When these keys ascend strictly a binary search finds the one bar
+// of a date; otherwise the first bar of each date is kept in a hash table.
 struct TBarDateIndex {
+    using TKey = std::pair<bool, std::string_view>;
     int32_t Last = 0;
+    std::string_view FirstYear;
+    std::vector<std::pair<TKey, int32_t>> Dated;
+    bool Ascending = true;
     std::unordered_map<std::string_view, int32_t> First;
+
+    TKey Key(std::string_view date) const { return {date.substr(0, 2) < FirstYear, date}; }
+
+    int32_t Find(std::string_view date) const {
+        if (Ascending) {
+            const TKey key = Key(date);
+            const auto it = std::lower_bound(
+                Dated.begin(), Dated.end(), key,
+                [](const std::pair<TKey, int32_t>& e, const TKey& k) { return e.first < k; });
+            return it != Dated.end() && it->first == key ? it->second : 0;
+        }
+        const auto it = First.find(date);
+        return it == First.end() ? 0 : it->second;
+    }
 };
 std::unique_ptr<TBarDateIndex>& ActiveIndex() {
     static std::unique_ptr<TBarDateIndex> index;
@@ -60,8 +83,19 @@ TScopedBarDateIndex::TScopedBarDateIndex() {
     if (ActiveIndex() || !KabukaData) return;
     auto index = std::make_unique<TBarDateIndex>();
     index->Last = LastScannedBar();
-    index->First.reserve(static_cast<std::size_t>(std::max(index->Last, 0)));
-    for (int32_t i = 1; i <= index->Last; ++i) index->First.emplace(BarDate(i), i);
+    index->Dated.reserve(static_cast<std::size_t>(std::max(index->Last, 0)));
+    for (int32_t i = 1; i <= index->Last; ++i) {
+        const std::string_view date = BarDate(i);
+        if (date.empty()) continue;  // a hole never matches a date text
+        if (index->Dated.empty()) index->FirstYear = date.substr(0, 2);
+        const TBarDateIndex::TKey key = index->Key(date);
+        if (!index->Dated.empty() && !(index->Dated.back().first < key)) index->Ascending = false;
+        index->Dated.emplace_back(key, i);
+    }
+    if (!index->Ascending) {
+        index->First.reserve(index->Dated.size());
+        for (const auto& [key, i] : index->Dated) index->First.emplace(key.second, i);
+    }
     ActiveIndex() = std::move(index);
     owner_ = true;
 }
@@ -123,8 +157,7 @@ int32_t FindBarByDateText(std::string_view text) {
     const int32_t last = LastScannedBar();
     const TBarDateIndex* index = ActiveIndex().get();
     if (ashi == 0 && index && index->Last == last) {
-        const auto it = index->First.find(date);
-        return it == index->First.end() ? 0 : it->second;
+        return index->Find(date);
     }
     for (int32_t i = 1; i <= last; ++i) {
         if (ashi == 0) {

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -121,14 +122,27 @@ void DrawEditMark(int width, TPenMode mode, TColor /*color*/, TPoint point) {
     c.Ellipse(point.X - 5, point.Y - 5, point.X + 5, point.Y + 5);
 }
 
-void DrawStrokeSegment(int x, int y, TPoint from, TPoint to, double scale, TCanvas& canvas) {
+namespace {
+
+// A stroke placed and scaled; false when a coordinate leaves the 32-bit range.
+bool PlaceStroke(int x, int y, TPoint from, TPoint to, double scale,
+                 std::pair<TPoint, TPoint>& placed) {
     const int64_t x1 = x + std::llround(from.X * scale);
     const int64_t y1 = y + std::llround(from.Y * scale);
     const int64_t x2 = x + std::llround(to.X * scale);
     const int64_t y2 = y + std::llround(to.Y * scale);
-    if (!Fits(x1) || !Fits(y1) || !Fits(x2) || !Fits(y2)) return;
-    canvas.MoveTo(static_cast<int>(x1), static_cast<int>(y1));
-    canvas.LineTo(static_cast<int>(x2), static_cast<int>(y2));
+    if (!Fits(x1) || !Fits(y1) || !Fits(x2) || !Fits(y2)) return false;
+    placed = {{static_cast<int>(x1), static_cast<int>(y1)}, {static_cast<int>(x2), static_cast<int>(y2)}};
+    return true;
+}
+
+}  // namespace
+
+void DrawStrokeSegment(int x, int y, TPoint from, TPoint to, double scale, TCanvas& canvas) {
+    std::pair<TPoint, TPoint> s;
+    if (!PlaceStroke(x, y, from, to, scale, s)) return;
+    canvas.MoveTo(s.first.X, s.first.Y);
+    canvas.LineTo(s.second.X, s.second.Y);
 }
 
 void DrawStrokeText(TPenMode mode, TCanvas& canvas, int x, const std::string& text,
@@ -138,10 +152,16 @@ void DrawStrokeText(TPenMode mode, TCanvas& canvas, int x, const std::string& te
     canvas.Pen.Mode = mode;
     const int64_t advance = std::llround(scale * 8);
     int64_t at = x;
+    // The strokes go to the canvas together (one pass in copy mode, one by one otherwise).
+    std::vector<std::pair<TPoint, TPoint>> strokes;
     for (const char ch : text) {
-        if (!Fits(at)) return;
-        for (const TStroke& s : Glyph(static_cast<unsigned char>(ch)))
-            DrawStrokeSegment(static_cast<int>(at), y, s.From, s.To, scale, canvas);
+        if (!Fits(at)) break;
+        for (const TStroke& s : Glyph(static_cast<unsigned char>(ch))) {
+            std::pair<TPoint, TPoint> placed;
+            if (PlaceStroke(static_cast<int>(at), y, s.From, s.To, scale, placed))
+                strokes.push_back(placed);
+        }
         at += advance;
     }
+    canvas.Segments(strokes);
 }

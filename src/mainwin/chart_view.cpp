@@ -1,14 +1,24 @@
 #include "mainwin/chart_view.h"
 
+#include "chart/chart_mouse.h"
 #include "chart/redraw_chart.h"
 #include "platform/text_codec.h"
 #include "state/main_state.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace {
 
 QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
+
+TChartMouseButton ButtonOf(const QMouseEvent* event) {
+    switch (event->button()) {
+    case Qt::RightButton: return TChartMouseButton::Right;
+    case Qt::MiddleButton: return TChartMouseButton::Middle;
+    default: return TChartMouseButton::Left;
+    }
+}
 
 void DrawImage(QPainter& p, const TRect& place, const TBitmap& image, bool visible) {
     if (!visible || place.Width() <= 0 || place.Height() <= 0) return;
@@ -20,6 +30,7 @@ void DrawImage(QPainter& p, const TRect& place, const TBitmap& image, bool visib
 TChartView::TChartView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(200, 150);
+    setMouseTracking(true);
 }
 
 void TChartView::ShowNow() {
@@ -53,4 +64,40 @@ void TChartView::paintEvent(QPaintEvent*) {
     DrawImage(p, places_.SisuMemoriBox, m.SisuMemoriBox, ctl.SisuMemoriBoxVisible);
     DrawImage(p, places_.SisuBox, m.SisuBox, ctl.SisuBoxVisible);
     painting_ = false;
+}
+
+bool TChartView::OnChartBox(const QPoint& at) const {
+    return ToQRect(places_.ChartBox).contains(at);
+}
+
+QPoint TChartView::ChartBoxPoint(const QPoint& at) const {
+    return at - QPoint(places_.ChartBox.Left, places_.ChartBox.Top);
+}
+
+void TChartView::mousePressEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (!OnChartBox(at)) return QWidget::mousePressEvent(event);
+    const QPoint p = ChartBoxPoint(at);
+    MainState.ChartBoxCaptured = true;
+    ChartBoxMouseDown(ButtonOf(event), p.x(), p.y());
+    ShowNow();
+}
+
+void TChartView::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (!OnChartBox(at) && !MainState.ChartBoxCaptured) return QWidget::mouseMoveEvent(event);
+    const QPoint p = ChartBoxPoint(at);
+    ChartBoxMouseMove(p.x(), p.y());
+    setCursor(MainState.ChartBoxSizeCursor ? Qt::SizeVerCursor : Qt::ArrowCursor);
+    ShowNow();
+}
+
+void TChartView::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    const bool held = MainState.ChartBoxCaptured;
+    MainState.ChartBoxCaptured = false;
+    if (!OnChartBox(at) && !held) return QWidget::mouseReleaseEvent(event);
+    const QPoint p = ChartBoxPoint(at);
+    ChartBoxMouseUp(ButtonOf(event), p.x(), p.y());
+    ShowNow();
 }

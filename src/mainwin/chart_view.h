@@ -19,14 +19,22 @@ public:
     void ShowNow();
     // Sizes the images for the view's area now.
     void Relayout();
+    // Where the images lie in the view.
+    const TChartPlaces& Places() const { return places_; }
     // Run after each redraw of a paint (the window rebuilds its history menus).
     std::function<void()> AfterRedraw;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The chart image's mouse work, in the image's pixels; the image is shown again after.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     bool painting_ = false;
     bool showOnly_ = false;
+    bool OnChartBox(const QPoint& at) const;
+    QPoint ChartBoxPoint(const QPoint& at) const;
     TChartPlaces places_;
 };

@@ -206,7 +206,10 @@ void TMainForm::mnLineDispClick() {
 void TMainForm::SyncChartMenus() {}
 void TMainForm::SetGrayColorScheme() {}
 void TMainForm::ApplyMainColors() {}
-void TMainForm::LayoutMainWindow(bool, int32_t) { ChartView->Relayout(); }
+void TMainForm::LayoutMainWindow(bool redraw, int32_t) {
+    ChartView->Relayout();
+    if (redraw) ChartView->update();
+}
 void TMainForm::RepaintMainWindow() { update(); }
 void TMainForm::RepaintCommentPanel() { ChartView->ShowNow(); }
 void TMainForm::UpdateChartImages() { ChartView->ShowNow(); }

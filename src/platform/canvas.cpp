@@ -523,6 +523,44 @@ void TCanvas::LineTo(int x, int y) {
            [&line](QPainter& p) { p.drawLine(line); });
 }
 
+void TCanvas::Segments(const std::vector<std::pair<TPoint, TPoint>>& segments) {
+    if (segments.empty()) return;
+    // Raster modes combine each segment with the picture on its own, and patterns restart
+    // per segment: those draw one by one.
+    if (!image_ || UsesLayer() || IsPatterned() || Pen.Mode == pmNop) {
+        for (const auto& [from, to] : segments) {
+            MoveTo(from.X, from.Y);
+            LineTo(to.X, to.Y);
+        }
+        return;
+    }
+    lines_.clear();
+    double left = 0, top = 0, right = 0, bottom = 0;
+    for (const auto& [from, to] : segments) {
+        if (from == to && Pen.Width <= 1) continue;
+        if (from.X == to.X || from.Y == to.Y) {  // the fills of upright lines
+            MoveTo(from.X, from.Y);
+            LineTo(to.X, to.Y);
+            continue;
+        }
+        double x1 = from.X, y1 = from.Y, x2 = to.X, y2 = to.Y;
+        if (!ClipSegment(x1, y1, x2, y2)) continue;
+        if (lines_.empty()) {
+            left = std::min(x1, x2), top = std::min(y1, y2);
+            right = std::max(x1, x2), bottom = std::max(y1, y2);
+        } else {
+            left = std::min({left, x1, x2}), top = std::min({top, y1, y2});
+            right = std::max({right, x1, x2}), bottom = std::max({bottom, y1, y2});
+        }
+        lines_.emplace_back(x1, y1, x2, y2);
+    }
+    PenPos = segments.back().second;
+    if (lines_.empty()) return;
+    Render(left, top, right, bottom, false, [this](QPainter& p) {
+        for (const QLineF& line : lines_) p.drawLine(line);
+    });
+}
+
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     x1 = ClampCoord(x1), y1 = ClampCoord(y1), x2 = ClampCoord(x2), y2 = ClampCoord(y2);
     if (x1 > x2) std::swap(x1, x2);

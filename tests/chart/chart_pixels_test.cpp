@@ -107,3 +107,33 @@ TEST_F(ChartPixelsTest, RowsGivePricesOnEveryScale) {
 }
 
 }  // namespace
+
+namespace {
+
+// While lines are drawn, daily dates are looked up in an index: it must answer exactly as
+// the scan does, on ascending dates and on dates that are not (a century turn, holes, a
+// repeated date).
+TEST_F(ChartPixelsTest, IndexedLookupsAnswerAsTheScan) {
+    std::vector<std::string> texts = {"010105", "010228", "3", "991231", "000101", "", "01/01/07"};
+    for (int i = 1; i <= KabukaCount + 6; i += 7) texts.push_back(KabukaData->Rec[i].Date.Str());
+    auto check = [&] {
+        for (const std::string& t : texts) {
+            const int32_t scanned = FindBarByDateText(t);
+            const TScopedBarDateIndex index;
+            EXPECT_EQ(FindBarByDateText(t), scanned) << t;
+        }
+    };
+    check();
+    // A series that runs from 1998 into 2001.
+    for (int i = 1; i <= 100; ++i) KabukaData->Rec[i].Date = "98" + KabukaData->Rec[i].Date.Str().substr(2);
+    for (int i = 101; i <= 200; ++i) KabukaData->Rec[i].Date = "99" + KabukaData->Rec[i].Date.Str().substr(2);
+    for (int i = 1; i <= 200; i += 9) texts.push_back(KabukaData->Rec[i].Date.Str());
+    check();
+    KabukaData->Rec[200].Date = "991231";  // out of order
+    KabukaData->Rec[300].Date = "";        // a hole
+    KabukaData->Rec[310].Date = KabukaData->Rec[305].Date.Str();
+    texts.push_back(KabukaData->Rec[305].Date.Str());
+    check();
+}
+
+}  // namespace

@@ -174,3 +174,41 @@ TEST(HigaraSetEndX, AddsEveryNumberOfTheList) {
 }
 
 }  // namespace
+
+namespace {
+
+// Drawing the strokes together gives the pixels of drawing them one by one, in every pen
+// mode and style.
+TEST(CanvasSegments, DrawAsTheSegmentsOneByOne) {
+    const std::vector<std::pair<TPoint, TPoint>> segments = {
+        {{3, 3}, {40, 3}}, {{40, 3}, {40, 30}}, {{5, 5}, {38, 29}}, {{38, 5}, {6, 28}},
+        {{10, 10}, {10, 10}}, {{20, 2}, {21, 40}}, {{-5, 15}, {60, 16}}, {{30, 30}, {2, 30}}};
+    for (TPenMode mode : {pmCopy, pmXor, pmNotXor}) {
+        for (TPenStyle style : {psSolid, psDot}) {
+            TBitmap one(50, 45);
+            TBitmap all(50, 45);
+            for (TBitmap* b : {&one, &all}) {
+                b->Canvas().Brush.Color = 0x336699;
+                b->Canvas().FillRect(0, 0, 50, 45);
+                b->Canvas().Pen.Color = 0xFF00FF;
+                b->Canvas().Pen.Mode = mode;
+                b->Canvas().Pen.Style = style;
+            }
+            for (const auto& [from, to] : segments) {
+                one.Canvas().MoveTo(from.X, from.Y);
+                one.Canvas().LineTo(to.X, to.Y);
+            }
+            all.Canvas().Segments(segments);
+            int diff = 0;
+            for (int y = 0; y < 45; ++y)
+                for (int x = 0; x < 50; ++x)
+                    if (one.Canvas().GetPixel(x, y) != all.Canvas().GetPixel(x, y)) {
+                        if (diff++ < 5) ADD_FAILURE() << x << "," << y;
+                    }
+            EXPECT_EQ(diff, 0) << static_cast<int>(mode) << " " << static_cast<int>(style);
+            EXPECT_EQ(all.Canvas().PenPos, (TPoint{2, 30}));
+        }
+    }
+}
+
+}  // namespace
