@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -40,7 +42,19 @@ std::vector<int64_t> SplitDays(const std::string& list) {
     return days;
 }
 
-int HalfWidth(TCanvas& c, const std::string& text) { return c.TextWidth(text) / 2; }
+// Half the width of a label in the canvas font. Labels are a few short numbers drawn again
+// on every redraw, so their widths are kept per font.
+int HalfWidth(TCanvas& c, const std::string& text) {
+    static std::unordered_map<std::string, int> widths;
+    std::string key = c.Font.Name + '\x01' + std::to_string(c.Font.Size) + '\x01' +
+                      std::to_string(c.Font.Style) + '\x01' + text;
+    const auto it = widths.find(key);
+    if (it != widths.end()) return it->second;
+    if (widths.size() > 4096) widths.clear();
+    const int half = c.TextWidth(text) / 2;
+    widths.emplace(std::move(key), half);
+    return half;
+}
 
 bool Fits(int64_t v) { return v >= INT_MIN / 2 && v <= INT_MAX / 2; }
 
