@@ -153,6 +153,8 @@ void UndoLineEdit() {
             Pop(n);
             break;
         default:
+            // An entry no undo knows (op 6) would block every older one: drop it.
+            Pop(n);
             break;
         }
     } catch (const std::exception&) {

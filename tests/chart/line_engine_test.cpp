@@ -159,6 +159,14 @@ TEST_F(LineEngineTest, UndoHoldsFortyNineEditsAndRevertsThemNewestFirst) {
     EXPECT_EQ(LineTable->UndoCount, 0);
     UndoLineEdit();
     EXPECT_EQ(LineTable->Lines[1].Color, 0);
+    // An entry that no undo knows is dropped, so the older ones stay reachable.
+    PushLineUndo(LineUndoColor, 1, 0);
+    LineTable->Lines[1].Color = 77;
+    PushLineUndo(6, 1, 0);
+    UndoLineEdit();
+    EXPECT_EQ(LineTable->UndoCount, 1);
+    UndoLineEdit();
+    EXPECT_EQ(LineTable->Lines[1].Color, 0);
     PushLineUndo(LineUndoColor, 0, 0);  // no record
     PushLineUndo(99, 1, 0);             // no such operation
     EXPECT_EQ(LineTable->UndoCount, 0);
