@@ -9,6 +9,7 @@
 #include "chart/chart_title.h"
 #include "chart/chart_range.h"
 #include "chart/chart_surfaces.h"
+#include "chart/line_drawing.h"
 #include "chart/memo_box.h"
 #include "chart/price_axis.h"
 #include "chart/price_pane.h"
@@ -627,9 +628,10 @@ void Lines(const TRedrawPass& pass) {
                         (s.MotikabuHyokaFlag && s.DataKind == 3);
     if (m.MacroRunState.OrgChart && m.MacroRunState.OrgAllChart && !m.MacroRunState.UseUserCanvas && !m.mnKasoTrade && wanted && s.DispMode != 4 &&
         !s.WideMeigaraFlag && KindIn({0, 3, 4, 5, 11, 14, 15}) && s.SisuPaneMode != 1) {
-        if (LoadLineFile(pass.IssueIndex) && m.mnLineDisp)
-            MeigaraList->Rec[CheckedIndex(pass.IssueIndex, 1, MaxMeigaraCount)].HasLine = 1;
-        // Drawing the lines comes with the line engine.
+        if (LoadLineFile(pass.IssueIndex)) {
+            if (m.mnLineDisp) MeigaraList->Rec[CheckedIndex(pass.IssueIndex, 1, MaxMeigaraCount)].HasLine = 1;
+            DrawLines(CandleDotWidth());
+        }
     } else if (LineTable != nullptr) {
         std::memset(LineTable, 0, sizeof *LineTable);
     }

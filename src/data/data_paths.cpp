@@ -119,7 +119,8 @@ bool IsSafeListFileName(std::string_view name) {
             i += 2;  // a 0x5C second byte is part of the character
             continue;
         }
-        if (c < 0x20 || c == 0x7F || IsSeparator(static_cast<char>(c))) return false;
+        // A colon would name a drive or a stream on other systems.
+        if (c < 0x20 || c == 0x7F || c == ':' || IsSeparator(static_cast<char>(c))) return false;
         ++i;
     }
     return true;

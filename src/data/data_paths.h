@@ -15,7 +15,7 @@
 std::string JoinPath(std::string_view folder, std::string_view name);
 
 // True when a name read from a list file may become a file name inside a folder: not
-// empty, no "/" or "\" separator, no control byte, not "." or "..", and no "..".
+// empty, no "/" or "\" separator, no ":", no control byte, not "." or "..", and no "..".
 bool IsSafeListFileName(std::string_view name);
 // JoinPath(folder, name + ext) for a name that IsSafeListFileName accepts; the empty text
 // for any other name, so that no list entry can reach outside its folder.

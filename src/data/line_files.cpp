@@ -43,24 +43,26 @@ bool IsFile(const std::string& path) {
 int32_t ClampPriceScale(int32_t v) { return v < 2 ? 1 : v; }
 int32_t ClampStyle(int32_t v) { return v < 1 || v > 3 ? 3 : v; }
 
-void ReadRecord(const TFieldTable& f, TLineRec& r) {
-    r.Kind = TextToInt(f[1]);
-    r.StoredStyle = TextToInt(f[2]);
-    r.Date1 = f[3];
-    r.Date2 = f[4];
-    r.Price1 = static_cast<float>(ShortTextToInt(f[5]));
-    r.Price2 = static_cast<float>(ShortTextToInt(f[6]));
+void ReadRecord(const TFieldTable& table, TLineRec& r) {
+    // Files of other installs may have blanks around any field.
+    const auto f = [&table](int k) { return TrimBlanks(table[k]); };
+    r.Kind = TextToInt(f(1));
+    r.StoredStyle = TextToInt(f(2));
+    r.Date1 = f(3);
+    r.Date2 = f(4);
+    r.Price1 = static_cast<float>(ShortTextToInt(f(5)));
+    r.Price2 = static_cast<float>(ShortTextToInt(f(6)));
     // An unknown period letter is kept as its own code (the writer then writes a space).
-    const char letter = f[7].empty() ? ' ' : f[7][0];
+    const char letter = f(7).empty() ? ' ' : f(7)[0];
     r.AshiKind = static_cast<uint8_t>(CharToAshi(letter, static_cast<unsigned char>(letter)));
-    r.Text = f[8];
-    r.Shares = TextToInt(f[9]);
-    r.PriceScale = ClampPriceScale(TextToInt(f[10]));
-    r.Color = TextToInt(f[11]);
-    r.Style = ClampStyle(TextToInt(f[12]));
-    r.Reserve = TextToInt(f[13]);
-    r.Caption = f[14];
-    r.LineLength = TextToInt(f[15]);
+    r.Text = f(8);
+    r.Shares = TextToInt(f(9));
+    r.PriceScale = ClampPriceScale(TextToInt(f(10)));
+    r.Color = TextToInt(f(11));
+    r.Style = ClampStyle(TextToInt(f(12)));
+    r.Reserve = TextToInt(f(13));
+    r.Caption = f(14);
+    r.LineLength = TextToInt(f(15));
 }
 
 std::string RecordLine(const TLineRec& r) {
@@ -122,6 +124,38 @@ bool LoadLineFile(int32_t n) {
     return true;
 }
 
+namespace {
+
+// The one writer of both savers: the records that `keep` accepts, through the atomic
+// replace, never over a file whose last load failed. True when the file was written.
+template <typename Keep>
+bool WriteRecords(int32_t n, const std::string& path, Keep keep) {
+    if (path.empty() || UnreadFiles().count(path)) return false;
+    const int32_t count = LineTable->Count;
+    std::vector<std::string> out;
+    for (int i = 1; i <= count; ++i) {
+        const TLineRec& r = LineTable->Lines[i];
+        if (keep(r)) out.push_back(RecordLine(r));
+    }
+    if (!WriteFileAtomically(SysPath(path), JoinTextLines(out))) return false;
+    MeigaraList->Rec[n].HasLine = 1;
+    return true;
+}
+
+// Empty records after the first place are taken out, later ones moving down.
+void CompactLineTable() {
+    if (LineTable->Count <= 1) return;
+    int32_t i = 2;
+    while (i <= LineTable->Count) {
+        if (LineTable->Lines[i].Kind == 0)
+            RemoveLineRecord(i);
+        else
+            ++i;
+    }
+}
+
+}  // namespace
+
 void SaveLineFile(int32_t n) {
     try {
         if (!LineTable || Settings.DispMode == MultiIssueDispMode) return;
@@ -134,14 +168,21 @@ void SaveLineFile(int32_t n) {
             fs::remove(SysPath(path), ec);
             return;
         }
-        std::vector<std::string> out;
-        for (int i = 1; i <= count; ++i) {
-            const TLineRec& r = LineTable->Lines[i];
-            if (r.Kind >= 1 && r.Kind <= 7 && r.Price1 != 0) out.push_back(RecordLine(r));
-        }
-        if (!WriteFileAtomically(SysPath(path), JoinTextLines(out))) return;
-        MeigaraList->Rec[n].HasLine = 1;
-        MainState.ListsChanged = true;
+        if (WriteRecords(n, path, [](const TLineRec& r) {
+                return r.Kind >= 1 && r.Kind <= 7 && r.Price1 != 0;
+            }))
+            MainState.ListsChanged = true;
+    } catch (const std::exception&) {
+    }
+}
+
+void WriteLineFile(int32_t n) {
+    try {
+        if (!LineTable || LineTable->Count < 0 || LineTable->Count > MaxLineCount) return;
+        const std::string path = LineFileName(n);
+        if (path.empty() || UnreadFiles().count(path)) return;
+        CompactLineTable();
+        WriteRecords(n, path, [](const TLineRec& r) { return r.Kind != 0; });
     } catch (const std::exception&) {
     }
 }

@@ -26,3 +26,9 @@ bool LoadLineFile(int32_t n);
 // records, or for an issue without a file name. A failed write keeps the old file and
 // leaves HasLine as it was.
 void SaveLineFile(int32_t n);
+
+// Takes the empty records after the first place out of LineTable (later records move
+// down) and writes every record of a kind other than 0 to the issue's file through the
+// same writer and rules as SaveLineFile; then sets the issue's HasLine. An empty table
+// writes an empty file. A failed write keeps the old file and HasLine as they were.
+void WriteLineFile(int32_t n);

@@ -1,9 +1,24 @@
 #include "mainwin/chart_view.h"
 
+#include "chart/chart_mouse.h"
 #include "platform/text_codec.h"
 #include "state/main_state.h"
+#include "state/main_window_services.h"
 
+#include <QMouseEvent>
 #include <QPainter>
+
+namespace {
+
+TChartMouseButton ButtonOf(const QMouseEvent* event) {
+    switch (event->button()) {
+    case Qt::RightButton: return TChartMouseButton::Right;
+    case Qt::MiddleButton: return TChartMouseButton::Middle;
+    default: return TChartMouseButton::Left;
+    }
+}
+
+}  // namespace
 
 TImageBox::TImageBox(TBitmap& image, QWidget* parent) : QWidget(parent), image_(image) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -16,6 +31,35 @@ void TImageBox::paintEvent(QPaintEvent*) {
     // A box larger than its image (between a layout and the next redraw) shows the page.
     if (img.width() < width()) p.fillRect(img.width(), 0, width() - img.width(), height(), TColorToQColor(MainState.Controls.PageColor));
     if (img.height() < height()) p.fillRect(0, img.height(), width(), height() - img.height(), TColorToQColor(MainState.Controls.PageColor));
+}
+
+void TImageBox::TakeChartMouse() {
+    chartMouse_ = true;
+    setMouseTracking(true);
+}
+
+void TImageBox::mousePressEvent(QMouseEvent* event) {
+    if (!chartMouse_) return QWidget::mousePressEvent(event);
+    const QPoint at = event->position().toPoint();
+    MainState.ChartBoxCaptured = true;
+    ChartBoxMouseDown(ButtonOf(event), at.x(), at.y());
+    MainWindowServices().UpdateChartImages();
+}
+
+void TImageBox::mouseMoveEvent(QMouseEvent* event) {
+    if (!chartMouse_) return QWidget::mouseMoveEvent(event);
+    const QPoint at = event->position().toPoint();
+    ChartBoxMouseMove(at.x(), at.y());
+    setCursor(MainState.ChartBoxSizeCursor ? Qt::SizeVerCursor : Qt::ArrowCursor);
+    MainWindowServices().UpdateChartImages();
+}
+
+void TImageBox::mouseReleaseEvent(QMouseEvent* event) {
+    if (!chartMouse_) return QWidget::mouseReleaseEvent(event);
+    const QPoint at = event->position().toPoint();
+    MainState.ChartBoxCaptured = false;
+    ChartBoxMouseUp(ButtonOf(event), at.x(), at.y());
+    MainWindowServices().UpdateChartImages();
 }
 
 TCommentLine::TCommentLine(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }

@@ -12,12 +12,19 @@ class TImageBox : public QWidget {
 public:
     TImageBox(TBitmap& image, QWidget* parent);
     TBitmap& Image() { return image_; }
+    // The chart image's box passes its mouse work, in the image's pixels, to the chart's
+    // mouse routines and shows the images again after each.
+    void TakeChartMouse();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     TBitmap& image_;
+    bool chartMouse_ = false;
 };
 
 class TCommentLine : public QWidget {

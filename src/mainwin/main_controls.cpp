@@ -167,6 +167,7 @@ void TMainControls::Create(QWidget* client) {
         {C::GraphLeftMemoriBox, &m.GraphLeftMemoriBox},
         {C::GraphRightMemoriBox, &m.GraphRightMemoriBox}};
     for (const auto& [c, image] : boxes) set(c, new TImageBox(*image, ChartPage));
+    static_cast<TImageBox*>(Widgets[static_cast<int>(C::ChartBox)])->TakeChartMouse();
 }
 
 int32_t TMainControls::PageTabHeight() const { return PageControl1->tabBar()->sizeHint().height(); }

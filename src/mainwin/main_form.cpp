@@ -2,6 +2,7 @@
 
 #include "chart/chart_history.h"
 #include "chart/show_meigara_chart.h"
+#include "chart/line_commands.h"
 #include "controls/dialog_runner.h"
 #include "controls/form_placement.h"
 #include "controls/sign_result_form.h"
@@ -102,6 +103,11 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     };
     for (const auto& [name, handler] : handlers)
         connect(MenuBar.Action(QString::fromLatin1(name)), &QAction::triggered, this, handler);
+    // The item's own toggle already flipped the flag; the command flips it itself.
+    connect(MenuBar.Action(QStringLiteral("mnLineDisp")), &QAction::triggered, this, [this](bool on) {
+        MainState.mnLineDisp = !on;
+        mnLineDispClick();
+    });
     MainState.mnKasoTrade = false;
     MainState.mnJikanChartTimer = false;
 
@@ -205,10 +211,19 @@ void TMainForm::mnSetSisuClick() {
 void TMainForm::RankingUpClick(int) {}
 void TMainForm::RankingDnClick(int) {}
 
-void TMainForm::EndLineEdit() {}
+void TMainForm::EndLineEdit() {
+    EndLineEditState();
+    MenuBar.ShowState();
+}
+
+void TMainForm::mnLineDispClick() {
+    ToggleLineDisplay();
+    MenuBar.ShowState();
+}
 void TMainForm::SyncChartMenus() {}
 void TMainForm::SetGrayColorScheme() {}
-void TMainForm::RepaintMainWindow() { update(); }
+// A repaint of the form runs its paint entry, as the paint events no longer redraw.
+void TMainForm::RepaintMainWindow() { SchedulePaint(); }
 
 void TMainForm::LoadStartIssue() {
     Settings.DispMode = 8;  // the normal single chart

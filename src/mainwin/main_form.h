@@ -50,6 +50,7 @@ public:
     void KDPAC1Click();
     void ChartEndClick();
     void mnEditUsaDataClick();
+    void mnLineDispClick();
 
     // The sixteen top-level menus and the named items.
     TMainMenuBar MenuBar;

@@ -85,7 +85,7 @@ TMainLayoutInput TMainForm::MeasureLayoutInput() const {
     return in;
 }
 
-void TMainForm::LayoutMainWindow(bool, int32_t issueIndex) {
+void TMainForm::LayoutMainWindow(bool redraw, int32_t issueIndex) {
     if (Client == nullptr) return;
     if (Settings.FontSize > 0) {
         QFont f = Controls[C::SpeedNotebook]->font();
@@ -96,7 +96,7 @@ void TMainForm::LayoutMainWindow(bool, int32_t issueIndex) {
     SetSpeedButtonsFlat(Settings.SpeedBtnFlatFlag);
     ApplyMainColors();
     ComputeMainLayout(MeasureLayoutInput(), issueIndex, MainLayout);
-    if (Controls.Apply(MainLayout)) SchedulePaint();
+    if (Controls.Apply(MainLayout) || redraw) SchedulePaint();
 }
 
 void TMainForm::ApplyMainColors() {

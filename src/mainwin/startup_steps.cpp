@@ -242,6 +242,9 @@ void RunFormCreateSteps() {
     });
     Guarded("各メニュー項目設定エラー。", [&] {
         if (s.SimCalcPriod <= 0) s.SimCalcPriod = 3;
+        m.mnLineDisp = s.DispLineFlag;
+        m.mnDispTatiai = s.DispTatiaiFlag;
+        m.mnMotikabuHyoka = s.MotikabuHyokaFlag;
     });
     Guarded(nullptr, [&] {
         window.ApplyDisplayConditions();

@@ -288,8 +288,19 @@ bool TCanvas::Begin() {
     if (!painter_.begin(device_)) return false;
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    if (clip_) painter_.setClipRect(*clip_);
     ForgetPainterState();
     return true;
+}
+
+void TCanvas::SetClipRect(const TRect& r) {
+    clip_ = QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1));
+    if (painter_.isActive()) painter_.setClipRect(*clip_);
+}
+
+void TCanvas::ResetClip() {
+    clip_.reset();
+    if (painter_.isActive()) painter_.setClipping(false);
 }
 
 void TCanvas::EndPaint() {
@@ -437,6 +448,7 @@ void TCanvas::Render(double left, double top, double right, double bottom, bool 
     QRectF bounds(QPointF(std::floor(left - margin), std::floor(top - margin)),
                   QPointF(std::ceil(right + margin), std::ceil(bottom + margin)));
     QRect area = bounds.toAlignedRect().intersected(image_->rect());
+    if (clip_) area = area.intersected(*clip_);
     if (area.isEmpty()) return;
     if (layer_.size() != image_->size())
         layer_ = QImage(image_->size(), QImage::Format_ARGB32_Premultiplied);
@@ -475,7 +487,7 @@ void TCanvas::CompositeLayer(const QRect& area, TPenMode mode) {
 void TCanvas::FillSolid(const QRect& rect, const QColor& color) {
     // Straight into a 32-bit image when the painter clips nothing (the raster engine
     // writes into the image directly too, so the two never disagree).
-    if (image_ && Is32Bit(*image_) && !(painter_.isActive() && painter_.hasClipping())) {
+    if (image_ && Is32Bit(*image_) && !clip_ && !(painter_.isActive() && painter_.hasClipping())) {
         QRect r = rect.intersected(image_->rect());
         if (r.isEmpty()) return;
         const QRgb value = color.rgb();
@@ -509,6 +521,44 @@ void TCanvas::LineTo(int x, int y) {
     QLineF line(x1, y1, x2, y2);
     Render(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), false,
            [&line](QPainter& p) { p.drawLine(line); });
+}
+
+void TCanvas::Segments(const std::vector<std::pair<TPoint, TPoint>>& segments) {
+    if (segments.empty()) return;
+    // Raster modes combine each segment with the picture on its own, and patterns restart
+    // per segment: those draw one by one.
+    if (!image_ || UsesLayer() || IsPatterned() || Pen.Mode == pmNop) {
+        for (const auto& [from, to] : segments) {
+            MoveTo(from.X, from.Y);
+            LineTo(to.X, to.Y);
+        }
+        return;
+    }
+    lines_.clear();
+    double left = 0, top = 0, right = 0, bottom = 0;
+    for (const auto& [from, to] : segments) {
+        if (from == to && Pen.Width <= 1) continue;
+        if (from.X == to.X || from.Y == to.Y) {  // the fills of upright lines
+            MoveTo(from.X, from.Y);
+            LineTo(to.X, to.Y);
+            continue;
+        }
+        double x1 = from.X, y1 = from.Y, x2 = to.X, y2 = to.Y;
+        if (!ClipSegment(x1, y1, x2, y2)) continue;
+        if (lines_.empty()) {
+            left = std::min(x1, x2), top = std::min(y1, y2);
+            right = std::max(x1, x2), bottom = std::max(y1, y2);
+        } else {
+            left = std::min({left, x1, x2}), top = std::min({top, y1, y2});
+            right = std::max({right, x1, x2}), bottom = std::max({bottom, y1, y2});
+        }
+        lines_.emplace_back(x1, y1, x2, y2);
+    }
+    PenPos = segments.back().second;
+    if (lines_.empty()) return;
+    Render(left, top, right, bottom, false, [this](QPainter& p) {
+        for (const QLineF& line : lines_) p.drawLine(line);
+    });
 }
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {

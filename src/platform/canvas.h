@@ -28,6 +28,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
+#include <QLineF>
 #include <QPainter>
 #include <QPolygonF>
 
@@ -37,6 +38,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QPaintDevice;
@@ -79,6 +81,9 @@ public:
     void MoveTo(int x, int y);
     // Line from PenPos to (x, y), the end pixel left out; PenPos := (x, y).
     void LineTo(int x, int y);
+    // Separate segments (from, to), each drawn as MoveTo(from) and LineTo(to); PenPos :=
+    // the last end. Solid copy-mode pens draw the slanted ones with one pen set-up.
+    void Segments(const std::vector<std::pair<TPoint, TPoint>>& segments);
     void Rectangle(int x1, int y1, int x2, int y2);
     void Rectangle(const TRect& r) { Rectangle(r.Left, r.Top, r.Right, r.Bottom); }
     void FillRect(const TRect& r);
@@ -136,6 +141,9 @@ public:
     QImage* Image() const { return image_; }
     // Ends the painter (a later drawing call begins a new one).
     void EndPaint();
+    // Limits every later drawing to r (right and bottom edges excluded) until ResetClip.
+    void SetClipRect(const TRect& r);
+    void ResetClip();
     bool IsPainting() const { return painter_.isActive(); }
 
 private:
@@ -162,6 +170,7 @@ private:
     QImage* image_;
     int fontDpi_;
     QPainter painter_;
+    std::optional<QRect> clip_;
 
     // What the painter holds now (valid while it is active).
     PenRole painterPenRole_ = PenRole::None;
@@ -179,6 +188,7 @@ private:
     // Scratch space of raster pen modes and flood fills, kept between calls.
     QImage layer_;
     QPolygonF polygon_;
+    std::vector<QLineF> lines_;
     std::vector<std::uint8_t> visited_;
     std::vector<std::int64_t> fillStack_;
 };

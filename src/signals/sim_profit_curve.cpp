@@ -1,6 +1,6 @@
 #include "signals/sim_profit_curve.h"
 
-#include "chart/bar_chart_x.h"
+#include "chart/chart_pixels.h"
 #include "core/color_table.h"
 #include "core/number_format.h"
 #include "core/rounding.h"

@@ -1,6 +1,6 @@
 #include "signals/sim_trades.h"
 
-#include "chart/bar_chart_x.h"
+#include "chart/chart_pixels.h"
 #include "core/color_table.h"
 #include "core/number_format.h"
 #include "core/rounding.h"
@@ -51,7 +51,7 @@ void DrawTradeMark(int32_t dno, int32_t markY, const std::string& markText) {
     c.Brush.Style = bsSolid;
     const char first = markText[0];
     c.Font.Color = first == 'B' ? GetSettingColor(ciAshiUp) : first == 'S' ? GetSettingColor(ciAshiDn) : clGray;
-    const int32_t x = BarToChartX(dno);
+    const int32_t x = BarToChartX(dno, false);
     c.TextOut(x - c.TextWidth(markText) / 2, markY, markText);
     c.Pen.Color = markText == "B" ? GetSettingColor(ciAshiUp) : markText == "S" ? GetSettingColor(ciAshiDn) : clBlack;
     c.Pen.Style = psSolid;

@@ -33,14 +33,29 @@ struct TLineRec {
     int32_t LineLength;        // length of the vertical lines of a day-count set
     int32_t Reserve;           // carried through the file, never used
     ShortString<30> Caption;   // caption of a kind-6 line
+    // Identity of the record while the table is in memory (never written); undo entries
+    // find their record by it, whatever removals moved it. 0 = not given yet.
+    uint32_t Id;
+};
+
+// One undo entry: what an edit changed, bound to the record by its identity.
+struct TLineUndoRec {
+    uint8_t Group;     // 1 = one of the entries of a deletion of all lines
+    int32_t Op;        // the undo operation
+    int32_t LineNo;    // record number at the time of the edit
+    TLineRec Before;   // the record before the edit
+    TLineRec After;    // the record after a move (ops 3 and 13)
 };
 
 constexpr int MaxLineCount = 300;
+constexpr int LineUndoCapacity = 50;  // the last entry is never filled
 
 struct TLineTable {
     int32_t Count;      // records in use, 0..300
-    int32_t UndoCount;  // undo entries in use
+    int32_t UndoCount;  // undo entries in use, 0..49
     TRangeArray<TLineRec, 1, MaxLineCount> Lines;
+    TRangeArray<TLineUndoRec, 1, LineUndoCapacity> Undo;
+    uint32_t LastId;    // last identity given to a record
 };
 static_assert(std::is_trivial_v<TLineTable>, "cleared as bytes");
 
@@ -48,3 +63,13 @@ static_assert(std::is_trivial_v<TLineTable>, "cleared as bytes");
 extern TLineTable* LineTable;
 void AllocateLineTable();
 void FreeLineTable();
+
+// The record's identity, given now when it has none.
+uint32_t LineRecordId(TLineRec& rec);
+// Record number (1..Count) of the record with identity id; 0 when none holds it.
+int32_t FindLineRecordById(uint32_t id);
+// Removes record n: later records move down one place, the last place is cleared and
+// Count drops by one. False for a number outside 1..Count.
+bool RemoveLineRecord(int32_t n);
+// Empties the undo store.
+void ClearLineUndo();

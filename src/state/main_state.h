@@ -4,6 +4,7 @@
 // they draw on. The window works on this state and shows it; tests set it up directly.
 #include "core/string_list.h"
 #include "platform/canvas.h"
+#include "state/line_table.h"
 #include "state/zero_block.h"
 
 #include <cstdint>
@@ -92,6 +93,14 @@ struct TWidePanelRec {
     int32_t CursorY = 0;
 };
 constexpr int32_t WidePanelCapacity = 10000;
+
+// One label of a drawn day-count set, kept so that an XOR redraw can erase it.
+struct THigaraLabel {
+    int32_t X = 0;
+    int32_t Y = 0;
+    std::string Text;
+};
+constexpr int32_t HigaraLabelCapacity = 50;
 
 // The execution conditions of the running macro and the simulation results: set from the
 // macro's header by the checker and by the built-ins, cleared as one value
@@ -442,7 +451,50 @@ struct TMainState {
     TZeroBlock<TWidePanelRec, WidePanelCapacity + 1> WidePanel;
     // Numbered commands: check marks and button states they set.
     bool mnUseShohin = false;
-    bool sbTatiaiRateBtn = false;  // the day-count-and-rate button is down
+    // Drawn-line editing: the two points of the line being made or last stored, the copy
+    // that paste uses, the grabbed line before a move, the selection and the grabbed
+    // day-count set. Labels of day-count sets are indexed 1..50 (element 0 unused).
+    bool mnMotikabuHyoka = false;  // holdings and their profit shown
+    std::string EditDate1;
+    float EditPrice1 = 0;
+    std::string EditDate2;
+    float EditPrice2 = 0;
+    TLineRec CopiedLine{};
+    TLineRec LineBeforeEdit{};
+    int32_t SelectedLineNo = 0;
+    bool LineSelected = false;
+    bool LineEnd1Grab = false;
+    bool LineEnd2Grab = false;
+    TPoint LineGrabPoint{};
+    TPoint SelectionMark{};
+    bool MouseDragging = false;
+    TPoint PressPoint{};
+    int32_t HigaraEditLineNo = 0;
+    int32_t HigaraEditDayIndex = 0;
+    TPoint HigaraEditBase{};
+    bool HigaraLengthGrab = false;
+    THigaraLabel HigaraLabelTable1[HigaraLabelCapacity + 1];
+    THigaraLabel HigaraLabelTable2[HigaraLabelCapacity + 1];
+    // Chart mouse work: drag scroll, the in-chart boxes being dragged, the modes the
+    // handlers test (check marks and speed buttons) and the splitter at the chart's foot.
+    int32_t ScrollDragStartX = 0;
+    bool ScrollDragMoved = false;
+    bool ScrollDragArmed = false;
+    bool PriceLabelDragging = false;
+    bool MemoDragging = false;
+    TPoint MemoGrabOffset{};
+    bool DataBoxDragging = false;
+    TPoint DataBoxGrabOffset{};
+    bool HigaraMakeNew[3] = {};  // a new set of day list 1, 2 or 3 follows the mouse
+    bool HigaraSetGrab = false;
+    bool mnPlusCursor = false;
+    bool mnDispMemoInChart = false;
+    bool mnMouseChartToClip = false;
+    bool mnMouseChartToBMPFile = false;
+    bool sbMouseSpreadBtn = false;  // "範" range zoom
+    bool sbTatiaiRateBtn = false;   // "立" day count and rate
+    bool ChartBoxCaptured = false;   // a button is held on the chart image
+    bool ChartBoxSizeCursor = false; // the chart image shows the vertical sizing cursor
 };
 
 extern TMainState MainState;

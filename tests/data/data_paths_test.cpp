@@ -41,7 +41,7 @@ TEST(JoinPath, JoinsWithOneSeparator) {
 
 TEST(JoinListFileName, RefusesNamesThatLeaveTheFolder) {
     const std::vector<std::string> refused = {
-        "", ".", "..", "../Kabu", "..\\Kabu", "a/b", "a\\b", "/etc/passwd", "a..b",
+        "", ".", "..", "../Kabu", "..\\Kabu", "a/b", "a\\b", "/etc/passwd", "a..b", "c:x", "C:\\x",
         std::string("a\x01" "b"), "tab\tname", std::string("x\x7F"),
         std::string("\x95"),            // a lead byte with nothing after it
         std::string("\x95/"),           // a lead byte before a separator is no character

@@ -4,10 +4,34 @@
 #include "small_file_fixture.h"
 #include "state/line_table.h"
 
+#include <csignal>
 #include <cstring>
+#include <sys/resource.h>
 #include <string>
 
 namespace {
+
+// Files written while it lives cannot grow past `bytes` (the write fails instead).
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lower = saved_;
+        lower.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lower);
+    }
+    ~TFileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    TFileSizeLimit(const TFileSizeLimit&) = delete;
+    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*oldHandler_)(int) = SIG_DFL;
+};
 
 class LineFilesTest : public SmallFileTest {
 protected:
@@ -193,6 +217,61 @@ TEST_F(LineFilesTest, FailedSaveLeavesHasLineAndTheListsAlone) {
     EXPECT_EQ(Read("blocker"), "a file where the data folder should be");
     EXPECT_EQ(MeigaraList->Rec[1].HasLine, 0);
     EXPECT_FALSE(MainState.ListsChanged);
+}
+
+// A file from another install: blanks, an empty line, a fraction and clamped fields load
+// and are written back in the program's own form.
+TEST_F(LineFilesTest, WriteLineFileWritesWhatTheLoaderReadInTheProgramsForm) {
+    Write("6701.Lin", "1,3,231110,231124,2500,2620,W,,0,-2,16711680,5,0,,0\r\n\r\n"
+                      " 2 , 1 , 231201 , 9 , 2450.6 , 2450 , D , 5-13-21 , 0 , 10 , 255 , 2 , 0 ,  , 150\r\n");
+    ASSERT_TRUE(LoadLineFile(1));
+    ASSERT_EQ(LineTable->Count, 2);
+    EXPECT_EQ(LineTable->Lines[1].PriceScale, 1);
+    EXPECT_EQ(LineTable->Lines[1].Style, 3);
+    EXPECT_EQ(LineTable->Lines[1].AshiKind, 1);
+    EXPECT_EQ(LineTable->Lines[2].Price1, 2451.0f);
+    EXPECT_EQ(LineTable->Lines[2].AshiKind, 0);
+    WriteLineFile(1);
+    EXPECT_EQ(Read("6701.Lin"), "1,3,231110,231124,2500,2620,W,,0,1,16711680,3,0,,0\r\n"
+                                "2,1,231201,9,2451,2450,D,5-13-21,0,10,255,2,0,,150\r\n");
+    EXPECT_EQ(MeigaraList->Rec[1].HasLine, 1);
+}
+
+TEST_F(LineFilesTest, WriteLineFileClosesGapsAndKeepsTheOldFileWhenTheWriteFails) {
+    for (int kind : {1, 0, 1, 0, 6}) Add(kind, 100).Color = kind;
+    LineTable->Lines[3].Color = 33;
+    WriteLineFile(1);
+    EXPECT_EQ(Read("6701.Lin"), "1,0,,,100,0,D,,0,0,1,0,0,,0\r\n"
+                                "1,0,,,100,0,D,,0,0,33,0,0,,0\r\n"
+                                "6,0,,,100,0,D,,0,0,6,0,0,,0\r\n");
+    ASSERT_EQ(LineTable->Count, 3);
+    EXPECT_EQ(LineTable->Lines[2].Color, 33);
+    EXPECT_EQ(LineTable->Lines[3].Kind, 6);
+    EXPECT_EQ(LineTable->Lines[4].Kind, 0);
+    EXPECT_FALSE(MainState.ListsChanged);
+
+    // A write that fails half-way (the disk full): the old file and HasLine stay.
+    const std::string old = Read("6701.Lin");
+    MeigaraList->Rec[1].HasLine = 0;
+    Add(1, 200);
+    {
+        TFileSizeLimit limit(40);
+        WriteLineFile(1);
+    }
+    EXPECT_EQ(Read("6701.Lin"), old);
+    EXPECT_EQ(MeigaraList->Rec[1].HasLine, 0);
+}
+
+// List names that could lead outside the data folder write nothing, with either writer.
+TEST_F(LineFilesTest, WriteLineFileRefusesUnsafeListNames) {
+    Settings.DataKind = 7;
+    for (const char* name : {"../x", "a/b", "a\\b", "c:x", "..", "a\x01"}) {
+        MeigaraList->Rec[2].Name = name;
+        Add(1, 100);
+        WriteLineFile(2);
+    }
+    EXPECT_EQ(FileCount(), 0u);
+    EXPECT_EQ(MeigaraList->Rec[2].HasLine, 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "chart/redraw_chart.h"
 #include "core/color_table.h"
 #include "core/settings_record.h"
+#include "data/meigara_list.h"
 #include "data/price_model.h"
 #include "fixtures/registry_fixture.h"
 #include "fixtures/sample_data.h"
@@ -212,6 +213,45 @@ TEST_F(ChartRender, FirstSampleIssueIsACandlestickChart) {
             for (int sx = 0; sx < strip.Width(); ++sx)
                 if (PixelOf(strip, sx, y) != stripBk) ++ink;
         EXPECT_GT(ink, 100);
+        form.close();
+    }
+    Settings = saved;
+}
+
+// The first sample issue's trend line and day-count set appear on its chart, and the line
+// goes when the line display is switched off (the set stays with its own display).
+TEST_F(ChartRender, FirstSampleIssueShowsItsDrawnLinesWhileTheLineDisplayIsOn) {
+    const TSettingsRec saved = Settings;
+    TSampleDataInfo info;
+    std::string error;
+    InitMainState();
+    ASSERT_TRUE(BuildSampleProgramFolder(Program(), info, error)) << error;
+    Settings = TSettingsRec{};
+    {
+        TMainForm form;
+        form.LoadStartIssue();
+        EXPECT_TRUE(MainState.mnLineDisp);
+        EXPECT_TRUE(MainState.mnDispTatiai);
+        form.resize(900, 700);
+        form.show();
+        QApplication::processEvents();
+        const TBitmap& chart = MainState.ChartBox;
+        const TRect all{0, 0, chart.Width(), chart.Height()};
+        if (const char* dir = std::getenv("QUELBA_SHOT_DIR"))
+            chart.Image().save(QString::fromLocal8Bit(dir) + QStringLiteral("/chart_lines.png"));
+        EXPECT_TRUE(HasColorIn(chart, all, kSampleLineColor));
+        EXPECT_TRUE(HasColorIn(chart, all, kSampleHigaraColor));
+        EXPECT_EQ(1, MeigaraList->Rec[1].HasLine);
+
+        form.mnLineDispClick();
+        EXPECT_FALSE(MainState.mnLineDisp);
+        EXPECT_FALSE(Settings.DispLineFlag);
+        QApplication::processEvents();
+        EXPECT_FALSE(HasColorIn(chart, all, kSampleLineColor));
+        EXPECT_TRUE(HasColorIn(chart, all, kSampleHigaraColor));
+        form.mnLineDispClick();
+        QApplication::processEvents();
+        EXPECT_TRUE(HasColorIn(chart, all, kSampleLineColor));
         form.close();
     }
     Settings = saved;

@@ -265,6 +265,16 @@ TEST_F(MainFormTest, MenuBarHasTheTopMenusAndChecksFollowTheState) {
     MainState.mnKasoTrade = true;
     form.MenuBar.ShowState();
     EXPECT_TRUE(form.MenuBar.Action(QStringLiteral("mnKasoTrade"))->isChecked());
+    // The chart capture items arm the next drag on the chart.
+    for (const char* name : {"mnMouseChartToClip", "mnMouseChartToBMPFile"}) {
+        QAction* capture = form.MenuBar.Action(QString::fromLatin1(name));
+        ASSERT_TRUE(capture != nullptr && capture->isCheckable()) << name;
+        capture->setChecked(true);
+    }
+    EXPECT_TRUE(MainState.mnMouseChartToClip);
+    EXPECT_TRUE(MainState.mnMouseChartToBMPFile);
+    MainState.mnMouseChartToClip = false;
+    MainState.mnMouseChartToBMPFile = false;
 }
 
 TEST_F(MainFormTest, PriceFileManagementIsForPackDataOnly) {
