@@ -342,6 +342,7 @@ struct TSettingsRec {
     int32_t KagiAshiDot;                    // width step of the kagi chart
     int32_t KasanariRate;                   // overlap of candles in percent
     int32_t SelectMeigara;
+    int32_t OtherDataIndex;                 // comparison issue cached by the macro checker
     int32_t WideMeigaraX;                   // columns of the multi-issue view
     int32_t WideMeigaraY;                   // rows of the multi-issue view
     bool BoardDLAutoFlag;                   // board data downloaded automatically

@@ -4,6 +4,7 @@
 // they draw on. The window works on this state and shows it; tests set it up directly.
 #include "core/string_list.h"
 #include "platform/canvas.h"
+#include "platform/menu_model.h"
 #include "state/zero_block.h"
 
 #include <cstdint>
@@ -359,6 +360,22 @@ struct TMainState {
     TChumokuCaptions ChumokuCaptions[11];
     bool mnNikkeiTDN = false;
     bool mnNikkeiSML = false;
+    // Member menus of the watch lists 1..10 (element 0 unused): the stand-alone popups
+    // (PopupMenuA..J) and the chart popup's submenus (pmChumokuAList..JList).
+    TMenuModel PopupMenuChumoku[11];
+    TMenuModel pmChumokuList[11];
+    // Bookmark lists 1..3 (element 0 unused), and the submenus of text lists 1..10
+    // (pmTextFile1List..pmTextFile10List).
+    TMenuModel PopupMenuBook[4];
+    TMenuModel TextListMenus[11];
+    // Ticks of the text-list items of the sequential and multi-issue menus.
+    bool mnSelectTextList = false;
+    bool mnWideTextList = false;
+    bool pmWideTextList = false;
+    // Client height of the main window and the text height of pmChumokuAList's caption on
+    // ChartBox, which give the column length of long member menus; the window keeps them.
+    int32_t ClientHeight = 0;
+    int32_t MenuTextHeight = 0;
     int32_t RankingKind = 0;
     int32_t ChumokuEditMode = 0;        // 1 watch-list names, 2 text lists
     // Check marks of the start-up's menu items.

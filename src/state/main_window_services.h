@@ -51,6 +51,13 @@ public:
     virtual void RefreshMenuCaptions() {}
     // Draws the chart title on ChartBox again.
     virtual void DrawChartTitle() {}
+
+    // Issue display and the list walk: shows the issue MainState.MeigaraIndex (mode 1: a
+    // new issue), pages the multi-issue display from issue index, and marks the user
+    // toolbar button n (0 releases them all).
+    virtual void ShowMeigaraChart(int32_t) {}
+    virtual void PaintWideDisplay(int32_t) {}
+    virtual void MarkUserToolButton(int32_t) {}
 };
 
 // Does nothing: serves while no window is installed.

@@ -1,0 +1,4 @@
+#pragma once
+// Before another issue is shown: forget the shown range, the comparison issue of the
+// macro checker and the loaded issue, so that the next redraw loads everything afresh.
+void ResetForIssueChange();
