@@ -19,6 +19,10 @@
 #include "data/data_paths.h"
 #include "mainwin/auto_data_get.h"
 #include "mainwin/chart_view.h"
+#include "mainwin/list_menus.h"
+#include "lists/chumoku_members.h"
+#include "lists/chumoku_menus.h"
+#include "lists/list_kinds.h"
 #include "mainwin/shutdown_steps.h"
 #include "mainwin/splash_form.h"
 #include "mainwin/startup_steps.h"
@@ -79,12 +83,14 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
         MenuBar.ShowState();
     };
     PopupMenuRireki = new QMenu(this);
+    MenuBar.Build(menuBar());
+    ListMenus = new TListMenus(this, menuBar());
+    PopupMenuRireki->setTitle(ToQt(std::string("表示履歴")));
+    ListMenus->PopUpMenu1->addMenu(PopupMenuRireki);
     ChartView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ChartView, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        if (!PopupMenuRireki->isEmpty()) PopupMenuRireki->popup(ChartView->mapToGlobal(at));
+        ListMenus->PopUpMenu1->popup(ChartView->mapToGlobal(at));
     });
-
-    MenuBar.Build(menuBar());
     mnDataMenu = MenuBar.Menu(QStringLiteral("mnDataMenu"));
     EditTextData = mnDataMenu->addAction(ToQt(std::string("データ管理（テキスト）")));
     EditTextData->setObjectName(QStringLiteral("EditTextData"));
@@ -196,6 +202,41 @@ void TMainForm::LayoutMainWindow(bool, int32_t) { ChartView->Relayout(); }
 void TMainForm::RepaintMainWindow() { update(); }
 void TMainForm::RepaintCommentPanel() { ChartView->ShowNow(); }
 void TMainForm::UpdateChartImages() { ChartView->ShowNow(); }
+
+void TMainForm::ShowMeigaraChart(int32_t) {
+    bool ok = false;
+    LoadKabukaData(0, std::string(), MainState.MeigaraIndex, ok);
+    MainState.KabukaLoadedOk = ok;
+    ChartView->update();
+}
+
+// At start the shown issue is placed in the watch list being walked; with all issues
+// walked the first list that holds it becomes the walked list.
+void TMainForm::LocateMeigaraInChumoku() {
+    const int32_t kind = Settings.SelectMeigara;
+    const int32_t list = ChumokuListOfKind(kind);
+    if (kind != 0 && list == 0) return;
+    ::LocateMeigaraInChumoku(MainState.MeigaraIndex, list, Settings.SelectMeigara,
+                             MainState.ChumokuPos);
+}
+
+void TMainForm::CountChumokuMembers() {
+    ::CountChumokuMembers();
+    if (ListMenus) ListMenus->ShowCaptions();
+}
+
+void TMainForm::UpdateChumokuCaptions() {
+    ::UpdateChumokuCaptions();
+    if (ListMenus) ListMenus->ShowCaptions();
+}
+
+void TMainForm::RebuildChumokuMenus() {
+    MainState.ClientHeight = ChartView ? ChartView->height() : height();
+    MainState.MenuTextHeight =
+        MainState.ChartBox.Canvas().TextHeight(MainState.ChumokuCaptions[1].pmChumokuList);
+    ::RebuildChumokuMenus();
+    if (ListMenus) ListMenus->ShowCaptions();
+}
 
 void TMainForm::LoadStartIssue() {
     Settings.DispMode = 8;  // the normal single chart

@@ -14,6 +14,7 @@ class QAction;
 class QMenu;
 class TBiMLp;
 class TChartView;
+class TListMenus;
 struct TRankingMenuItem;
 
 class TMainForm : public QMainWindow, public TMainWindowServices {
@@ -33,6 +34,12 @@ public:
     void UpdateChartImages() override;
     void PostCloseMainWindow() override;
     void RestoreMainWindowPlacement(bool keepSize) override;
+    // Issue display and the watch-list menus.
+    void ShowMeigaraChart(int32_t mode) override;
+    void LocateMeigaraInChumoku() override;
+    void CountChumokuMembers() override;
+    void UpdateChumokuCaptions() override;
+    void RebuildChumokuMenus() override;
 
     // The window's life: FormActivate runs on every activation, FormClose when the window
     // closes (it always closes), FormDestroy when it is destroyed.
@@ -62,6 +69,8 @@ public:
     TChartView* ChartView = nullptr;
     QMenu* pmRireki = nullptr;
     QMenu* PopupMenuRireki = nullptr;
+    // The 次 button, the chart popup PopUpMenu1 and the watch-list menus.
+    TListMenus* ListMenus = nullptr;
 
     QMenu* mnDataMenu = nullptr;       // "データ"
     QAction* EditTextData = nullptr;   // "データ管理（テキスト）"

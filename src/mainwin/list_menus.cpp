@@ -1,0 +1,135 @@
+#include "mainwin/list_menus.h"
+
+#include "lists/next_meigara.h"
+#include "platform/menu_model.h"
+#include "platform/text_codec.h"
+#include "state/main_state.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+#include <string>
+
+namespace {
+
+const char kListLetters[] = "ABCDEFGHIJ";
+
+QString ItemName(const char* prefix, int list, const char* suffix) {
+    return QString::fromLatin1(prefix) + QLatin1Char(kListLetters[list - 1]) +
+           QString::fromLatin1(suffix);
+}
+
+// The caption field of each list-naming item, by the item's name pattern.
+struct TCaptionRow {
+    const char* Prefix;
+    const char* Suffix;
+    std::string TChumokuCaptions::*Caption;
+};
+const TCaptionRow kCaptionRows[] = {
+    {"pmChumoku", "List", &TChumokuCaptions::pmChumokuList},
+    {"mnWideChumoku", "", &TChumokuCaptions::mnWideChumoku},
+    {"pmWideChumoku", "", &TChumokuCaptions::pmWideChumoku},
+    {"mnSelectChumoku", "", &TChumokuCaptions::mnSelectChumoku},
+    {"mnChumoku", "", &TChumokuCaptions::mnChumoku},
+    {"pmChumoku", "", &TChumokuCaptions::pmChumoku},
+    {"pmChumoku", "Only", &TChumokuCaptions::pmChumokuOnly},
+    {"mnChumoku", "Del", &TChumokuCaptions::mnChumokuDel},
+    {"pmChumoku", "Del", &TChumokuCaptions::pmChumokuDel},
+};
+
+// The submenu `name` of `parent`, made with `caption` when the window has none yet.
+QMenu* SubMenu(QWidget* owner, QMenu* parent, const char* name, const char* caption) {
+    if (QMenu* found = owner->findChild<QMenu*>(QString::fromLatin1(name))) return found;
+    QMenu* menu = parent->addMenu(ToQt(std::string(caption)));
+    menu->setObjectName(QString::fromLatin1(name));
+    return menu;
+}
+
+}  // namespace
+
+void MirrorMenuModel(QMenu* menu, const TMenuModel& model) {
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, &model] {
+        menu->clear();
+        for (const TMenuItemModel& item : model.Items) {
+            if (item.Break == TMenuBreak::BarColumn && !menu->isEmpty()) menu->addSeparator();
+            QAction* action = menu->addAction(ToQt(item.Caption));
+            action->setCheckable(item.Checked);
+            action->setChecked(item.Checked);
+            if (!item.OnClick) continue;
+            // The model may be rebuilt before the click arrives: the item goes with it.
+            QObject::connect(action, &QAction::triggered, menu,
+                             [copy = item] { copy.OnClick(copy); });
+        }
+    });
+}
+
+TListMenus::TListMenus(QMainWindow* window, QMenuBar* bar) : QObject(window) {
+    QToolBar* speedBar = window->findChild<QToolBar*>(QStringLiteral("SpeedBar"));
+    if (!speedBar) {
+        speedBar = window->addToolBar(QStringLiteral("SpeedBar"));
+        speedBar->setObjectName(QStringLiteral("SpeedBar"));
+    }
+    sbNextBtn = speedBar->addAction(ToQt(std::string("次")));
+    sbNextBtn->setObjectName(QStringLiteral("sbNextBtn"));
+    connect(sbNextBtn, &QAction::triggered, this, [] { ShowNextMeigara(); });
+
+    QMenu* meigara = window->findChild<QMenu*>(QStringLiteral("mnMeigaraMenu"));
+    if (!meigara) meigara = bar->addMenu(ToQt(std::string("銘柄")));
+    QMenu* renzoku = SubMenu(window, meigara, "mnRenzokuMeigara", "連続");
+    QMenu* fukusu = SubMenu(window, meigara, "mnFukusuMeigara", "複数");
+    AddListItems(SubMenu(window, renzoku, "mnSelectChumoku", "     〃      (注目銘柄)"),
+                 "mnSelectChumoku", "");
+    AddListItems(SubMenu(window, fukusu, "mnWideChumoku", "     〃     (注目銘柄)"),
+                 "mnWideChumoku", "");
+    AddListItems(SubMenu(window, meigara, "N57", "注目銘柄の設定"), "mnChumoku", "");
+    AddListItems(SubMenu(window, meigara, "N91", "注目銘柄の解除"), "mnChumoku", "Del");
+
+    PopUpMenu1 = new QMenu(window);
+    PopUpMenu1->setObjectName(QStringLiteral("PopUpMenu1"));
+    for (int list = 1; list <= 10; ++list) {
+        pmChumokuList[list] = PopUpMenu1->addMenu(QString());
+        pmChumokuList[list]->setObjectName(ItemName("pmChumoku", list, "List"));
+        MirrorMenuModel(pmChumokuList[list], MainState.pmChumokuList[list]);
+        PopupMenuChumoku[list] = new QMenu(window);
+        PopupMenuChumoku[list]->setObjectName(ItemName("PopupMenu", list, ""));
+        MirrorMenuModel(PopupMenuChumoku[list], MainState.PopupMenuChumoku[list]);
+    }
+    PopUpMenu1->addSeparator();
+    AddListItems(SubMenu(window, PopUpMenu1, "pmWideChumoku", "     〃     (注目銘柄)"),
+                 "pmWideChumoku", "");
+    AddListItems(SubMenu(window, PopUpMenu1, "ChgMenu3", "注目銘柄の設定"), "pmChumoku", "");
+    AddListItems(SubMenu(window, PopUpMenu1, "N104", "     〃     単独設定"), "pmChumoku",
+                 "Only");
+    AddListItems(SubMenu(window, PopUpMenu1, "N90", "     〃     解除"), "pmChumoku", "Del");
+    connect(PopUpMenu1, &QMenu::aboutToShow, this, &TListMenus::ShowCaptions);
+    for (QMenu* menu : {renzoku, fukusu, meigara})
+        connect(menu, &QMenu::aboutToShow, this, &TListMenus::ShowCaptions);
+    ShowCaptions();
+}
+
+// What the list-naming items do comes with the list commands; until then they only show
+// the lists' names and counts.
+void TListMenus::AddListItems(QMenu* parent, const char* itemPrefix, const char* itemSuffix) {
+    for (int list = 1; list <= 10; ++list) {
+        const QString name = ItemName(itemPrefix, list, itemSuffix);
+        if (parent->findChild<QAction*>(name)) continue;
+        QAction* action = parent->addAction(QString());
+        action->setObjectName(name);
+    }
+}
+
+void TListMenus::ShowCaptions() {
+    QObject* window = parent();
+    for (int list = 1; list <= 10; ++list) {
+        const TChumokuCaptions& captions = MainState.ChumokuCaptions[list];
+        for (const TCaptionRow& row : kCaptionRows) {
+            const QString name = ItemName(row.Prefix, list, row.Suffix);
+            const QString text = ToQt(captions.*(row.Caption));
+            if (QMenu* menu = window->findChild<QMenu*>(name)) menu->setTitle(text);
+            for (QAction* action : window->findChildren<QAction*>(name)) action->setText(text);
+        }
+    }
+}
