@@ -159,6 +159,7 @@ const TSettingKey SettingKeys[] = {
     {"file", "daiwa_fname5", K::Text, FIELD(DaiwaFName[5]), ""},
     {"flag", "TanikabuDekidaka", K::Bool, FIELD(TanikabuDekidakaFlag), "true"},
     {"flag", "yahooformatno", K::Int, FIELD(YahooFormatNo), "1"},
+    {"data", "yahoosite", K::Text, FIELD(YahooSiteAds), "https://finance.yahoo.co.jp"},
     {"flag", "yahoochumoku", K::Int, FIELD(ChumokuSelFlags), "65535"},
     {"chartdata", "dispyobiline", K::Int, FIELD(ChartDispYobiLine), "0"},
     {"data", "startthispointno", K::Int, FIELD(StartThisPointNo), "0"},

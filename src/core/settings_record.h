@@ -178,6 +178,7 @@ struct TSettingsRec {
     TRangeArray<ShortString<20>, 1, 5> DaiwaFName;
     bool TanikabuDekidakaFlag;              // volume counted in trading units
     int32_t YahooFormatNo;                  // format number of a web price source
+    ShortString<100> YahooSiteAds;          // scheme and host of the quote site
     // chosen watch lists, bit k = list k+1 (A..J in bits 0..9)
     uint16_t ChumokuSelFlags;
     int32_t ChartDispYobiLine;              // weekday lines shown (mode)
@@ -342,7 +343,6 @@ struct TSettingsRec {
     int32_t KagiAshiDot;                    // width step of the kagi chart
     int32_t KasanariRate;                   // overlap of candles in percent
     int32_t SelectMeigara;
-    int32_t OtherDataIndex;                 // comparison issue cached by the macro checker
     int32_t WideMeigaraX;                   // columns of the multi-issue view
     int32_t WideMeigaraY;                   // rows of the multi-issue view
     bool BoardDLAutoFlag;                   // board data downloaded automatically

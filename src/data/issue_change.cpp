@@ -5,6 +5,6 @@
 
 void ResetForIssueChange() {
     Settings.RangeStartDno = 0;
-    Settings.OtherDataIndex = 0;
+    Settings.CompSeriesMeigaraNo = 0;
     NowMeigaraNo = 0;
 }

@@ -72,6 +72,10 @@ int16_t KigyoRecTradingUnit(const TKigyoRec& rec) {
     return unit;
 }
 
+void SetKigyoRecTradingUnit(TKigyoRec& rec, int16_t unit) {
+    std::memcpy(rec.Bytes + KigyoRecUnitOffset, &unit, sizeof unit);
+}
+
 bool OpenKigyoFiles(bool& kigyo2Open, bool& kigyo3Open) {
     CloseKigyoFiles();
     kigyo2Open = false;

@@ -41,6 +41,7 @@ int16_t KigyoRecCode(const TKigyoRec& rec);
 void SetKigyoRecCode(TKigyoRec& rec, int16_t code);
 // The trading unit by which volumes of the issue are divided.
 int16_t KigyoRecTradingUnit(const TKigyoRec& rec);
+void SetKigyoRecTradingUnit(TKigyoRec& rec, int16_t unit);
 
 // Buffers of the issue's records.
 extern TKigyoRec KigyoRec;

@@ -1,6 +1,7 @@
 #pragma once
 // What the logic of the price-data acquisition reads and writes of its window: a plain
 // struct that the window shows, as the main window shows MainState.
+#include "core/settings_record.h"
 #include "platform/canvas_types.h"
 
 #include <cstdint>
@@ -36,6 +37,10 @@ struct TKabukaDataState {
     std::string ErrListPath;
     int32_t NewIssueCount = 0;
     bool PackFullFlag = false;
+
+    // The dates the add button works on (yyyymmdd, rows 1..32) and how many are filled.
+    TRangeArray<std::string, 1, 32> DateRows;
+    int32_t DateRowCount = 0;
 };
 
 extern TKabukaDataState KabukaDataState;

@@ -1,5 +1,6 @@
 #include "lists/next_list_entry.h"
 
+#include "chart/show_meigara_chart.h"
 #include "core/data_kind_switch.h"
 #include "core/number_format.h"
 #include "core/settings_record.h"
@@ -125,7 +126,7 @@ int32_t NextBookMarkMeigara() {
             ChangeDataKind(savedKind, savedAshi);
         Settings.DataKind = savedKind;
         Settings.AshiKind = savedAshi;
-        MainWindowServices().ShowMeigaraChart(1);
+        ShowMeigaraChart();
         return savedIndex;
     };
 

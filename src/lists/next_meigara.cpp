@@ -1,5 +1,6 @@
 #include "lists/next_meigara.h"
 
+#include "chart/show_meigara_chart.h"
 #include "core/data_kind_switch.h"
 #include "core/settings_record.h"
 #include "core/state_queries.h"
@@ -230,7 +231,7 @@ void ShowOrFallBack(uint8_t rememberedKind) {
         if (Settings.DispMode == 4)
             window.PaintWideDisplay(m.MeigaraIndex);
         else
-            window.ShowMeigaraChart(1);
+            ShowMeigaraChart();
         return;
     }
     // Any index that shows no issue, not only 0 and below, goes back to the last issue, so

@@ -133,3 +133,10 @@ void TListMenus::ShowCaptions() {
         }
     }
 }
+
+QMenu* TListMenus::ListPopup(const std::string& name) const {
+    for (int list = 1; list <= 10; ++list)
+        if (PopupMenuChumoku[list]->objectName() == QString::fromStdString(name))
+            return PopupMenuChumoku[list];
+    return nullptr;
+}

@@ -4,6 +4,8 @@
 // each time they open.
 #include <QObject>
 
+#include <string>
+
 class QMainWindow;
 class QMenu;
 class QMenuBar;
@@ -30,6 +32,8 @@ public:
 
     // Sets the list-naming captions from MainState.
     void ShowCaptions();
+    // The stand-alone list popup of that name ("PopupMenuA" ..), or null.
+    QMenu* ListPopup(const std::string& name) const;
 
 private:
     // The ten items `itemPrefix` + letter + `itemSuffix` in `parent`.

@@ -19,10 +19,12 @@
 #include "data/data_paths.h"
 #include "mainwin/auto_data_get.h"
 #include "mainwin/chart_view.h"
+#include "mainwin/command_menus.h"
 #include "mainwin/list_menus.h"
 #include "lists/chumoku_members.h"
 #include "lists/chumoku_menus.h"
 #include "lists/list_kinds.h"
+#include "lists/next_meigara.h"
 #include "mainwin/shutdown_steps.h"
 #include "mainwin/splash_form.h"
 #include "mainwin/startup_steps.h"
@@ -33,6 +35,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
@@ -113,6 +116,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     MainState.mnJikanChartTimer = false;
 
     SetMainWindowServices(this);
+    RegisterCommandHandlers();
+    BuildCommandMenus(MenuBar);
     MainForm = this;
     RunFormCreateSteps();
     MenuBar.ShowState();
@@ -135,6 +140,7 @@ void TMainForm::FormDestroy() {
     }
     if (MainForm == this) MainForm = nullptr;
     if (&MainWindowServices() == this) SetMainWindowServices(nullptr);
+    if (&CommandHandlers() == &CommandHandlerRegistry) SetCommandHandlers(nullptr);
     FreeMainState();
 }
 
@@ -202,13 +208,6 @@ void TMainForm::LayoutMainWindow(bool, int32_t) { ChartView->Relayout(); }
 void TMainForm::RepaintMainWindow() { update(); }
 void TMainForm::RepaintCommentPanel() { ChartView->ShowNow(); }
 void TMainForm::UpdateChartImages() { ChartView->ShowNow(); }
-
-void TMainForm::ShowMeigaraChart(int32_t) {
-    bool ok = false;
-    LoadKabukaData(0, std::string(), MainState.MeigaraIndex, ok);
-    MainState.KabukaLoadedOk = ok;
-    ChartView->update();
-}
 
 // At start the shown issue is placed in the watch list being walked; with all issues
 // walked the first list that holds it becomes the walked list.
@@ -282,4 +281,32 @@ void TMainForm::changeEvent(QEvent* event) {
         if (MainState.Active) FormActivate();
     }
     QMainWindow::changeEvent(event);
+}
+
+// The handlers of the numbered commands that the window has; each feature adds its own.
+void TMainForm::RegisterCommandHandlers() {
+    CommandHandlerRegistry.Register("FormPaint", [this](const std::string&) {
+        ChartView->repaint();
+    });
+    CommandHandlerRegistry.Register("sbNextBtnClick",
+                                    [](const std::string&) { ShowNextMeigara(); });
+    SetCommandHandlers(&CommandHandlerRegistry);
+}
+
+bool TMainForm::HasListMenu(const std::string& name) {
+    return name == "PopupMenuRireki" || ListMenus->ListPopup(name);
+}
+
+void TMainForm::PopupListMenu(const std::string& name, int32_t x, int32_t y) {
+    if (name == "PopupMenuRireki" && !PopupMenuRireki->isEmpty())
+        PopupMenuRireki->popup(mapToGlobal(QPoint(x, y)));
+    if (QMenu* menu = ListMenus->ListPopup(name)) menu->popup(mapToGlobal(QPoint(x, y)));
+}
+
+// Window opacity needs a window system that blends top-level windows; Wayland and the
+// offscreen platform cannot.
+bool TMainForm::CanMakeWindowTranslucent() {
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("xcb") || platform == QLatin1String("windows") ||
+           platform == QLatin1String("cocoa");
 }

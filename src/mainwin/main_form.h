@@ -1,6 +1,7 @@
 #pragma once
 // The main window. It owns its widgets and handlers only; the state that logic reads and
 // writes lives in MainState.
+#include "commands/command_handlers.h"
 #include "mainwin/main_menu_bar.h"
 #include "state/main_window_services.h"
 
@@ -35,7 +36,6 @@ public:
     void PostCloseMainWindow() override;
     void RestoreMainWindowPlacement(bool keepSize) override;
     // Issue display and the watch-list menus.
-    void ShowMeigaraChart(int32_t mode) override;
     void LocateMeigaraInChumoku() override;
     void CountChumokuMembers() override;
     void UpdateChumokuCaptions() override;
@@ -93,6 +93,13 @@ public:
     // Run the chosen ranking search (the screening's ranking search is not here yet).
     void RankingUpClick(int itemIndex);
     void RankingDnClick(int itemIndex);
+
+    // Numbered commands: the window's handlers by name, and the list menus they pop up.
+    TCommandHandlers CommandHandlerRegistry;
+    void RegisterCommandHandlers();
+    bool HasListMenu(const std::string& name) override;
+    void PopupListMenu(const std::string& name, int32_t x, int32_t y) override;
+    bool CanMakeWindowTranslucent() override;
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -62,6 +62,9 @@ struct TChartControls {
     bool GraphRightMemoriBoxVisible = true;
     bool SisuBoxVisible = true;
     bool DataBookVisible = true;
+    bool ChartBoxVisible = true;
+    bool CommentPanelVisible = true;
+    bool SpinButton1Visible = true;
     bool MenusDisabled = false;   // the fifteen main menus of full-canvas mode
     bool PageTabsHidden = false;  // tabs of the pages after the first
     int32_t PageControlLeft = 0;
@@ -229,6 +232,8 @@ struct TMainState {
     bool mnThreeChart3 = false;
     bool mnThreeChart4 = false;
     bool mnLineEdit = false;
+    bool mnBollinger = false;
+    bool mnNikkeiJikanChart = false;
 
     // Popup menus of the saved rising and falling ranking searches; the window builds its
     // menus from them.
@@ -270,6 +275,7 @@ struct TMainState {
     std::string StartDateText;        // date of the start-point buttons, 10 bytes at most
     int32_t UserChartLeftDataNum[6] = {};  // slots A..E as 1..5
     bool KabukaLoadedOk = false;
+    uint8_t LastShownDataKind = 0;  // data kind of the last issue shown successfully
     std::string MacroErrorText;
     bool KigyoLinkPending = false;
     bool SinyoLinkPending = false;
@@ -355,11 +361,8 @@ struct TMainState {
     int32_t ChumokuGyoshuSel[31] = {};  // issues per watched sector 1..30
     // Captions of the watched-sector menu items 0..29 (empty: the item keeps its own).
     std::string ChumokuGyoshuCaptions[30];
-    // Watch-list menus: captions per list 1..10 (element 0 unused) and the ticks of the
-    // index overlays that locating an issue in its list clears.
+    // Watch-list menus: captions per list 1..10 (element 0 unused).
     TChumokuCaptions ChumokuCaptions[11];
-    bool mnNikkeiTDN = false;
-    bool mnNikkeiSML = false;
     // Member menus of the watch lists 1..10 (element 0 unused): the stand-alone popups
     // (PopupMenuA..J) and the chart popup's submenus (pmChumokuAList..JList).
     TMenuModel PopupMenuChumoku[11];
@@ -412,6 +415,11 @@ struct TMainState {
     TMacroRunState MacroRunState;
     // Multi-issue display: panels 1..10000.
     TZeroBlock<TWidePanelRec, WidePanelCapacity + 1> WidePanel;
+    // Numbered commands: check marks and button states they set.
+    bool mnNikkeiTDN = false;
+    bool mnNikkeiSML = false;
+    bool mnUseShohin = false;
+    bool sbTatiaiRateBtn = false;  // the day-count-and-rate button is down
 };
 
 extern TMainState MainState;

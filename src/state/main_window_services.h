@@ -2,7 +2,10 @@
 // What logic asks of the main window: the window-bound routines it calls. The window
 // implements this interface; without a window (tests, batch runs) a no-op default serves.
 // Message boxes and beeps go through the message handler instead.
+#include "platform/canvas_types.h"
+
 #include <cstdint>
+#include <string>
 
 class TMainWindowServices {
 public:
@@ -49,15 +52,45 @@ public:
     virtual void LoadUserToolBar() {}
     virtual void ApplyDisplayConditions() {}
     virtual void RefreshMenuCaptions() {}
+    // Issue display: whether the chart page is the active page, the per-issue reset of
+    // the chart state, and the three-period composite display.
+    virtual bool IsChartPageActive() { return true; }
+    virtual void ResetIssueChartState() {}
+    virtual void ShowThreePeriodChart() {}
     // Draws the chart title on ChartBox again.
     virtual void DrawChartTitle() {}
 
-    // Issue display and the list walk: shows the issue MainState.MeigaraIndex (mode 1: a
-    // new issue), pages the multi-issue display from issue index, and marks the user
-    // toolbar button n (0 releases them all).
-    virtual void ShowMeigaraChart(int32_t) {}
-    virtual void PaintWideDisplay(int32_t) {}
+    // What the numbered commands reach of the window. Each does nothing until the piece
+    // that owns it lands.
+    // Ends day-count line editing.
+    virtual void EndHigaraEdit() {}
+    // Lets the chart's context menu pop up automatically again.
+    virtual void EnableContextMenuAutoPopup() {}
+    // Ends a pending start or end position choice: releases sbStartThisPoint and
+    // unchecks the position menu items.
+    virtual void ResetStartPointMode() {}
+    // Shows the page control, the chart images and the comment panel again.
+    virtual void ShowChartControls() {}
+    // Loads the shown issue when it is not loaded and redraws the whole chart.
+    virtual void ShowMeigaraChart(bool) {}
+    // User toolbar: releases buttons 1..count; MarkUserToolButton clears SuppressPaint,
+    // releases every button and presses button n (n > 0); the bounds of button n in the
+    // window's client coordinates.
+    virtual void ReleaseToolButtons(int32_t) {}
     virtual void MarkUserToolButton(int32_t) {}
+    virtual TRect ToolButtonBounds(int32_t) { return TRect(); }
+    // The list popup menu of that name: whether the window has it, and popping it up at
+    // a point of the window's client area.
+    virtual bool HasListMenu(const std::string&) { return false; }
+    virtual void PopupListMenu(const std::string&, int32_t, int32_t) {}
+    // The macro editor: whether it exists, and showing it without waiting on the macro
+    // kind of MainState.MacroKind.
+    virtual bool HasMacroEditor() { return false; }
+    virtual void ShowMacroEditor() {}
+    // Whether the window system can make the main window translucent.
+    virtual bool CanMakeWindowTranslucent() { return false; }
+    // Pages the multi-issue display from issue index.
+    virtual void PaintWideDisplay(int32_t) {}
 };
 
 // Does nothing: serves while no window is installed.

@@ -1,14 +1,15 @@
 #pragma once
 // An HTTP (or HTTPS) server on 127.0.0.1 at a port the system picks, on a thread of its own,
-// for the fetch tests. It serves the files of one folder (404 for absent ones), logs each
-// request's line and headers, and can stall after the headers or answer late. Stops with
-// the object.
+// for the fetch tests. It serves the files of one folder (404 for absent ones) or fixed
+// bodies for exact targets, logs each request's line and headers, and can stall after the
+// headers or answer late. Stops with the object.
 #include <httplib.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -49,6 +50,12 @@ public:
         return std::string(scheme) + "://127.0.0.1:" + std::to_string(port_) + path;
     }
 
+    // Answers a request for exactly this path and query with the body, before any file.
+    void Route(const std::string& target, std::string body) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        routes_[target] = std::move(body);
+    }
+
     // Each answer's body waits this long after the headers went out.
     void StallAfterHeaders(std::chrono::milliseconds ms) { stall_ = ms; }
 
@@ -71,6 +78,13 @@ private:
         {
             std::lock_guard<std::mutex> lock(mutex_);
             requests_.push_back(std::move(log));
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (const auto route = routes_.find(req.target); route != routes_.end()) {
+                res.set_content(route->second, "text/html");
+                return;
+            }
         }
         // A proxy request carries the whole address; only the path names the file.
         std::string path = req.path;
@@ -119,4 +133,5 @@ private:
     std::condition_variable wake_;
     bool stopping_ = false;
     std::vector<std::vector<std::string>> requests_;
+    std::map<std::string, std::string> routes_;
 };

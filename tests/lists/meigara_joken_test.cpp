@@ -101,6 +101,7 @@ TEST_F(MeigaraJokenTest, UnknownPaneKindsGiveNothing) {
 TEST_F(MeigaraJokenTest, ConditionWalkShowsTheNextIssueThatPasses) {
     TRecordingMainWindowServices window;
     TScopedMainWindowServices scoped(&window);
+    window.ChartPageActive = false;  // the walk's result only, not the chart
     Settings.SelectMeigara = 27;
     Settings.DispMode = 8;
     // A price bound that only issues at or below the lowest other close pass.
@@ -120,7 +121,7 @@ TEST_F(MeigaraJokenTest, ConditionWalkShowsTheNextIssueThatPasses) {
     Settings.QNoBefore = 1;
     ShowNextMeigara();
     EXPECT_EQ(cheapest->first, MainState.MeigaraIndex);
-    EXPECT_EQ(1, window.Count("ShowMeigaraChart(1)"));
+    EXPECT_EQ(cheapest->first, MainState.ListMeigaraIndex);
     // The progress line was written near (10, 20).
     const QImage after = MainState.ChartBox.Image();
     bool changed = false;
