@@ -370,6 +370,12 @@ struct TMainState {
     // Bookmark lists 1..3 (element 0 unused), and the submenus of text lists 1..10
     // (pmTextFile1List..pmTextFile10List).
     TMenuModel PopupMenuBook[4];
+    TMenuModel pmBookMark[4];
+    // The text overlays a US issue's display unticks, and the commodity menu that a
+    // bookmark without an issue hides.
+    bool mnOverwriteText1 = false;
+    bool mnOverWriteText2 = false;
+    bool mnShohinMenuVisible = true;
     TMenuModel TextListMenus[11];
     // Ticks of the text-list items of the sequential and multi-issue menus.
     bool mnSelectTextList = false;

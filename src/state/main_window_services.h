@@ -91,6 +91,8 @@ public:
     virtual bool CanMakeWindowTranslucent() { return false; }
     // Pages the multi-issue display from issue index.
     virtual void PaintWideDisplay(int32_t) {}
+    // Brings the chart page to the front.
+    virtual void ShowChartPage() {}
 };
 
 // Does nothing: serves while no window is installed.
