@@ -104,6 +104,7 @@ TListMenus::TListMenus(QMainWindow* window, QMenuBar* bar) : QObject(window) {
     AddListItems(SubMenu(window, PopUpMenu1, "N104", "     〃     単独設定"), "pmChumoku",
                  "Only");
     AddListItems(SubMenu(window, PopUpMenu1, "N90", "     〃     解除"), "pmChumoku", "Del");
+    AddRunTimeMenus(window);
     connect(PopUpMenu1, &QMenu::aboutToShow, this, &TListMenus::ShowCaptions);
     for (QMenu* menu : {renzoku, fukusu, meigara})
         connect(menu, &QMenu::aboutToShow, this, &TListMenus::ShowCaptions);
@@ -135,8 +136,65 @@ void TListMenus::ShowCaptions() {
 }
 
 QMenu* TListMenus::ListPopup(const std::string& name) const {
-    for (int list = 1; list <= 10; ++list)
-        if (PopupMenuChumoku[list]->objectName() == QString::fromStdString(name))
-            return PopupMenuChumoku[list];
-    return nullptr;
+    const QString wanted = QString::fromStdString(name);
+    QMenu* menu = Menu(wanted);
+    // Submenus of the chart popup are not opened on their own.
+    return menu && menu->parent() != PopUpMenu1 ? menu : nullptr;
+}
+
+QMenu* TListMenus::Menu(const QString& name) const {
+    return parent()->findChild<QMenu*>(name);
+}
+
+namespace {
+
+// A run-time menu: its name, the caption of the chart popup's submenu (null for a
+// stand-alone popup) and its model (null for bookmark list Index).
+struct TRunTimeMenuRow {
+    const char* Name;
+    const char* SubmenuCaption;
+    TMenuModel TMainState::*Model;
+    int Index;
+};
+
+}  // namespace
+
+void TListMenus::AddRunTimeMenus(QMainWindow* window) {
+    static const TRunTimeMenuRow rows[] = {
+        {"pmBookMark1", "ブックマーク１リスト", nullptr, 1},
+        {"pmBookMark2", "ブックマーク２リスト", nullptr, 2},
+        {"pmBookMark3", "ブックマーク３リスト", nullptr, 3},
+        {"pmRireki", "表示履歴", &TMainState::pmRireki, -1},
+        {"pmTextFileList", "テキスト系列リスト", &TMainState::pmTextFileList, -1},
+        {"pmUSAList", "米国株リスト", &TMainState::pmUSAList, -1},
+        {"PopupMenuBook1", nullptr, nullptr, 1},
+        {"PopupMenuBook2", nullptr, nullptr, 2},
+        {"PopupMenuBook3", nullptr, nullptr, 3},
+        {"PopupMenuRireki", nullptr, &TMainState::PopupMenuRireki, -1},
+        {"PopupMenuText", nullptr, &TMainState::PopupMenuText, -1},
+        {"PopupMenuUSA", nullptr, &TMainState::PopupMenuUSA, -1},
+        {"PopupMenuChangeParameter", nullptr, &TMainState::PopupMenuChangeParameter, -1},
+        {"PopupMenuSijo", nullptr, &TMainState::PopupMenuSijo, -1},
+        {"PopupMenuGyoshu", nullptr, &TMainState::PopupMenuGyoshu, -1},
+        {"PopupMenuSetChumoku", nullptr, &TMainState::PopupMenuSetChumoku, -1},
+        {"PopupMenuDelChumoku", nullptr, &TMainState::PopupMenuDelChumoku, -1},
+    };
+    PopUpMenu1->addSeparator();
+    for (const TRunTimeMenuRow& row : rows) {
+        QMenu* menu = row.SubmenuCaption
+                          ? PopUpMenu1->addMenu(ToQt(std::string(row.SubmenuCaption)))
+                          : new QMenu(window);
+        menu->setObjectName(QString::fromLatin1(row.Name));
+        TMenuModel& model = row.Model          ? MainState.*(row.Model)
+                            : row.SubmenuCaption ? MainState.pmBookMark[row.Index]
+                                                 : MainState.PopupMenuBook[row.Index];
+        MirrorMenuModel(menu, model);
+    }
+    // The text lists' submenus pmTextFile1List .. pmTextFile10List.
+    QMenu* textLists = PopUpMenu1->addMenu(ToQt(std::string("テキスト銘柄リスト")));
+    for (int n = 1; n <= 10; ++n) {
+        QMenu* menu = textLists->addMenu(QString::number(n));
+        menu->setObjectName(QStringLiteral("pmTextFile%1List").arg(n));
+        MirrorMenuModel(menu, MainState.TextListMenus[n]);
+    }
 }

@@ -29,6 +29,9 @@ public:
     // (lists 1..10, element 0 unused).
     QMenu* PopupMenuChumoku[11] = {};
     QMenu* pmChumokuList[11] = {};
+    // The chart popup's submenu or a stand-alone popup of that name ("pmRireki",
+    // "PopupMenuBook1", "PopupMenuUSA" ...), or null.
+    QMenu* Menu(const QString& name) const;
 
     // Sets the list-naming captions from MainState.
     void ShowCaptions();
@@ -36,6 +39,7 @@ public:
     QMenu* ListPopup(const std::string& name) const;
 
 private:
+    void AddRunTimeMenus(QMainWindow* window);
     // The ten items `itemPrefix` + letter + `itemSuffix` in `parent`.
     void AddListItems(QMenu* parent, const char* itemPrefix, const char* itemSuffix);
 };

@@ -24,6 +24,7 @@
 #include "lists/chumoku_members.h"
 #include "lists/chumoku_menus.h"
 #include "lists/list_kinds.h"
+#include "lists/list_menu_builders.h"
 #include "lists/next_meigara.h"
 #include "mainwin/shutdown_steps.h"
 #include "mainwin/splash_form.h"
@@ -39,6 +40,7 @@
 #include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 
 #include <algorithm>
 #include <filesystem>
@@ -82,14 +84,12 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     ChartView->AfterRedraw = [this] {
         // Full-canvas mode disables the main menus of the chart.
         for (QMenu* menu : MenuBar.Menus) menu->setEnabled(!MainState.Controls.MenusDisabled);
-        RebuildRirekiMenus();
         MenuBar.ShowState();
     };
-    PopupMenuRireki = new QMenu(this);
     MenuBar.Build(menuBar());
     ListMenus = new TListMenus(this, menuBar());
-    PopupMenuRireki->setTitle(ToQt(std::string("表示履歴")));
-    ListMenus->PopUpMenu1->addMenu(PopupMenuRireki);
+    PopupMenuRireki = ListMenus->Menu(QStringLiteral("PopupMenuRireki"));
+    pmRireki = ListMenus->Menu(QStringLiteral("pmRireki"));
     ChartView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ChartView, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         ListMenus->PopUpMenu1->popup(ChartView->mapToGlobal(at));
@@ -103,7 +103,6 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     mnSetSisu = mnSetteiMenu->addAction(ToQt(std::string("指数条件の設定")));
     mnSetSisu->setObjectName(QStringLiteral("mnSetSisu"));
     connect(mnSetSisu, &QAction::triggered, this, &TMainForm::mnSetSisuClick);
-    pmRireki = menuBar()->addMenu(ToQt(std::string("履歴(&R)")));
     const std::pair<const char*, void (TMainForm::*)()> handlers[] = {
         {"ChartEnd", &TMainForm::ChartEndClick},
         {"N26", &TMainForm::AboutClick},
@@ -152,7 +151,7 @@ void TMainForm::FormActivate() {
 
 void TMainForm::FormClose() {
     MainState.SuppressPaint = 1;
-    RunFormCloseSteps(MainState.RirekiPopupItems, std::string(), TChumokuGridCells());
+    RunFormCloseSteps(MainState.PopupMenuRireki.Captions(), std::string(), TChumokuGridCells());
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
@@ -237,6 +236,19 @@ void TMainForm::RebuildChumokuMenus() {
     if (ListMenus) ListMenus->ShowCaptions();
 }
 
+void TMainForm::BuildListMenus() {
+    MainState.ScreenHeight = screen() ? screen()->geometry().height() : height();
+    MainState.UsaTextHeight = fontMetrics().height();
+    ::BuildListMenus();
+}
+
+void TMainForm::RebuildTextListMenus() {
+    MainState.ClientHeight = ChartView ? ChartView->height() : height();
+    ::RebuildTextListMenus();
+}
+
+void TMainForm::UpdateChumokuGyoshuMenu() { ::UpdateChumokuGyoshuMenu(); }
+
 void TMainForm::LoadStartIssue() {
     Settings.DispMode = 8;  // the normal single chart
     // Check marks of the price pane's menu items, as the settings left them.
@@ -250,24 +262,6 @@ void TMainForm::LoadStartIssue() {
     if (MeigaraCount > 0) LoadKabukaData(0, std::string(), n, ok);
     MainState.MeigaraIndex = MeigaraCount > 0 ? n : 0;
     MainState.KabukaLoadedOk = ok;
-}
-
-// Both menus show the captions of MainState, newest first; the 21st item starts a new
-// column, which a separator stands for here.
-void TMainForm::RebuildRirekiMenus() {
-    std::vector<std::string> shown = MainState.RirekiPopupItems;
-    shown.insert(shown.end(), MainState.RirekiMenuItems.begin(), MainState.RirekiMenuItems.end());
-    if (shown == shownRireki_) return;
-    shownRireki_ = std::move(shown);
-    const auto fill = [](QMenu* menu, const std::vector<std::string>& captions) {
-        menu->clear();
-        for (size_t i = 0; i < captions.size(); ++i) {
-            if (static_cast<int32_t>(i) == RirekiBreakIndex) menu->addSeparator();
-            menu->addAction(ToQt(captions[i]));
-        }
-    };
-    fill(PopupMenuRireki, MainState.RirekiPopupItems);
-    fill(pmRireki, MainState.RirekiMenuItems);
 }
 
 void TMainForm::EditTextDataClick() {
@@ -293,13 +287,10 @@ void TMainForm::RegisterCommandHandlers() {
     SetCommandHandlers(&CommandHandlerRegistry);
 }
 
-bool TMainForm::HasListMenu(const std::string& name) {
-    return name == "PopupMenuRireki" || ListMenus->ListPopup(name);
-}
+bool TMainForm::HasListMenu(const std::string& name) { return ListMenus->ListPopup(name); }
 
 void TMainForm::PopupListMenu(const std::string& name, int32_t x, int32_t y) {
-    if (name == "PopupMenuRireki" && !PopupMenuRireki->isEmpty())
-        PopupMenuRireki->popup(mapToGlobal(QPoint(x, y)));
+    if (name == "PopupMenuRireki" && MainState.PopupMenuRireki.Empty()) return;
     if (QMenu* menu = ListMenus->ListPopup(name)) menu->popup(mapToGlobal(QPoint(x, y)));
 }
 

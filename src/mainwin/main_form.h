@@ -40,6 +40,9 @@ public:
     void CountChumokuMembers() override;
     void UpdateChumokuCaptions() override;
     void RebuildChumokuMenus() override;
+    void BuildListMenus() override;
+    void RebuildTextListMenus() override;
+    void UpdateChumokuGyoshuMenu() override;
 
     // The window's life: FormActivate runs on every activation, FormClose when the window
     // closes (it always closes), FormDestroy when it is destroyed.
@@ -106,8 +109,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void RebuildRirekiMenus();
-    std::vector<std::string> shownRireki_;
 };
 
 // The one main window of the run; nullptr before it is created and after it is destroyed.

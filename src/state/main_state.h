@@ -299,10 +299,10 @@ struct TMainState {
     bool mnMemoriRight = false;   // price and indicator scales on the right
     float ChartMemoriLow = 0.0f;  // price scale set by a user chart (ChartMemori 0)
     float ChartMemoriStep = 0.0f;
-    // Issue history of the popup menu and of the main menu, newest first; the window
-    // builds both menus from these captions (item 20 starts a second column).
-    std::vector<std::string> RirekiPopupItems;
-    std::vector<std::string> RirekiMenuItems;
+    // Issue history of the stand-alone popup and of the chart popup's submenu, newest
+    // first (item 20 starts a second column with a bar).
+    TMenuModel PopupMenuRireki;
+    TMenuModel pmRireki;
     // The data panel images, the main window's own canvas (multi-issue display) and the
     // printer canvas that the print command sets (null otherwise).
     TBitmap DataBox1;
@@ -376,6 +376,21 @@ struct TMainState {
     bool mnOverwriteText1 = false;
     bool mnOverWriteText2 = false;
     bool mnShohinMenuVisible = true;
+    // Run-time list menus: the list page's set and unset popups, the text-series list,
+    // the US list, the saved display conditions, the markets and the sectors.
+    TMenuModel PopupMenuSetChumoku;
+    TMenuModel PopupMenuDelChumoku;
+    TMenuModel PopupMenuText;
+    TMenuModel pmTextFileList;
+    TMenuModel PopupMenuUSA;
+    TMenuModel pmUSAList;
+    TMenuModel PopupMenuChangeParameter;
+    TMenuModel PopupMenuSijo;
+    TMenuModel PopupMenuGyoshu;
+    // Screen height and the text height of "銘柄名" on the window, for the US list's
+    // columns; the window keeps them.
+    int32_t ScreenHeight = 0;
+    int32_t UsaTextHeight = 0;
     TMenuModel TextListMenus[11];
     // Ticks of the text-list items of the sequential and multi-issue menus.
     bool mnSelectTextList = false;

@@ -87,8 +87,8 @@ TEST_F(ChartRender, FirstSampleIssueShowsClearedFramedImagesAndItsMemo) {
                                              y + MainState.TextBoxHeight + 40},
                                 memo));
         // The history has the issue.
-        ASSERT_EQ(1u, MainState.RirekiPopupItems.size());
-        EXPECT_EQ("D/極洋 [6Q1301]", MainState.RirekiPopupItems[0]);
+        ASSERT_EQ(1, MainState.PopupMenuRireki.Count());
+        EXPECT_EQ("D/極洋 [6Q1301]", MainState.PopupMenuRireki.Items[0].Caption);
         form.close();
     }
     Settings = saved;
