@@ -200,7 +200,7 @@ void ShowBookMark(int32_t list, int32_t itemIndex) {
         if (list == 1 && m.PaintedDispMode == 4) ClearMainFormCanvas(0);
         Settings.SelectMeigara = 6 + list;
         if (list == 1) window.MarkUserToolButton(0);
-        window.RepaintMainWindow();
+        ShowMeigaraChart();
     } catch (...) {
         m.MeigaraIndex = 1;
         ResetForIssueChange();
@@ -241,6 +241,7 @@ void ShowRirekiEntry(const std::string& entry) {
         if (m.PaintedDispMode == 4) ClearMainFormCanvas(0);
         window.MarkUserToolButton(0);
         window.LayoutMainWindow(false, m.MeigaraIndex);
+        ShowMeigaraChart();
     } catch (...) {
     }
 }
@@ -274,6 +275,7 @@ void ShowUsaEntry(const std::string& caption) {
     }
     window.MarkUserToolButton(0);
     window.LayoutMainWindow(false, m.MeigaraIndex);
+    ShowMeigaraChart();
 }
 
 void ShowTextSeriesEntry(const std::string& entry) {
@@ -295,6 +297,7 @@ void ShowTextSeriesEntry(const std::string& entry) {
             if (m.PaintedDispMode == 4) ClearMainFormCanvas(0);
             window.MarkUserToolButton(0);
             window.LayoutMainWindow(false, r);
+            ShowMeigaraChart();
         }
     } catch (...) {
         m.MeigaraIndex = Settings.TNoBefore;

@@ -4,7 +4,9 @@
 #include "data/meigara_list.h"
 #include "fixtures/registry_fixture.h"
 #include "fixtures/sample_data.h"
+#include "core/main_ini.h"
 #include "mainwin/list_menus.h"
+#include "platform/ini_file.h"
 #include "platform/text_codec.h"
 #include "state/main_state.h"
 
@@ -112,4 +114,35 @@ TEST_F(ListNavigationTest, WatchListMenusListTheMembersOfTheSample) {
                                                 QStringLiteral("/chart_popup.png"));
         form.ListMenus->PopUpMenu1->hide();
     }
+}
+
+TEST_F(ListNavigationTest, HistoryEntryShowsItsIssueInItsPeriod) {
+    TIniFile(MainIniFileName()).WriteString("meigara_rireki", "rireki1", "W/ソニーＧ [6Q6758]");
+    TMainForm form;
+    form.resize(900, 640);
+    form.LoadStartIssue();
+    form.show();
+    QApplication::processEvents();
+    const QImage before = ShownChart(form);
+    ASSERT_EQ(0, Settings.AshiKind);
+
+    EXPECT_EQ(2, Captions(form.ListMenus->Menu(QStringLiteral("PopupMenuBook1"))).size());
+    EXPECT_EQ(3, Captions(form.ListMenus->Menu(QStringLiteral("pmTextFile1List"))).size());
+    QMenu* history = form.ListMenus->Menu(QStringLiteral("pmRireki"));
+    const QStringList entries = Captions(history);
+    ASSERT_FALSE(entries.isEmpty());
+    QAction* sony = nullptr;
+    for (QAction* a : history->actions())
+        if (a->text() == ToQt(std::string("W/ソニーＧ [6Q6758]"))) sony = a;
+    ASSERT_NE(sony, nullptr);
+    sony->trigger();
+    QApplication::processEvents();
+
+    ASSERT_GE(MainState.MeigaraIndex, 1);
+    EXPECT_EQ(6758, int{MeigaraList->Rec[MainState.MeigaraIndex].Code});
+    EXPECT_EQ(3, Settings.DataKind);
+    EXPECT_EQ(1, Settings.AshiKind);
+    EXPECT_NE(before, ShownChart(form));
+    if (const char* dir = std::getenv("QUELBA_SHOT_DIR"))
+        form.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/history_entry.png"));
 }
