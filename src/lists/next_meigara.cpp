@@ -193,9 +193,9 @@ void MoveByListKind(int32_t kind, int32_t& idx) {
     } else if (kind == 27) {
         WalkJoken(idx);
     } else if (kind == 28) {
-        WalkRankingPopup(m.PopupMenuRankUp, idx);
+        WalkRankingPopup(m.PopupMenuRankUp.Items, idx);
     } else if (kind == 29) {
-        WalkRankingPopup(m.PopupMenuRankDn, idx);
+        WalkRankingPopup(m.PopupMenuRankDn.Items, idx);
     } else if (kind == 30) {
         const int32_t sijo = SijoPrefix;
         WalkMasterList(idx, [sijo](int32_t i) { return SijoMatches(SijoAt(i), sijo); });

@@ -48,11 +48,12 @@
 
 namespace {
 
-void BuildRankingMenu(QMenu* menu, const std::vector<TRankingMenuItem>& items,
+void BuildRankingMenu(QMenu* menu, const TMenuModel& model,
                       const std::function<void(int)>& click) {
     menu->clear();
+    const auto& items = model.Items;
     for (size_t i = 0; i < items.size(); ++i) {
-        if (items[i].ColumnBreak) menu->addSeparator();
+        if (items[i].Break != TMenuBreak::None) menu->addSeparator();
         QAction* action = menu->addAction(ToQt(items[i].Caption));
         const int index = static_cast<int>(i);
         QObject::connect(action, &QAction::triggered, menu, [click, index] { click(index); });
@@ -60,12 +61,12 @@ void BuildRankingMenu(QMenu* menu, const std::vector<TRankingMenuItem>& items,
 }
 
 // Loads the menu's captions the first time it is opened.
-void LoadOnFirstShow(QMenu* menu, std::vector<TRankingMenuItem>& items, void (*load)(),
+void LoadOnFirstShow(QMenu* menu, TMenuModel& items, void (*load)(),
                      const std::function<void(int)>& click) {
     QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, &items, load, click] {
         if (menu->property("loaded").toBool()) return;
         menu->setProperty("loaded", true);
-        if (items.empty()) load();
+        if (items.Empty()) load();
         BuildRankingMenu(menu, items, click);
     });
 }

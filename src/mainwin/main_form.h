@@ -16,7 +16,6 @@ class QMenu;
 class TBiMLp;
 class TChartView;
 class TListMenus;
-struct TRankingMenuItem;
 
 class TMainForm : public QMainWindow, public TMainWindowServices {
     Q_OBJECT

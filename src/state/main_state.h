@@ -21,12 +21,6 @@ struct TThreeChartSlot {
     int32_t SlotDnoSpan = 0;     // last bar drawn - first bar drawn
 };
 
-// One item of a ranking popup menu: its caption, and whether it starts a new column.
-struct TRankingMenuItem {
-    std::string Caption;
-    bool ColumnBreak = false;
-};
-
 // The window's one-line message panel: logic sets its look and text, the window shows them.
 struct TCommentPanel {
     int32_t Width = 0;  // pixels
@@ -237,8 +231,8 @@ struct TMainState {
 
     // Popup menus of the saved rising and falling ranking searches; the window builds its
     // menus from them.
-    std::vector<TRankingMenuItem> PopupMenuRankUp;
-    std::vector<TRankingMenuItem> PopupMenuRankDn;
+    TMenuModel PopupMenuRankUp;
+    TMenuModel PopupMenuRankDn;
 
     // Captions that logic sets.
     std::string mnTenzokoRatioCaption;

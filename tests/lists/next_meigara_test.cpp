@@ -267,3 +267,17 @@ TEST_F(NextMeigaraTest, LoadsTextListCodesFromTheShownIssueOn) {
     EXPECT_EQ(41, Settings.SelectMeigara);
     EXPECT_TRUE(MainState.ListWorkList.Empty());
 }
+
+TEST_F(NextMeigaraTest, RankingPopupWalkWraps) {
+    AddIssue(1, 1301, "a");
+    AddIssue(2, 6758, "b");
+    AddIssue(3, 7203, "c");
+    MainState.PopupMenuRankUp.Add("7203 上昇率");
+    MainState.PopupMenuRankUp.Add("1301 出来高");
+    Settings.SelectMeigara = 28;
+    MainState.RankingPos = -1;
+    EXPECT_EQ((std::vector<int32_t>{3, 1, 3}), Walk(2, 3));
+    MainState.PopupMenuRankDn.Add("9999 none");
+    Settings.SelectMeigara = 29;
+    EXPECT_EQ(3, Next(3));  // a code not in the list keeps the issue shown
+}
