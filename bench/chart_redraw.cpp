@@ -1,8 +1,9 @@
 // The whole-chart redraw of 1,000 visible bars out of 12,000 loaded, on chart images laid
 // out for a 1920x1080 window: clearing and framing, the drawn range, the price scale, the
 // series table cleared, six price moving averages, the candles with their volume bars and
-// the price and volume labels. Later drawers extend the same pass. The price scale alone
-// over the 1,000 shown bars is measured too.
+// the price and volume labels, the date axis with its dotted month lines, the header line,
+// the indicator pane frames and the N-value and PLdot lines. Later drawers extend the same
+// pass. The price scale alone over the 1,000 shown bars is measured too.
 #include "bench_bars.h"
 #include "chart/chart_globals.h"
 #include "chart/price_scale.h"
@@ -17,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -35,7 +37,12 @@ void SetUpChart() {
     for (int32_t i = 1; i <= MaxBarCount; ++i) {
         TKabukaRec& bar = KabukaData->Rec[i];
         const float c = std::round(1000.0f + 200.0f * std::sin(i / 40.0f) + 30.0f * std::sin(i / 3.0f));
-        bar.Date = "200101";
+        // Twenty-one bars a month, so the shown bars cross some fifty months.
+        char date[8];
+        const int32_t month = (i - 1) / 21;
+        std::snprintf(date, sizeof date, "%02d%02d%02d", static_cast<int>(month / 12 % 100),
+                      static_cast<int>(month % 12 + 1), static_cast<int>((i - 1) % 21 + 1));
+        bar.Date = date;
         // Alternate rising and falling candles.
         bar.Open = i % 2 == 0 ? c - 5 : c + 5;
         bar.High = c + 10;
@@ -67,6 +74,11 @@ void SetUpChart() {
                           &SisuPeriodTable.KabukaIdoPeriod5, &SisuPeriodTable.KabukaIdoPeriod6};
     for (int k = 0; k < 6; ++k) *fields[k] = periods[k];
     MainState.mnKabukaido = true;
+    Settings.ChartTateLineFlag = true;
+    Settings.NValueFlag = true;
+    SisuPeriodTable.NValuePeriod = 15;
+    Settings.PLDotFlag = true;
+    Settings.ChartPLDotNum = 3;
     MainState.MeigaraIndex = 1;
     MainState.KabukaLoadedOk = true;
     MainState.ChartBox.SetSize(kChartWidth, kChartHeight);

@@ -10,7 +10,7 @@ float ScaleStepPixels = 0.0f;
 float VolumeStepPixels = 0.0f;
 float SisuStepPixels = 0.0f;
 
-int32_t GraphAreaOffset = 0;
+int32_t SisuBoxShiftX = 0;
 
 float ScaleLow = 0.0f;
 float ScaleHigh = 0.0f;

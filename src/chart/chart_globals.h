@@ -16,9 +16,11 @@ extern float VolumeStepPixels;   // VolumePaneHeight / 3
 // a pane is three units tall.
 extern float SisuStepPixels;
 
-// Width of the graph area plus the price-scale width; indicator workers step their first
-// x back by it while no chart child window is open.
-extern int32_t GraphAreaOffset;
+// Horizontal shift of the indicator pane image against the chart image: the graph area's
+// width plus one scale width while the graph area is shown, else 0. The pane layout
+// (chart/main_layout.h) writes it; indicator workers step their first x back by it while
+// no chart child window is open, and the mouse routines read it.
+extern int32_t SisuBoxShiftX;
 
 // Price scale of the shown chart, set by CalcPriceScale (chart/price_scale.h).
 extern float ScaleLow;         // price at the bottom of the price pane

@@ -4,6 +4,7 @@
 #include "core/settings_record.h"
 #include "core/sjis_text.h"
 #include "state/main_state.h"
+#include "state/main_window_services.h"
 
 namespace {
 
@@ -97,4 +98,5 @@ void ClearChartMessages() {
         MainState.ChartMsgRowText[row].clear();
     }
     MainState.MacroErrorText.clear();
+    MainWindowServices().ClearPrintMemo();
 }

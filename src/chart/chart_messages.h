@@ -17,5 +17,6 @@
 // An empty text, or one of the three-period composite displays, does nothing.
 void ShowChartMessage(int32_t row, bool fixedRow, TColor colour, const std::string& text);
 
-// Forgets the three status rows and the macro message text before a redraw.
+// Forgets the three status rows, the macro message text and the macro print output before
+// a redraw.
 void ClearChartMessages();

@@ -2,6 +2,8 @@
 
 #include "chart/chart_geometry.h"
 #include "chart/chart_globals.h"
+#include "chart/date_axis.h"
+#include "chart/price_overlays.h"
 #include "core/color_table.h"
 #include "core/message_box.h"
 #include "core/number_format.h"
@@ -52,6 +54,9 @@ struct TPass {
     int32_t X = 0;
     TPrevBar Prev;
     float HeikinReference = 0.0f;  // ah of the previous heikin-ashi box; 0 before the first
+    TCanvas* DateCanvas = nullptr;
+    TPriceOverlayState Overlay;
+    int32_t LastMonth = 0;         // month of the previous bar on the date axis; 0 = none
 };
 
 void Line(TCanvas& c, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
@@ -337,16 +342,25 @@ void DrawLastPrice(const TKabukaDataBlock& bars) {
     m.Font.Size = 9;
 }
 
+void DrawBarDateAxis(TPass& p, int32_t i, const TKabukaRec& b) {
+    if (!p.Screen || Settings.WideMeigaraFlag) return;
+    int32_t counter = 99;
+    if (Printing() && p.DateCanvas != nullptr) p.DateCanvas->Brush.Color = clWhite;
+    DrawDateAxis(p.IssueIndex, i, &p.Canvas, p.DateCanvas, p.X, p.W, p.LastMonth, b.Date.View(),
+                 counter);
+}
+
 void RunPass(TPass& p, int32_t endDno, bool drawVolume) {
     for (int32_t i = p.StartDno; i <= endDno; ++i) {
         const TKabukaRec& b = Bar(p.Bars, i);
         if (b.Open <= 0.0f) continue;
-        // The price-band volume of the bar comes with the overlays.
+        if (p.Screen && Settings.DispRuisekiDekidakaFlag && Settings.DispMode == 8 &&
+            i >= Settings.RangeStartDno)
+            AddPriceBandVolume(p.Overlay, (b.Open + b.Close) / 2.0f, b.Dekidaka);
         AdvanceX(p, i);
         p.Canvas.Pen.Width = 1;
         if (DrawBar(p, i, b)) {
-            // The comparison line, market panel, N value and stop lines come with the
-            // overlays; the volume bar is drawn here.
+            DrawBarOverlays(p.Overlay, p.Bars, i, p.X, p.W, p.Canvas);
             if (drawVolume && !Settings.RiskSisuFlag && InRange(i) && Settings.ChartKind != 13) {
                 const int32_t baseY = SafeRound(static_cast<float>(VolumePaneBottom) *
                                                 MainState.ScaleY) +
@@ -354,11 +368,13 @@ void RunPass(TPass& p, int32_t endDno, bool drawVolume) {
                 DrawDekidakaBar(i, p.X, p.Canvas, baseY);
             }
         }
-        // The per-bar marks and the date axis come with their drawers.
+        DrawBarMarks(p.Overlay, b, i, p.X, p.IssueIndex, p.Canvas);
+        DrawBarDateAxis(p, i, b);
     }
     if ((Settings.SisuPaneMode == 0 || Settings.SisuPaneMode == 2) && Settings.DispEndPriceFlag &&
         p.Screen)
         DrawLastPrice(p.Bars);
+    DrawPriceBandHistogram(p.Overlay, p.Canvas);
     p.Canvas.Brush.Color = GetSettingColor(ciBkChart);
     p.Canvas.Font.Size = 9;
 }
@@ -380,7 +396,7 @@ void BarHalfWidths(int32_t w, int32_t& hl, int32_t& hr) {
 }
 
 void DrawKabukaChart(bool screen, int32_t startDno, int32_t endDno, const TKabukaDataBlock* bars,
-                     TCanvas* chartCanvas, TCanvas* /*dateCanvas*/, bool drawVolume,
+                     TCanvas* chartCanvas, TCanvas* dateCanvas, bool drawVolume,
                      int32_t issueIndex) {
     if (bars == nullptr || chartCanvas == nullptr) return;
     int32_t w = 0, hl = 1, hr = 0;
@@ -389,11 +405,12 @@ void DrawKabukaChart(bool screen, int32_t startDno, int32_t endDno, const TKabuk
         if (startDno < 1 || startDno > MaxBarCount) return;
         if (Settings.SinneAshiNum == 0) Settings.SinneAshiNum = 3;
         BarHalfWidths(w, hl, hr);
-        // The market panel title, the top/bottom tracking and the price-band bins start
-        // here with their drawers.
+        // The top/bottom tracking starts here with its drawer.
     } catch (const EQuelbaFault&) {
     }
-    TPass p{screen, *bars, *chartCanvas, issueIndex, startDno, w, hl, hr, 0, TPrevBar{}, 0.0f};
+    TPass p{screen, *bars, *chartCanvas, issueIndex, startDno, w,  hl,
+            hr,     0,     TPrevBar{},   0.0f,       dateCanvas, {}, 0};
+    BeginPriceOverlays(p.Overlay, screen, startDno, p.Canvas);
     p.Canvas.Pen.Width = 1;
     p.Canvas.Font.Size = 9;
     p.X = MainState.ChartRect.Left;

@@ -6,6 +6,7 @@
 #include "chart/chart_history.h"
 #include "chart/chart_kind.h"
 #include "chart/chart_messages.h"
+#include "chart/chart_title.h"
 #include "chart/chart_range.h"
 #include "chart/chart_surfaces.h"
 #include "chart/memo_box.h"
@@ -13,6 +14,7 @@
 #include "chart/price_pane.h"
 #include "chart/price_scale.h"
 #include "chart/sign_stages.h"
+#include "chart/sisu_scale.h"
 #include "core/color_table.h"
 #include "core/comment_panel.h"
 #include "core/number_format.h"
@@ -26,6 +28,7 @@
 #include "data/price_model.h"
 #include "indicators/kabuka_ido_draw.h"
 #include "indicators/dekidaka_ido.h"
+#include "indicators/kairi.h"
 #include "indicators/sisu_kinds.h"
 #include "platform/faults.h"
 #include "signals/sign_trades.h"
@@ -429,7 +432,8 @@ void Switches(TRedrawPass& pass) {
     m.MacroRunState.DispDekidaka = true;
     m.MacroRunState.ChartMemori = 1;
     m.MacroRunState.UseUserCanvas = 0;
-    // The macro switch readers and the chart title come with their drawers.
+    // The macro switch readers come with their drawers.
+    if (m.MacroRunState.OrgAllChart) DrawChartTitle(ChartCanvases.Chart, pass.IssueIndex);
     pass.DrawPrice = !(m.MacroRunState.OrgAllChart && AnyUserChart() && !m.MacroRunState.OrgChart);
     const TSettingsRec& s = Settings;
     if (m.MacroRunState.UseUserCanvas || !m.MacroRunState.OrgIdoHeikin || !m.MacroRunState.OrgAllChart)
@@ -518,7 +522,9 @@ void SisuPanes(const TRedrawPass& pass) {
         if (Settings.DispMode == 3 && ChartCanvases.Sisu != nullptr) ChartCanvases.Sisu->Pen.Width = 2;
         CallSisuEntry(k, PaneArgs(pass, k, SisuPaneTop(i), i));
     }
-    // The pane scales come with their drawer.
+    // The Shinohara pane, which scales itself, comes with its drawer.
+    DrawSisuPaneScales(true, ChartCanvases.Sisu, ChartCanvases.SisuAxis, pass.IssueIndex, 0, 0,
+                       IdoRateOutValue);
 }
 
 // The seven sign and panel stages, each in its own guard; false when the simulation stage

@@ -1,6 +1,7 @@
 #include "chart/show_meigara_chart.h"
 
 #include "chart/chart_globals.h"
+#include "chart/paint_entry.h"
 #include "chart/redraw_chart.h"
 #include "core/data_kind_switch.h"
 #include "core/number_format.h"
@@ -165,7 +166,7 @@ TFailureStep HandleFailedLoad() {
             MainState.MeigaraIndex = Settings.QNoBefore;
         } else {
             MainState.MeigaraIndex = 1;
-            GraphAreaOffset = 0;
+            SisuBoxShiftX = 0;
             MainState.GraphBox.SetWidth(0);
         }
     } else {
@@ -212,11 +213,11 @@ void ShowChartControls() {
 void ShowMeigaraChart() {
     RefreshCaptionsKeepingRange();
     TMainWindowServices& window = MainWindowServices();
-    if (!window.IsChartPageActive()) return;
+    if (!MainState.ChartPageActive) return;
     if (MainState.ShowLatest && !MainState.OneCandleMoved && !MainState.OneCandleMovedLeft) {
         Settings.RangeStartDno = 0;
     }
-    window.ResetIssueChartState();
+    ResetIssueChartState();
     if (Settings.DispMode != 4 && !MainState.Controls.CommentPanelVisible) ShowChartControls();
 
     // Each failed load may offer the previous issue; a user who keeps choosing issues that

@@ -69,5 +69,5 @@ void ShowIssueButtonEntry(const std::string& text) {
     Settings.RangeStartDno = 0;
     if (MainState.PaintedDispMode == 4) ClearMainFormCanvas(0);
     if (Settings.DataKind == 3) window.LocateMeigaraInChumoku();
-    window.ShowMeigaraChart(true);
+    window.ShowMeigaraChart();
 }

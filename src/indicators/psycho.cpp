@@ -162,7 +162,7 @@ int32_t DispSisuPsycho(const TSisuPaneArgs& args) {
         const int32_t d = SisuDotWidth();
         const int32_t left = MainState.SisuRect.Left;
         int32_t x = args.StartDno > first ? left + d : left + (first - args.StartDno + 2) * d;
-        x -= SafeRound(static_cast<float>(GraphAreaOffset) * MainState.ScaleX);
+        x -= SafeRound(static_cast<float>(SisuBoxShiftX) * MainState.ScaleX);
         return PlotPsycho(
             args, base, first + 1, x, PsychoDirection(args.Bars->Rec, first), s,
             [&](int32_t i) { return s.Value[i] * k; }, [&](int32_t i) { return s.Value[i]; });

@@ -209,7 +209,7 @@ int32_t DispSisuRCI(const TSisuPaneArgs& given) {
             const int32_t d = SisuDotWidth();
             const int32_t left = CheckedSub(
                 MainState.SisuRect.Left,
-                SafeRound(static_cast<float>(GraphAreaOffset) * MainState.ScaleX));
+                SafeRound(static_cast<float>(SisuBoxShiftX) * MainState.ScaleX));
             TSisuPass pass(args, CheckedAdd(left, d));
             const TColor color = SisuLineColor(args.PaneNo, line);
             uint8_t direction = 0;

@@ -141,7 +141,7 @@ int32_t SisuDotWidth() {
 int32_t SisuFirstX(int32_t dotw) {
     int32_t x = CheckedAdd(MainState.SisuRect.Left, CheckedMul(2, dotw));
     if (MainState.ChildFormCount == 0)
-        x = CheckedSub(x, SafeRound(static_cast<float>(GraphAreaOffset) * MainState.ScaleX));
+        x = CheckedSub(x, SafeRound(static_cast<float>(SisuBoxShiftX) * MainState.ScaleX));
     return x;
 }
 

@@ -8,7 +8,7 @@
 
 int32_t SisuPassFirstX(int32_t left) {
     if (MainState.ChildFormCount != 0) return left;
-    return CheckedSub(left, SafeRound(static_cast<float>(GraphAreaOffset) * MainState.ScaleX));
+    return CheckedSub(left, SafeRound(static_cast<float>(SisuBoxShiftX) * MainState.ScaleX));
 }
 
 TSisuPass::TSisuPass(const TSisuPaneArgs& args, int32_t firstX)

@@ -32,7 +32,7 @@
 
 #include <cstdint>
 
-// left less round(GraphAreaOffset x ScaleX) while the main window has no chart child window.
+// left less round(SisuBoxShiftX x ScaleX) while the main window has no chart child window.
 int32_t SisuPassFirstX(int32_t left);
 
 class TSisuPass {

@@ -1,32 +1,31 @@
 #pragma once
-// The chart page of the main window: lays the chart images out in its area, has the chart
-// redrawn on every paint (unless MainState.SuppressPaint is set) and shows the images and
-// the comment panel.
-#include "mainwin/chart_layout.h"
+// The widgets of the chart page and the comment line. Each only shows what the state
+// holds: an image box paints its bitmap of MainState, the comment line MainState's panel.
+// Painting them never redraws the chart (the window's paint entry does that).
+#include "platform/canvas.h"
 
 #include <QWidget>
 
-#include <functional>
-
-class TChartView : public QWidget {
+class TImageBox : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TChartView(QWidget* parent = nullptr);
-
-    // Shows the page and images as they are now, without a redraw. Does nothing while a
-    // paint of this view runs (that paint shows them when the redraw is done).
-    void ShowNow();
-    // Sizes the images for the view's area now.
-    void Relayout();
-    // Run after each redraw of a paint (the window rebuilds its history menus).
-    std::function<void()> AfterRedraw;
+    TImageBox(TBitmap& image, QWidget* parent);
+    TBitmap& Image() { return image_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    bool painting_ = false;
-    bool showOnly_ = false;
-    TChartPlaces places_;
+    TBitmap& image_;
+};
+
+class TCommentLine : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TCommentLine(QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };

@@ -1,6 +1,5 @@
 #include "mainwin/list_menus.h"
 
-#include "lists/next_meigara.h"
 #include "platform/menu_model.h"
 #include "platform/text_codec.h"
 #include "state/main_state.h"
@@ -9,7 +8,6 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QToolBar>
 
 #include <string>
 
@@ -67,15 +65,6 @@ void MirrorMenuModel(QMenu* menu, const TMenuModel& model) {
 }
 
 TListMenus::TListMenus(QMainWindow* window, QMenuBar* bar) : QObject(window) {
-    QToolBar* speedBar = window->findChild<QToolBar*>(QStringLiteral("SpeedBar"));
-    if (!speedBar) {
-        speedBar = window->addToolBar(QStringLiteral("SpeedBar"));
-        speedBar->setObjectName(QStringLiteral("SpeedBar"));
-    }
-    sbNextBtn = speedBar->addAction(ToQt(std::string("次")));
-    sbNextBtn->setObjectName(QStringLiteral("sbNextBtn"));
-    connect(sbNextBtn, &QAction::triggered, this, [] { ShowNextMeigara(); });
-
     QMenu* meigara = window->findChild<QMenu*>(QStringLiteral("mnMeigaraMenu"));
     if (!meigara) meigara = bar->addMenu(ToQt(std::string("銘柄")));
     QMenu* renzoku = SubMenu(window, meigara, "mnRenzokuMeigara", "連続");

@@ -1,6 +1,6 @@
 #pragma once
-// The main window's list menus: the 次 button, the items that name a watch list (main
-// menu and chart popup) and the run-time menus, which mirror their models in MainState
+// The main window's list menus: the items that name a watch list (main menu and chart
+// popup) and the run-time menus, which mirror their models in MainState
 // each time they open.
 #include <QObject>
 
@@ -23,7 +23,6 @@ public:
     // Builds the button and menus on the window; `bar` holds the main menus.
     TListMenus(QMainWindow* window, QMenuBar* bar);
 
-    QAction* sbNextBtn = nullptr;     // "次"
     QMenu* PopUpMenu1 = nullptr;      // the chart popup
     // Member popups PopupMenuA..J and the chart popup's submenus pmChumokuAList..JList
     // (lists 1..10, element 0 unused).

@@ -1,6 +1,7 @@
 #include "mainwin/main_form.h"
 
 #include "chart/chart_history.h"
+#include "chart/show_meigara_chart.h"
 #include "controls/dialog_runner.h"
 #include "controls/form_placement.h"
 #include "controls/sisu_form.h"
@@ -14,11 +15,14 @@
 #include "data/pack_series.h"
 #include "data/price_loader.h"
 #include "macro/biml.h"
+#include "macro/chartlib/chart_data_exchange.h"
+#include "macro/chartlib/kabu_functions.h"
 #include "core/message_box.h"
 #include "core/today.h"
 #include "data/data_paths.h"
 #include "mainwin/auto_data_get.h"
-#include "mainwin/chart_view.h"
+#include "commands/command_catalog.h"
+#include "commands/command_routes.h"
 #include "mainwin/command_menus.h"
 #include "mainwin/list_menus.h"
 #include "lists/chumoku_members.h"
@@ -38,9 +42,11 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QTimer>
+#include <QToolButton>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTabWidget>
 
 #include <algorithm>
 #include <filesystem>
@@ -80,21 +86,14 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     MainState.FormDestroying = false;
     setWindowTitle(QStringLiteral("Quelba for Windows"));
     resize(1024, 720);
-    ChartView = new TChartView(this);
-    setCentralWidget(ChartView);
-    ChartView->AfterRedraw = [this] {
-        // Full-canvas mode disables the main menus of the chart.
-        for (QMenu* menu : MenuBar.Menus) menu->setEnabled(!MainState.Controls.MenusDisabled);
-        MenuBar.ShowState();
-    };
+    CreateMainControls();
     MenuBar.Build(menuBar());
     ListMenus = new TListMenus(this, menuBar());
     PopupMenuRireki = ListMenus->Menu(QStringLiteral("PopupMenuRireki"));
     pmRireki = ListMenus->Menu(QStringLiteral("pmRireki"));
-    ChartView->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ChartView, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        ListMenus->PopUpMenu1->popup(ChartView->mapToGlobal(at));
-    });
+    if (QToolButton* next = Controls.Button(TMainControl::sbNextBtn))
+        connect(next, &QToolButton::clicked, this, [] { ShowNextMeigara(); });
+    BindDisplayCommands();
     mnDataMenu = MenuBar.Menu(QStringLiteral("mnDataMenu"));
     EditTextData = mnDataMenu->addAction(ToQt(std::string("データ管理（テキスト）")));
     EditTextData->setObjectName(QStringLiteral("EditTextData"));
@@ -119,6 +118,12 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     RegisterCommandHandlers();
     BuildCommandMenus(MenuBar);
     MainForm = this;
+    // The chart built-ins register after the general and drawing libraries.
+    try {
+        RegisterKabuFunctions(*BiMLp1);
+        RegisterInitFinalFunctions(*BiMLp1);
+    } catch (...) {
+    }
     RunFormCreateSteps();
     MenuBar.ShowState();
 
@@ -147,6 +152,8 @@ void TMainForm::FormDestroy() {
 void TMainForm::FormActivate() {
     std::string today = TodayYYYYMMDD();
     today.erase(std::remove(today.begin(), today.end(), '/'), today.end());
+    // Every activation shows the chart page.
+    if (Controls.PageControl1 != nullptr) Controls.PageControl1->setCurrentWidget(Controls.ChartPage);
     RunActivationSteps(today);
 }
 
@@ -203,11 +210,7 @@ void TMainForm::RankingDnClick(int) {}
 void TMainForm::EndLineEdit() {}
 void TMainForm::SyncChartMenus() {}
 void TMainForm::SetGrayColorScheme() {}
-void TMainForm::ApplyMainColors() {}
-void TMainForm::LayoutMainWindow(bool, int32_t) { ChartView->Relayout(); }
 void TMainForm::RepaintMainWindow() { update(); }
-void TMainForm::RepaintCommentPanel() { ChartView->ShowNow(); }
-void TMainForm::UpdateChartImages() { ChartView->ShowNow(); }
 
 // At start the shown issue is placed in the watch list being walked; with all issues
 // walked the first list that holds it becomes the walked list.
@@ -230,7 +233,6 @@ void TMainForm::UpdateChumokuCaptions() {
 }
 
 void TMainForm::RebuildChumokuMenus() {
-    MainState.ClientHeight = ChartView ? ChartView->height() : height();
     MainState.MenuTextHeight =
         MainState.ChartBox.Canvas().TextHeight(MainState.ChumokuCaptions[1].pmChumokuList);
     ::RebuildChumokuMenus();
@@ -243,10 +245,7 @@ void TMainForm::BuildListMenus() {
     ::BuildListMenus();
 }
 
-void TMainForm::RebuildTextListMenus() {
-    MainState.ClientHeight = ChartView ? ChartView->height() : height();
-    ::RebuildTextListMenus();
-}
+void TMainForm::RebuildTextListMenus() { ::RebuildTextListMenus(); }
 
 void TMainForm::UpdateChumokuGyoshuMenu() { ::UpdateChumokuGyoshuMenu(); }
 
@@ -275,14 +274,22 @@ void TMainForm::changeEvent(QEvent* event) {
         MainState.Active = isActiveWindow();
         if (MainState.Active) FormActivate();
     }
+    if (event->type() == QEvent::WindowStateChange) WindowStateChanged();
     QMainWindow::changeEvent(event);
 }
 
 // The handlers of the numbered commands that the window has; each feature adds its own.
 void TMainForm::RegisterCommandHandlers() {
-    CommandHandlerRegistry.Register("FormPaint", [this](const std::string&) {
-        ChartView->repaint();
-    });
+    CommandHandlerRegistry.Register("FormPaint", [this](const std::string&) { FormPaint(); });
+    // The display commands run the same handlers as their speed buttons and menu items.
+    for (int32_t number = 1; number <= CommandCount; ++number) {
+        const char* name = CommandRoute(number).Handler;
+        if (name == nullptr || CommandHandlerRegistry.Has(name)) continue;
+        if (std::function<void()> handler = DisplayHandler(name)) {
+            CommandHandlerRegistry.Register(
+                name, [this, handler](const std::string&) { RunDisplayCommand(handler); });
+        }
+    }
     CommandHandlerRegistry.Register("sbNextBtnClick",
                                     [](const std::string&) { ShowNextMeigara(); });
     SetCommandHandlers(&CommandHandlerRegistry);
@@ -297,6 +304,8 @@ void TMainForm::PopupListMenu(const std::string& name, int32_t x, int32_t y) {
 
 // Window opacity needs a window system that blends top-level windows; Wayland and the
 // offscreen platform cannot.
+void TMainForm::ShowChartControls() { ::ShowChartControls(); }
+
 bool TMainForm::CanMakeWindowTranslucent() {
     const QString platform = QGuiApplication::platformName();
     return platform == QLatin1String("xcb") || platform == QLatin1String("windows") ||

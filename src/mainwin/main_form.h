@@ -2,19 +2,21 @@
 // The main window. It owns its widgets and handlers only; the state that logic reads and
 // writes lives in MainState.
 #include "commands/command_handlers.h"
+#include "mainwin/main_controls.h"
 #include "mainwin/main_menu_bar.h"
 #include "state/main_window_services.h"
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class QAction;
 class QMenu;
+class QHelpEvent;
 class TBiMLp;
-class TChartView;
 class TListMenus;
 
 class TMainForm : public QMainWindow, public TMainWindowServices {
@@ -42,6 +44,7 @@ public:
     void BuildListMenus() override;
     void RebuildTextListMenus() override;
     void UpdateChumokuGyoshuMenu() override;
+    void DrawChartTitle() override;
 
     // The window's life: FormActivate runs on every activation, FormClose when the window
     // closes (it always closes), FormDestroy when it is destroyed.
@@ -67,8 +70,7 @@ public:
     // and runs its macros through it.
     std::unique_ptr<TBiMLp> BiMLp1;
 
-    // The chart page and the two issue history menus (main menu and chart popup).
-    TChartView* ChartView = nullptr;
+    // The two issue history menus (main menu and chart popup).
     QMenu* pmRireki = nullptr;
     QMenu* PopupMenuRireki = nullptr;
     // The 次 button, the chart popup PopUpMenu1 and the watch-list menus.
@@ -102,12 +104,50 @@ public:
     bool HasListMenu(const std::string& name) override;
     void PopupListMenu(const std::string& name, int32_t x, int32_t y) override;
     bool CanMakeWindowTranslucent() override;
+    void ShowChartControls() override;
+    // Layout and painting. The controls are placed only by LayoutMainWindow. The paint
+    // events of the window and its image boxes only show the images; FormPaint draws the
+    // chart when a handler calls it, and once queued after the first show, after a layout
+    // that resized the images and after a restore from minimised.
+    QWidget* Client = nullptr;
+    TMainControls Controls;
+    void FormPaint() override;
+    void FormResize();
+    void ShowMeigaraChart() override;
+    void ClearSearchCode() override;
+    void ClearPrintMemo() override;
+    void SetSpeedButtonsFlat(bool flat);
+    void CaptionMainMenuByWidth();
+    // The tooltip of a control: painting is suppressed, a bar button's hint is placed.
+    bool ApplicationShowHint(QWidget* control, QHelpEvent* event);
+    static QPoint PositionButtonHint(const QWidget* control);
+    // The layout's inputs as the window measures them now.
+    TMainLayoutInput MeasureLayoutInput() const;
+
+    // Display commands: the handler of a name ("sbDispLargClick" ...), run with the window
+    // brought in line with the state afterwards.
+    static std::function<void()> DisplayHandler(const std::string& name);
+    void RunDisplayCommand(const std::function<void()>& handler);
+    void ShowDisplayState();
 
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void CreateMainControls();
+    void BindDisplayCommands();
+    bool FormMouseEvent(QEvent* event);
+    std::vector<QAction*> displayActions_;
+    void WindowStateChanged();
+    void SchedulePaint();
+    void ShowChartImages();
+    bool paintPending_ = false;
+    bool resizePending_ = false;
+    bool wasMinimized_ = false;
 };
 
 // The one main window of the run; nullptr before it is created and after it is destroyed.

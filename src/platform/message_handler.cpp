@@ -18,6 +18,16 @@ TMsgAnswer TRecordingMessageHandler::Show(const TMsgRequest& request) {
                : TMsgAnswer::Yes;
 }
 
+bool TRecordingMessageHandler::Input(const TInputRequest& request, std::string& text) {
+    Inputs.push_back(request);
+    if (InputAnswers.empty()) return false;
+    const InputAnswer answer = InputAnswers.front();
+    InputAnswers.pop_front();
+    if (answer.Cancelled) return false;
+    text = answer.Text;
+    return true;
+}
+
 std::vector<std::string> TRecordingMessageHandler::Texts() const {
     std::vector<std::string> texts;
     for (const Event& e : Events)
@@ -43,6 +53,15 @@ TMessageHandler& MessageHandler() {
 void SetMessageHandler(TMessageHandler* handler) { g_handler = handler; }
 
 TMsgAnswer ShowMessageRequest(const TMsgRequest& request) { return MessageHandler().Show(request); }
+
+std::string InputBox(const std::string& title, const std::string& prompt, const std::string& defaultText,
+                     bool* confirmed) {
+    std::string text = defaultText;
+    const bool ok = MessageHandler().Input(TInputRequest{title, prompt, defaultText}, text);
+    if (!ok) text = defaultText;
+    if (confirmed != nullptr) *confirmed = ok;
+    return text;
+}
 
 TScopedMessageHandler::TScopedMessageHandler(TMessageHandler* handler) : previous_(g_handler) {
     g_handler = handler;

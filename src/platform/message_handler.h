@@ -17,11 +17,21 @@ struct TMsgRequest {
     TMsgIcon Icon = TMsgIcon::None;
 };
 
+// An input box: a title, a prompt and the text it starts with.
+struct TInputRequest {
+    std::string Title;   // CP932
+    std::string Prompt;  // CP932
+    std::string Text;    // CP932, the default
+};
+
 class TMessageHandler {
 public:
     virtual ~TMessageHandler() = default;
     virtual void Beep() = 0;
     virtual TMsgAnswer Show(const TMsgRequest& request) = 0;
+    // Asks for a text; false when cancelled (text is then left alone). A handler that
+    // cannot ask answers as if cancelled.
+    virtual bool Input(const TInputRequest&, std::string&) { return false; }
 };
 
 // Records every call; answers from a queue, or the first button when the queue is empty.
@@ -33,13 +43,27 @@ public:
     };
     std::vector<Event> Events;
     std::deque<TMsgAnswer> Answers;
+    // Input boxes asked, and their answers in order (an answer with Cancelled set cancels;
+    // an empty queue cancels too).
+    struct InputAnswer {
+        std::string Text;
+        bool Cancelled = false;
+    };
+    std::vector<TInputRequest> Inputs;
+    std::deque<InputAnswer> InputAnswers;
 
     void Beep() override;
     TMsgAnswer Show(const TMsgRequest& request) override;
+    bool Input(const TInputRequest& request, std::string& text) override;
 
     std::vector<std::string> Texts() const;  // the texts of the boxes shown, in order
     int BeepCount() const;
-    void Clear() { Events.clear(); Answers.clear(); }
+    void Clear() {
+        Events.clear();
+        Answers.clear();
+        Inputs.clear();
+        InputAnswers.clear();
+    }
 };
 
 TMessageHandler& MessageHandler();
@@ -49,6 +73,11 @@ void SetMessageHandler(TMessageHandler* handler);
 TRecordingMessageHandler& DefaultMessageRecorder();
 
 TMsgAnswer ShowMessageRequest(const TMsgRequest& request);
+
+// The input box: the answer, or the default text when cancelled; *confirmed (when given)
+// tells which.
+std::string InputBox(const std::string& title, const std::string& prompt, const std::string& defaultText,
+                     bool* confirmed = nullptr);
 
 // Installs a handler for the scope of a test or batch run and restores the previous one.
 class TScopedMessageHandler {

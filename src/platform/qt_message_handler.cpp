@@ -3,6 +3,8 @@
 #include "platform/text_codec.h"
 
 #include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 void TQtMessageHandler::Beep() { QApplication::beep(); }
@@ -33,4 +35,12 @@ TMsgAnswer TQtMessageHandler::Show(const TMsgRequest& request) {
     case QMessageBox::No: return TMsgAnswer::No;
     default: return TMsgAnswer::Ok;
     }
+}
+
+bool TQtMessageHandler::Input(const TInputRequest& request, std::string& text) {
+    bool ok = false;
+    const QString answer = QInputDialog::getText(QApplication::activeWindow(), ToQt(request.Title),
+                                                 ToQt(request.Prompt), QLineEdit::Normal, ToQt(request.Text), &ok);
+    if (ok) text = FromQt(answer);
+    return ok;
 }

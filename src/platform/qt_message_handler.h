@@ -6,4 +6,5 @@ class TQtMessageHandler : public TMessageHandler {
 public:
     void Beep() override;
     TMsgAnswer Show(const TMsgRequest& request) override;
+    bool Input(const TInputRequest& request, std::string& text) override;
 };

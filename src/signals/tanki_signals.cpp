@@ -8,6 +8,7 @@
 #include "state/tanki_sign_work.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -50,17 +51,73 @@ LD Scan(int kind, int64_t from, int64_t to) {
 }
 
 // Within one pass the routines ask for the same windows bar after bar, each one bar further
-// on: a window that slid by one bar is updated from the bar that left and the bar that
-// came, and scanned again only when the bar that left held the extreme. The values are
-// those of a full scan.
-struct TWindowCache {
-    struct Entry {
-        int64_t From = -1;
-        int64_t To = -2;
-        LD Value = 0;
+// on. Each window kept holds a monotonic queue of its candidate bars (values strictly
+// better than every later bar's), so a window that slid by one bar costs one push and
+// perhaps one pop, also in a trend, where the bar that leaves always held the extreme.
+// The values are those of a full scan.
+class TWindowQueue {
+public:
+    int64_t From = -1;
+    int64_t To = -2;
+
+    void Build(int kind, int64_t from, int64_t to) {
+        const size_t capacity = static_cast<size_t>(to - from + 1);
+        if (slots_.size() < capacity) slots_.resize(capacity);
+        head_ = count_ = 0;
+        kind_ = kind;
+        max_ = kind == HighestHighKind || kind == LargestRangeKind;
+        start_ = max_ ? 0 : FarLow;
+        for (int64_t i = from; i <= to; ++i) Push(i);
+        From = from;
+        To = to;
+    }
+    // The window one bar further on.
+    void Slide() {
+        if (count_ > 0 && slots_[head_].Bar == From) {
+            if (++head_ == slots_.size()) head_ = 0;
+            --count_;
+        }
+        ++From;
+        ++To;
+        Push(To);
+    }
+    LD Value() const {
+        if (count_ == 0) return start_;
+        const LD best = slots_[head_].Value;
+        return (max_ ? best > start_ : best < start_) ? best : start_;
+    }
+
+private:
+    struct TSlot {
+        int64_t Bar;
+        LD Value;
     };
+    size_t At(size_t n) const {
+        const size_t i = head_ + n;
+        return i >= slots_.size() ? i - slots_.size() : i;
+    }
+    void Push(int64_t bar) {
+        const LD v = WindowValue(kind_, bar);
+        while (count_ > 0) {
+            const LD last = slots_[At(count_ - 1)].Value;
+            if (max_ ? last > v : last < v) break;
+            --count_;
+        }
+        slots_[At(count_)] = TSlot{bar, v};
+        ++count_;
+    }
+
+    std::vector<TSlot> slots_;
+    size_t head_ = 0;
+    size_t count_ = 0;
+    int kind_ = 0;
+    bool max_ = true;
+    LD start_ = 0;
+};
+
+struct TWindowCache {
     static constexpr int Slots = 4;
-    Entry E[4][Slots];
+    TWindowQueue E[4][Slots];
     int Next[4] = {};
 };
 TWindowCache PassCache;
@@ -68,28 +125,21 @@ bool PassCacheOn = false;
 
 LD Window(int kind, int64_t from, int64_t to) {
     if (!PassCacheOn || from > to) return Scan(kind, from, to);
-    TWindowCache::Entry* entries = PassCache.E[kind];
+    CheckedIndex(from, 0, MaxBarCount);
+    CheckedIndex(to, 0, MaxBarCount);
+    TWindowQueue* entries = PassCache.E[kind];
     for (int s = 0; s < TWindowCache::Slots; ++s) {
-        TWindowCache::Entry& e = entries[s];
-        if (e.From == from && e.To == to) return e.Value;
+        TWindowQueue& e = entries[s];
+        if (e.From == from && e.To == to) return e.Value();
         if (e.From == from - 1 && e.To == to - 1) {
-            const LD entering = WindowValue(kind, to);
-            if (WindowValue(kind, from - 1) != e.Value) {
-                if (Better(kind, entering, e.Value)) e.Value = entering;
-            } else {
-                e.Value = Scan(kind, from, to);
-            }
-            e.From = from;
-            e.To = to;
-            return e.Value;
+            e.Slide();
+            return e.Value();
         }
     }
-    TWindowCache::Entry& e = entries[PassCache.Next[kind]];
+    TWindowQueue& e = entries[PassCache.Next[kind]];
     PassCache.Next[kind] = (PassCache.Next[kind] + 1) % TWindowCache::Slots;
-    e.Value = Scan(kind, from, to);
-    e.From = from;
-    e.To = to;
-    return e.Value;
+    e.Build(kind, from, to);
+    return e.Value();
 }
 
 float HighestHigh(int64_t from, int64_t to) { return static_cast<float>(Window(HighestHighKind, from, to)); }

@@ -128,6 +128,7 @@ struct TMacroRunState {
     TZeroBlock<float, 12001> EminSeries;  // per bar 1..12000
     TZeroBlock<float, 12001> EmaxSeries;
     int32_t SimMeigaraIndex = 0;     // the issue a macro search or back-test works on
+    bool PrecalcRequest = false;     // ReadKabuData asks Ref to compute the named series first
 };
 
 // Captions of the nine menu items that name one watch list, after the items of list A.
@@ -185,6 +186,7 @@ struct TMainState {
     int32_t LogChartBaseY = 0;
     int32_t ChildFormCount = 0;  // chart child windows open
     int32_t ClientWidth = 0;     // the window's client width
+    int32_t ClientHeight = 0;    // and its client height
     bool Active = false;         // the main window is the active window
     int32_t PrinterPageWidth = 0;  // page width of the chosen printer, in its pixels
 
@@ -222,12 +224,14 @@ struct TMainState {
     bool mnDispKigyoGraph = false;
     bool mnDispKigyoData = false;
     bool mnDispTradeSonekizu = false;
+    // Date axis and price-pane overlays.
+    bool mnDispSimSonekizu = false;  // simulation profit graph shown
+    bool mnDispSaiteiZan = false;    // 裁定残 panel on the price pane
+    bool SanShijoZanLoaded = false;  // 三市場残.csv loaded by the last price pane
     bool mnThreeChart2 = false;
     bool mnThreeChart3 = false;
     bool mnThreeChart4 = false;
     bool mnLineEdit = false;
-    bool mnBollinger = false;
-    bool mnNikkeiJikanChart = false;
 
     // Popup menus of the saved rising and falling ranking searches; the window builds its
     // menus from them.
@@ -361,8 +365,7 @@ struct TMainState {
     // (PopupMenuA..J) and the chart popup's submenus (pmChumokuAList..JList).
     TMenuModel PopupMenuChumoku[11];
     TMenuModel pmChumokuList[11];
-    // Bookmark lists 1..3 (element 0 unused), and the submenus of text lists 1..10
-    // (pmTextFile1List..pmTextFile10List).
+    // Bookmark lists 1..3 (element 0 unused): stand-alone popups and chart popup submenus.
     TMenuModel PopupMenuBook[4];
     TMenuModel pmBookMark[4];
     // The text overlays a US issue's display unticks, and the commodity menu that a
@@ -385,14 +388,14 @@ struct TMainState {
     // columns; the window keeps them.
     int32_t ScreenHeight = 0;
     int32_t UsaTextHeight = 0;
+    // Submenus of text lists 1..10 (pmTextFile1List..pmTextFile10List; element 0 unused).
     TMenuModel TextListMenus[11];
     // Ticks of the text-list items of the sequential and multi-issue menus.
     bool mnSelectTextList = false;
     bool mnWideTextList = false;
     bool pmWideTextList = false;
-    // Client height of the main window and the text height of pmChumokuAList's caption on
-    // ChartBox, which give the column length of long member menus; the window keeps them.
-    int32_t ClientHeight = 0;
+    // Text height of pmChumokuAList's caption on ChartBox: with ClientHeight it gives the
+    // column length of long member menus; the window keeps it.
     int32_t MenuTextHeight = 0;
     int32_t RankingKind = 0;
     int32_t ChumokuEditMode = 0;        // 1 watch-list names, 2 text lists
@@ -428,11 +431,37 @@ struct TMainState {
     uint8_t MacroRunStatus = 0;      // run status of the macro engine; 6 = market-wide sign count
     int32_t UserSisuNo = 0;
     TMacroRunState MacroRunState;
+    // Main window layout and paint entry: the page PageControl1 shows, whether it is shown
+    // at all (hidden in the multi-issue display), and the chart popup's right-click opening.
+    bool ChartPageActive = true;
+    bool PageControlVisible = true;
+    bool PopupAutoOn = true;
+    // Display modes, bar periods, candle widths and chart kinds: check marks and captions of
+    // their menu items, and the speed buttons that stay down (dot buttons 1..8, element 0
+    // unused).
+    bool DotBtnDown[9] = {};
+    bool mnDotBtn[9] = {};
+    std::string mnDotBtnCaption[9];
+    bool sbStartThisPointDown = false;
+    bool sbWideDown = false;
+    bool LineEditArmed = false;
+    bool mnDispData = false, mnDispDataBox = false, mnNikkeiJikanChart = false;
+    bool mnDekidakaIdo = false, mnDispSayaInGraph = false, sbStartWithDate = false;
+    bool sbStartThisPoint1 = false, sbStartThisPoint2 = false, sbStartThisPoint3 = false, sbStartThisPoint4 = false;
+    bool mnRosokuAshi = false, mnKamakubiAshi = false, mnARMS = false, mnOresen = false, mnBAR = false;
+    bool mnSinneAshi = false, mnSinneAshiRosoku = false, mnKagiAshi = false, mnNeriAshi = false;
+    bool mnPandF = false, mnItimekinko = false, mnHeikinAshi = false, mnRosokuAndHeikinAshi = false;
+    bool mnKokonoe1 = false, mnKokonoe2 = false, mnBollinger = false, mnUnifySign = false;
+    bool mnInpulseSystem = false, mnInstantP = false, mnNikkeiTDN = false, mnNikkeiSML = false;
+    bool mnPLdot = false, mnSAR = false, mnTrendLine = false, mnEnvelope = false, mnHLBand1 = false;
+    bool mnDispNValue = false, mnDispRuisekiDekidaka = false;
+    bool mnChugensen = false, mnChartYokoLine = false, mnChartTateLine = false, mnDekidakaLine = false;
+    bool mnMemoriYobine = false, mnKakugen = false, mnReverse = false;
+    std::string mnKagiAshiNehabaCaption, mnKagiAshiRituCaption, mnNeriAshiNehabaCaption;
+    std::string mnNeriAshiRituCaption, mnSinneAshiNumCaption, mnSetHeikinAshiCaption;
     // Multi-issue display: panels 1..10000.
     TZeroBlock<TWidePanelRec, WidePanelCapacity + 1> WidePanel;
     // Numbered commands: check marks and button states they set.
-    bool mnNikkeiTDN = false;
-    bool mnNikkeiSML = false;
     bool mnUseShohin = false;
     bool sbTatiaiRateBtn = false;  // the day-count-and-rate button is down
 };

@@ -52,27 +52,18 @@ public:
     virtual void LoadUserToolBar() {}
     virtual void ApplyDisplayConditions() {}
     virtual void RefreshMenuCaptions() {}
-    // Issue display: whether the chart page is the active page, the per-issue reset of
-    // the chart state, and the three-period composite display.
-    virtual bool IsChartPageActive() { return true; }
-    virtual void ResetIssueChartState() {}
+    // The three-period composite display.
     virtual void ShowThreePeriodChart() {}
     // Draws the chart title on ChartBox again.
     virtual void DrawChartTitle() {}
 
     // What the numbered commands reach of the window. Each does nothing until the piece
     // that owns it lands.
-    // Ends day-count line editing.
-    virtual void EndHigaraEdit() {}
     // Lets the chart's context menu pop up automatically again.
     virtual void EnableContextMenuAutoPopup() {}
     // Ends a pending start or end position choice: releases sbStartThisPoint and
     // unchecks the position menu items.
     virtual void ResetStartPointMode() {}
-    // Shows the page control, the chart images and the comment panel again.
-    virtual void ShowChartControls() {}
-    // Loads the shown issue when it is not loaded and redraws the whole chart.
-    virtual void ShowMeigaraChart(bool) {}
     // User toolbar: releases buttons 1..count; MarkUserToolButton clears SuppressPaint,
     // releases every button and presses button n (n > 0); the bounds of button n in the
     // window's client coordinates.
@@ -89,8 +80,34 @@ public:
     virtual void ShowMacroEditor() {}
     // Whether the window system can make the main window translucent.
     virtual bool CanMakeWindowTranslucent() { return false; }
-    // Pages the multi-issue display from issue index.
+
+    // Chart paint entry and what it reaches of the window and of later features.
+    // The paint entry of the main window (TMainForm.FormPaint).
+    virtual void FormPaint() {}
+    // Loads (when not loaded) and draws the shown issue afresh.
+    virtual void ShowMeigaraChart() {}
+    // Paints the page of the multi-issue display from issueIndex on.
     virtual void PaintWideDisplay(int32_t) {}
+    // Opens the settings dialog on MainState.ParameterPage.
+    virtual void ParameterClick() {}
+    // Empties the code search box and repaints it.
+    virtual void ClearSearchCode() {}
+    // Clears the macro print output of the "Prn" data page.
+    virtual void ClearPrintMemo() {}
+
+    // Display commands and what they reach of later features.
+    virtual void RefreshParameterCaptions() {}
+    virtual void EndHigaraEdit() {}
+    // Shows the chart controls that the multi-issue display hid; the display mode becomes 8.
+    virtual void ShowChartControls() {}
+    // Virtual trading: the trades recorded, one bar's scroll (false: it failed), the next
+    // virtual bar and the trade panel on DataBox1.
+    virtual int32_t KasoTradeCount() { return 0; }
+    virtual bool ScrollChartOneBar() { return false; }
+    virtual void StepKasoData() {}
+    virtual void DrawKasoTradePanel() {}
+    // Fills the window's surface under the speed-button bar with colour setting 0.
+    virtual void ClearWideSurface() {}
     // Brings the chart page to the front.
     virtual void ShowChartPage() {}
 };

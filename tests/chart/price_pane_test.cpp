@@ -299,3 +299,33 @@ TEST_F(PricePaneTest, LastPriceInItsBox) {
 }
 
 }  // namespace
+
+namespace {
+
+// The date strip under the chart: each month's number ends at the x of its first bar.
+TEST_F(PricePaneTest, DateStripLabelsEachMonthAtItsFirstBar) {
+    MainState.ChartRect = TRect{};  // the normal display: strip labels at y 2
+    SetSettingColor(0, 0x000000);
+    SetSettingColor(36, 0x00FFFF);
+    TCanvas& strip = MainState.YYMMDateBox.Canvas();
+    strip.Brush.Color = 0x000000;
+    strip.FillRect(0, 0, 600, 20);
+    for (int32_t i = 1; i <= 10; ++i)
+        KabukaData->Rec[i].Date = i < 4 ? "010131" : i < 8 ? "010201" : "010301";
+    Draw();
+    const QImage& img = MainState.YYMMDateBox.Image();
+    const auto ink = [&img](int x1, int x2) {
+        for (int x = x1; x < x2; ++x)
+            for (int y = 0; y < 20; ++y)
+                if ((img.pixel(x, y) & 0xFFFFFF) != 0) return true;
+        return false;
+    };
+    // Bar 1 (x 6) starts January but stands within two candle widths of the edge.
+    EXPECT_FALSE(ink(0, 18));
+    EXPECT_TRUE(ink(18, 24));   // "2" before bar 4 at x 24
+    EXPECT_FALSE(ink(25, 40));
+    EXPECT_TRUE(ink(42, 48));   // "3" before bar 8 at x 48
+    EXPECT_FALSE(ink(49, 600));
+}
+
+}  // namespace

@@ -117,7 +117,9 @@ TEST_F(RedrawChartTest, HeikinAshiWithCandlesRedrawsAsHeikinAshi) {
               Trace);
     EXPECT_EQ(12, Settings.ChartKind);
     EXPECT_TRUE(Settings.KabukaIdoFlag);
-    EXPECT_EQ(1, Services.Count("SyncChartMenus"));
+    // The menus follow the kind.
+    EXPECT_TRUE(MainState.mnHeikinAshi);
+    EXPECT_FALSE(MainState.mnRosokuAndHeikinAshi);
     // The outer pass set the kind-13 pane before the inner pass set the normal one.
     EXPECT_EQ(1, innerTop);
     EXPECT_EQ(1, PricePaneTop);
@@ -454,7 +456,9 @@ TEST_F(RedrawChartTest, RangeMessagesAndForecastMark) {
     MainState.StartPointFlag[1] = true;
     MainState.StartDateText = "010203";
     Redraw();
-    EXPECT_EQ("表示開始位置固定(01/02/03)", MainState.ChartMsgRowText[1]);
+    // The header's list text took the first row.
+    EXPECT_EQ("ﾘｽﾄ順全銘柄", MainState.ChartMsgRowText[1]);
+    EXPECT_EQ("表示開始位置固定(01/02/03)", MainState.ChartMsgRowText[2]);
 
     Reset();
     colours();
@@ -462,7 +466,7 @@ TEST_F(RedrawChartTest, RangeMessagesAndForecastMark) {
     Settings.StartThisPointDate = "01/05/01";
     MainState.StartDateText = "010501";
     Redraw();
-    EXPECT_EQ("表示終了位置固定(01/05/01)", MainState.ChartMsgRowText[1]);
+    EXPECT_EQ("表示終了位置固定(01/05/01)", MainState.ChartMsgRowText[2]);
 
     // The forecast mark: a red triangle and stem above the first forecast bar (close 598;
     // x = 93 bars x 6 + 3), 30 to 60 rows above the close's row on the computed scale.

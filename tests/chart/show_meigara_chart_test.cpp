@@ -103,7 +103,6 @@ TEST_F(ShowMeigaraChartTest, ShowsTheIssueAndRemembersItsKind) {
     EXPECT_EQ(3, MainState.LastShownDataKind);
     EXPECT_TRUE(MainState.mnBollinger);
     EXPECT_TRUE(Messages.Events.empty());
-    EXPECT_EQ(1, Services.Count("ResetIssueChartState"));
     EXPECT_EQ(1, Services.Count("RefreshMenuCaptions"));
 }
 
@@ -133,7 +132,7 @@ TEST_F(ShowMeigaraChartTest, StopsWithoutDrawing) {
     EXPECT_TRUE(Messages.Events.empty());
 
     MainState.MeigaraIndex = 2;
-    Services.ChartPageActive = false;
+    MainState.ChartPageActive = false;
     ShowMeigaraChart();
     EXPECT_EQ(0, NowMeigaraNo);
     EXPECT_EQ(1, MainState.SuppressPaint);

@@ -27,13 +27,8 @@ public:
         const int left = 100 + 40 * (n - 1);
         return TRect{left, 4, left + (n == 6 ? 55 : 40), 29};
     }
-    void EndHigaraEdit() override { Calls.push_back("EndHigaraEdit"); }
     void EnableContextMenuAutoPopup() override { Calls.push_back("EnableContextMenuAutoPopup"); }
     void ResetStartPointMode() override { Calls.push_back("ResetStartPointMode"); }
-    void ShowChartControls() override { Calls.push_back("ShowChartControls"); }
-    void ShowMeigaraChart(bool flag) override {
-        Calls.push_back(std::string("ShowMeigaraChart(") + (flag ? "1" : "0") + ")");
-    }
     void ReleaseToolButtons(int32_t count) override {
         Calls.push_back("ReleaseToolButtons(" + std::to_string(count) + ")");
     }

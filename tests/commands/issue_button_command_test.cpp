@@ -58,7 +58,7 @@ protected:
         EXPECT_EQ(1, Window.Count("ResetStartPointMode"));
         // The menus follow the issue, which is placed in its watch list and shown.
         const std::vector<std::string> last = {"SyncChartMenus", "LocateMeigaraInChumoku",
-                                               "ShowMeigaraChart(1)"};
+                                               "ShowMeigaraChart"};
         ASSERT_GE(Window.Calls.size(), last.size());
         EXPECT_EQ(last, std::vector<std::string>(Window.Calls.end() - 3, Window.Calls.end()));
     }

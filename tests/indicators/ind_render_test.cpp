@@ -52,7 +52,7 @@ protected:
         Settings.SisuLineWidth = "111111";
         MainState.ScaleX = MainState.ScaleY = MainState.ScalePen = 1.0f;
         MainState.ChildFormCount = 1;
-        GraphAreaOffset = 0;
+        SisuBoxShiftX = 0;
         MainState.SisuRect = TRect{0, 0, kWidth, kPaneHeight};
         MainState.ChartRect = TRect{0, 0, kWidth, kChartHeight};
         MainState.ChartTopY = 0;

@@ -31,7 +31,7 @@ protected:
         savedSettings = std::make_unique<TSettingsRec>(Settings);
         savedPeriods = SisuPeriodTable;
         savedUnit = SisuStepPixels;
-        savedOffset = GraphAreaOffset;
+        savedOffset = SisuBoxShiftX;
         savedPrice = {ScaleLow, ScaleHigh, ScaleRange, PricePaneHeight, PriceAreaMargin};
         savedPane = {PricePaneTop, PricePaneBottom, BandClipY};
         InitMainState();
@@ -41,7 +41,7 @@ protected:
         Settings = *savedSettings;
         SisuPeriodTable = savedPeriods;
         SisuStepPixels = savedUnit;
-        GraphAreaOffset = savedOffset;
+        SisuBoxShiftX = savedOffset;
         ScaleLow = savedPrice[0], ScaleHigh = savedPrice[1], ScaleRange = savedPrice[2];
         PricePaneHeight = savedPrice[3], PriceAreaMargin = savedPrice[4];
         PricePaneTop = savedPane[0], PricePaneBottom = savedPane[1], BandClipY = savedPane[2];

@@ -29,7 +29,7 @@ protected:
         savedState = std::make_unique<TMainState>(MainState);
         savedPeriods = SisuPeriodTable;
         savedUnit = SisuStepPixels;
-        savedOffset = GraphAreaOffset;
+        savedOffset = SisuBoxShiftX;
         AllocatePriceBlocks();
         AllocateListBlocks();
         AllocateSisuSeries();
@@ -44,7 +44,7 @@ protected:
         MainState = *savedState;
         SisuPeriodTable = savedPeriods;
         SisuStepPixels = savedUnit;
-        GraphAreaOffset = savedOffset;
+        SisuBoxShiftX = savedOffset;
         SisuLowLevelText = "";
         SisuHighLevelText = "";
         ClearMeigaraTables();
@@ -106,7 +106,7 @@ protected:
         MainState.SisuBox.Canvas().Brush.Color = kPaneBack;
         MainState.SisuBox.Canvas().FillRect(TRect{0, 0, 400, 400});
         SisuStepPixels = 50.0f;
-        GraphAreaOffset = 0;
+        SisuBoxShiftX = 0;
     }
     static TColor Pixel(int x, int y) { return MainState.SisuBox.Canvas().Pixels(x, y); }
 

@@ -98,7 +98,7 @@ protected:
         MainState.KenriList.Clear();
         MainState.SisuBox = TBitmap(400, 400);
         SisuStepPixels = 200.0f / 4 - 0.1f;
-        GraphAreaOffset = 0;
+        SisuBoxShiftX = 0;
     }
     void TearDown() override {
         SisuGlobalsTest::TearDown();
@@ -401,7 +401,7 @@ TEST_F(SisuPane, XStepsByTheCandleWidthOfEachShownBar) {
 
     // The first x leaves two candles and, with no child window, the graph area out.
     MainState.SisuRect.Left = 30;
-    GraphAreaOffset = 10;
+    SisuBoxShiftX = 10;
     MainState.ScaleX = 2;
     MainState.ChildFormCount = 0;
     EXPECT_EQ(30 + 16 - 20, SisuFirstX(SisuDotWidth()));

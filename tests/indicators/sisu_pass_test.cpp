@@ -9,7 +9,7 @@ namespace {
 class SisuPass : public SisuPaneEnv {};
 
 TEST_F(SisuPass, FirstXLosesTheGraphAreaOnlyWithoutAChildWindow) {
-    GraphAreaOffset = 30;
+    SisuBoxShiftX = 30;
     MainState.ScaleX = 1.5f;
     MainState.ChildFormCount = 1;
     EXPECT_EQ(10, SisuPassFirstX(10));

@@ -30,7 +30,7 @@ protected:
         Add(2, 2222, "ABCD");
         Add(3, 6758, "ｿﾆｰ");
         MainState.MeigaraIndex = 3;
-        window_.ChartPageActive = false;
+        MainState.ChartPageActive = false;
     }
     void TearDown() override {
         ClearMeigaraTables();

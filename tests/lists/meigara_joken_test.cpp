@@ -101,7 +101,7 @@ TEST_F(MeigaraJokenTest, UnknownPaneKindsGiveNothing) {
 TEST_F(MeigaraJokenTest, ConditionWalkShowsTheNextIssueThatPasses) {
     TRecordingMainWindowServices window;
     TScopedMainWindowServices scoped(&window);
-    window.ChartPageActive = false;  // the walk's result only, not the chart
+    MainState.ChartPageActive = false;  // the walk's result only, not the chart
     Settings.SelectMeigara = 27;
     Settings.DispMode = 8;
     // A price bound that only issues at or below the lowest other close pass.

@@ -38,7 +38,7 @@ protected:
         SelectGyoshuNo = 0;
         SijoPrefix = 0;
         // The chart page is not up, so showing an issue stops before loading it.
-        window_.ChartPageActive = false;
+        MainState.ChartPageActive = false;
     }
     void TearDown() override {
         ClearMeigaraTables();

@@ -70,7 +70,8 @@ TEST_F(ChartRender, FirstSampleIssueShowsClearedFramedImagesAndItsMemo) {
         const TBitmap& sisu = MainState.SisuBox;
         ASSERT_GT(sisu.Height(), 10);
         EXPECT_EQ(GetSettingColor(ciChartSisuWaku), PixelOf(sisu, 0, sisu.Height() - 1));
-        EXPECT_EQ(GetSettingColor(ciChartBkSisu), PixelOf(sisu, sisu.Width() / 2, sisu.Height() / 2));
+        // Above the first pane's separator line (the pane lines cross the image).
+        EXPECT_EQ(GetSettingColor(ciChartBkSisu), PixelOf(sisu, sisu.Width() / 2, 3));
         for (const TBitmap* strip : {&MainState.ChartMemoriBox, &MainState.YYMMDateBox, &MainState.SisuMemoriBox})
             EXPECT_EQ(GetSettingColor(ciChartBkMemori), PixelOf(*strip, strip->Width() / 2, strip->Height() / 2));
 
@@ -81,11 +82,9 @@ TEST_F(ChartRender, FirstSampleIssueShowsClearedFramedImagesAndItsMemo) {
         const int x = chart.Width() * 65 / 100;
         const int y = chart.Height() * 15 / 100;
         EXPECT_GT(MainState.TextBoxWidth, 0);
-        EXPECT_GT(MainState.TextBoxHeight, 20);  // two lines
+        EXPECT_GT(MainState.TextBoxHeight, 20);  // two lines, not three
+        EXPECT_LT(MainState.TextBoxHeight, 40);
         EXPECT_TRUE(HasColorIn(chart, TRect{x, y, x + MainState.TextBoxWidth, y + MainState.TextBoxHeight}, memo));
-        EXPECT_FALSE(HasColorIn(chart, TRect{x, y + MainState.TextBoxHeight + 2, x + MainState.TextBoxWidth,
-                                             y + MainState.TextBoxHeight + 40},
-                                memo));
         // The history has the issue.
         ASSERT_EQ(1, MainState.PopupMenuRireki.Count());
         EXPECT_EQ("D/極洋 [6Q1301]", MainState.PopupMenuRireki.Items[0].Caption);
@@ -94,9 +93,10 @@ TEST_F(ChartRender, FirstSampleIssueShowsClearedFramedImagesAndItsMemo) {
     Settings = saved;
 }
 
-// Each paint redraws the chart once: the immediate updates the redraw asks for show the
-// images without painting again, and a set SuppressPaint keeps the redraw out.
-TEST_F(ChartRender, PaintRedrawsOnceUnlessSuppressed) {
+// The paint events only show the images: the chart is drawn once after the window is
+// first shown, by each call of FormPaint (unless suppressed or skipped once) and by a
+// resize, never by a repaint or a grab.
+TEST_F(ChartRender, PaintEventsOnlyShowTheImages) {
     const TSettingsRec saved = Settings;
     TSampleDataInfo info;
     std::string error;
@@ -111,18 +111,32 @@ TEST_F(ChartRender, PaintRedrawsOnceUnlessSuppressed) {
         TMainForm form;
         form.LoadStartIssue();
         form.resize(800, 600);
-        form.grab();
+        form.show();
+        QApplication::processEvents();
         EXPECT_EQ(1, passes);
         EXPECT_FALSE(MainState.Controls.MenusDisabled);
         EXPECT_TRUE(form.mnSetteiMenu->isEnabled());
-        MainState.SuppressPaint = 1;
         form.grab();
+        form.repaint();
+        MainWindowServices().UpdateChartImages();
+        QApplication::processEvents();
+        EXPECT_EQ(1, passes);
+        MainState.SuppressPaint = 1;
+        form.FormPaint();
         EXPECT_EQ(1, passes);
         MainState.SuppressPaint = 0;
-        MainWindowServices().UpdateChartImages();  // outside a paint: shown, not redrawn
+        MainState.ChildFormsClosing = true;
+        form.FormPaint();
         EXPECT_EQ(1, passes);
-        form.grab();
+        form.FormPaint();
         EXPECT_EQ(2, passes);
+        // A resize lays the window out again and redraws at the new size.
+        const int32_t width = MainState.ChartBox.Width();
+        form.resize(1000, 700);
+        QApplication::processEvents();
+        EXPECT_EQ(3, passes);
+        EXPECT_EQ(width + 200, MainState.ChartBox.Width());
+        EXPECT_EQ(MainState.ChartBox.Width(), form.Controls[TMainControl::ChartBox]->width());
     }
     SetRedrawStageHook(nullptr);
     Settings = saved;

@@ -184,8 +184,11 @@ TEST_F(MainFormCommandTest, TheWindowRegistersItsHandlersAndMenusShowTheirComman
         EXPECT_EQ(ToQt(std::string("表示銘柄履歴")), history->text());
         QMenu* option = form.MenuBar.Menu(QStringLiteral("mnOptionMenu1"));
         EXPECT_TRUE(option->actions().contains(close));
-        // Handlers of features still to come have no items.
-        EXPECT_EQ(nullptr, FindMenuAction(form.MenuBar, QStringLiteral("mnRosokuAshi")));
+        // The display commands run the window's own handlers; handlers of features still
+        // to come have no items.
+        EXPECT_TRUE(CommandHandlers().Has("mnRosokuAshiClick"));
+        EXPECT_NE(nullptr, FindMenuAction(form.MenuBar, QStringLiteral("mnRosokuAshi")));
+        EXPECT_FALSE(CommandHandlers().Has("AddBookMark1Click"));
         EXPECT_FALSE(form.CanMakeWindowTranslucent());  // offscreen
     }
     EXPECT_FALSE(CommandHandlers().Has("FormPaint"));

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -60,10 +61,12 @@ TEST_F(ListNavigationTest, NextButtonShowsTheNextIssueOfTheList) {
     QApplication::processEvents();
     Settings.SelectMeigara = 0;
     MainState.MeigaraIndex = 5;
-    form.ShowMeigaraChart(1);
+    form.ShowMeigaraChart();
     const QImage before = ShownChart(form);
 
-    form.ListMenus->sbNextBtn->trigger();
+    QToolButton* next = form.Controls.Button(TMainControl::sbNextBtn);
+    ASSERT_NE(next, nullptr);
+    next->click();
     EXPECT_EQ(6, MainState.MeigaraIndex);
     EXPECT_EQ(6, MainState.ListMeigaraIndex);
     const QImage after = ShownChart(form);
@@ -83,9 +86,9 @@ TEST_F(ListNavigationTest, NextButtonShowsTheNextIssueOfTheList) {
         if (code == 1301) kyokuyo = i;
     }
     MainState.MeigaraIndex = hitachi;
-    form.ListMenus->sbNextBtn->trigger();
+    next->click();
     EXPECT_EQ(toyota, MainState.MeigaraIndex);
-    form.ListMenus->sbNextBtn->trigger();
+    next->click();
     EXPECT_EQ(kyokuyo, MainState.MeigaraIndex);
     EXPECT_GT(sony, 0);
 }

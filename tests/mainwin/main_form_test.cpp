@@ -79,6 +79,9 @@ TEST_F(MainFormTest, OpensAsTheMainWindowAndClosesCleanly) {
         form.BiMLp1->AllowPause = false;
         EXPECT_EQ(form.BiMLp1->Run("var x; begin x := Copy('abcdef', 3, 3) end"), 0);
         EXPECT_EQ(form.BiMLp1->ErrorText, "");
+        // It knows the chart built-ins, and its runs start with the bar count handed over.
+        EXPECT_EQ(form.BiMLp1->Run("var x; begin x := NowE(0) + MaxDataNum end"), 0);
+        EXPECT_EQ(form.BiMLp1->ErrorText, "");
 
         form.show();
         QApplication::processEvents();

@@ -1,0 +1,80 @@
+// Macros over a full issue with the chart library: a per-bar loop of price bar built-ins
+// (aim: under 15 ms for 12,000 bars) and the exchange before a run that hands over the
+// five price arrays of 12,000 elements (aim: under 5 ms). Each reports its time per run
+// against its aim in the label.
+#include "bench_bars.h"
+#include "macro/biml.h"
+#include "macro/chartlib/chart_data_exchange.h"
+#include "macro/chartlib/kabu_functions.h"
+#include "state/sisu_series.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+namespace {
+
+void PrepareIssue() {
+    AllocatePriceBlocks();
+    AllocateSisuSeries();
+    bench_bars::FillWaveBars(2);
+    MainState.MeigaraIndex = 1;
+    MainState.DispStartDno = 1;
+    MainState.DispEndDno = MaxBarCount;
+}
+
+void RunChartMacro(benchmark::State& state, const std::string& source, double aimMs) {
+    PrepareIssue();
+    TBiMLp biml;
+    biml.ProcMessages = false;
+    biml.AllowPause = false;
+    RegisterKabuFunctions(biml);
+    RegisterInitFinalFunctions(biml);
+    for (auto _ : state) {
+        biml.Run(source);
+        if (!biml.ErrorText.empty()) {
+            state.SkipWithError(biml.ErrorText.c_str());
+            break;
+        }
+        biml.FreeRun();
+    }
+    state.SetItemsProcessed(state.iterations() * MaxBarCount);
+    state.SetLabel("aim " + std::to_string(static_cast<int>(aimMs)) + " ms per run");
+}
+
+void BM_PriceBarLoop(benchmark::State& state) {
+    RunChartMacro(state,
+                  "var s = 0; begin for Dno := 1 to " + std::to_string(MaxBarCount) +
+                      " do s := s + NowE + SumKabuE(25) + TakaneH1(20) end",
+                  15);
+}
+
+// The exchange before a run alone, timed inside the hook of an empty macro's run.
+double InitSeconds = 0;
+void TimedInit(TBaseBiML* sender, TArgs*, TValue*) {
+    const auto start = std::chrono::steady_clock::now();
+    MacroExchangeInit(*sender);
+    InitSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_ExchangeInit(benchmark::State& state) {
+    PrepareIssue();
+    TBiMLp biml;
+    biml.ProcMessages = false;
+    biml.AllowPause = false;
+    RegisterKabuFunctions(biml);
+    biml.AddFunction("*Init", TimedInit);
+    for (auto _ : state) {
+        biml.Run("begin end");
+        biml.FreeRun();
+        state.SetIterationTime(InitSeconds);
+    }
+    state.SetItemsProcessed(state.iterations() * MaxBarCount);
+    state.SetLabel("aim 5 ms per run");
+}
+
+BENCHMARK(BM_PriceBarLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExchangeInit)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace

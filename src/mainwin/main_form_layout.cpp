@@ -1,0 +1,261 @@
+// The main window's layout, paint cycle, colours, flat look, menu captions and hints.
+#include "mainwin/main_form.h"
+
+#include "chart/main_layout.h"
+#include "chart/chart_title.h"
+#include "chart/paint_entry.h"
+#include "chart/show_meigara_chart.h"
+#include "core/settings_record.h"
+#include "mainwin/chart_view.h"
+#include "mainwin/list_menus.h"
+#include "mainwin/menu_width_captions.h"
+#include "platform/text_codec.h"
+#include "state/main_state.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QToolTip>
+#include <QResizeEvent>
+#include <QShowEvent>
+
+namespace {
+
+using C = TMainControl;
+
+// Design height of sbLeftAllowButton: the size of every bar button.
+constexpr int32_t DesignButtonSize = 24;
+
+void SetColors(QWidget* w, const TColor* back, const TColor* text) {
+    QPalette pal = w->palette();
+    if (back != nullptr) {
+        pal.setColor(QPalette::Window, TColorToQColor(*back));
+        pal.setColor(QPalette::Button, TColorToQColor(*back));
+    }
+    if (text != nullptr) {
+        pal.setColor(QPalette::WindowText, TColorToQColor(*text));
+        pal.setColor(QPalette::ButtonText, TColorToQColor(*text));
+    }
+    w->setPalette(pal);
+}
+
+}  // namespace
+
+void TMainForm::CreateMainControls() {
+    Client = new QWidget(this);
+    Client->setObjectName(QStringLiteral("Client"));
+    Client->setAutoFillBackground(true);
+    setCentralWidget(Client);
+    Controls.Create(Client);
+    QWidget* chart = Controls[C::ChartBox];
+    chart->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(chart, &QWidget::customContextMenuRequested, this, [this, chart](const QPoint& at) {
+        if (MainState.PopupAutoOn && ListMenus)
+            ListMenus->PopUpMenu1->popup(chart->mapToGlobal(at));
+    });
+    connect(Controls.PageControl1, &QTabWidget::currentChanged, this, [this] {
+        MainState.ChartPageActive = Controls.PageControl1->currentWidget() == Controls.ChartPage;
+    });
+    for (int i = 0; i < MainControlCount; ++i)
+        if (IsSpeedButton(MainControlAt(i)) && Controls.Widgets[i] != nullptr)
+            Controls.Widgets[i]->installEventFilter(this);
+}
+
+TMainLayoutInput TMainForm::MeasureLayoutInput() const {
+    TMainLayoutInput in;
+    in.ClientWidth = Client->width();
+    in.ClientHeight = Client->height();
+    in.OuterWidth = frameGeometry().width();
+    in.ButtonSize = DesignButtonSize;
+    in.PageTabHeight = Controls.PageTabHeight();
+    in.PageFrameWidth = 0;  // document-mode tab widgets have no frame
+    in.PageFrameHeight = 0;
+    in.DataTabHeight = Controls.DataTabHeight();
+    QFont scaleFont = font();
+    scaleFont.setPointSize(std::max(6, Settings.FontSize - 1));
+    in.ScaleTextWidth = QFontMetrics(scaleFont).horizontalAdvance(QStringLiteral("1234567"));
+    in.SearchCodeWidth = 60;
+    in.SearchNameWidth = DesignButtonSize;
+    return in;
+}
+
+void TMainForm::LayoutMainWindow(bool, int32_t issueIndex) {
+    if (Client == nullptr) return;
+    if (Settings.FontSize > 0) {
+        QFont f = Controls[C::SpeedNotebook]->font();
+        f.setPointSize(Settings.FontSize);
+        Controls[C::SpeedNotebook]->setFont(f);
+        Controls[C::ToolBar1]->setFont(f);
+    }
+    SetSpeedButtonsFlat(Settings.SpeedBtnFlatFlag);
+    ApplyMainColors();
+    ComputeMainLayout(MeasureLayoutInput(), issueIndex, MainLayout);
+    if (Controls.Apply(MainLayout)) SchedulePaint();
+}
+
+void TMainForm::ApplyMainColors() {
+    if (Client == nullptr) return;
+    const TMainColors c = GetMainColors();
+    SetColors(Client, &c.Form, nullptr);
+    SetColors(Controls[C::ToolBar1], &c.ToolBar, &c.ToolBarText);
+    SetColors(Controls[C::ToolBarPanel], &c.ToolBar, nullptr);
+    SetColors(Controls[C::SpeedNotebook], &c.SpeedBar, &c.SpeedBarText);
+    // The page controls keep the desktop's colours for their tabs.
+    const QPalette desktop = QApplication::palette();
+    const TColor window = QColorToTColor(desktop.color(QPalette::Window));
+    const TColor text = QColorToTColor(desktop.color(QPalette::WindowText));
+    for (QWidget* pages : {static_cast<QWidget*>(Controls.PageControl1), static_cast<QWidget*>(Controls.DataBook)})
+        SetColors(pages, &window, &text);
+    SetColors(Controls.ChartPage, &MainState.Controls.PageColor, nullptr);
+    for (int i = 0; i < MainControlCount; ++i)
+        if (TakesSpeedBarTextColor(MainControlAt(i)) && Controls.Widgets[i] != nullptr)
+            SetColors(Controls.Widgets[i], nullptr, &c.SpeedBarText);
+}
+
+void TMainForm::SetSpeedButtonsFlat(bool flat) {
+    MainState.SuppressPaint = 0;
+    for (int i = 0; i < MainControlCount; ++i)
+        if (FollowsFlatLook(MainControlAt(i)))
+            if (QToolButton* b = Controls.Button(MainControlAt(i))) b->setAutoRaise(flat);
+}
+
+void TMainForm::CaptionMainMenuByWidth() {
+    const int32_t width = frameGeometry().width();
+    for (QMenu* menu : MenuBar.Menus) {
+        const std::string caption = MenuCaptionForWidth(FromQt(menu->objectName()), width);
+        if (!caption.empty()) menu->setTitle(ToQt(caption));
+    }
+}
+
+void TMainForm::FormResize() {
+    TMainState& m = MainState;
+    if (m.FormDestroying) return;
+    // The other pages lay themselves out when their features come.
+    if (m.ChartPageActive && m.SuppressPaint) return;
+    Settings.RangeStartDno = 0;
+    CaptionMainMenuByWidth();
+    LayoutMainWindow(true, m.MeigaraIndex);
+    // The redraw waits for the event loop, so that the steps of a dragged window edge and
+    // the first show draw once.
+    resizePending_ = true;
+    SchedulePaint();
+}
+
+void TMainForm::FormPaint() {
+    // A call that only consumes the one-shot skip leaves a queued paint to draw.
+    if (!MainState.ChildFormsClosing) paintPending_ = resizePending_ = false;
+    RunFormPaint();
+    ShowChartImages();
+}
+
+void TMainForm::ShowMeigaraChart() {
+    paintPending_ = resizePending_ = false;
+    ::ShowMeigaraChart();
+    ShowChartImages();
+}
+
+// The images as the last redraw left them, with the controls' visibility it decided.
+void TMainForm::ShowChartImages() {
+    Controls.Apply(MainLayout);
+    for (QMenu* menu : MenuBar.Menus) menu->setEnabled(!MainState.Controls.MenusDisabled);
+    if (QToolButton* timer = Controls.Button(C::sbTimer)) timer->setChecked(MainState.SlideShowOn);
+    ShowDisplayState();
+    Client->update();
+    for (QWidget* w : Controls.Widgets)
+        if (w != nullptr && qobject_cast<TImageBox*>(w) != nullptr) w->update();
+    Controls[C::CommentPanel]->update();
+}
+
+void TMainForm::DrawChartTitle() {
+    ::DrawChartTitle(&MainState.ChartBox.Canvas(), MainState.MeigaraIndex);
+    ShowChartImages();
+}
+
+void TMainForm::RepaintCommentPanel() { Controls[C::CommentPanel]->repaint(); }
+
+void TMainForm::UpdateChartImages() {
+    for (QWidget* w : Controls.Widgets)
+        if (w != nullptr && qobject_cast<TImageBox*>(w) != nullptr && w->isVisible()) w->repaint();
+    Controls[C::CommentPanel]->repaint();
+}
+
+void TMainForm::ClearSearchCode() {
+    Controls.sbSearchCode->clear();
+    Controls.sbSearchCode->repaint();
+}
+
+void TMainForm::ClearPrintMemo() {
+    Controls.PrintMemo->clear();
+    Controls.PrintMemo->repaint();
+}
+
+void TMainForm::SchedulePaint() {
+    if (paintPending_) return;
+    paintPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (!paintPending_) return;
+        const bool resized = resizePending_;
+        resizePending_ = false;
+        if (resized && Settings.DispMode != 4)
+            ShowMeigaraChart();
+        else
+            FormPaint();
+    });
+}
+
+void TMainForm::WindowStateChanged() {
+    const bool minimized = isMinimized();
+    if (wasMinimized_ && !minimized) SchedulePaint();
+    wasMinimized_ = minimized;
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous()) {
+        LayoutMainWindow(true, MainState.MeigaraIndex);
+        SchedulePaint();
+    }
+}
+
+QPoint TMainForm::PositionButtonHint(const QWidget* control) {
+    return control->mapToGlobal(QPoint(control->width() / 2, control->height() - 50));
+}
+
+bool TMainForm::ApplicationShowHint(QWidget* control, QHelpEvent*) {
+    MainState.SuppressPaint = 1;
+    const QString tip = control->toolTip();
+    if (tip.isEmpty()) return false;
+    QToolTip::showText(PositionButtonHint(control), tip, control);
+    return true;
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Client) {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseButtonRelease:
+                return FormMouseEvent(event);
+            default:
+                return QMainWindow::eventFilter(watched, event);
+        }
+    }
+    if (event->type() == QEvent::ToolTip) {
+        if (auto* w = qobject_cast<QWidget*>(watched))
+            return ApplicationShowHint(w, static_cast<QHelpEvent*>(event));
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
