@@ -28,9 +28,13 @@ std::string Trim(const std::string& s) {
     return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
-void Insert(std::vector<std::string>& items, const std::string& caption) {
+void Insert(TMenuModel& menu, const std::string& caption) {
+    auto& items = menu.Items;
     if (static_cast<int32_t>(items.size()) >= RirekiCapacity) items.pop_back();
-    items.insert(items.begin(), caption);
+    items.insert(items.begin(), TMenuItemModel{caption, {}, TMenuBreak::None, false});
+    for (TMenuItemModel& item : items) item.Break = TMenuBreak::None;
+    if (static_cast<int32_t>(items.size()) > RirekiBreakIndex)
+        items[RirekiBreakIndex].Break = TMenuBreak::BarColumn;
 }
 
 }  // namespace
@@ -65,18 +69,19 @@ std::string RirekiCaption(int32_t issueIndex) {
 std::string RirekiKey(const std::string& caption) { return Trim(caption.substr(0, caption.find('['))); }
 
 void AddRirekiCaption(const std::string& caption) {
-    std::vector<std::string>& popup = MainState.RirekiPopupItems;
-    std::vector<std::string>& menu = MainState.RirekiMenuItems;
-    if (!popup.empty()) {
+    TMenuModel& popup = MainState.PopupMenuRireki;
+    TMenuModel& menu = MainState.pmRireki;
+    if (!popup.Empty()) {
         const std::string key = RirekiKey(caption);
-        for (size_t i = 0; i < popup.size(); ++i) {
-            if (RirekiKey(popup[i]) != key) continue;
-            popup.erase(popup.begin() + static_cast<std::ptrdiff_t>(i));
-            if (i < menu.size()) menu.erase(menu.begin() + static_cast<std::ptrdiff_t>(i));
+        for (size_t i = 0; i < popup.Items.size(); ++i) {
+            if (RirekiKey(popup.Items[i].Caption) != key) continue;
+            popup.Items.erase(popup.Items.begin() + static_cast<std::ptrdiff_t>(i));
+            if (i < menu.Items.size())
+                menu.Items.erase(menu.Items.begin() + static_cast<std::ptrdiff_t>(i));
             break;
         }
     }
-    if (caption.empty() || (!popup.empty() && popup.front() == caption)) return;
+    if (caption.empty() || (!popup.Empty() && popup.Items.front().Caption == caption)) return;
     Insert(popup, caption);
     Insert(menu, caption);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The issue history: the last-shown position of each data kind and the two history
-// menus (MainState.RirekiPopupItems and RirekiMenuItems), newest first.
+// menus (MainState.PopupMenuRireki and pmRireki), newest first.
 #include <cstdint>
 #include <string>
 #include <vector>

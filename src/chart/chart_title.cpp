@@ -178,7 +178,7 @@ std::string SecondField(const std::string& caption) {
 
 std::string SearchRankingText(int32_t kind) {
     const TMainState& m = MainState;
-    const auto& items = kind == 28 ? m.PopupMenuRankUp : m.PopupMenuRankDn;
+    const auto& items = (kind == 28 ? m.PopupMenuRankUp : m.PopupMenuRankDn).Items;
     std::string text = (kind == 28 ? " 検索ﾗﾝｷﾝｸﾞUp" : " 検索ﾗﾝｷﾝｸﾞDn") +
                         Position(m.RankingPos, static_cast<int32_t>(items.size()));
     if (m.RankingPos >= 0 && m.RankingPos < static_cast<int32_t>(items.size())) {

@@ -7,29 +7,27 @@
 #include <exception>
 
 void LoadRankingMenu(const std::string& fileName, const char* section,
-                     std::vector<TRankingMenuItem>& menu) {
+                     TMenuModel& menu) {
     try {
         const TMemIniFile ini(fileName);
         for (int k = 1; k <= RankingMenuKeyCount; ++k) {
             const std::string caption = ini.ReadString(section, std::to_string(k), "");
             if (TrimBlanks(caption).empty()) continue;
-            TRankingMenuItem item;
-            item.Caption = caption;
             // Breaks follow the item's position, so a gap in the keys still gives full
             // columns of 20.
-            item.ColumnBreak = !menu.empty() && menu.size() % RankingMenuColumnLength == 0;
-            menu.push_back(std::move(item));
+            const bool brk = !menu.Empty() && menu.Count() % RankingMenuColumnLength == 0;
+            menu.Add(caption, {}, brk ? TMenuBreak::BarColumn : TMenuBreak::None);
         }
     } catch (const std::exception&) {
     }
 }
 
 void SaveRankingMenu(const std::string& fileName, const char* section,
-                     const std::vector<TRankingMenuItem>& menu) {
+                     const TMenuModel& menu) {
     try {
         TMemIniFile ini(fileName);
-        for (size_t i = 0; i < menu.size(); ++i)
-            ini.WriteString(section, std::to_string(i + 1), menu[i].Caption);
+        for (size_t i = 0; i < menu.Items.size(); ++i)
+            ini.WriteString(section, std::to_string(i + 1), menu.Items[i].Caption);
         ini.UpdateFile();
     } catch (const std::exception&) {
     }

@@ -13,10 +13,10 @@ constexpr int RankingMenuColumnLength = 20;
 // Appends an item for every key 1..50 of the section whose value is not blank. Every 20th
 // item after the first 20 (items 21, 41 counted from 1) starts a new column.
 void LoadRankingMenu(const std::string& fileName, const char* section,
-                     std::vector<TRankingMenuItem>& menu);
+                     TMenuModel& menu);
 // Writes the caption of item i (from 1) as key i; keys above the item count stay.
 void SaveRankingMenu(const std::string& fileName, const char* section,
-                     const std::vector<TRankingMenuItem>& menu);
+                     const TMenuModel& menu);
 
 // The same on the second settings file and the two menus of MainState. Failures are
 // swallowed.

@@ -27,6 +27,12 @@
 #include "commands/command_catalog.h"
 #include "commands/command_routes.h"
 #include "mainwin/command_menus.h"
+#include "mainwin/list_menus.h"
+#include "lists/chumoku_members.h"
+#include "lists/chumoku_menus.h"
+#include "lists/list_kinds.h"
+#include "lists/list_menu_builders.h"
+#include "lists/next_meigara.h"
 #include "mainwin/shutdown_steps.h"
 #include "mainwin/splash_form.h"
 #include "mainwin/startup_steps.h"
@@ -40,8 +46,10 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QTimer>
+#include <QToolButton>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -50,11 +58,12 @@
 
 namespace {
 
-void BuildRankingMenu(QMenu* menu, const std::vector<TRankingMenuItem>& items,
+void BuildRankingMenu(QMenu* menu, const TMenuModel& model,
                       const std::function<void(int)>& click) {
     menu->clear();
+    const auto& items = model.Items;
     for (size_t i = 0; i < items.size(); ++i) {
-        if (items[i].ColumnBreak) menu->addSeparator();
+        if (items[i].Break != TMenuBreak::None) menu->addSeparator();
         QAction* action = menu->addAction(ToQt(items[i].Caption));
         const int index = static_cast<int>(i);
         QObject::connect(action, &QAction::triggered, menu, [click, index] { click(index); });
@@ -62,12 +71,12 @@ void BuildRankingMenu(QMenu* menu, const std::vector<TRankingMenuItem>& items,
 }
 
 // Loads the menu's captions the first time it is opened.
-void LoadOnFirstShow(QMenu* menu, std::vector<TRankingMenuItem>& items, void (*load)(),
+void LoadOnFirstShow(QMenu* menu, TMenuModel& items, void (*load)(),
                      const std::function<void(int)>& click) {
     QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, &items, load, click] {
         if (menu->property("loaded").toBool()) return;
         menu->setProperty("loaded", true);
-        if (items.empty()) load();
+        if (items.Empty()) load();
         BuildRankingMenu(menu, items, click);
     });
 }
@@ -81,9 +90,13 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     MainState.FormDestroying = false;
     setWindowTitle(QStringLiteral("Quelba for Windows"));
     resize(1024, 720);
-    PopupMenuRireki = new QMenu(this);
     CreateMainControls();
     MenuBar.Build(menuBar());
+    ListMenus = new TListMenus(this, menuBar());
+    PopupMenuRireki = ListMenus->Menu(QStringLiteral("PopupMenuRireki"));
+    pmRireki = ListMenus->Menu(QStringLiteral("pmRireki"));
+    if (QToolButton* next = Controls.Button(TMainControl::sbNextBtn))
+        connect(next, &QToolButton::clicked, this, [] { ShowNextMeigara(); });
     BindDisplayCommands();
     mnDataMenu = MenuBar.Menu(QStringLiteral("mnDataMenu"));
     EditTextData = mnDataMenu->addAction(ToQt(std::string("データ管理（テキスト）")));
@@ -94,7 +107,6 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     mnSetSisu = mnSetteiMenu->addAction(ToQt(std::string("指数条件の設定")));
     mnSetSisu->setObjectName(QStringLiteral("mnSetSisu"));
     connect(mnSetSisu, &QAction::triggered, this, &TMainForm::mnSetSisuClick);
-    pmRireki = menuBar()->addMenu(ToQt(std::string("履歴(&R)")));
     const std::pair<const char*, void (TMainForm::*)()> handlers[] = {
         {"ChartEnd", &TMainForm::ChartEndClick},
         {"N26", &TMainForm::AboutClick},
@@ -163,7 +175,7 @@ void TMainForm::FormActivate() {
 
 void TMainForm::FormClose() {
     MainState.SuppressPaint = 1;
-    RunFormCloseSteps(MainState.RirekiPopupItems, std::string(), TChumokuGridCells());
+    RunFormCloseSteps(MainState.PopupMenuRireki.Captions(), std::string(), TChumokuGridCells());
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
@@ -225,6 +237,43 @@ void TMainForm::SetGrayColorScheme() {}
 // A repaint of the form runs its paint entry, as the paint events no longer redraw.
 void TMainForm::RepaintMainWindow() { SchedulePaint(); }
 
+// At start the shown issue is placed in the watch list being walked; with all issues
+// walked the first list that holds it becomes the walked list.
+void TMainForm::LocateMeigaraInChumoku() {
+    const int32_t kind = Settings.SelectMeigara;
+    const int32_t list = ChumokuListOfKind(kind);
+    if (kind != 0 && list == 0) return;
+    ::LocateMeigaraInChumoku(MainState.MeigaraIndex, list, Settings.SelectMeigara,
+                             MainState.ChumokuPos);
+}
+
+void TMainForm::CountChumokuMembers() {
+    ::CountChumokuMembers();
+    if (ListMenus) ListMenus->ShowCaptions();
+}
+
+void TMainForm::UpdateChumokuCaptions() {
+    ::UpdateChumokuCaptions();
+    if (ListMenus) ListMenus->ShowCaptions();
+}
+
+void TMainForm::RebuildChumokuMenus() {
+    MainState.MenuTextHeight =
+        MainState.ChartBox.Canvas().TextHeight(MainState.ChumokuCaptions[1].pmChumokuList);
+    ::RebuildChumokuMenus();
+    if (ListMenus) ListMenus->ShowCaptions();
+}
+
+void TMainForm::BuildListMenus() {
+    MainState.ScreenHeight = screen() ? screen()->geometry().height() : height();
+    MainState.UsaTextHeight = fontMetrics().height();
+    ::BuildListMenus();
+}
+
+void TMainForm::RebuildTextListMenus() { ::RebuildTextListMenus(); }
+
+void TMainForm::UpdateChumokuGyoshuMenu() { ::UpdateChumokuGyoshuMenu(); }
+
 void TMainForm::LoadStartIssue() {
     Settings.DispMode = 8;  // the normal single chart
     // Check marks of the price pane's menu items, as the settings left them.
@@ -238,24 +287,6 @@ void TMainForm::LoadStartIssue() {
     if (MeigaraCount > 0) LoadKabukaData(0, std::string(), n, ok);
     MainState.MeigaraIndex = MeigaraCount > 0 ? n : 0;
     MainState.KabukaLoadedOk = ok;
-}
-
-// Both menus show the captions of MainState, newest first; the 21st item starts a new
-// column, which a separator stands for here.
-void TMainForm::RebuildRirekiMenus() {
-    std::vector<std::string> shown = MainState.RirekiPopupItems;
-    shown.insert(shown.end(), MainState.RirekiMenuItems.begin(), MainState.RirekiMenuItems.end());
-    if (shown == shownRireki_) return;
-    shownRireki_ = std::move(shown);
-    const auto fill = [](QMenu* menu, const std::vector<std::string>& captions) {
-        menu->clear();
-        for (size_t i = 0; i < captions.size(); ++i) {
-            if (static_cast<int32_t>(i) == RirekiBreakIndex) menu->addSeparator();
-            menu->addAction(ToQt(captions[i]));
-        }
-    };
-    fill(PopupMenuRireki, MainState.RirekiPopupItems);
-    fill(pmRireki, MainState.RirekiMenuItems);
 }
 
 void TMainForm::EditTextDataClick() {
@@ -284,14 +315,16 @@ void TMainForm::RegisterCommandHandlers() {
                 name, [this, handler](const std::string&) { RunDisplayCommand(handler); });
         }
     }
+    CommandHandlerRegistry.Register("sbNextBtnClick",
+                                    [](const std::string&) { ShowNextMeigara(); });
     SetCommandHandlers(&CommandHandlerRegistry);
 }
 
-bool TMainForm::HasListMenu(const std::string& name) { return name == "PopupMenuRireki"; }
+bool TMainForm::HasListMenu(const std::string& name) { return ListMenus->ListPopup(name); }
 
 void TMainForm::PopupListMenu(const std::string& name, int32_t x, int32_t y) {
-    if (name == "PopupMenuRireki" && !PopupMenuRireki->isEmpty())
-        PopupMenuRireki->popup(mapToGlobal(QPoint(x, y)));
+    if (name == "PopupMenuRireki" && MainState.PopupMenuRireki.Empty()) return;
+    if (QMenu* menu = ListMenus->ListPopup(name)) menu->popup(mapToGlobal(QPoint(x, y)));
 }
 
 // Window opacity needs a window system that blends top-level windows; Wayland and the

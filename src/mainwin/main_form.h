@@ -17,7 +17,7 @@ class QAction;
 class QMenu;
 class QHelpEvent;
 class TBiMLp;
-struct TRankingMenuItem;
+class TListMenus;
 
 class TMainForm : public QMainWindow, public TMainWindowServices {
     Q_OBJECT
@@ -36,6 +36,14 @@ public:
     void UpdateChartImages() override;
     void PostCloseMainWindow() override;
     void RestoreMainWindowPlacement(bool keepSize) override;
+    // Issue display and the watch-list menus.
+    void LocateMeigaraInChumoku() override;
+    void CountChumokuMembers() override;
+    void UpdateChumokuCaptions() override;
+    void RebuildChumokuMenus() override;
+    void BuildListMenus() override;
+    void RebuildTextListMenus() override;
+    void UpdateChumokuGyoshuMenu() override;
     void DrawChartTitle() override;
 
     // The window's life: FormActivate runs on every activation, FormClose when the window
@@ -66,6 +74,8 @@ public:
     // The two issue history menus (main menu and chart popup).
     QMenu* pmRireki = nullptr;
     QMenu* PopupMenuRireki = nullptr;
+    // The 次 button, the chart popup PopUpMenu1 and the watch-list menus.
+    TListMenus* ListMenus = nullptr;
 
     QMenu* mnDataMenu = nullptr;       // "データ"
     QAction* EditTextData = nullptr;   // "データ管理（テキスト）"
@@ -139,8 +149,6 @@ private:
     bool paintPending_ = false;
     bool resizePending_ = false;
     bool wasMinimized_ = false;
-    void RebuildRirekiMenus();
-    std::vector<std::string> shownRireki_;
 };
 
 // The one main window of the run; nullptr before it is created and after it is destroyed.

@@ -7,6 +7,7 @@
 #include "chart/show_meigara_chart.h"
 #include "core/settings_record.h"
 #include "mainwin/chart_view.h"
+#include "mainwin/list_menus.h"
 #include "mainwin/menu_width_captions.h"
 #include "platform/text_codec.h"
 #include "state/main_state.h"
@@ -57,7 +58,8 @@ void TMainForm::CreateMainControls() {
     QWidget* chart = Controls[C::ChartBox];
     chart->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(chart, &QWidget::customContextMenuRequested, this, [this, chart](const QPoint& at) {
-        if (MainState.PopupAutoOn && !PopupMenuRireki->isEmpty()) PopupMenuRireki->popup(chart->mapToGlobal(at));
+        if (MainState.PopupAutoOn && ListMenus)
+            ListMenus->PopUpMenu1->popup(chart->mapToGlobal(at));
     });
     connect(Controls.PageControl1, &QTabWidget::currentChanged, this, [this] {
         MainState.ChartPageActive = Controls.PageControl1->currentWidget() == Controls.ChartPage;
@@ -165,7 +167,6 @@ void TMainForm::ShowChartImages() {
     Controls.Apply(MainLayout);
     for (QMenu* menu : MenuBar.Menus) menu->setEnabled(!MainState.Controls.MenusDisabled);
     if (QToolButton* timer = Controls.Button(C::sbTimer)) timer->setChecked(MainState.SlideShowOn);
-    RebuildRirekiMenus();
     ShowDisplayState();
     Client->update();
     for (QWidget* w : Controls.Widgets)

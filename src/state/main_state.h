@@ -5,6 +5,7 @@
 #include "core/string_list.h"
 #include "platform/canvas.h"
 #include "state/line_table.h"
+#include "platform/menu_model.h"
 #include "state/zero_block.h"
 
 #include <cstdint>
@@ -19,12 +20,6 @@ struct TThreeChartSlot {
     int32_t SlotBarCount = 0;    // bars in the slot's series
     int32_t SlotStartDno = 0;    // first bar drawn
     int32_t SlotDnoSpan = 0;     // last bar drawn - first bar drawn
-};
-
-// One item of a ranking popup menu: its caption, and whether it starts a new column.
-struct TRankingMenuItem {
-    std::string Caption;
-    bool ColumnBreak = false;
 };
 
 // The window's one-line message panel: logic sets its look and text, the window shows them.
@@ -252,8 +247,8 @@ struct TMainState {
 
     // Popup menus of the saved rising and falling ranking searches; the window builds its
     // menus from them.
-    std::vector<TRankingMenuItem> PopupMenuRankUp;
-    std::vector<TRankingMenuItem> PopupMenuRankDn;
+    TMenuModel PopupMenuRankUp;
+    TMenuModel PopupMenuRankDn;
 
     // Captions that logic sets.
     std::string mnTenzokoRatioCaption;
@@ -314,10 +309,10 @@ struct TMainState {
     bool mnMemoriRight = false;   // price and indicator scales on the right
     float ChartMemoriLow = 0.0f;  // price scale set by a user chart (ChartMemori 0)
     float ChartMemoriStep = 0.0f;
-    // Issue history of the popup menu and of the main menu, newest first; the window
-    // builds both menus from these captions (item 20 starts a second column).
-    std::vector<std::string> RirekiPopupItems;
-    std::vector<std::string> RirekiMenuItems;
+    // Issue history of the stand-alone popup and of the chart popup's submenu, newest
+    // first (item 20 starts a second column with a bar).
+    TMenuModel PopupMenuRireki;
+    TMenuModel pmRireki;
     // The data panel images, the main window's own canvas (multi-issue display) and the
     // printer canvas that the print command sets (null otherwise).
     TBitmap DataBox1;
@@ -376,9 +371,44 @@ struct TMainState {
     int32_t ChumokuGyoshuSel[31] = {};  // issues per watched sector 1..30
     // Captions of the watched-sector menu items 0..29 (empty: the item keeps its own).
     std::string ChumokuGyoshuCaptions[30];
-    // Watch-list menus: captions per list 1..10 (element 0 unused) and the ticks of the
-    // index overlays that locating an issue in its list clears.
+    // Watch-list menus: captions per list 1..10 (element 0 unused).
     TChumokuCaptions ChumokuCaptions[11];
+    // Member menus of the watch lists 1..10 (element 0 unused): the stand-alone popups
+    // (PopupMenuA..J) and the chart popup's submenus (pmChumokuAList..JList).
+    TMenuModel PopupMenuChumoku[11];
+    TMenuModel pmChumokuList[11];
+    // Bookmark lists 1..3 (element 0 unused): stand-alone popups and chart popup submenus.
+    TMenuModel PopupMenuBook[4];
+    TMenuModel pmBookMark[4];
+    // The text overlays a US issue's display unticks, and the commodity menu that a
+    // bookmark without an issue hides.
+    bool mnOverwriteText1 = false;
+    bool mnOverWriteText2 = false;
+    bool mnShohinMenuVisible = true;
+    // Run-time list menus: the list page's set and unset popups, the text-series list,
+    // the US list, the saved display conditions, the markets and the sectors.
+    TMenuModel PopupMenuSetChumoku;
+    TMenuModel PopupMenuDelChumoku;
+    TMenuModel PopupMenuText;
+    TMenuModel pmTextFileList;
+    TMenuModel PopupMenuUSA;
+    TMenuModel pmUSAList;
+    TMenuModel PopupMenuChangeParameter;
+    TMenuModel PopupMenuSijo;
+    TMenuModel PopupMenuGyoshu;
+    // Screen height and the text height of "銘柄名" on the window, for the US list's
+    // columns; the window keeps them.
+    int32_t ScreenHeight = 0;
+    int32_t UsaTextHeight = 0;
+    // Submenus of text lists 1..10 (pmTextFile1List..pmTextFile10List; element 0 unused).
+    TMenuModel TextListMenus[11];
+    // Ticks of the text-list items of the sequential and multi-issue menus.
+    bool mnSelectTextList = false;
+    bool mnWideTextList = false;
+    bool pmWideTextList = false;
+    // Text height of pmChumokuAList's caption on ChartBox: with ClientHeight it gives the
+    // column length of long member menus; the window keeps it.
+    int32_t MenuTextHeight = 0;
     int32_t RankingKind = 0;
     int32_t ChumokuEditMode = 0;        // 1 watch-list names, 2 text lists
     // Check marks of the start-up's menu items.

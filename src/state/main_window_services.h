@@ -135,6 +135,8 @@ public:
                           std::string& /*value*/) {
         return false;
     }
+    // Brings the chart page to the front.
+    virtual void ShowChartPage() {}
 };
 
 // Does nothing: serves while no window is installed.

@@ -58,16 +58,21 @@ TEST_F(ChartHistoryTest, LastShownPositionByDataKind) {
 }
 
 TEST_F(ChartHistoryTest, MenusKeepFortyDistinctIssuesNewestFirst) {
-    std::vector<std::string>& popup = MainState.RirekiPopupItems;
-    std::vector<std::string>& menu = MainState.RirekiMenuItems;
     for (int i = 1; i <= 41; ++i) AddRirekiCaption("D/" + std::to_string(i) + " [6Q" + std::to_string(i) + "]");
+    std::vector<std::string> popup = MainState.PopupMenuRireki.Captions();
+    std::vector<std::string> menu = MainState.pmRireki.Captions();
     ASSERT_EQ(40u, popup.size());
     EXPECT_EQ(popup, menu);
     EXPECT_EQ("D/41 [6Q41]", popup.front());
     EXPECT_EQ("D/2 [6Q2]", popup.back());
 
+    EXPECT_EQ(TMenuBreak::BarColumn, MainState.PopupMenuRireki.Items[20].Break);
+    EXPECT_EQ(TMenuBreak::None, MainState.PopupMenuRireki.Items[21].Break);
+
     // An earlier issue shown again moves to the top; both menus follow.
     AddRirekiCaption("D/7 [6Q7]");
+    popup = MainState.PopupMenuRireki.Captions();
+    menu = MainState.pmRireki.Captions();
     EXPECT_EQ(40u, popup.size());
     EXPECT_EQ("D/7 [6Q7]", popup.front());
     EXPECT_EQ(1, std::count(popup.begin(), popup.end(), "D/7 [6Q7]"));
@@ -75,13 +80,14 @@ TEST_F(ChartHistoryTest, MenusKeepFortyDistinctIssuesNewestFirst) {
 
     // The same issue with another width replaces its entry (same key).
     AddRirekiCaption("D/7 [8Q7]");
+    popup = MainState.PopupMenuRireki.Captions();
     EXPECT_EQ("D/7 [8Q7]", popup.front());
     EXPECT_EQ(0, std::count(popup.begin(), popup.end(), "D/7 [6Q7]"));
 
     // Showing the newest again changes nothing.
     const std::vector<std::string> before = popup;
     AddRirekiCaption("D/7 [8Q7]");
-    EXPECT_EQ(before, popup);
+    EXPECT_EQ(before, MainState.PopupMenuRireki.Captions());
     EXPECT_EQ("D/7", RirekiKey("  D/7   [8Q7]"));
 }
 
@@ -89,8 +95,8 @@ TEST_F(ChartHistoryTest, TheRedrawEntersTheShownIssue) {
     int32_t index = 1;
     RedrawChart(true, index);
     EXPECT_EQ(1, Settings.QNoBefore);
-    EXPECT_EQ(std::vector<std::string>{"D/極洋 [6Q1301]"}, MainState.RirekiPopupItems);
-    EXPECT_EQ(MainState.RirekiPopupItems, MainState.RirekiMenuItems);
+    EXPECT_EQ(std::vector<std::string>{"D/極洋 [6Q1301]"}, MainState.PopupMenuRireki.Captions());
+    EXPECT_EQ(MainState.PopupMenuRireki.Captions(), MainState.pmRireki.Captions());
 
     // The back button's issue stays out, once; the multi-issue display and virtual trading
     // never enter one.
@@ -100,15 +106,15 @@ TEST_F(ChartHistoryTest, TheRedrawEntersTheShownIssue) {
     MainState.MeigaraIndex = 2;
     MainState.NoRirekiOnce = true;
     RedrawChart(true, index);
-    EXPECT_EQ(1u, MainState.RirekiPopupItems.size());
+    EXPECT_EQ(1, MainState.PopupMenuRireki.Count());
     EXPECT_FALSE(MainState.NoRirekiOnce);
     Settings.DispMode = 4;
     MainState.ChartRect = TRect{0, 0, 600, 400};
     MainState.MainFormImage.SetSize(700, 500);
     RedrawChart(true, index);
-    EXPECT_EQ(1u, MainState.RirekiPopupItems.size());
+    EXPECT_EQ(1, MainState.PopupMenuRireki.Count());
     Settings.DispMode = 8;
     RedrawChart(true, index);
-    EXPECT_EQ((std::vector<std::string>{"D/日水 [6Q1332]", "D/極洋 [6Q1301]"}), MainState.RirekiPopupItems);
+    EXPECT_EQ((std::vector<std::string>{"D/日水 [6Q1332]", "D/極洋 [6Q1301]"}), MainState.PopupMenuRireki.Captions());
     EXPECT_EQ(2, Settings.QNoBefore);
 }

@@ -138,7 +138,9 @@ TEST_F(ChartTitleTest, ListTexts) {
     m.TextListPos = 0;
     m.TextListCount[1] = 4;
     m.TextListCount[7] = 6;
-    m.PopupMenuRankUp = {{"a/b", false}, {"x/上昇率/3", false}};
+    m.PopupMenuRankUp.Clear();
+    m.PopupMenuRankUp.Add("a/b");
+    m.PopupMenuRankUp.Add("x/上昇率/3");
     m.RankingPos = 1;
     const Case cases[] = {
         {0, " ﾘｽﾄ順全銘柄"},          {7, " ﾌﾞｯｸﾏｰｸ１"},

@@ -174,13 +174,14 @@ TEST_F(RedrawChartTest, EarlyEnds) {
 TEST_F(RedrawChartTest, AnIssueWithNoBarsSaysSoInRed) {
     KabukaCount = 0;
     MainState.CommentPanel.Width = 600;
-    MainState.RirekiPopupItems = {"D/日水 [6Q1332]"};
+    MainState.PopupMenuRireki.Clear();
+    MainState.PopupMenuRireki.Add("D/日水 [6Q1332]");
     Redraw();
     EXPECT_EQ(Slice(S::Controls, S::Range), Trace);
     const std::string& text = MainState.CommentPanel.Text;
     EXPECT_NE(std::string::npos, text.find(GetSijoName(1) + " 極洋(1301)のデータはゼロです。")) << text;
     EXPECT_EQ(TColor{0x0000FF}, MainState.CommentPanel.Font.Color);
-    EXPECT_EQ(std::vector<std::string>{"D/日水 [6Q1332]"}, MainState.RirekiPopupItems);
+    EXPECT_EQ(std::vector<std::string>{"D/日水 [6Q1332]"}, MainState.PopupMenuRireki.Captions());
     EXPECT_EQ(0, Settings.QNoBefore);
 }
 

@@ -28,14 +28,14 @@ protected:
         saved_ = std::make_unique<TSettingsRec>(Settings);
         std::memset(static_cast<void*>(&Settings), 0, sizeof Settings);
         std::memset(static_cast<void*>(&KasoTradeState), 0xA5, sizeof KasoTradeState);
-        MainState.PopupMenuRankUp.clear();
-        MainState.PopupMenuRankDn.clear();
+        MainState.PopupMenuRankUp.Clear();
+        MainState.PopupMenuRankDn.Clear();
         MainState.mnKasoDispData = true;
     }
     void TearDown() override {
         Settings = *saved_;
-        MainState.PopupMenuRankUp.clear();
-        MainState.PopupMenuRankDn.clear();
+        MainState.PopupMenuRankUp.Clear();
+        MainState.PopupMenuRankDn.Clear();
         MainState.mnKasoDispData = false;
     }
     std::string Dir() const { return tmp_.path().toStdString() + "/"; }
@@ -160,15 +160,16 @@ TEST_F(SecondIniTest, RankingCaptionsSkipBlanksAndBreakColumnsEveryTwenty) {
     LoadRankingUpMenu();
     LoadRankingDnMenu();
 
-    const auto& menu = MainState.PopupMenuRankUp;
+    const auto& menu = MainState.PopupMenuRankUp.Items;
     ASSERT_EQ(menu.size(), 21u);
     EXPECT_EQ(menu[20].Caption, "search 21");
-    for (size_t i = 0; i < menu.size(); ++i) EXPECT_EQ(menu[i].ColumnBreak, i == 20) << i;
-    ASSERT_EQ(MainState.PopupMenuRankDn.size(), 2u);
-    EXPECT_EQ(MainState.PopupMenuRankDn[1].Caption, "c");
+    for (size_t i = 0; i < menu.size(); ++i)
+        EXPECT_EQ(menu[i].Break != TMenuBreak::None, i == 20) << i;
+    ASSERT_EQ(MainState.PopupMenuRankDn.Count(), 2);
+    EXPECT_EQ(MainState.PopupMenuRankDn.Items[1].Caption, "c");
 
     // Saving numbers the items afresh and leaves higher keys as they are.
-    MainState.PopupMenuRankDn[1].Caption = "new c";
+    MainState.PopupMenuRankDn.Items[1].Caption = "new c";
     SaveRankingDnMenu();
     TMemIniFile ini(KensakuIniFileName());
     EXPECT_EQ(ini.ReadString("rankingdn", "2", ""), "new c");

@@ -87,8 +87,8 @@ TEST_F(ChartRender, FirstSampleIssueShowsClearedFramedImagesAndItsMemo) {
         EXPECT_LT(MainState.TextBoxHeight, 40);
         EXPECT_TRUE(HasColorIn(chart, TRect{x, y, x + MainState.TextBoxWidth, y + MainState.TextBoxHeight}, memo));
         // The history has the issue.
-        ASSERT_EQ(1u, MainState.RirekiPopupItems.size());
-        EXPECT_EQ("D/極洋 [6Q1301]", MainState.RirekiPopupItems[0]);
+        ASSERT_EQ(1, MainState.PopupMenuRireki.Count());
+        EXPECT_EQ("D/極洋 [6Q1301]", MainState.PopupMenuRireki.Items[0].Caption);
         form.close();
     }
     Settings = saved;

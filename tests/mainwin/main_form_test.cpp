@@ -305,7 +305,8 @@ TEST_F(MainFormTest, EndItemClosesAndTheNextStartReadsTheSettingsBack) {
         QApplication::processEvents();
         Settings.ChartKind = 8;
         Settings.ChartAreaPercent = 61;
-        MainState.RirekiPopupItems = {"1301 sample"};
+        MainState.PopupMenuRireki.Clear();
+        MainState.PopupMenuRireki.Add("1301 sample");
         form.MenuBar.Action(QStringLiteral("ChartEnd"))->trigger();
         QApplication::processEvents();
         EXPECT_FALSE(form.isVisible());

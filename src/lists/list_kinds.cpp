@@ -1,0 +1,23 @@
+#include "lists/list_kinds.h"
+
+int32_t SelectGyoshuNo = 0;
+
+bool ListKindNeedsStockData(int32_t kind) {
+    return (kind >= 1 && kind <= 6) || (kind >= 12 && kind <= 23) || kind == 26 ||
+           kind == 27 || kind == 36 || kind == 37 || (kind >= 40 && kind <= 44) ||
+           (kind >= 106 && kind <= 110);
+}
+
+int32_t ChumokuListOfKind(int32_t kind) {
+    if (kind >= 1 && kind <= 5) return kind;
+    if (kind >= 106 && kind <= 110) return kind - 100;
+    return 0;
+}
+
+int32_t TextListOfKind(int32_t kind) {
+    if (kind >= 12 && kind <= 16) return kind - 11;
+    if (kind >= 40 && kind <= 44) return kind - 34;
+    return 0;
+}
+
+int32_t ListKindOfTextList(int32_t list) { return list <= 5 ? list + 11 : list + 34; }

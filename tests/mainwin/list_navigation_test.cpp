@@ -1,0 +1,151 @@
+#include "mainwin/main_form.h"
+
+#include "core/settings_record.h"
+#include "data/meigara_list.h"
+#include "fixtures/registry_fixture.h"
+#include "fixtures/sample_data.h"
+#include "core/main_ini.h"
+#include "mainwin/list_menus.h"
+#include "platform/ini_file.h"
+#include "platform/text_codec.h"
+#include "state/main_state.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+class ListNavigationTest : public RegistryFolderTest {
+protected:
+    void SetUp() override {
+        RegistryFolderTest::SetUp();
+        saved_ = std::make_unique<TSettingsRec>(Settings);
+        InitMainState();
+        std::string error;
+        ASSERT_TRUE(BuildSampleProgramFolder(Program(), info_, error)) << error;
+    }
+    void TearDown() override {
+        Settings = *saved_;
+        RegistryFolderTest::TearDown();
+    }
+    static QImage ShownChart(TMainForm& form) {
+        form.repaint();
+        QApplication::processEvents();
+        return MainState.ChartBox.Image().copy();
+    }
+    static QStringList Captions(QMenu* menu) {
+        emit menu->aboutToShow();
+        QStringList out;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator()) out << a->text();
+        return out;
+    }
+
+    TSampleDataInfo info_;
+    std::unique_ptr<TSettingsRec> saved_;
+};
+
+}  // namespace
+
+TEST_F(ListNavigationTest, NextButtonShowsTheNextIssueOfTheList) {
+    TMainForm form;
+    form.resize(900, 640);
+    form.LoadStartIssue();
+    form.show();
+    QApplication::processEvents();
+    Settings.SelectMeigara = 0;
+    MainState.MeigaraIndex = 5;
+    form.ShowMeigaraChart();
+    const QImage before = ShownChart(form);
+
+    QToolButton* next = form.Controls.Button(TMainControl::sbNextBtn);
+    ASSERT_NE(next, nullptr);
+    next->click();
+    EXPECT_EQ(6, MainState.MeigaraIndex);
+    EXPECT_EQ(6, MainState.ListMeigaraIndex);
+    const QImage after = ShownChart(form);
+    EXPECT_NE(before, after);
+    if (const char* dir = std::getenv("QUELBA_SHOT_DIR"))
+        form.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/next_issue.png"));
+
+    // Watch list C walks its members in list order and wraps.
+    Settings.SelectMeigara = 3;
+    MainState.ChumokuPos = 0;
+    int32_t sony = 0, hitachi = 0, toyota = 0, kyokuyo = 0;
+    for (int32_t i = 1; i <= info_.IssueCount; ++i) {
+        const int code = MeigaraList->Rec[i].Code;
+        if (code == 6758) sony = i;
+        if (code == 6501) hitachi = i;
+        if (code == 7203) toyota = i;
+        if (code == 1301) kyokuyo = i;
+    }
+    MainState.MeigaraIndex = hitachi;
+    next->click();
+    EXPECT_EQ(toyota, MainState.MeigaraIndex);
+    next->click();
+    EXPECT_EQ(kyokuyo, MainState.MeigaraIndex);
+    EXPECT_GT(sony, 0);
+}
+
+TEST_F(ListNavigationTest, WatchListMenusListTheMembersOfTheSample) {
+    TMainForm form;
+    EXPECT_EQ(2, MainState.ChumokuCount[1]);
+    EXPECT_EQ(3, MainState.ChumokuCount[3]);
+    const QStringList a = Captions(form.ListMenus->PopupMenuChumoku[1]);
+    ASSERT_EQ(2, a.size());
+    EXPECT_TRUE(a[0].startsWith(QStringLiteral("6758/"))) << a[0].toStdString();
+    EXPECT_EQ(3, Captions(form.ListMenus->pmChumokuList[3]).size());
+    EXPECT_EQ(ToQt(std::string("(Ａ)注目銘柄(2)")), form.ListMenus->pmChumokuList[1]->title());
+    QAction* select = form.findChild<QAction*>(QStringLiteral("mnSelectChumokuC"));
+    ASSERT_NE(select, nullptr);
+    EXPECT_EQ(ToQt(std::string("(Ｃ)注目銘柄(3)")), select->text());
+    QAction* del = form.findChild<QAction*>(QStringLiteral("pmChumokuDDel"));
+    ASSERT_NE(del, nullptr);
+    EXPECT_EQ(ToQt(std::string("(Ｄ)の解除")), del->text());
+
+    if (const char* dir = std::getenv("QUELBA_SHOT_DIR")) {
+        form.show();
+        form.ListMenus->PopUpMenu1->popup(form.mapToGlobal(QPoint(100, 100)));
+        QApplication::processEvents();
+        form.ListMenus->PopUpMenu1->grab().save(QString::fromLocal8Bit(dir) +
+                                                QStringLiteral("/chart_popup.png"));
+        form.ListMenus->PopUpMenu1->hide();
+    }
+}
+
+TEST_F(ListNavigationTest, HistoryEntryShowsItsIssueInItsPeriod) {
+    TIniFile(MainIniFileName()).WriteString("meigara_rireki", "rireki1", "W/ソニーＧ [6Q6758]");
+    TMainForm form;
+    form.resize(900, 640);
+    form.LoadStartIssue();
+    form.show();
+    QApplication::processEvents();
+    const QImage before = ShownChart(form);
+    ASSERT_EQ(0, Settings.AshiKind);
+
+    EXPECT_EQ(2, Captions(form.ListMenus->Menu(QStringLiteral("PopupMenuBook1"))).size());
+    EXPECT_EQ(3, Captions(form.ListMenus->Menu(QStringLiteral("pmTextFile1List"))).size());
+    QMenu* history = form.ListMenus->Menu(QStringLiteral("pmRireki"));
+    const QStringList entries = Captions(history);
+    ASSERT_FALSE(entries.isEmpty());
+    QAction* sony = nullptr;
+    for (QAction* a : history->actions())
+        if (a->text() == ToQt(std::string("W/ソニーＧ [6Q6758]"))) sony = a;
+    ASSERT_NE(sony, nullptr);
+    sony->trigger();
+    QApplication::processEvents();
+
+    ASSERT_GE(MainState.MeigaraIndex, 1);
+    EXPECT_EQ(6758, int{MeigaraList->Rec[MainState.MeigaraIndex].Code});
+    EXPECT_EQ(3, Settings.DataKind);
+    EXPECT_EQ(1, Settings.AshiKind);
+    EXPECT_NE(before, ShownChart(form));
+    if (const char* dir = std::getenv("QUELBA_SHOT_DIR"))
+        form.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/history_entry.png"));
+}
