@@ -504,9 +504,9 @@ void SaveCapture(const QImage& picture) {
     const std::string dir = Settings.DataDir.Str();
     std::string name = JoinPath(dir, "temp.bmp");
     // A cancelled box saves nothing, like an empty name.
-    if (!MainWindowServices().InputBox("保存BMPﾌｧｲﾙ名入力)", ".ﾃﾞﾌｫﾙﾄの出力ﾌｫﾙﾀﾞｰは" + dir, name) ||
-        name.empty())
-        return;
+    bool confirmed = false;
+    name = InputBox("保存BMPﾌｧｲﾙ名入力)", ".ﾃﾞﾌｫﾙﾄの出力ﾌｫﾙﾀﾞｰは" + dir, name, &confirmed);
+    if (!confirmed || name.empty()) return;
     std::error_code ec;
     if (std::filesystem::exists(SysPath(name), ec)) {
         TMsgRequest ask{"同名のﾌｧｲﾙがあります。\r\n削除していいですか？", std::string(),

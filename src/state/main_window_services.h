@@ -130,11 +130,6 @@ public:
     virtual void UpdateCursorReadout(int32_t /*x*/, int32_t /*y*/) {}
     virtual void OpenMemoForm() {}
     virtual void OpenDispPriceSubForm() {}
-    // The input box: false when cancelled.
-    virtual bool InputBox(const std::string& /*caption*/, const std::string& /*prompt*/,
-                          std::string& /*value*/) {
-        return false;
-    }
     // Brings the chart page to the front.
     virtual void ShowChartPage() {}
 };

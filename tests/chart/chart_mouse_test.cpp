@@ -253,7 +253,7 @@ TEST_F(ChartMouseTest, CaptureGoesToTheClipboardAndAskedFiles) {
     QGuiApplication::clipboard()->clear();
 
     MainState.mnMouseChartToBMPFile = true;
-    Services.InputAnswers = {""};
+    messages.InputAnswers = {{""}};
     Drag(12, 10, 102, 80);
     EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(90, 70));
     EXPECT_FALSE(MainState.mnMouseChartToBMPFile);
@@ -269,12 +269,12 @@ TEST_F(ChartMouseTest, CaptureGoesToTheClipboardAndAskedFiles) {
     // A new file is written; an existing one only after OK.
     const std::string file = dir.path().toStdString() + "/pic.bmp";
     MainState.mnMouseChartToBMPFile = true;
-    Services.InputAnswers = {file};
+    messages.InputAnswers = {{file}};
     Drag(12, 10, 102, 80);
     EXPECT_EQ(QImage(QString::fromStdString(file)).size(), QSize(90, 70));
     std::ofstream(file, std::ios::trunc) << "keep";
     MainState.mnMouseChartToBMPFile = true;
-    Services.InputAnswers = {file};
+    messages.InputAnswers = {{file}};
     messages.Answers = {TMsgAnswer::Cancel};
     Drag(12, 10, 102, 80);
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{"同名のﾌｧｲﾙがあります。\r\n削除していいですか？"});
@@ -283,7 +283,7 @@ TEST_F(ChartMouseTest, CaptureGoesToTheClipboardAndAskedFiles) {
     // A folder that cannot take the file.
     messages.Clear();
     MainState.mnMouseChartToBMPFile = true;
-    Services.InputAnswers = {dir.path().toStdString() + "/no/such/folder/x.bmp"};
+    messages.InputAnswers = {{dir.path().toStdString() + "/no/such/folder/x.bmp"}};
     Drag(12, 10, 102, 80);
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{"BMPﾌｧｲﾙの保存は出来ません。"});
 }
