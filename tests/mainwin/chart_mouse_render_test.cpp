@@ -5,6 +5,7 @@
 #include "fixtures/sample_data.h"
 #include "mainwin/chart_view.h"
 #include "mainwin/main_form.h"
+#include "mainwin/sample_window_fixture.h"
 #include "state/main_state.h"
 
 #include <QApplication>
@@ -13,7 +14,7 @@
 
 namespace {
 
-class ChartMouseRender : public RegistryFolderTest {
+class ChartMouseRender : public SampleWindowTest {
 protected:
     static void Send(QWidget* w, QEvent::Type type, QPoint at) {
         const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
@@ -26,16 +27,8 @@ protected:
 // A plain drag on the chart of the sample folder scrolls it: the picture follows the mouse
 // at once and the release shows the range three bars earlier, redrawn.
 TEST_F(ChartMouseRender, PlainDragOnTheChartScrollsIt) {
-    const TSettingsRec saved = Settings;
-    TSampleDataInfo info;
-    std::string error;
-    InitMainState();
-    ASSERT_TRUE(BuildSampleProgramFolder(Program(), info, error)) << error;
     Settings = TSettingsRec{};
-    int passes = 0;
-    SetRedrawStageHook([&](TRedrawStage s) {
-        if (s == TRedrawStage::Controls) ++passes;
-    });
+    CountRedraws();
     {
         TMainForm form;
         form.LoadStartIssue();
@@ -51,18 +44,18 @@ TEST_F(ChartMouseRender, PlainDragOnTheChartScrollsIt) {
         ASSERT_NE(nullptr, view);
         const QPoint from(view->width() / 2, view->height() / 3);
         const QPoint to = from + QPoint(3 * pitch, 0);
-        const int before = passes;
+        const int before = Passes;
         Send(view, QEvent::MouseButtonPress, from);
         Send(view, QEvent::MouseMove, to);
         EXPECT_TRUE(MainState.ScrollDragMoved);
-        EXPECT_EQ(passes, before);  // no redraw while dragging
+        EXPECT_EQ(Passes, before);  // no redraw while dragging
         Send(view, QEvent::MouseButtonRelease, to);
         EXPECT_EQ(Settings.RangeStartDno, start - 3);
         EXPECT_EQ(Settings.RangeEndDno, end - 3);
         EXPECT_EQ(MainState.DispStartDno, start - 3);
         EXPECT_FALSE(MainState.ShowLatest);
         QApplication::processEvents();  // the queued redraw
-        EXPECT_GT(passes, before);
+        EXPECT_GT(Passes, before);
 
         // A click without a move leaves the range alone.
         Send(view, QEvent::MouseButtonPress, from);
@@ -70,8 +63,6 @@ TEST_F(ChartMouseRender, PlainDragOnTheChartScrollsIt) {
         EXPECT_EQ(Settings.RangeStartDno, start - 3);
         form.close();
     }
-    SetRedrawStageHook(nullptr);
-    Settings = saved;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "fixtures/registry_fixture.h"
 #include "fixtures/sample_data.h"
 #include "mainwin/main_form.h"
+#include "mainwin/sample_window_fixture.h"
 #include "state/main_state.h"
 
 #include <QApplication>
@@ -36,16 +37,11 @@ TColor PixelOf(const TBitmap& image, int x, int y) { return QColorToTColor(image
 
 }  // namespace
 
-class ChartRender : public RegistryFolderTest {};
+class ChartRender : public SampleWindowTest {};
 
 // The window starts on the sample folder: the first issue's chart images are cleared and
 // framed in the colour table's colours and its memo is written into the chart.
 TEST_F(ChartRender, FirstSampleIssueShowsClearedFramedImagesAndItsMemo) {
-    const TSettingsRec saved = Settings;
-    TSampleDataInfo info;
-    std::string error;
-    InitMainState();
-    ASSERT_TRUE(BuildSampleProgramFolder(Program(), info, error)) << error;
     Settings = TSettingsRec{};
     {
         TMainForm form;
@@ -54,7 +50,7 @@ TEST_F(ChartRender, FirstSampleIssueShowsClearedFramedImagesAndItsMemo) {
         // A daily start with no user indicator reads only the bars the chart can show.
         EXPECT_TRUE(MainState.mnReadDataWithinChart);
         ASSERT_GT(KabukaCount, 0);
-        ASSERT_LT(KabukaCount, info.TradingDays);
+        ASSERT_LT(KabukaCount, Info.TradingDays);
         form.resize(900, 700);
         form.show();
         QApplication::processEvents();
@@ -91,67 +87,51 @@ TEST_F(ChartRender, FirstSampleIssueShowsClearedFramedImagesAndItsMemo) {
         EXPECT_EQ("D/極洋 [6Q1301]", MainState.PopupMenuRireki.Items[0].Caption);
         form.close();
     }
-    Settings = saved;
 }
 
 // The paint events only show the images: the chart is drawn once after the window is
 // first shown, by each call of FormPaint (unless suppressed or skipped once) and by a
 // resize, never by a repaint or a grab.
 TEST_F(ChartRender, PaintEventsOnlyShowTheImages) {
-    const TSettingsRec saved = Settings;
-    TSampleDataInfo info;
-    std::string error;
-    InitMainState();
-    ASSERT_TRUE(BuildSampleProgramFolder(Program(), info, error)) << error;
     Settings = TSettingsRec{};
-    int passes = 0;
-    SetRedrawStageHook([&](TRedrawStage s) {
-        if (s == TRedrawStage::Controls) ++passes;
-    });
+    CountRedraws();
     {
         TMainForm form;
         form.LoadStartIssue();
         form.resize(800, 600);
         form.show();
         QApplication::processEvents();
-        EXPECT_EQ(1, passes);
+        EXPECT_EQ(1, Passes);
         EXPECT_FALSE(MainState.Controls.MenusDisabled);
         EXPECT_TRUE(form.mnSetteiMenu->isEnabled());
         form.grab();
         form.repaint();
         MainWindowServices().UpdateChartImages();
         QApplication::processEvents();
-        EXPECT_EQ(1, passes);
+        EXPECT_EQ(1, Passes);
         MainState.SuppressPaint = 1;
         form.FormPaint();
-        EXPECT_EQ(1, passes);
+        EXPECT_EQ(1, Passes);
         MainState.SuppressPaint = 0;
         MainState.ChildFormsClosing = true;
         form.FormPaint();
-        EXPECT_EQ(1, passes);
+        EXPECT_EQ(1, Passes);
         form.FormPaint();
-        EXPECT_EQ(2, passes);
+        EXPECT_EQ(2, Passes);
         // A resize lays the window out again and redraws at the new size.
         const int32_t width = MainState.ChartBox.Width();
         form.resize(1000, 700);
         QApplication::processEvents();
-        EXPECT_EQ(3, passes);
+        EXPECT_EQ(3, Passes);
         EXPECT_EQ(width + 200, MainState.ChartBox.Width());
         EXPECT_EQ(MainState.ChartBox.Width(), form.Controls[TMainControl::ChartBox]->width());
     }
-    SetRedrawStageHook(nullptr);
-    Settings = saved;
 }
 
 // The program's own start on the sample folder shows the first issue as candles: rising
 // bodies in colour 13 and falling ones in colour 14 between the rows of open and close,
 // volume bars in colour 15 under them and price labels in the scale strip.
 TEST_F(ChartRender, FirstSampleIssueIsACandlestickChart) {
-    const TSettingsRec saved = Settings;
-    TSampleDataInfo info;
-    std::string error;
-    InitMainState();
-    ASSERT_TRUE(BuildSampleProgramFolder(Program(), info, error)) << error;
     {
         TMainForm form;
         form.LoadStartIssue();
@@ -215,17 +195,11 @@ TEST_F(ChartRender, FirstSampleIssueIsACandlestickChart) {
         EXPECT_GT(ink, 100);
         form.close();
     }
-    Settings = saved;
 }
 
 // The first sample issue's trend line and day-count set appear on its chart, and the line
 // goes when the line display is switched off (the set stays with its own display).
 TEST_F(ChartRender, FirstSampleIssueShowsItsDrawnLinesWhileTheLineDisplayIsOn) {
-    const TSettingsRec saved = Settings;
-    TSampleDataInfo info;
-    std::string error;
-    InitMainState();
-    ASSERT_TRUE(BuildSampleProgramFolder(Program(), info, error)) << error;
     Settings = TSettingsRec{};
     {
         TMainForm form;
@@ -254,5 +228,4 @@ TEST_F(ChartRender, FirstSampleIssueShowsItsDrawnLinesWhileTheLineDisplayIsOn) {
         EXPECT_TRUE(HasColorIn(chart, all, kSampleLineColor));
         form.close();
     }
-    Settings = saved;
 }

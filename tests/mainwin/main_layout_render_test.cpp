@@ -6,6 +6,7 @@
 #include "fixtures/registry_fixture.h"
 #include "fixtures/sample_data.h"
 #include "mainwin/main_form.h"
+#include "mainwin/sample_window_fixture.h"
 #include "mainwin/menu_width_captions.h"
 #include "state/main_state.h"
 
@@ -34,7 +35,7 @@ int CountOther(const QImage& img, const QRect& area, TColor c) {
     return n;
 }
 
-class MainLayoutRender : public RegistryFolderTest {};
+class MainLayoutRender : public SampleWindowTest {};
 
 }  // namespace
 
@@ -60,11 +61,6 @@ TEST(MenuWidthCaptions, ShortenAsTheWindowNarrows) {
 // page with the first issue's chart drawn in its box, the date strip and the indicator
 // pane under it. Narrowing the window lays it out again and shortens the menus.
 TEST_F(MainLayoutRender, SampleWindowIsLaidOutAndDrawn) {
-    const TSettingsRec saved = Settings;
-    TSampleDataInfo info;
-    std::string error;
-    InitMainState();
-    ASSERT_TRUE(BuildSampleProgramFolder(Program(), info, error)) << error;
     {
         TMainForm form;
         form.LoadStartIssue();
@@ -122,17 +118,11 @@ TEST_F(MainLayoutRender, SampleWindowIsLaidOutAndDrawn) {
                   form.MenuBar.Menu(QStringLiteral("mnUtility1"))->title());
         form.close();
     }
-    Settings = saved;
 }
 
 // "拡" gives the page to the chart with no indicator pane under it; a second "拡" brings
 // the pane back. Drawn through the window's own queued paint.
 TEST_F(MainLayoutRender, LargeChartButtonTogglesThePane) {
-    const TSettingsRec saved = Settings;
-    TSampleDataInfo info;
-    std::string error;
-    InitMainState();
-    ASSERT_TRUE(BuildSampleProgramFolder(Program(), info, error)) << error;
     {
         TMainForm form;
         form.LoadStartIssue();
@@ -186,14 +176,11 @@ TEST_F(MainLayoutRender, LargeChartButtonTogglesThePane) {
         EXPECT_EQ(GetSettingColor(ciChartSisuWaku), At(shot, s0.x(), s0.y()));
         form.close();
     }
-    Settings = saved;
 }
 
 // Menu items and speed buttons reach the display commands by their handlers' names, and
 // the items and buttons follow the state afterwards.
 TEST_F(MainLayoutRender, DisplayItemsRunTheirCommands) {
-    const TSettingsRec saved = Settings;
-    InitMainState();
     {
         TMainForm form;
         ASSERT_TRUE(TMainForm::DisplayHandler("sbARMSClick"));
@@ -219,34 +206,25 @@ TEST_F(MainLayoutRender, DisplayItemsRunTheirCommands) {
         EXPECT_FALSE(form.Controls.Button(C::DotBtn4)->isChecked());
         EXPECT_TRUE(form.Controls.Button(C::DotBtn6)->isChecked());
     }
-    Settings = saved;
 }
 
 // A resize while painting is suppressed on the chart page does nothing; with another page
 // shown the window is laid out again but the chart is not drawn.
 TEST_F(MainLayoutRender, ResizeFollowsThePageAndTheSuppression) {
-    const TSettingsRec saved = Settings;
-    TSampleDataInfo info;
-    std::string error;
-    InitMainState();
-    ASSERT_TRUE(BuildSampleProgramFolder(Program(), info, error)) << error;
-    int passes = 0;
-    SetRedrawStageHook([&](TRedrawStage s) {
-        if (s == TRedrawStage::Controls) ++passes;
-    });
+    CountRedraws();
     {
         TMainForm form;
         form.LoadStartIssue();
         form.resize(1000, 700);
         form.show();
         QApplication::processEvents();
-        ASSERT_EQ(1, passes);
+        ASSERT_EQ(1, Passes);
         const int32_t width = MainLayout.PageClientWidth;
         MainState.SuppressPaint = 1;
         form.resize(1100, 700);
         QApplication::processEvents();
         EXPECT_EQ(width, MainLayout.PageClientWidth);
-        EXPECT_EQ(1, passes);
+        EXPECT_EQ(1, Passes);
 
         MainState.SuppressPaint = 0;
         form.Controls.PageControl1->setCurrentIndex(1);
@@ -254,13 +232,11 @@ TEST_F(MainLayoutRender, ResizeFollowsThePageAndTheSuppression) {
         form.resize(1200, 700);
         QApplication::processEvents();
         EXPECT_GT(MainLayout.PageClientWidth, width);
-        EXPECT_EQ(1, passes);
+        EXPECT_EQ(1, Passes);
         form.Controls.PageControl1->setCurrentIndex(0);
         EXPECT_TRUE(MainState.ChartPageActive);
         form.FormPaint();
-        EXPECT_EQ(2, passes);
+        EXPECT_EQ(2, Passes);
         EXPECT_EQ(MainState.ChartBox.Width(), form.Controls[C::ChartBox]->width());
     }
-    SetRedrawStageHook(nullptr);
-    Settings = saved;
 }

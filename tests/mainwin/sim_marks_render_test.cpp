@@ -8,6 +8,7 @@
 #include "fixtures/registry_fixture.h"
 #include "fixtures/sample_data.h"
 #include "mainwin/main_form.h"
+#include "mainwin/sample_window_fixture.h"
 #include "signals/sim_trades.h"
 #include "state/hl_band_series.h"
 #include "state/sisu_series.h"
@@ -31,15 +32,10 @@ int32_t CountColor(const TBitmap& image, TColor color) {
     return n;
 }
 
-class SimMarksRender : public RegistryFolderTest {};
+class SimMarksRender : public SampleWindowTest {};
 
 TEST_F(SimMarksRender, HlBandLinesMarksAndProfitCurve) {
-    const TSettingsRec saved = Settings;
     const TSisuPeriodTable savedPeriods = SisuPeriodTable;
-    TSampleDataInfo info;
-    std::string error;
-    InitMainState();
-    ASSERT_TRUE(BuildSampleProgramFolder(Program(), info, error)) << error;
     Settings = TSettingsRec{};
     {
         TMainForm form;
@@ -78,7 +74,6 @@ TEST_F(SimMarksRender, HlBandLinesMarksAndProfitCurve) {
     MacroEditorExists = false;
     ResetTradeOutGrid();
     SisuPeriodTable = savedPeriods;
-    Settings = saved;
 }
 
 }  // namespace
@@ -88,11 +83,6 @@ namespace {
 // The other systems for every user on the same chart: the moving-average cross books its
 // trades, the unified sign and the triple momentum draw their marks and line.
 TEST_F(SimMarksRender, CrossUnifiedAndTripleMomentum) {
-    const TSettingsRec saved = Settings;
-    TSampleDataInfo info;
-    std::string error;
-    InitMainState();
-    ASSERT_TRUE(BuildSampleProgramFolder(Program(), info, error)) << error;
     Settings = TSettingsRec{};
     {
         TMainForm form;
@@ -116,7 +106,6 @@ TEST_F(SimMarksRender, CrossUnifiedAndTripleMomentum) {
     }
     MacroEditorExists = false;
     ResetTradeOutGrid();
-    Settings = saved;
 }
 
 }  // namespace
