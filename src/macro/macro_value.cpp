@@ -270,6 +270,9 @@ void TValue::FreeLists() {
         if (v.Elements) {
             for (auto& entry : v.Elements->TakeAll()) {
                 Detach(entry.first.get(), entry.second);
+                // A plain element frees with its pointer; only nested lists wait their turn.
+                const TVariable* var = entry.first.get();
+                if (var && !var->Elements && !var->Keys) continue;
                 pending.push_back(std::move(entry));
             }
             v.Elements.reset();
