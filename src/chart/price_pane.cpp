@@ -3,6 +3,7 @@
 #include "chart/chart_geometry.h"
 #include "chart/chart_globals.h"
 #include "chart/date_axis.h"
+#include "chart/kaso_trade_mark.h"
 #include "chart/price_overlays.h"
 #include "core/color_table.h"
 #include "core/message_box.h"
@@ -425,7 +426,7 @@ void DrawKabukaChart(bool screen, int32_t startDno, int32_t endDno, const TKabuk
     }
 }
 
-void DrawRosokuAshi(bool screen, TCanvas& c, int32_t /*issueIndex*/, int32_t i, int32_t hl,
+void DrawRosokuAshi(bool screen, TCanvas& c, int32_t issueIndex, int32_t i, int32_t hl,
                     int32_t hr, int32_t x, int32_t yO, int32_t yC, float open, float high,
                     float low, float close) {
     try {
@@ -491,7 +492,7 @@ void DrawRosokuAshi(bool screen, TCanvas& c, int32_t /*issueIndex*/, int32_t i, 
             Line(c, sx, std::abs(yO - yHigh) <= std::abs(yC - yHigh) ? yO : yC, sx, yHigh);
             Line(c, sx, std::abs(yO - yLow) < std::abs(yC - yLow) ? yO : yC, sx, yLow);
         }
-        // The virtual-trade marks come with the virtual trading.
+        if (MainState.mnKasoTrade) DrawKasoTradeMarks(issueIndex, i);
     } catch (const EQuelbaFault&) {
     }
 }

@@ -46,3 +46,7 @@ struct TKasoTradeState {
 static_assert(std::is_trivial_v<TKasoTradeState>, "cleared as bytes");
 
 extern TKasoTradeState KasoTradeState;
+
+// Shares of one virtual trade at this price: the count of the first bound the price does not
+// exceed, 10 above the last bound.
+int32_t KasoTradeShares(float price);
