@@ -4,6 +4,7 @@
 #include "chart/chart_geometry.h"
 #include "chart/chart_messages.h"
 #include "chart/chart_pixels.h"
+#include "chart/date_axis.h"
 #include "chart/line_drawing.h"
 #include "chart/price_axis.h"
 #include "chart/xor_drawing.h"
@@ -642,6 +643,25 @@ void ChartBoxMouseUp(TChartMouseButton button, int32_t x, int32_t y) {
     }
 }
 
+namespace {
+
+// The date of the bar just before the shown range follows the mouse, so the user sees
+// where the drag will start the chart.
+void DragDateLabel(int32_t x, int32_t pitch) {
+    const int32_t bar = Settings.RangeStartDno - 1;
+    if (bar <= 0 || bar > MaxBarCount || !KabukaData) return;
+    const std::string date = KabukaData->Rec[bar].Date.Str();
+    if (date.size() < 4) return;
+    // No previous month, so the bar is labelled as the start of its month.
+    int32_t lastMonth = 0;
+    int32_t counter = 0;
+    TMainState& m = M();
+    DrawDateAxis(m.MeigaraIndex, bar, &m.ChartBox.Canvas(), &m.YYMMDateBox.Canvas(), x, pitch,
+                 lastMonth, date, counter);
+}
+
+}  // namespace
+
 void DragScrollPreview(int32_t x, int32_t /*y*/) {
     TMainState& m = M();
     DrawPriceScale(&m.ChartMemoriBox.Canvas(), &m.ChartBox.Canvas(), true, m.ChartBox.Width(),
@@ -678,6 +698,7 @@ void DragScrollPreview(int32_t x, int32_t /*y*/) {
         c.LineTo(width, 0);
         c.MoveTo(width - 1, 0);
         c.LineTo(width - 1, height);
+        DragDateLabel(x, pitch);
     }
     m.PenPosX = x;
 }

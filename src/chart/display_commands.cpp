@@ -177,6 +177,47 @@ void DispDataClick() {
 }
 
 // ---------------------------------------------------------------------------------------
+// Mouse tools
+
+void MouseSpreadBtnClick() {
+    Guarded([] {
+        TMainState& m = MainState;
+        if (FullCanvasRefused()) {
+            m.sbMouseSpreadBtn = false;
+            return;
+        }
+        m.sbStartThisPointDown = false;
+        // A drag cannot both draw a line and choose a range.
+        if (m.sbMouseSpreadBtn && m.mnLineEdit) Window().EndLineEdit();
+    });
+}
+
+void TatiaiRateBtnClick() {
+    Guarded([] {
+        TMainState& m = MainState;
+        if (FullCanvasRefused()) {
+            m.sbTatiaiRateBtn = false;
+            m.mnHigaraAndRate = false;
+            return;
+        }
+        Window().EndLineEdit();
+        m.sbStartThisPointDown = false;
+        // The menu item's check shows whether the tool is on.
+        m.mnHigaraAndRate = m.sbTatiaiRateBtn;
+    });
+}
+
+void HigaraAndRateClick() {
+    Guarded([] {
+        TMainState& m = MainState;
+        Window().EndLineEdit();
+        m.mnHigaraAndRate = !m.mnHigaraAndRate;
+        m.sbTatiaiRateBtn = m.mnHigaraAndRate;
+        TatiaiRateBtnClick();
+    });
+}
+
+// ---------------------------------------------------------------------------------------
 // Bar periods
 
 void MonthButtonClick() {

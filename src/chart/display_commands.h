@@ -24,6 +24,12 @@ void CommentSpinUpClick();
 void KabukaIdoClick();      // price moving averages
 void DekidakaIdoClick();    // volume moving averages
 
+// The chart's mouse tools. The button's new state is in MainState when these run; a
+// refused click releases the button again.
+void MouseSpreadBtnClick();   // "範": range by mouse drag
+void TatiaiRateBtnClick();    // "立": day count and rate of change
+void HigaraAndRateClick();    // menu item of "立": toggles it and runs the button
+
 // Bars on the chart's width, the overlap of a page scroll and the page itself.
 struct TScrollPage {
     int32_t Bars = 0;

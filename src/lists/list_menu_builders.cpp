@@ -8,6 +8,7 @@
 #include "data/data_paths.h"
 #include "data/issue_lookup.h"
 #include "data/meigara_list.h"
+#include "data/meigara_list_files.h"
 #include "data/sector_names.h"
 #include "data/text_lines.h"
 #include "lists/bookmarks.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <filesystem>
 #include <memory>
 
@@ -234,4 +236,15 @@ void UpdateChumokuGyoshuMenu() {
                     name + "(" + std::to_string(m.ChumokuGyoshuSel[g]) + ")";
         }
     });
+}
+
+void ReloadTextSeriesList() {
+    try {
+        // The current kind's list is loaded by start-up itself.
+        if (Settings.DataKind == 7) return;
+        const int32_t count = LoadTextFileList("TextFile");
+        MeigaraCount = count;
+        MainState.TextFileCount = count;
+    } catch (const std::exception&) {
+    }
 }

@@ -17,3 +17,6 @@ void BuildChtFileMenu();
 void RebuildTextListMenus();
 // Counts the watched-sector groups and captions the named ones.
 void UpdateChumokuGyoshuMenu();
+// At start-up, unless the text series are the current kind: loads "textfile.lst" into
+// the master list and sets MeigaraCount and MainState.TextFileCount to the series read.
+void ReloadTextSeriesList();

@@ -273,6 +273,7 @@ void TMainForm::BuildListMenus() {
 void TMainForm::RebuildTextListMenus() { ::RebuildTextListMenus(); }
 
 void TMainForm::UpdateChumokuGyoshuMenu() { ::UpdateChumokuGyoshuMenu(); }
+void TMainForm::ReloadTextSeriesList() { ::ReloadTextSeriesList(); }
 
 void TMainForm::LoadStartIssue() {
     Settings.DispMode = 8;  // the normal single chart

@@ -44,6 +44,7 @@ public:
     void BuildListMenus() override;
     void RebuildTextListMenus() override;
     void UpdateChumokuGyoshuMenu() override;
+    void ReloadTextSeriesList() override;
     void DrawChartTitle() override;
 
     // The window's life: FormActivate runs on every activation, FormClose when the window

@@ -81,6 +81,9 @@ const std::vector<THandlerRow>& Handlers() {
             {"mnHeikatuKenriClick", HeikatuKenriClick},
             {"mnHeikatuKenriDekiClick", HeikatuKenriDekiClick},
             {"sbReverseChartClick", ReverseChartClick},
+            {"sbMouseSpreadBtnClick", MouseSpreadBtnClick},
+            {"sbTatiaiRateBtnClick", TatiaiRateBtnClick},
+            {"mnHigaraAndRateClick", HigaraAndRateClick},
         };
         return r;
     }();
@@ -117,6 +120,7 @@ const TItemRow kItems[] = {
     {"mnChartMenu", "mnKabukaido", "株価移動平均線", "sbKabukaIdoClick", &TMainState::mnKabukaido, false},
     {"mnChartMenu", "mnDekidakaIdo", "出来高移動平均線", "sbDekidakaIdoClick", &TMainState::mnDekidakaIdo, false},
     {"mnChartMenu", "mnDispDataBox", "データ・ボックスを表示", "sbDispDataClick", &TMainState::mnDispDataBox, false},
+    {"mnChartMenu", "mnHigaraAndRate", "日柄＆変化率", "mnHigaraAndRateClick", &TMainState::mnHigaraAndRate, false},
     {"mnChartMenu", "mnLeftDpacFile", "DPACファイルを左移動", "LeftDpacFileClick", nullptr, false},
     {"mnChartMenu", "mnRightDpacFile", "　　 　〃 　 　を右移動", "RightDpacFileClick", nullptr, false},
     {"mnOptionMenu1", "mnPandF", "Ｐ＆Ｆ", nullptr, &TMainState::mnPandF, true},
@@ -172,6 +176,17 @@ const std::pair<C, const char*> kButtons[] = {
     {C::sbItimoku, "sbItimeClick"},             {C::sbGraph, "mnDispKigyoGraphClick"},
 };
 
+// Toggle buttons whose new state the handler reads from MainState.
+struct TToggleRow {
+    C Control;
+    bool TMainState::*Down;
+    const char* Handler;
+};
+const TToggleRow kToggles[] = {
+    {C::sbMouseSpreadBtn, &TMainState::sbMouseSpreadBtn, "sbMouseSpreadBtnClick"},
+    {C::sbTatiaiRateBtn, &TMainState::sbTatiaiRateBtn, "sbTatiaiRateBtnClick"},
+};
+
 }  // namespace
 
 std::function<void()> TMainForm::DisplayHandler(const std::string& name) {
@@ -217,6 +232,15 @@ void TMainForm::BindDisplayCommands() {
         if (QToolButton* button = Controls.Button(control))
             connect(button, &QToolButton::clicked, this, [this, handler] { RunDisplayCommand(handler); });
     }
+    for (const TToggleRow& row : kToggles) {
+        const THandler handler = DisplayHandler(row.Handler);
+        bool TMainState::*down = row.Down;
+        if (QToolButton* button = Controls.Button(row.Control))
+            connect(button, &QToolButton::clicked, this, [this, handler, down](bool on) {
+                MainState.*down = on;
+                RunDisplayCommand(handler);
+            });
+    }
     connect(Controls.SpinUp, &QToolButton::clicked, this, [this] { RunDisplayCommand(CommentSpinUpClick); });
     connect(Controls.SpinDown, &QToolButton::clicked, this, [this] { RunDisplayCommand(CommentSpinDownClick); });
     Client->installEventFilter(this);
@@ -245,6 +269,8 @@ void TMainForm::ShowDisplayState() {
     if (QToolButton* b = Controls.Button(C::sbDispData)) b->setChecked(m.sbDispData);
     if (QToolButton* b = Controls.Button(C::sbWide)) b->setChecked(m.sbWideDown);
     if (QToolButton* b = Controls.Button(C::sbStartThisPoint)) b->setChecked(m.sbStartThisPointDown);
+    for (const TToggleRow& row : kToggles)
+        if (QToolButton* b = Controls.Button(row.Control)) b->setChecked(m.*(row.Down));
     MenuBar.ShowState();
 }
 

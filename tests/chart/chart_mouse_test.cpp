@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -87,6 +88,34 @@ TEST_F(ChartMouseTest, PlainDragScrollsByTheBarsMovedAndPreviewsThePicture) {
     ChartBoxMouseUp(B::Left, 300, 200);
     EXPECT_EQ(Settings.RangeStartDno, 398);
     EXPECT_FALSE(Called("LayoutMainWindow(1,1)"));
+}
+
+TEST_F(ChartMouseTest, DragScrollLabelsTheDateOfTheBarBeforeTheRangeAtTheMouse) {
+    struct TCase {
+        int32_t Start;
+        bool Label;
+    } const cases[] = {{401, true}, {2, true}, {1, false}};
+    for (const TCase& k : cases) {
+        TCanvas& strip = MainState.YYMMDateBox.Canvas();
+        strip.Brush.Color = 0x808080;
+        strip.Brush.Style = bsSolid;
+        strip.FillRect(0, 0, 600, 20);
+        const QImage before = MainState.YYMMDateBox.Image().copy();
+        Settings.RangeStartDno = k.Start;
+        Settings.RangeEndDno = k.Start + 99;
+        ChartBoxMouseDown(B::Left, 300, 200);
+        ChartBoxMouseMove(340, 200);
+        const QImage after = MainState.YYMMDateBox.Image();
+        bool nearMouse = false;
+        bool elsewhere = false;
+        for (int x = 0; x < after.width(); ++x)
+            for (int y = 0; y < after.height(); ++y)
+                if (after.pixel(x, y) != before.pixel(x, y))
+                    (std::abs(x - 340) < 60 ? nearMouse : elsewhere) = true;  // month and year
+        EXPECT_EQ(nearMouse, k.Label) << k.Start;
+        EXPECT_FALSE(elsewhere) << k.Start;
+        ChartBoxMouseUp(B::Left, 300, 200);
+    }
 }
 
 TEST_F(ChartMouseTest, RangeZoomShowsTheFramedBarsOrNothingForShortFrames) {

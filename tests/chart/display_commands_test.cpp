@@ -243,3 +243,63 @@ TEST_F(DisplayCommandsTest, ClearStartPositionKeepsStartPointsOneAndTwo) {
     EXPECT_FALSE(MainState.StartPointFlag[2]);
     EXPECT_TRUE(Settings.StartThisPointDate.Empty());
 }
+
+TEST_F(DisplayCommandsTest, MouseToolButtons) {
+    // "範" down with line editing on ends the editing; up leaves it alone.
+    MainState.sbStartThisPointDown = true;
+    MainState.mnLineEdit = true;
+    MainState.sbMouseSpreadBtn = true;
+    MouseSpreadBtnClick();
+    EXPECT_TRUE(MainState.sbMouseSpreadBtn);
+    EXPECT_FALSE(MainState.sbStartThisPointDown);
+    EXPECT_EQ(1, Services.Count("EndLineEdit"));
+    MainState.sbMouseSpreadBtn = false;
+    MouseSpreadBtnClick();
+    EXPECT_EQ(1, Services.Count("EndLineEdit"));
+    EXPECT_EQ(0, Messages.BeepCount());
+
+    // "立" ends line editing either way and its menu check follows the button.
+    MainState.sbStartThisPointDown = true;
+    MainState.sbTatiaiRateBtn = true;
+    TatiaiRateBtnClick();
+    EXPECT_TRUE(MainState.mnHigaraAndRate);
+    EXPECT_FALSE(MainState.sbStartThisPointDown);
+    EXPECT_EQ(2, Services.Count("EndLineEdit"));
+
+    // The menu item toggles both and runs the button.
+    HigaraAndRateClick();
+    EXPECT_FALSE(MainState.mnHigaraAndRate);
+    EXPECT_FALSE(MainState.sbTatiaiRateBtn);
+    HigaraAndRateClick();
+    EXPECT_TRUE(MainState.mnHigaraAndRate);
+    EXPECT_TRUE(MainState.sbTatiaiRateBtn);
+    EXPECT_EQ(0, Messages.BeepCount());
+}
+
+TEST_F(DisplayCommandsTest, MouseToolsRefusedOnFullCanvasUserChart) {
+    struct TCase {
+        const char* Name;
+        void (*Run)();
+    };
+    const TCase cases[] = {
+        {"range", MouseSpreadBtnClick},
+        {"rate", TatiaiRateBtnClick},
+        {"menu", HigaraAndRateClick},
+    };
+    MainState.mnUserChart[2] = true;
+    Settings.FullCanvas2Flag = true;
+    int beeps = 0;
+    for (const TCase& c : cases) {
+        MainState.sbMouseSpreadBtn = MainState.sbTatiaiRateBtn = true;
+        MainState.mnHigaraAndRate = false;  // the menu item would turn the tool on
+        MainState.sbStartThisPointDown = true;
+        c.Run();
+        EXPECT_EQ(++beeps, Messages.BeepCount()) << c.Name;
+        EXPECT_TRUE(MainState.sbStartThisPointDown) << c.Name;
+        EXPECT_FALSE(MainState.mnHigaraAndRate) << c.Name;
+        if (c.Run == MouseSpreadBtnClick)
+            EXPECT_FALSE(MainState.sbMouseSpreadBtn) << c.Name;
+        else
+            EXPECT_FALSE(MainState.sbTatiaiRateBtn) << c.Name;
+    }
+}

@@ -5,11 +5,14 @@
 #include "data/meigara_list.h"
 #include "fixtures/registry_fixture.h"
 #include "platform/ini_file.h"
+#include "platform/message_handler.h"
 #include "state/main_state.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace {
 
@@ -144,4 +147,43 @@ TEST_F(ListMenuBuildersTest, WatchedSectorGroupsCountTheirMembers) {
     EXPECT_EQ(2, MainState.ChumokuGyoshuSel[3]);
     EXPECT_EQ("自動車(7)", MainState.ChumokuGyoshuCaptions[4]);
     EXPECT_EQ("", MainState.ChumokuGyoshuCaptions[2]);  // members but no name
+}
+
+TEST_F(ListMenuBuildersTest, TextSeriesListReloadedUnlessItIsTheCurrentKind) {
+    Settings.TextDir = (Program() / "text").string();
+    std::filesystem::create_directories(Program() / "text");
+    for (const char* series : {"nikkei", "dow"}) {
+        std::ofstream out(Program() / "text" / (std::string(series) + ".csv"));
+        out << std::string(80, 'x');
+    }
+    struct TCase {
+        const char* Name;
+        uint8_t Kind;
+        bool File;
+        int32_t Count;     // MeigaraCount and TextFileCount afterwards
+        size_t Messages;
+    } const cases[] = {
+        {"stock kind", 3, true, 2, 0},
+        {"text kind keeps its list", 7, true, 55, 0},
+        {"missing file", 3, false, 0, 1},
+    };
+    for (const TCase& c : cases) {
+        TRecordingMessageHandler messages;
+        TScopedMessageHandler scope(&messages);
+        if (c.File) {
+            std::ofstream out(Program() / "TextFile.lst");
+            out << "nikkei,日経平均\r\nmissing,no file\r\ndow,NYダウ\r\n";
+        } else {
+            std::filesystem::remove(Program() / "TextFile.lst");
+        }
+        Settings.DataKind = c.Kind;
+        MeigaraCount = 55;
+        MainState.TextFileCount = 55;
+        ReloadTextSeriesList();
+        EXPECT_EQ(c.Count, MeigaraCount) << c.Name;
+        EXPECT_EQ(c.Count, MainState.TextFileCount) << c.Name;
+        EXPECT_EQ(c.Messages, messages.Texts().size()) << c.Name;
+    }
+    // The series read (a missing file leaves the master list as it was).
+    EXPECT_EQ("dow", MeigaraList->Rec[2].Name.Str());
 }

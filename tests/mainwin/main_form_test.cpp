@@ -33,6 +33,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -275,6 +276,47 @@ TEST_F(MainFormTest, MenuBarHasTheTopMenusAndChecksFollowTheState) {
     EXPECT_TRUE(MainState.mnMouseChartToBMPFile);
     MainState.mnMouseChartToClip = false;
     MainState.mnMouseChartToBMPFile = false;
+}
+
+// "立" and its menu item share one on-off state; "範" keeps its own; a refused click
+// leaves the button up.
+TEST_F(MainFormTest, MouseToolButtonsFollowTheirState) {
+    TRecordingMessageHandler messages;
+    TScopedMessageHandler scope(&messages);
+    TMainForm form;
+    QToolButton* rate = form.Controls.Button(TMainControl::sbTatiaiRateBtn);
+    QToolButton* range = form.Controls.Button(TMainControl::sbMouseSpreadBtn);
+    QAction* item = form.findChild<QAction*>(QStringLiteral("mnHigaraAndRate"));
+    ASSERT_TRUE(rate != nullptr && range != nullptr && item != nullptr);
+    const int atStart = messages.BeepCount();
+    EXPECT_EQ(rate->text(), ToQt(std::string("立")));
+    EXPECT_EQ(range->text(), ToQt(std::string("範")));
+
+    rate->click();
+    EXPECT_TRUE(MainState.sbTatiaiRateBtn);
+    EXPECT_TRUE(rate->isChecked());
+    EXPECT_TRUE(item->isChecked());
+    item->trigger();
+    EXPECT_FALSE(MainState.sbTatiaiRateBtn);
+    EXPECT_FALSE(rate->isChecked());
+    EXPECT_FALSE(item->isChecked());
+    range->click();
+    EXPECT_TRUE(MainState.sbMouseSpreadBtn);
+    EXPECT_TRUE(range->isChecked());
+    range->click();
+    EXPECT_FALSE(MainState.sbMouseSpreadBtn);
+
+    MainState.mnUserChart[1] = true;
+    Settings.FullCanvas1Flag = true;
+    const int beeps = messages.BeepCount();
+    EXPECT_EQ(atStart, beeps);
+    rate->click();
+    range->click();
+    EXPECT_FALSE(rate->isChecked());
+    EXPECT_FALSE(range->isChecked());
+    EXPECT_FALSE(MainState.sbTatiaiRateBtn || MainState.sbMouseSpreadBtn);
+    EXPECT_EQ(beeps + 2, messages.BeepCount());
+    MainState.mnUserChart[1] = false;
 }
 
 TEST_F(MainFormTest, PriceFileManagementIsForPackDataOnly) {
