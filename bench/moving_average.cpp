@@ -1,12 +1,14 @@
-// Price moving averages: one simple and one exponential line over a full 12,000-bar
-// series without drawing, and six lines drawn over a 1,000-bar visible range into a
-// 1920x1080 chart image.
+// Price moving averages: one line of each main kind and one volume average over a full
+// 12,000-bar series without drawing, next to a plain sliding-sum loop over the same
+// records as the floor they are held to; and six lines drawn over a 1,000-bar visible
+// range into a 1920x1080 chart image.
 #include "bench_bars.h"
 #include "chart/chart_globals.h"
 #include "core/color_table.h"
 #include "core/settings_record.h"
 #include "core/sisu_periods.h"
 #include "data/price_model.h"
+#include "indicators/dekidaka_ido.h"
 #include "indicators/kabuka_ido.h"
 #include "indicators/kabuka_ido_draw.h"
 #include "state/sisu_series.h"
@@ -21,6 +23,7 @@ namespace {
 
 constexpr int32_t kWidth = 1920;
 constexpr int32_t kHeight = 1080;
+constexpr int32_t kPeriod = 7;
 
 void SetUpChart() {
     static bool done = false;
@@ -49,7 +52,7 @@ TKabukaIdoArgs Args(int32_t kind, int32_t startDno, uint8_t use,
 void BM_OneAverageOverFullSeries(benchmark::State& state) {
     SetUpChart();
     const TKabukaIdoArgs args =
-        Args(static_cast<int32_t>(state.range(0)), 1, SisuDrawSeriesFill, {7});
+        Args(static_cast<int32_t>(state.range(0)), 1, SisuDrawSeriesFill, {kPeriod});
     for (auto _ : state) {
         DispKabukaIdo(args);
         benchmark::DoNotOptimize(KabukaIdoSeries1->Value[MaxBarCount]);
@@ -58,8 +61,40 @@ void BM_OneAverageOverFullSeries(benchmark::State& state) {
 }
 BENCHMARK(BM_OneAverageOverFullSeries)
     ->Arg(KabukaIdoSimple)
+    ->Arg(KabukaIdoWeighted)
     ->Arg(KabukaIdoExponential)
     ->Unit(benchmark::kMicrosecond);
+
+void BM_VolumeAverageOverFullSeries(benchmark::State& state) {
+    SetUpChart();
+    const TDekidakaIdoArgs args = DekidakaIdoGlobalArgs(1, MaxBarCount, SisuDrawSeriesFill, nullptr);
+    for (auto _ : state) {
+        CalcDekidakaIdo(args, kPeriod, clBlack, *DekidakaIdoSeries1);
+        benchmark::DoNotOptimize(DekidakaIdoSeries1->Value[MaxBarCount]);
+    }
+    state.SetItemsProcessed(state.iterations() * MaxBarCount);
+}
+BENCHMARK(BM_VolumeAverageOverFullSeries)->Unit(benchmark::kMicrosecond);
+
+// The floor: a sliding sum of the closes of the same records into the same series, with
+// no checks at all.
+void BM_PlainSimpleLoop(benchmark::State& state) {
+    SetUpChart();
+    const TKabukaRec* const recs = KabukaData->Rec;
+    float* const out = KabukaIdoSeries1->Value;
+    for (auto _ : state) {
+        double sum = 0.0;
+        for (int32_t i = 1; i <= kPeriod; ++i) sum += recs[i].Close;
+        for (int32_t i = kPeriod + 1; i <= MaxBarCount; ++i) {
+            sum += static_cast<double>(recs[i].Close) - recs[i - kPeriod].Close;
+            out[i] = static_cast<float>(sum / kPeriod);
+        }
+        benchmark::DoNotOptimize(out[MaxBarCount]);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * MaxBarCount);
+}
+BENCHMARK(BM_PlainSimpleLoop)->Unit(benchmark::kMicrosecond);
 
 void BM_SixAveragesDrawn(benchmark::State& state) {
     SetUpChart();
