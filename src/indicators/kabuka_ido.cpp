@@ -33,6 +33,19 @@ inline TBarStep StepAt(const TKabukaRec* work, int32_t b, int32_t from, bool sto
     return b < firstValueBar ? TBarStep::Skip : TBarStep::Compute;
 }
 
+// The last bar of the check-free stretch that starts at computed bar b: the bars after it
+// up to `to` have an open and follow no rights-off mark the run stops at. The workers run
+// a plain loop over each stretch and take the per-bar steps only at its ends.
+inline int32_t StretchEnd(const TKabukaRec* work, int32_t b, int32_t to, bool stopAtKenri) {
+    int32_t e = b;
+    if (stopAtKenri) {
+        while (e < to && work[e + 1].Open != 0.0f && work[e].KenriDate.Empty()) ++e;
+    } else {
+        while (e < to && work[e + 1].Open != 0.0f) ++e;
+    }
+    return e;
+}
+
 // The line's value after the exponential stages have taken close c.
 inline float AdvanceExp(TExpIdoState& s, int32_t kind, double alpha, double keep, double c) {
     s.E = keep * s.E + alpha * c;
@@ -114,12 +127,41 @@ int32_t TKabukaIdoCalc::Run(const TKabukaRec* work, const TKabukaRec* bars, int3
     }
 }
 
+namespace {
+
+// One exponential line over the bars b..e of a stretch, each already started (the state
+// is seeded): the line may only need seeding again where its level has fallen to 0.
+template <int32_t Kind>
+void AdvanceStretch(TExpIdoState& s, const TKabukaRec* work, int32_t b, int32_t e, int32_t n,
+                    double alpha, double keep, float* out) {
+    for (; b <= e; ++b) {
+        if (s.E == 0.0) {
+            s = TExpIdoState{};
+            s.E = SumCloses(work, b - n, b - 1) / n;
+        } else {
+            out[b] = AdvanceExp(s, Kind, alpha, keep, work[b].Close);
+        }
+    }
+}
+
+using TAdvanceStretch = void (*)(TExpIdoState&, const TKabukaRec*, int32_t, int32_t, int32_t,
+                                 double, double, float*);
+
+TAdvanceStretch AdvanceStretchOf(int32_t kind) {
+    if (kind == KabukaIdoDouble) return AdvanceStretch<KabukaIdoDouble>;
+    if (kind == KabukaIdoTriple) return AdvanceStretch<KabukaIdoTriple>;
+    return AdvanceStretch<KabukaIdoExponential>;
+}
+
+}  // namespace
+
 int32_t TKabukaIdoCalc::RunExponential(const TKabukaRec* work, int32_t from, int32_t to,
                                        bool rescaled, bool stopAtKenri, TSisuSeries& series) {
     // The state stays in locals for the loop; it goes back at every way out.
     TExpIdoState s = exp_;
     const double alpha = alpha_;
     const double keep = keep_;
+    const TAdvanceStretch advance = AdvanceStretchOf(kind_);
     for (int32_t b = from; b <= to; ++b) {
         const TBarStep step = StepAt(work, b, from, stopAtKenri, firstValueBar_);
         if (step == TBarStep::Skip) continue;
@@ -127,6 +169,7 @@ int32_t TKabukaIdoCalc::RunExponential(const TKabukaRec* work, int32_t from, int
             exp_ = s;
             return b;
         }
+        const int32_t e = StretchEnd(work, b, to, stopAtKenri);
         if (rescaled && b == from) {
             // The rescaled history no longer fits the running state: start again from the
             // range start and rewrite the values up to this bar.
@@ -135,17 +178,71 @@ int32_t TKabukaIdoCalc::RunExponential(const TKabukaRec* work, int32_t from, int
             s.E = MeanClose(work, first);
             for (int32_t i = first + n_; i <= b; ++i)
                 series.Value[i] = AdvanceExp(s, kind_, alpha, keep, work[i].Close);
-        } else if (s.E == 0.0) {
-            // First computed bar: seed from the n closes before it; no value here.
-            s = TExpIdoState{};
-            s.E = MeanClose(work, b - n_);
+            advance(s, work, b + 1, e, n_, alpha, keep, series.Value);
         } else {
-            series.Value[b] = AdvanceExp(s, kind_, alpha, keep, work[b].Close);
+            advance(s, work, b, e, n_, alpha, keep, series.Value);
         }
+        b = e;
     }
     exp_ = s;
     return to + 1;
 }
+
+namespace {
+
+// The window sums of a stretch's first bar b, formed afresh.
+inline void FreshSums(const TKabukaRec* work, int32_t b, int32_t n, double& sum,
+                      double& weighted) {
+    const int32_t first = b - n + 1;
+    sum = 0.0;
+    weighted = 0.0;
+    for (int32_t i = first; i <= b; ++i) {
+        sum += work[i].Close;
+        weighted += static_cast<double>(i - first + 1) * work[i].Close;
+    }
+}
+
+// The value of a window line from its sums; `latest` is the close of the window's last bar.
+template <int32_t Kind>
+inline float SlidValue(double sum, double weighted, double latest, int32_t n, double weights) {
+    if (Kind == KabukaIdoRecent) return static_cast<float>((sum + latest) / (n + 1.0));
+    if (Kind == KabukaIdoWeighted) return static_cast<float>(weighted / weights);
+    return static_cast<float>(sum / n);
+}
+
+// One window line over the bars b..e of a stretch. With `fresh`, the sums of bar b are
+// formed afresh; otherwise they end at bar b - 1 and every bar slides the window on by one.
+template <int32_t Kind>
+void SlideStretch(const TKabukaRec* work, int32_t b, int32_t e, bool fresh, int32_t n,
+                  double weights, double& sumRef, double& weightedRef, float* out) {
+    if (fresh) {
+        FreshSums(work, b, n, sumRef, weightedRef);
+        out[b] = SlidValue<Kind>(sumRef, weightedRef, work[b].Close, n, weights);
+        ++b;
+    }
+    double sum = sumRef;
+    double weighted = weightedRef;
+    for (; b <= e; ++b) {
+        const double latest = work[b].Close;
+        // Every weight drops by one as the window moves on; the new close weighs n.
+        if (Kind == KabukaIdoWeighted) weighted += n * latest - sum;
+        sum += latest - work[b - n].Close;
+        out[b] = SlidValue<Kind>(sum, weighted, latest, n, weights);
+    }
+    sumRef = sum;
+    weightedRef = weighted;
+}
+
+using TSlideStretch = void (*)(const TKabukaRec*, int32_t, int32_t, bool, int32_t, double,
+                               double&, double&, float*);
+
+TSlideStretch SlideStretchOf(int32_t kind) {
+    if (kind == KabukaIdoRecent) return SlideStretch<KabukaIdoRecent>;
+    if (kind == KabukaIdoWeighted) return SlideStretch<KabukaIdoWeighted>;
+    return SlideStretch<KabukaIdoSimple>;
+}
+
+}  // namespace
 
 int32_t TKabukaIdoCalc::RunSliding(const TKabukaRec* work, int32_t from, int32_t to, bool rescaled,
                                    bool stopAtKenri, TSisuSeries& series) {
@@ -153,7 +250,7 @@ int32_t TKabukaIdoCalc::RunSliding(const TKabukaRec* work, int32_t from, int32_t
     double sum = sum_;
     double weighted = weighted_;
     const int32_t n = n_;
-    const bool weighs = kind_ == KabukaIdoWeighted;
+    const TSlideStretch slide = SlideStretchOf(kind_);
     for (int32_t b = from; b <= to; ++b) {
         const TBarStep step = StepAt(work, b, from, stopAtKenri, firstValueBar_);
         if (step == TBarStep::Skip) continue;
@@ -161,32 +258,10 @@ int32_t TKabukaIdoCalc::RunSliding(const TKabukaRec* work, int32_t from, int32_t
             to = b - 1;
             break;
         }
-        const double latest = work[b].Close;
-        if (end == b - 1) {
-            // Every weight drops by one as the window moves on; the new close weighs n.
-            if (weighs) weighted += n * latest - sum;
-            sum += latest - work[b - n].Close;
-        } else {
-            const int32_t first = b - n + 1;
-            sum = 0.0;
-            weighted = 0.0;
-            for (int32_t i = first; i <= b; ++i) {
-                sum += work[i].Close;
-                weighted += static_cast<double>(i - first + 1) * work[i].Close;
-            }
-        }
-        end = b;
-        switch (kind_) {
-        case KabukaIdoRecent:
-            series.Value[b] = static_cast<float>((sum + latest) / (n + 1.0));
-            break;
-        case KabukaIdoWeighted:
-            series.Value[b] = static_cast<float>(weighted / weights_);
-            break;
-        default:
-            series.Value[b] = static_cast<float>(sum / n);
-            break;
-        }
+        const int32_t e = StretchEnd(work, b, to, stopAtKenri);
+        slide(work, b, e, end != b - 1, n, weights_, sum, weighted, series.Value);
+        end = e;
+        b = e;
     }
     sumEnd_ = end;
     sum_ = sum;
