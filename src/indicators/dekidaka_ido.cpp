@@ -54,6 +54,51 @@ double SumOfVolumes(const TKabukaRec* bars, int64_t from, int64_t to) {
     return sum;
 }
 
+// Moves the window sum of the n volumes before bar i on to bar i.
+inline void SlideVolumes(const TKabukaRec* bars, int64_t i, int64_t n, double& windowSum) {
+    windowSum += static_cast<double>(bars[i].Dekidaka) - bars[i - n].Dekidaka;
+    // A volume that is not a number would spoil every later sum; start afresh.
+    if (!std::isfinite(windowSum)) windowSum = SumOfVolumes(bars, i - n + 1, i);
+}
+
+// The averages of the bars i..e, all with an open, into out. A sum once not finite stays
+// so, which a finite sum at the end rules out: then the plain loop needed no fresh start.
+// Otherwise the stretch is done again bar by bar.
+void AverageStretch(const TKabukaRec* bars, int64_t i, int64_t e, int64_t n,
+                    double& windowSum, float* out) {
+    const double dn = static_cast<double>(n);
+    double sum = windowSum;
+    for (int64_t k = i; k <= e; ++k) {
+        sum += static_cast<double>(bars[k].Dekidaka) - bars[k - n].Dekidaka;
+        out[k] = static_cast<float>(sum / dn);
+    }
+    if (!std::isfinite(sum)) {
+        sum = windowSum;
+        for (int64_t k = i; k <= e; ++k) {
+            SlideVolumes(bars, k, n, sum);
+            out[k] = static_cast<float>(sum / dn);
+        }
+    }
+    windowSum = sum;
+}
+
+// The averages of the bars first..last into out, without drawing: bars with no open move
+// the window on and get no value; the stretches between them are plain loops.
+void AverageBars(const TKabukaRec* bars, int64_t first, int64_t last, int64_t n,
+                 double windowSum, float* out) {
+    for (int64_t i = first; i <= last;) {
+        if (bars[i].Open == 0.0f) {
+            SlideVolumes(bars, i, n, windowSum);
+            ++i;
+            continue;
+        }
+        int64_t e = i;
+        while (e < last && bars[e + 1].Open != 0.0f) ++e;
+        AverageStretch(bars, i, e, n, windowSum, out);
+        i = e + 1;
+    }
+}
+
 }  // namespace
 
 TDekidakaIdoArgs DekidakaIdoGlobalArgs(int32_t startDno, int32_t endDno, uint8_t use,
@@ -120,15 +165,19 @@ void CalcDekidakaIdo(const TDekidakaIdoArgs& args, int32_t period, TColor colour
     // Running sum of the volumes of bars i - n + 1 .. i (w >= n, so the window stays
     // inside the block).
     double windowSum = SumOfVolumes(bars, w - n + 1, w);
+    if (!draw) {
+        AverageBars(bars, w + 1, std::min<int64_t>(args.EndDno, MaxBarCount), n, windowSum,
+                    series.Value);
+        // A range past the block ends as the drawing loop does, after the last bar.
+        if (args.EndDno > MaxBarCount) CheckedIndex(int64_t{MaxBarCount} + 1, 0, MaxBarCount);
+        return;
+    }
     for (int64_t i = w + 1; i <= args.EndDno; ++i) {
         CheckedIndex(i, 0, MaxBarCount);
-        windowSum += static_cast<double>(bars[i].Dekidaka) - bars[i - n].Dekidaka;
-        // A volume that is not a number would spoil every later sum; start afresh.
-        if (!std::isfinite(windowSum)) windowSum = SumOfVolumes(bars, i - n + 1, i);
+        SlideVolumes(bars, i, n, windowSum);
         if (bars[i].Open == 0.0f) continue;
         const float average = static_cast<float>(windowSum / static_cast<double>(n));
         series.Value[i] = average;
-        if (!draw) continue;
         const int32_t y = DekidakaAreaToY(average, DekidakaIdoDigits, DekidakaIdoUnitMax);
         if (Settings.RangeStartDno < i && i <= Settings.RangeEndDno) {
             args.Canvas->MoveTo(prev.X, prev.Y);

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
+#include <random>
 #include <memory>
 #include <string>
 #include <vector>
@@ -304,4 +306,36 @@ TEST(PaneValueToY, ScalesByBarPeriodAndDirection) {
         EXPECT_EQ(c.expected, PaneValueToY(c.baseY, c.value, c.scale));
     }
     Settings = *saved;
+}
+
+TEST_F(DekidakaIdoTest, ComputeOnlyStretchesEqualTheDrawnPerBarForm) {
+    // A full block with holes in runs, fractional volumes, and a volume that is not a
+    // number and one that is infinite, which make the sums start afresh.
+    std::mt19937 rng(1216);
+    std::uniform_int_distribution<int> hole(0, 40), volume(0, 900000);
+    for (int32_t i = 1; i <= MaxBarCount; ++i) {
+        const bool isHole = i > 30 && (hole(rng) == 0 || (KabukaData->Rec[i - 1].Open == 0 &&
+                                                          hole(rng) < 15));
+        SetBar(i, isHole ? 0.0f : 100.0f, static_cast<float>(volume(rng)) / 8.0f);
+    }
+    KabukaData->Rec[5000].Dekidaka = std::numeric_limits<float>::quiet_NaN();
+    KabukaData->Rec[9000].Dekidaka = std::numeric_limits<float>::infinity();
+    KabukaData->Rec[9100].Open = 0;  // the bad volume leaves the window at a hole
+    auto drawn = std::make_unique<TSisuSeries>();
+    auto computed = std::make_unique<TSisuSeries>();
+    for (int32_t period : {1, 7, 25, 300}) {
+        SCOPED_TRACE(period);
+        TDekidakaIdoArgs args = DekidakaIdoGlobalArgs(1, MaxBarCount, SisuDrawChart,
+                                                      &MainState.ChartBox.Canvas());
+        CalcDekidakaIdo(args, period, clRed, *drawn);
+        args.SisuDrawMode = SisuDrawSeriesFill;
+        CalcDekidakaIdo(args, period, clRed, *computed);
+        for (int32_t i = 0; i <= MaxBarCount; ++i)
+            ASSERT_EQ(0, std::memcmp(&drawn->Value[i], &computed->Value[i], sizeof(float)))
+                << "bar " << i << ": " << drawn->Value[i] << " " << computed->Value[i];
+        // A range past the block fails after its last bar, as the drawing loop does.
+        args.EndDno = MaxBarCount + 3;
+        EXPECT_THROW(CalcDekidakaIdo(args, period, clRed, *computed), std::exception);
+        EXPECT_EQ(0, std::memcmp(drawn->Value, computed->Value, sizeof drawn->Value));
+    }
 }
