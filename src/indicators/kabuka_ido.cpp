@@ -34,8 +34,8 @@ inline TBarStep StepAt(const TKabukaRec* work, int32_t b, int32_t from, bool sto
 }
 
 // The last bar of the check-free stretch that starts at computed bar b: the bars after it
-// up to `to` have an open and follow no rights-off mark the run stops at. The workers run
-// a plain loop over each stretch and take the per-bar steps only at its ends.
+// up to `to` have an open and follow no rights-off mark the run stops at. The exponential
+// worker runs a plain loop over each stretch and takes the per-bar steps only at its ends.
 inline int32_t StretchEnd(const TKabukaRec* work, int32_t b, int32_t to, bool stopAtKenri) {
     int32_t e = b;
     if (stopAtKenri) {
@@ -188,69 +188,13 @@ int32_t TKabukaIdoCalc::RunExponential(const TKabukaRec* work, int32_t from, int
     return to + 1;
 }
 
-namespace {
-
-// The window sums of a stretch's first bar b, formed afresh.
-inline void FreshSums(const TKabukaRec* work, int32_t b, int32_t n, double& sum,
-                      double& weighted) {
-    const int32_t first = b - n + 1;
-    sum = 0.0;
-    weighted = 0.0;
-    for (int32_t i = first; i <= b; ++i) {
-        sum += work[i].Close;
-        weighted += static_cast<double>(i - first + 1) * work[i].Close;
-    }
-}
-
-// The value of a window line from its sums; `latest` is the close of the window's last bar.
-template <int32_t Kind>
-inline float SlidValue(double sum, double weighted, double latest, int32_t n, double weights) {
-    if (Kind == KabukaIdoRecent) return static_cast<float>((sum + latest) / (n + 1.0));
-    if (Kind == KabukaIdoWeighted) return static_cast<float>(weighted / weights);
-    return static_cast<float>(sum / n);
-}
-
-// One window line over the bars b..e of a stretch. With `fresh`, the sums of bar b are
-// formed afresh; otherwise they end at bar b - 1 and every bar slides the window on by one.
-template <int32_t Kind>
-void SlideStretch(const TKabukaRec* work, int32_t b, int32_t e, bool fresh, int32_t n,
-                  double weights, double& sumRef, double& weightedRef, float* out) {
-    if (fresh) {
-        FreshSums(work, b, n, sumRef, weightedRef);
-        out[b] = SlidValue<Kind>(sumRef, weightedRef, work[b].Close, n, weights);
-        ++b;
-    }
-    double sum = sumRef;
-    double weighted = weightedRef;
-    for (; b <= e; ++b) {
-        const double latest = work[b].Close;
-        // Every weight drops by one as the window moves on; the new close weighs n.
-        if (Kind == KabukaIdoWeighted) weighted += n * latest - sum;
-        sum += latest - work[b - n].Close;
-        out[b] = SlidValue<Kind>(sum, weighted, latest, n, weights);
-    }
-    sumRef = sum;
-    weightedRef = weighted;
-}
-
-using TSlideStretch = void (*)(const TKabukaRec*, int32_t, int32_t, bool, int32_t, double,
-                               double&, double&, float*);
-
-TSlideStretch SlideStretchOf(int32_t kind) {
-    if (kind == KabukaIdoRecent) return SlideStretch<KabukaIdoRecent>;
-    if (kind == KabukaIdoWeighted) return SlideStretch<KabukaIdoWeighted>;
-    return SlideStretch<KabukaIdoSimple>;
-}
-
-}  // namespace
-
 int32_t TKabukaIdoCalc::RunSliding(const TKabukaRec* work, int32_t from, int32_t to, bool rescaled,
                                    bool stopAtKenri, TSisuSeries& series) {
     int32_t end = rescaled ? -1 : sumEnd_;
     double sum = sum_;
     double weighted = weighted_;
     const int32_t n = n_;
-    const TSlideStretch slide = SlideStretchOf(kind_);
+    const bool weighs = kind_ == KabukaIdoWeighted;
     for (int32_t b = from; b <= to; ++b) {
         const TBarStep step = StepAt(work, b, from, stopAtKenri, firstValueBar_);
         if (step == TBarStep::Skip) continue;
@@ -258,10 +202,32 @@ int32_t TKabukaIdoCalc::RunSliding(const TKabukaRec* work, int32_t from, int32_t
             to = b - 1;
             break;
         }
-        const int32_t e = StretchEnd(work, b, to, stopAtKenri);
-        slide(work, b, e, end != b - 1, n, weights_, sum, weighted, series.Value);
-        end = e;
-        b = e;
+        const double latest = work[b].Close;
+        if (end == b - 1) {
+            // Every weight drops by one as the window moves on; the new close weighs n.
+            if (weighs) weighted += n * latest - sum;
+            sum += latest - work[b - n].Close;
+        } else {
+            const int32_t first = b - n + 1;
+            sum = 0.0;
+            weighted = 0.0;
+            for (int32_t i = first; i <= b; ++i) {
+                sum += work[i].Close;
+                weighted += static_cast<double>(i - first + 1) * work[i].Close;
+            }
+        }
+        end = b;
+        switch (kind_) {
+        case KabukaIdoRecent:
+            series.Value[b] = static_cast<float>((sum + latest) / (n + 1.0));
+            break;
+        case KabukaIdoWeighted:
+            series.Value[b] = static_cast<float>(weighted / weights_);
+            break;
+        default:
+            series.Value[b] = static_cast<float>(sum / n);
+            break;
+        }
     }
     sumEnd_ = end;
     sum_ = sum;
