@@ -1,6 +1,7 @@
 #include "chart/chart_kind_commands.h"
 
 #include "chart/chart_kind.h"
+#include "chart/command_steps.h"
 #include "chart/display_commands.h"
 #include "chart/paint_entry.h"
 #include "core/number_format.h"
@@ -17,23 +18,9 @@
 
 namespace {
 
-TMainWindowServices& Window() { return MainWindowServices(); }
-
-template <class F>
-void Guarded(F&& command) {
-    try {
-        command();
-    } catch (...) {
-    }
-}
+using namespace command_steps;
 
 bool ThreePeriodChart() { return Settings.DispMode >= 5 && Settings.DispMode <= 7; }
-
-// Refused with a beep: true.
-bool Refuse(bool refused) {
-    if (refused) WarningBeep();
-    return refused;
-}
 
 void AveragesOn() {
     Settings.KabukaIdoFlag = true;
@@ -45,8 +32,6 @@ void CumulativeVolumeOff() {
     MainState.mnDispRuisekiDekidaka = false;
 }
 
-void SavePeriods() { WriteSisuPeriods("", Settings.DataKind, Settings.AshiKind); }
-void Layout() { Window().LayoutMainWindow(true, MainState.MeigaraIndex); }
 
 void Paint() {
     MainState.SuppressPaint = 0;
@@ -111,12 +96,6 @@ bool Flip(bool& flag, bool& check) {
     return flag;
 }
 
-void ForgetLoaded() {
-    Settings.CompSeriesMeigaraNo = 0;
-    NowMeigaraNo = 0;
-    KigyoIndex = 0;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -124,7 +103,7 @@ void ForgetLoaded() {
 
 void RosokuAshiClick() {
     Guarded([] {
-        if (Refuse(IsFullCanvasUserChartOn())) return;
+        if (FullCanvasRefused()) return;
         AveragesOn();
         SetChartKind(0, true);
         KindTail(true);
@@ -148,7 +127,7 @@ void OresenClick() {
 
 void ItimeClick() {
     Guarded([] {
-        if (Refuse(IsFullCanvasUserChartOn())) return;
+        if (FullCanvasRefused()) return;
         SetChartKind(11, Settings.KabukaIdoFlag);
         KindTail(false);
     });
@@ -408,7 +387,7 @@ void MemoriYobineClick() {
 
 void DispKigyoGraphClick() {
     Guarded([] {
-        if (Refuse(IsFullCanvasUserChartOn())) return;
+        if (FullCanvasRefused()) return;
         if (Settings.DispMode != 8) return;
         Flip(Settings.GraphFlag, MainState.mnDispKigyoGraph);
         ForgetLoaded();

@@ -1,5 +1,6 @@
 #include "chart/display_commands.h"
 
+#include "chart/command_steps.h"
 #include "chart/paint_entry.h"
 #include "core/color_table.h"
 #include "core/comment_panel.h"
@@ -22,23 +23,7 @@
 
 namespace {
 
-TMainWindowServices& Window() { return MainWindowServices(); }
-
-// Runs a command; a fault stops it silently with what was done so far.
-template <class F>
-void Guarded(F&& command) {
-    try {
-        command();
-    } catch (...) {
-    }
-}
-
-// While a user chart covers the whole canvas the command only beeps.
-bool FullCanvasRefused() {
-    if (!IsFullCanvasUserChartOn()) return false;
-    WarningBeep();
-    return true;
-}
+using namespace command_steps;
 
 void SetReadDataWithinChart(bool on) {
     Settings.ReadDataWithinChartFlag = on;
@@ -50,10 +35,6 @@ void StandardChartRate() {
     if (Settings.ChartAreaPercent < 11 || Settings.ChartAreaPercent > 89) Settings.ChartAreaPercent = 55;
     MainState.ChartAreaRate = static_cast<float>(Settings.ChartAreaPercent) / 100.0f;
 }
-
-void Layout() { Window().LayoutMainWindow(true, MainState.MeigaraIndex); }
-
-void SavePeriods() { WriteSisuPeriods("", Settings.DataKind, Settings.AshiKind); }
 
 // Before the month and week periods: a candle narrower than dot button 3 becomes its width.
 void AtLeastDotButton3() {
@@ -88,9 +69,7 @@ void ShowCommentLine() {
 // After a pack-file step: the range, the comparison series and the loaded issue reset.
 void ResetAfterFileStep() {
     Settings.RangeStartDno = 0;
-    Settings.CompSeriesMeigaraNo = 0;
-    NowMeigaraNo = 0;
-    KigyoIndex = 0;
+    ForgetLoaded();
 }
 
 }  // namespace

@@ -1,0 +1,46 @@
+#pragma once
+// Small steps that the display and chart-kind commands share.
+#include "core/settings_record.h"
+#include "core/sisu_periods.h"
+#include "core/state_queries.h"
+#include "data/kigyo_records.h"
+#include "data/price_model.h"
+#include "platform/window_services.h"
+#include "state/main_state.h"
+#include "state/main_window_services.h"
+
+namespace command_steps {
+
+inline TMainWindowServices& Window() { return MainWindowServices(); }
+
+// Runs a command; a fault stops it silently with what was done so far.
+template <class F>
+void Guarded(F&& command) {
+    try {
+        command();
+    } catch (...) {
+    }
+}
+
+// A refused command only beeps: true when refused.
+inline bool Refuse(bool refused) {
+    if (refused) WarningBeep();
+    return refused;
+}
+
+// While a user chart covers the whole canvas the command only beeps.
+inline bool FullCanvasRefused() { return Refuse(IsFullCanvasUserChartOn()); }
+
+inline void Layout() { Window().LayoutMainWindow(true, MainState.MeigaraIndex); }
+
+inline void SavePeriods() { WriteSisuPeriods("", Settings.DataKind, Settings.AshiKind); }
+
+// The next redraw loads the shown issue, its comparison series and its company record
+// afresh.
+inline void ForgetLoaded() {
+    Settings.CompSeriesMeigaraNo = 0;
+    NowMeigaraNo = 0;
+    KigyoIndex = 0;
+}
+
+}  // namespace command_steps
