@@ -136,8 +136,9 @@ int32_t Percent(int32_t v, int32_t of) {
     return static_cast<int32_t>(std::nearbyint(static_cast<double>(v) / of * 100.0));
 }
 
-// Rows 16 and 17: the in-chart price and date display.
-void PickUpPriceDisplay(int32_t x, int32_t y, TPoint p) {
+// Rows 16 and 17: the in-chart price and date display. The cross cursor and the display
+// at p are wiped first; gives the display's text size.
+TPoint ErasePriceDisplay(TPoint p) {
     TCanvas& c = Chart();
     EraseCrossCursor(Settings.PlusCursorPenWidth);
     const int32_t w = c.TextWidth("12345678901");
@@ -145,6 +146,13 @@ void PickUpPriceDisplay(int32_t x, int32_t y, TPoint p) {
     c.Brush.Color = GetSettingColor(ciChartBk);
     c.Brush.Style = bsSolid;
     c.FillRect(p.X - 2, p.Y - 2, p.X + w + 2, p.Y + h + 2);
+    return {w, h};
+}
+
+void PickUpPriceDisplay(int32_t x, int32_t y, TPoint p) {
+    const TPoint size = ErasePriceDisplay(p);
+    const int32_t w = size.X;
+    const int32_t h = size.Y;
     M().MouseDragging = true;
     SetPenPos(x - w / 2, y - h / 2);
     SetAnchor(M().PenPosX + w, M().PenPosY + h);
@@ -153,14 +161,8 @@ void PickUpPriceDisplay(int32_t x, int32_t y, TPoint p) {
 }
 
 void OpenPriceDisplaySettings(TPoint p) {
-    TCanvas& c = Chart();
-    EraseCrossCursor(Settings.PlusCursorPenWidth);
-    const int32_t w = c.TextWidth("12345678901");
-    const int32_t h = c.TextHeight("1234567890");
-    c.Brush.Color = GetSettingColor(ciChartBk);
-    c.Brush.Style = bsSolid;
-    c.FillRect(p.X - 2, p.Y - 2, p.X + w + 2, p.Y + h + 2);
-    c.TextOut(p.X, p.Y, "        ");
+    ErasePriceDisplay(p);
+    Chart().TextOut(p.X, p.Y, "        ");
     MainWindowServices().OpenDispPriceSubForm();
 }
 
