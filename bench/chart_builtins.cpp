@@ -3,6 +3,7 @@
 // five price arrays of 12,000 elements (aim: under 5 ms). Each reports its time per run
 // against its aim in the label.
 #include "bench_bars.h"
+#include "macro_run_loop.h"
 #include "macro/biml.h"
 #include "macro/chartlib/chart_data_exchange.h"
 #include "macro/chartlib/kabu_functions.h"
@@ -26,20 +27,10 @@ void PrepareIssue() {
 
 void RunChartMacro(benchmark::State& state, const std::string& source, double aimMs) {
     PrepareIssue();
-    TBiMLp biml;
-    biml.ProcMessages = false;
-    biml.AllowPause = false;
-    RegisterKabuFunctions(biml);
-    RegisterInitFinalFunctions(biml);
-    for (auto _ : state) {
-        biml.Run(source);
-        if (!biml.ErrorText.empty()) {
-            state.SkipWithError(biml.ErrorText.c_str());
-            break;
-        }
-        biml.FreeRun();
-    }
-    state.SetItemsProcessed(state.iterations() * MaxBarCount);
+    RunMacroLoop<TBiMLp>(state, source, MaxBarCount, [](TBiMLp& biml) {
+        RegisterKabuFunctions(biml);
+        RegisterInitFinalFunctions(biml);
+    });
     state.SetLabel("aim " + std::to_string(static_cast<int>(aimMs)) + " ms per run");
 }
 

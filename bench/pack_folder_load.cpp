@@ -108,16 +108,9 @@ uint32_t BarsHash(int32_t count) {
 
 void LoadEveryIssueOfFolder(benchmark::State& state) {
     const std::string folder = EnsureFolder();
-    AllocatePriceBlocks();
-    AllocateListBlocks();
-    Settings = TSettingsRec{};
-    Settings.DataKind = 3;
-    Settings.DispMode = 8;
-    Settings.AshiDot = 5;
-    Settings.QpacDir = folder;
     char list[16];
     std::snprintf(list, sizeof list, "Q01-Q%02d", kFiles);
-    Settings.QpacDayFile = list;
+    pack_image::SetUpPackLoad(folder, list);
     for (int32_t n = 1; n <= kIssues; ++n) MeigaraList->Rec[n].Code = static_cast<int16_t>(CodeOf(n));
 
     for (auto _ : state) {

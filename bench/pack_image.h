@@ -1,11 +1,15 @@
 #pragma once
 // Pack files built in memory for the benchmarks and drivers: an image with its header,
 // weekday dates from a first year on, written out in one go.
+#include "core/settings_record.h"
+#include "data/meigara_list.h"
 #include "data/pack_format.h"
+#include "data/price_model.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 namespace pack_image {
@@ -40,6 +44,19 @@ inline bool WriteImage(const std::filesystem::path& path, const std::vector<uint
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
+}
+
+// The blocks allocated and the settings of a daily stock chart that loads from the pack
+// files `packList` ("Q01-Q03") of `folder`.
+inline void SetUpPackLoad(const std::string& folder, const std::string& packList) {
+    AllocatePriceBlocks();
+    AllocateListBlocks();
+    Settings = TSettingsRec{};
+    Settings.DataKind = 3;
+    Settings.DispMode = 8;
+    Settings.AshiDot = 5;
+    Settings.QpacDir = folder;
+    Settings.QpacDayFile = packList;
 }
 
 }  // namespace pack_image

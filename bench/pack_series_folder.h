@@ -1,6 +1,7 @@
 #pragma once
 // A QPAC pack series Q01-Q03 of one issue's 12,000 daily bars in a temporary folder, for
 // the benchmarks that load or write it, and the settings that select it.
+#include "pack_image.h"
 #include "core/settings_record.h"
 #include "data/meigara_list.h"
 #include "data/pack_format.h"
@@ -99,14 +100,7 @@ private:
 };
 
 inline void SetUpSeries(const TSeriesFolder& folder) {
-    AllocatePriceBlocks();
-    AllocateListBlocks();
-    Settings = TSettingsRec{};
-    Settings.DataKind = 3;
-    Settings.DispMode = 8;
-    Settings.AshiDot = 5;
-    Settings.QpacDir = folder.Text();
-    Settings.QpacDayFile = "Q01-Q03";
+    pack_image::SetUpPackLoad(folder.Text(), "Q01-Q03");
     MeigaraList->Rec[1].Code = kCode;
 }
 

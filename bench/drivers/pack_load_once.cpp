@@ -69,14 +69,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    AllocatePriceBlocks();
-    AllocateListBlocks();
-    Settings = TSettingsRec{};
-    Settings.DataKind = 3;
-    Settings.DispMode = 8;
-    Settings.AshiDot = 5;
-    Settings.QpacDir = PathText(dir);
-    Settings.QpacDayFile = "Q01-Q03";
+    pack_image::SetUpPackLoad(PathText(dir), "Q01-Q03");
     MeigaraList->Rec[1].Code = kCode;
 
     std::fprintf(stderr, "one load begins\n");
