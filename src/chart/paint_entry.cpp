@@ -38,14 +38,6 @@ int32_t DefaultIssue() {
     }
 }
 
-bool AskOkCancel(const std::string& text) {
-    TMsgRequest request;
-    request.Text = text;
-    request.Buttons = TMsgButtons::OkCancel;
-    request.Icon = TMsgIcon::Information;
-    return ShowMessageRequest(request) == TMsgAnswer::Ok;
-}
-
 // No data folder is set: offer the settings dialog. False: the paint ends here.
 bool FoldersSet() {
     const TSettingsRec& s = Settings;

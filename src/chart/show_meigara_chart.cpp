@@ -67,12 +67,6 @@ int32_t DefaultIssueIndex() {
     return index == 0 ? 1 : index;
 }
 
-void ShowMessage(const std::string& text) {
-    TMsgRequest request;
-    request.Text = text;
-    ShowMessageRequest(request);
-}
-
 bool IsValidIssueIndex(int32_t index) { return index >= 1 && index <= LastIssueIndex; }
 
 // A stock entry with neither a name nor a formal name cannot be shown.
@@ -128,14 +122,6 @@ void ReadIssueRecords(int32_t index) {
     if (MainState.SinyoDataOpen && MainState.mnSinyoZan) ReadSinyoData(index);
 }
 
-TMsgAnswer AskInformation(const std::string& text) {
-    TMsgRequest request;
-    request.Text = text;
-    request.Buttons = TMsgButtons::OkCancel;
-    request.Icon = TMsgIcon::Information;
-    return ShowMessageRequest(request);
-}
-
 enum class TFailureStep { Draw, DrawEmpty, Close, Restart, Stop };
 
 TFailureStep HandleFailedLoad() {
@@ -159,7 +145,7 @@ TFailureStep HandleFailedLoad() {
     }
     std::string text = failure;
     for (const char* line : FallbackAdvice) text += std::string("\r\n") + line;
-    if (AskInformation(text) == TMsgAnswer::Ok) {
+    if (AskOkCancel(text)) {
         if (MainState.LastShownDataKind != 3) {
             MainState.MeigaraIndex = 1;
         } else if (index != Settings.QNoBefore) {
@@ -171,7 +157,7 @@ TFailureStep HandleFailedLoad() {
         }
     } else {
         MainState.MeigaraIndex = 0;
-        if (AskInformation(failure + "\r\n" + "表示を中止しますか？") == TMsgAnswer::Ok) {
+        if (AskOkCancel(failure + "\r\n" + "表示を中止しますか？")) {
             return TFailureStep::Stop;
         }
     }

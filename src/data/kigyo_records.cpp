@@ -145,9 +145,7 @@ bool WriteKigyoData(int32_t index) {
     TMeigaraInfoRec& info = MeigaraInfo->Rec[index];
     const bool isNew = info.KigyoRecNo <= 0;
     if (isNew) {
-        const TMsgRequest ask{"この銘柄の企業データが指定がありません。\r\n新規に作成・追加しますか？", "",
-                              TMsgButtons::OkCancel, TMsgIcon::Information};
-        if (ShowMessageRequest(ask) != TMsgAnswer::Ok) return false;
+        if (!AskOkCancel("この銘柄の企業データが指定がありません。\r\n新規に作成・追加しますか？")) return false;
         info.KigyoRecNo = NextKigyoRecNo();
         if (info.KigyoRecNo == 0) return false;
     }

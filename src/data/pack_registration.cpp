@@ -160,9 +160,7 @@ bool WriteMeigaraData(int32_t kind, int32_t, int32_t, const std::string& fileNam
             RegisterLongHistory(reg);
             reg.WriteCodeTable();
             if (!file.Close()) throw EInOutError();
-            TMsgRequest request;
-            request.Text = std::to_string(reg.Count()) + "銘柄のQ00ファイルが作成されました。";
-            ShowMessageRequest(request);
+            ShowMessage(std::to_string(reg.Count()) + "銘柄のQ00ファイルが作成されました。");
             return true;
         } else if (kind == UsaKind) {
             if (!RegisterUsaList(reg)) return false;

@@ -566,11 +566,8 @@ int32_t ReadPackKabuka(int32_t mode, const std::string& name, int32_t n, bool& o
                                                     filesInRange, firstNumber, files, ok);
 
             if (IsDeveloperRun() && MaxBarCount - dayOffset < RoomWarningSlots) {
-                TMsgRequest request;
-                request.Text = "データ数が" + NumToText(MaxBarCount) + "まで後空きが" +
-                               NumToText(static_cast<float>(MaxBarCount - dayOffset)) +
-                               "個までになりました。";
-                ShowMessageRequest(request);
+                ShowMessage("データ数が" + NumToText(MaxBarCount) + "まで後空きが" +
+                            NumToText(static_cast<float>(MaxBarCount - dayOffset)) + "個までになりました。");
             }
             if (KabukaCount > 0) MarkKenriDays(n);
             if (Settings.AshiKind >= 1 && Settings.AshiKind <= 3)

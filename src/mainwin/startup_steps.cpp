@@ -44,9 +44,7 @@ void Guarded(const char* message, const std::function<void()>& block) {
         block();
     } catch (...) {
         if (message == nullptr) return;
-        TMsgRequest request;
-        request.Text = message;
-        ShowMessageRequest(request);
+        ShowMessage(message);
     }
 }
 
@@ -186,9 +184,7 @@ void RunFormCreateSteps() {
     });
     Guarded(nullptr, [&] {
         if (s.DataKind == 5) {
-            TMsgRequest request;
-            request.Text = QpacOnlyStartMessage;
-            ShowMessageRequest(request);
+            ShowMessage(QpacOnlyStartMessage);
             s.DataKind = 3;
         }
         if (IsSimulationOn()) {

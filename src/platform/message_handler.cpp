@@ -54,6 +54,20 @@ void SetMessageHandler(TMessageHandler* handler) { g_handler = handler; }
 
 TMsgAnswer ShowMessageRequest(const TMsgRequest& request) { return MessageHandler().Show(request); }
 
+void ShowMessage(const std::string& text) {
+    TMsgRequest request;
+    request.Text = text;
+    ShowMessageRequest(request);
+}
+
+bool AskOkCancel(const std::string& text) {
+    TMsgRequest request;
+    request.Text = text;
+    request.Buttons = TMsgButtons::OkCancel;
+    request.Icon = TMsgIcon::Information;
+    return ShowMessageRequest(request) == TMsgAnswer::Ok;
+}
+
 std::string InputBox(const std::string& title, const std::string& prompt, const std::string& defaultText,
                      bool* confirmed) {
     std::string text = defaultText;

@@ -73,6 +73,10 @@ void SetMessageHandler(TMessageHandler* handler);
 TRecordingMessageHandler& DefaultMessageRecorder();
 
 TMsgAnswer ShowMessageRequest(const TMsgRequest& request);
+// A plain box with the text and OK.
+void ShowMessage(const std::string& text);
+// An information box with OK and Cancel: true for OK.
+bool AskOkCancel(const std::string& text);
 
 // The input box: the answer, or the default text when cancelled; *confirmed (when given)
 // tells which.
