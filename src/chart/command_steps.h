@@ -5,6 +5,7 @@
 #include "core/state_queries.h"
 #include "data/kigyo_records.h"
 #include "data/price_model.h"
+#include "platform/faults.h"
 #include "platform/window_services.h"
 #include "state/main_state.h"
 #include "state/main_window_services.h"
@@ -12,15 +13,6 @@
 namespace command_steps {
 
 inline TMainWindowServices& Window() { return MainWindowServices(); }
-
-// Runs a command; a fault stops it silently with what was done so far.
-template <class F>
-void Guarded(F&& command) {
-    try {
-        command();
-    } catch (...) {
-    }
-}
 
 // A refused command only beeps: true when refused.
 inline bool Refuse(bool refused) {

@@ -6,6 +6,7 @@
 #include "core/rounding.h"
 #include "core/settings_record.h"
 #include "core/state_queries.h"
+#include "platform/faults.h"
 #include "state/main_state.h"
 
 #include <algorithm>
@@ -36,14 +37,6 @@ C Next(C c, int k = 1) { return static_cast<C>(static_cast<int>(c) + k); }
 
 int32_t Round(double x) { return static_cast<int32_t>(RoundHalfEven(x)); }
 
-// Runs one step; a fault abandons the rest of it and the next step runs.
-template <class F>
-void Guarded(F&& step) {
-    try {
-        step();
-    } catch (...) {
-    }
-}
 
 // What the steps share.
 struct TPass {

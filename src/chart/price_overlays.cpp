@@ -70,14 +70,6 @@ void PanelTitle(TCanvas& c, const std::string& title) {
     c.TextOut(10, PricePaneBottom - 20, title);
 }
 
-template <typename F>
-void Guarded(F&& f) {
-    try {
-        f();
-    } catch (const EQuelbaFault&) {
-    }
-}
-
 // The comparison issue of the chart; 0 when there is none to draw.
 int32_t ComparisonIssue(TPriceOverlayState& s) {
     if (s.CompIndex >= 0) return s.CompIndex;
@@ -351,7 +343,7 @@ void BeginPriceOverlays(TPriceOverlayState& s, bool screen, int32_t startDno, TC
     s.StartDno = startDno;
     std::memset(SijoStatSeries, 0, sizeof SijoStatSeries);
     s.MoonState = 2;
-    Guarded([&] {
+    GuardedFaults([&] {
         if (screen && Normal() && Settings.DataKind == 3) {
             std::string title;
             if (Settings.TorakuRatioFlag) {
@@ -373,7 +365,7 @@ void BeginPriceOverlays(TPriceOverlayState& s, bool screen, int32_t startDno, TC
             }
         }
     });
-    Guarded([&] {
+    GuardedFaults([&] {
         if (!Settings.DispRuisekiDekidakaFlag) return;
         const float step = (ScaleHigh - ScaleLow) / 7.0f / 3.0f;
         for (int k = 0; k < 22; ++k)
@@ -394,25 +386,25 @@ void AddPriceBandVolume(TPriceOverlayState& s, float price, float volume) {
 void DrawBarOverlays(TPriceOverlayState& s, const TKabukaDataBlock& bars, int32_t i, int32_t x,
                      int32_t w, TCanvas& canvas) {
     if (!s.Screen) return;
-    Guarded([&] { DrawComparison(s, bars, i, x, w, canvas); });
-    Guarded([&] { DrawMarketPanel(s, Bar(bars, i), i, x, canvas); });
-    Guarded([&] { DrawNValue(s, bars, i, x, canvas); });
-    Guarded([&] { DrawStopLine(s, bars, i, x, canvas); });
+    GuardedFaults([&] { DrawComparison(s, bars, i, x, w, canvas); });
+    GuardedFaults([&] { DrawMarketPanel(s, Bar(bars, i), i, x, canvas); });
+    GuardedFaults([&] { DrawNValue(s, bars, i, x, canvas); });
+    GuardedFaults([&] { DrawStopLine(s, bars, i, x, canvas); });
     canvas.Pen.Width = 1;
 }
 
 void DrawBarMarks(TPriceOverlayState& s, const TKabukaRec& bar, int32_t i, int32_t x,
                   int32_t issueIndex, TCanvas& canvas) {
     if (!s.Screen) return;
-    Guarded([&] { DrawGMark(bar, x, canvas); });
-    Guarded([&] { DrawWeekdayTick(bar, x, canvas); });
-    Guarded([&] { DrawKenriMark(s, bar, x, issueIndex, canvas); });
-    Guarded([&] { DrawMoon(s, bar, i, x, canvas); });
+    GuardedFaults([&] { DrawGMark(bar, x, canvas); });
+    GuardedFaults([&] { DrawWeekdayTick(bar, x, canvas); });
+    GuardedFaults([&] { DrawKenriMark(s, bar, x, issueIndex, canvas); });
+    GuardedFaults([&] { DrawMoon(s, bar, i, x, canvas); });
 }
 
 void DrawPriceBandHistogram(const TPriceOverlayState& s, TCanvas& c) {
     if (!s.Screen || !Settings.DispRuisekiDekidakaFlag || !Normal()) return;
-    Guarded([&] {
+    GuardedFaults([&] {
         double most = 0.0;
         int jm = 0;
         for (int j = 1; j <= 22; ++j)

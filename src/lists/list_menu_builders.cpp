@@ -14,6 +14,7 @@
 #include "lists/bookmarks.h"
 #include "lists/chumoku_members.h"
 #include "lists/chumoku_menus.h"
+#include "platform/faults.h"
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
 #include "platform/sys_path.h"
@@ -43,14 +44,6 @@ std::string ListLabel(int32_t list) {
 }
 
 std::string ListPrefix(int32_t list) { return list == 1 ? "注目銘柄の" : "     〃      "; }
-
-template <typename Step>
-void Guarded(Step step) {
-    try {
-        step();
-    } catch (...) {
-    }
-}
 
 void BuildChumokuSetMenus() {
     TMainState& m = MainState;

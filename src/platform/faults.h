@@ -67,3 +67,22 @@ inline int64_t CheckedIndex(int64_t index, int64_t lo, int64_t hi) {
     if (index < lo || index > hi) throw ERangeError();
     return index;
 }
+
+// Runs f; any exception ends it silently with what was done so far. For steps whose
+// failure must not stop the routine that runs them.
+template <class F>
+void Guarded(F&& f) {
+    try {
+        f();
+    } catch (...) {
+    }
+}
+
+// Runs f; one of the program's faults ends it silently, anything else passes on.
+template <class F>
+void GuardedFaults(F&& f) {
+    try {
+        f();
+    } catch (const EQuelbaFault&) {
+    }
+}

@@ -23,14 +23,6 @@
 
 namespace {
 
-template <typename Fn>
-void Guarded(Fn&& fn) {
-    try {
-        fn();
-    } catch (const EQuelbaFault&) {
-    }
-}
-
 bool RealNextBar(int32_t i) { return i + 1 <= KabukaCount - MainState.YosoDays && i + 1 <= MaxBarCount; }
 
 void ProfitCurve(int32_t startDno, int32_t endDno) { DrawSimProfitCurve(false, startDno, endDno, MainState.GraphBox.Canvas()); }
@@ -285,14 +277,14 @@ void DrawCheckedSigns(int32_t startDno, int32_t endDno, TCanvas* canvas, const T
     if (Settings.DispMode != 8) return;
     const int32_t w = RoundHalfAway(static_cast<long double>(CandleDotWidth()) * MainState.ScaleX);
     const TMainState& m = MainState;
-    if (Settings.DispCrossIdoHeikinFlag) Guarded([&] { DrawIdoCrossSign(startDno, endDno, bars); });
+    if (Settings.DispCrossIdoHeikinFlag) GuardedFaults([&] { DrawIdoCrossSign(startDno, endDno, bars); });
     if (m.mnHLBand1)
-        Guarded([&] {
+        GuardedFaults([&] {
             DrawSignalMarks(m.DispStartDno, m.DispEndDno, HLBandHigh, HLBandLow, SisuPeriodTable.HlBandPeriods[0],
                             m.MacroRunStatus, canvas, bars);
         });
-    if (m.mnUnifySign) Guarded([&] { DrawUnifySign(startDno, endDno, canvas, bars, w); });
-    if (m.mnTripleMomentum) Guarded([&] { DrawTripleMomentum(startDno, endDno, canvas, bars, w); });
-    if (m.mnSumSisu) Guarded([&] { DrawSumSisuSign(startDno, endDno, canvas, bars, w); });
+    if (m.mnUnifySign) GuardedFaults([&] { DrawUnifySign(startDno, endDno, canvas, bars, w); });
+    if (m.mnTripleMomentum) GuardedFaults([&] { DrawTripleMomentum(startDno, endDno, canvas, bars, w); });
+    if (m.mnSumSisu) GuardedFaults([&] { DrawSumSisuSign(startDno, endDno, canvas, bars, w); });
     // The developer systems come with their own unit.
 }
