@@ -5,6 +5,7 @@
 #include "platform/program_folder.h"
 #include "platform/qt_message_handler.h"
 #include "platform/registry.h"
+#include "platform/vector_state.h"
 #include "platform/window_services.h"
 #include "state/main_state.h"
 
@@ -12,8 +13,23 @@
 
 #include <memory>
 
+namespace {
+
+// Qt's own painting between events can leave the vector registers' upper halves in use,
+// which slows every calculation of ours; each event reaches our handlers with them clear.
+class TProgramApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        ClearUpperVectorState();
+        return QApplication::notify(receiver, event);
+    }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    TProgramApplication app(argc, argv);
     SetCommandLine(argc, argv);
     TQtMessageHandler messages;
     SetMessageHandler(&messages);

@@ -2,6 +2,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/text_codec.h"
+#include "platform/vector_state.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -304,6 +305,7 @@ void TCanvas::ResetClip() {
 }
 
 void TCanvas::EndPaint() {
+    const TUpperVectorStateFence fence;
     if (painter_.isActive()) painter_.end();
     ForgetPainterState();
 }
@@ -425,6 +427,7 @@ const QFontMetrics& TCanvas::Metrics() {
 template <typename DrawFn>
 void TCanvas::Render(double left, double top, double right, double bottom, bool fills,
                      DrawFn&& draw) {
+    const TUpperVectorStateFence fence;
     const bool penDraws = Pen.Style != psClear;
     const bool brushDraws = fills && Brush.Style != bsClear;
     if (!penDraws && !brushDraws) return;
@@ -497,6 +500,7 @@ void TCanvas::FillSolid(const QRect& rect, const QColor& color) {
             std::fill_n(reinterpret_cast<QRgb*>(bits + y * stride) + r.left(), r.width(), value);
         return;
     }
+    const TUpperVectorStateFence fence;
     if (Begin()) painter_.fillRect(rect, color);
 }
 
@@ -689,6 +693,7 @@ TSize TCanvas::TextExtent(const std::string& text) {
 }
 
 void TCanvas::TextOut(int x, int y, const std::string& text) {
+    const TUpperVectorStateFence fence;
     const QFontMetrics& fm = Metrics();
     if (text.empty()) {
         PenPos = TPoint{x, y};
@@ -730,6 +735,7 @@ TColor TCanvas::GetPixel(int x, int y) const {
 
 void TCanvas::SetPixel(int x, int y, TColor color) {
     if (!image_) {
+        const TUpperVectorStateFence fence;
         if (Begin()) painter_.fillRect(QRect(x, y, 1, 1), TColorToQColor(color));
         return;
     }
@@ -798,6 +804,7 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas& source, const TRect& sourceRe
 }
 
 void TCanvas::CopyImage(const TRect& dest, const QImage& source, const TRect& sourceRect) {
+    const TUpperVectorStateFence fence;
     if (source.isNull()) return;
     double dw = static_cast<double>(dest.Right) - dest.Left;
     double dh = static_cast<double>(dest.Bottom) - dest.Top;
@@ -865,6 +872,7 @@ TBitmap::TBitmap(int width, int height) : TBitmap() { SetSize(width, height); }
 TBitmap::TBitmap(const TBitmap& other) : TBitmap() { *this = other; }
 
 TBitmap& TBitmap::operator=(const TBitmap& other) {
+    const TUpperVectorStateFence fence;
     if (this == &other) return *this;
     other.canvas_->EndPaint();
     canvas_->EndPaint();
@@ -893,6 +901,7 @@ int TBitmap::Width() const { return image_->width(); }
 int TBitmap::Height() const { return image_->height(); }
 
 void TBitmap::SetSize(int width, int height) {
+    const TUpperVectorStateFence fence;
     width = std::max(0, width);
     height = std::max(0, height);
     if (width == image_->width() && height == image_->height()) return;
@@ -917,6 +926,7 @@ const QImage& TBitmap::Image() const {
 }
 
 void TBitmap::Assign(const QImage& image) {
+    const TUpperVectorStateFence fence;
     canvas_->EndPaint();
     *image_ = image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGB32);
 }
