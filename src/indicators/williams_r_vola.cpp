@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <emmintrin.h>
 #include <limits>
 #include <memory>
 #include <string>
@@ -68,26 +69,31 @@ int32_t CalcSisuWilliamsR(const TSisuCalcRange& range, int32_t n, TSisuSeries& s
 
 namespace {
 
-// Bars whose window mean is known and whose deviation is still to be taken.
+// Bars whose window sum is known and whose deviation is still to be taken.
 struct TVolaPending {
     int32_t Bar[MaxBarCount + 1];
-    double Mean[MaxBarCount + 1];
-    double Close[MaxBarCount + 1];  // the closes the pending windows reach, widened
+    double Sum[MaxBarCount + 1];     // the window sums of closes; then the means
+    double Squares[MaxBarCount + 1]; // sums of squared deviations
+    double Close[MaxBarCount + 1];   // the closes the pending windows reach, widened
     int32_t Count = 0;
 };
 
 typedef double TPair __attribute__((vector_size(16)));
 
-// Deviation in percent of the close for each pending bar. Each bar sums its squares oldest
-// first, as one bar alone would; eight bars run side by side so that their additions
-// overlap.
-void FlushVola(const TKabukaRec* r, int32_t p, TVolaPending& pend, float* out) {
+inline TPair LoadPair(const double* p) {
+    TPair v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void StorePair(double* p, TPair v) { std::memcpy(p, &v, sizeof v); }
+
+// Sums of squared deviations from the means for each pending bar. Each bar sums its squares
+// oldest first, as one bar alone would; eight bars run side by side so that their
+// additions overlap.
+void VolaSquares(int32_t p, int32_t count, TVolaPending& pend) {
     constexpr int32_t Block = 8;
-    const int32_t count = pend.Count;
-    pend.Count = 0;
-    if (count == 0) return;
-    double* const c = pend.Close;
-    for (int32_t k = pend.Bar[0] - p + 1; k <= pend.Bar[count - 1]; ++k) c[k] = r[k].Close;
+    const double* const c = pend.Close;
     int32_t j = 0;
     for (; j + Block <= count; j += Block) {
         double acc[Block] = {};
@@ -95,13 +101,11 @@ void FlushVola(const TKabukaRec* r, int32_t p, TVolaPending& pend, float* out) {
             // Eight neighbouring bars: their windows are one run of closes, taken in pairs.
             TPair mean[Block / 2];
             TPair sums[Block / 2] = {};
-            std::memcpy(mean, &pend.Mean[j], sizeof mean);
+            std::memcpy(mean, &pend.Sum[j], sizeof mean);
             const double* w = c + pend.Bar[j] - p + 1;
             for (int32_t k = 0; k < p; ++k)
                 for (int32_t h = 0; h < Block / 2; ++h) {
-                    TPair v;
-                    std::memcpy(&v, w + k + 2 * h, sizeof v);
-                    const TPair d = mean[h] - v;
+                    const TPair d = mean[h] - LoadPair(w + k + 2 * h);
                     sums[h] += d * d;
                 }
             std::memcpy(acc, sums, sizeof acc);
@@ -110,7 +114,7 @@ void FlushVola(const TKabukaRec* r, int32_t p, TVolaPending& pend, float* out) {
             double mean[Block];
             for (int32_t l = 0; l < Block; ++l) {
                 w[l] = c + pend.Bar[j + l] - p + 1;
-                mean[l] = pend.Mean[j + l];
+                mean[l] = pend.Sum[j + l];
             }
             for (int32_t k = 0; k < p; ++k)
                 for (int32_t l = 0; l < Block; ++l) {
@@ -118,19 +122,47 @@ void FlushVola(const TKabukaRec* r, int32_t p, TVolaPending& pend, float* out) {
                     acc[l] += d * d;
                 }
         }
-        for (int32_t l = 0; l < Block; ++l) {
-            const int32_t i = pend.Bar[j + l];
-            out[i] = static_cast<float>(std::sqrt(acc[l] / p) / c[i] * 100.0);
-        }
+        std::memcpy(&pend.Squares[j], acc, sizeof acc);
     }
     for (; j < count; ++j) {
         const int32_t i = pend.Bar[j];
         double squares = 0.0;
         for (int32_t k = i - p + 1; k <= i; ++k) {
-            const double d = pend.Mean[j] - c[k];
+            const double d = pend.Sum[j] - c[k];
             squares += d * d;
         }
-        out[i] = static_cast<float>(std::sqrt(squares / p) / c[i] * 100.0);
+        pend.Squares[j] = squares;
+    }
+}
+
+// Deviation in percent of the close for each pending bar. The divisions and square roots
+// go two bars at a time: each lane rounds as the scalar operation would.
+void FlushVola(const TKabukaRec* r, int32_t p, TVolaPending& pend, float* out) {
+    const int32_t count = pend.Count;
+    pend.Count = 0;
+    if (count == 0) return;
+    double* const c = pend.Close;
+    for (int32_t k = pend.Bar[0] - p + 1; k <= pend.Bar[count - 1]; ++k) c[k] = r[k].Close;
+    const double dp = p;
+    const TPair pp = {dp, dp};
+    int32_t j = 0;
+    for (; j + 2 <= count; j += 2) StorePair(&pend.Sum[j], LoadPair(&pend.Sum[j]) / pp);
+    for (; j < count; ++j) pend.Sum[j] /= dp;
+    VolaSquares(p, count, pend);
+    const TPair hundred = {100.0, 100.0};
+    j = 0;
+    for (; j + 2 <= count; j += 2) {
+        const int32_t i0 = pend.Bar[j];
+        const int32_t i1 = pend.Bar[j + 1];
+        const TPair close = {c[i0], c[i1]};
+        const TPair sd = _mm_sqrt_pd(LoadPair(&pend.Squares[j]) / pp);
+        const TPair v = sd / close * hundred;
+        out[i0] = static_cast<float>(v[0]);
+        out[i1] = static_cast<float>(v[1]);
+    }
+    for (; j < count; ++j) {
+        const int32_t i = pend.Bar[j];
+        out[i] = static_cast<float>(std::sqrt(pend.Squares[j] / dp) / c[i] * 100.0);
     }
 }
 
@@ -171,7 +203,7 @@ void CalcSisuVola(const TSisuCalcRange& range, int32_t p, TSisuSeries& series) {
             throw EDivByZero();
         }
         pend.Bar[pend.Count] = i;
-        pend.Mean[pend.Count] = sum / p;
+        pend.Sum[pend.Count] = sum;
         ++pend.Count;
     }
     FlushVola(r, p, pend, series.Value);
