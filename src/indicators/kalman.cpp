@@ -63,11 +63,18 @@ void KalmanObsMeanVar(int32_t count, double& mean, double& variance) {
     variance = squares / count;
 }
 
-TKalmanFit KalmanFilterPass(const TKalmanModel& m, double r, double tau2, int32_t likelihoodKind,
-                            int32_t keepStates, int32_t first, int32_t last, int32_t lastObserved) {
-    if (first < 1 || last > MaxBarCount) throw ERangeError("filter steps");
+namespace {
+
+// The filter's steps. With Unit the model's factors are all 1 (the trend model): the
+// products by them are exact, and leaving them out shortens the state's chain of
+// dependent operations from five to three.
+template <bool Unit>
+TKalmanFit FilterSteps(const TKalmanModel& m, double r, double tau2, int32_t likelihoodKind,
+                       bool keep, int32_t first, int32_t last, int32_t lastObserved) {
     TKalmanStates& st = KalmanStates();
-    const bool keep = keepStates > 1;
+    const double F = Unit ? 1.0 : m.F;
+    const double G = Unit ? 1.0 : m.G;
+    const double H = Unit ? 1.0 : m.H;
     constexpr double Missing = 2147483647.0;
     double x = m.X0;
     double v = m.V0;
@@ -81,20 +88,20 @@ TKalmanFit KalmanFilterPass(const TKalmanModel& m, double r, double tau2, int32_
     double vSeen = std::numeric_limits<double>::quiet_NaN();
     double vp = 0.0, f = 0.0, gain = 0.0, vNext = 0.0;
     for (int32_t t = first; t <= last; ++t) {
-        const double xp = m.F * x;
+        const double xp = F * x;
         const double y = KalmanObs.Value[t];
         const bool observed = -Missing < y && y < Missing && t <= lastObserved;
         if (!(v == vSeen) || !observed) {
             vSeen = v;
-            vp = m.F * v * m.F + m.G * tau2 * m.G;
-            f = m.H * vp * m.H + r;
-            gain = vp * m.H / f;
-            vNext = vp - gain * m.H * vp;
+            vp = F * v * F + G * tau2 * G;
+            f = H * vp * H + r;
+            gain = vp * H / f;
+            vNext = vp - gain * H * vp;
             if (!observed) vSeen = std::numeric_limits<double>::quiet_NaN();
         }
         if (observed) {
             const double k = gain;
-            const double e = y - m.H * xp;
+            const double e = y - H * xp;
             x = xp + k * e;
             v = vNext;
             s2 += e * e / f;
@@ -125,6 +132,17 @@ TKalmanFit KalmanFilterPass(const TKalmanModel& m, double r, double tau2, int32_
     fit.LogLikelihood = likelihoodKind == 0 ? -0.5 * (n * (std::log(TwoPi * fit.Sigma2) + 1.0) + sl)
                                             : -0.5 * (n * (std::log(TwoPi) + fit.Sigma2) + sl);
     return fit;
+}
+
+}  // namespace
+
+TKalmanFit KalmanFilterPass(const TKalmanModel& m, double r, double tau2, int32_t likelihoodKind,
+                            int32_t keepStates, int32_t first, int32_t last, int32_t lastObserved) {
+    if (first < 1 || last > MaxBarCount) throw ERangeError("filter steps");
+    const bool keep = keepStates > 1;
+    if (m.F == 1.0 && m.G == 1.0 && m.H == 1.0)
+        return FilterSteps<true>(m, r, tau2, likelihoodKind, keep, first, last, lastObserved);
+    return FilterSteps<false>(m, r, tau2, likelihoodKind, keep, first, last, lastObserved);
 }
 
 bool InvertSmallMatrix(int32_t order, double* a) {
