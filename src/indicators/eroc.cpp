@@ -19,8 +19,9 @@ TERocResult CalcSisuEROC(const TSisuCalcRange& range, int32_t p1, int32_t p2, TS
     res.First = static_cast<int32_t>(std::min<int64_t>(s, MaxBarCount + 1));
     const int32_t last = std::min(range.LastBar, MaxBarCount);
     const TKabukaRec* r = range.Work.Rec;
+    // The marks are rare: look for them first, then at the close.
     for (int32_t i = res.First; i <= last; ++i)
-        if (r[i].Close != 0.0f && SisuKenriMarkBefore(range.Work, i))
+        if (SisuKenriMarkBefore(range.Work, i) && r[i].Close != 0.0f)
             ApplySisuKenri(range.IssueIndex, i, i - res.First, range.Work, res.First);
 
     // The average by bar; 0 where there is none yet.
