@@ -1,7 +1,8 @@
 // The volatility, Williams %R, exit line and Kalman smoothing are worked out in
-// stretches between rights-off steps, several bars side by side. Here each is checked
-// against the plain form that takes every bar alone, on a long random series with holes,
-// ties and a rights-off: the Singles must be the same.
+// stretches between rights-off steps, several bars side by side, and the ultimate
+// oscillator's sums in double precision. Here each is checked against the plain form
+// that takes every bar alone (or keeps every sum in extended precision), on a long random
+// series with holes, ties and a rights-off: the Singles must be the same.
 #include "indicators/kalman.h"
 #include "indicators/tejimai_line.h"
 #include "indicators/uosc.h"
@@ -67,6 +68,106 @@ protected:
 
     std::unique_ptr<TKabukaDataBlock> work, reference;
 };
+
+// The ultimate oscillator with its running sums and quotients in extended precision.
+int32_t PlainUosc(const TSisuCalcRange& range, int32_t n, TSisuSeries& series) {
+    series.Clear();
+    const int32_t p[3] = {n, 2 * n, 4 * n};
+    TKabukaRec* r = range.Work.Rec;
+    int64_t counted = 0;
+    int32_t k = std::max(range.StartDno - p[2] - 10, 0) + 1;
+    for (; k < MaxBarCount && counted < p[2] + 1; ++k)
+        if (r[k].Close != 0.0f) ++counted;
+    if (counted < p[2] + 1) return 0;
+    counted = 0;
+    for (k = 1; k <= KabukaCount && counted < p[2] + 1; ++k)
+        if (r[k].Close != 0.0f) ++counted;
+    if (counted < p[2] + 1) return 0;
+    auto bpTr = [&](int32_t j, long double& bp, long double& tr) {
+        const float prev = r[j - 1].Close;
+        const float th = std::max({r[j].High, prev, 0.0f});
+        const float low = r[j].Low > 0 && r[j].Low <= prev ? r[j].Low : prev;
+        const float tl = low > 0 && low >= 1e10f ? 1e10f : low;
+        bp = static_cast<double>(r[j].Close) - tl;
+        tr = static_cast<double>(th) - tl;
+    };
+    const int32_t f = p[2] + 1;
+    long double b[3] = {}, t[3] = {};
+    for (int32_t m = 0; m < 3; ++m)
+        for (k = f - p[m] + 1; k <= f; ++k) {
+            long double bp, tr;
+            bpTr(k, bp, tr);
+            b[m] += bp;
+            t[m] += tr;
+        }
+    long double sum = 0;
+    const int32_t weights[3] = {4, 2, 1};
+    for (int32_t m = 0; m < 3; ++m) {
+        if (t[m] == 0) return -1;  // the calculation raises
+        sum += weights[m] * b[m] / t[m];
+    }
+    series[f] = static_cast<float>(RoundHalfEven(sum / 7 * 100));
+    for (int32_t i = f + 1; i <= range.LastBar; ++i) {
+        if (r[i].Open == 0.0f) continue;
+        ApplySisuKenri(range.IssueIndex, i, p[2], range.Work, f + 1);
+        for (int32_t m = 0; m < 3; ++m) {
+            long double bp, tr, bpOut, trOut;
+            bpTr(i, bp, tr);
+            bpTr(i - p[m], bpOut, trOut);
+            b[m] += bp;
+            t[m] += tr;
+            b[m] -= bpOut;
+            t[m] -= trOut;
+        }
+        const long double a1 = t[0] != 0 ? 4 * b[0] / t[0] : 0;
+        const long double a2 = t[1] > 0 ? 2 * b[1] / t[1] : 0;
+        const long double a3 = t[2] > 0 ? b[2] / t[2] : 0;
+        series.Value[i] = static_cast<float>(RoundHalfEven((a1 + a2 + a3) / 7 * 100));
+    }
+    return f;
+}
+
+// Three sets of bars: the fixture's; small prices in quarter steps, whose ratios often
+// sum to an exact half; and prices spanning far more than double precision's sums can
+// hold exactly, which run in extended precision throughout.
+TEST_F(OscillatorForms, UltimateOscillator) {
+    for (int32_t set = 0; set < 3; ++set) {
+        if (set > 0) {
+            std::mt19937 rng(set);
+            std::uniform_int_distribution<int> step(-2, 2), spread(0, 2), hole(0, 99);
+            float c = 20;
+            for (int32_t i = 1; i <= kBars; ++i) {
+                TKabukaRec& bar = KabukaData->Rec[i];
+                c = std::clamp(c + static_cast<float>(step(rng)) / 4, 1.0f, 40.0f);
+                float v = c;
+                if (set == 2 && i % 700 == 0) v = 1.0e9f;
+                if (set == 2 && i % 900 == 0) v = 0.001f;
+                const bool isHole = i > 40 && hole(rng) == 0;
+                bar.Open = isHole ? 0 : v;
+                bar.Close = isHole ? 0 : v;
+                bar.High = isHole ? 0 : v + static_cast<float>(spread(rng)) / 4;
+                bar.Low = isHole ? 0 : std::max(0.25f, v - static_cast<float>(spread(rng)) / 4);
+            }
+        }
+        TSisuSeries expected, actual;
+        int compared = 0;
+        for (int32_t n : {1, 3, 7, 14}) {
+            for (int32_t start : {1, 300}) {
+                std::memcpy(work.get(), KabukaData, sizeof(TKabukaDataBlock));
+                std::memcpy(reference.get(), KabukaData, sizeof(TKabukaDataBlock));
+                const int32_t first = PlainUosc(Range(*reference, start), n, expected);
+                if (first < 0) {
+                    EXPECT_ANY_THROW(CalcSisuUOSC(Range(*work, start), n, actual)) << n;
+                    continue;
+                }
+                ASSERT_EQ(first, CalcSisuUOSC(Range(*work, start), n, actual));
+                ExpectSame(expected, actual, "ultimate oscillator");
+                ++compared;
+            }
+        }
+        EXPECT_GE(compared, 4) << "set " << set;
+    }
+}
 
 // Volatility with every bar's window sum and squares formed afresh.
 void PlainVola(const TSisuCalcRange& range, int32_t p, TSisuSeries& s) {
