@@ -288,8 +288,8 @@ TEST_F(OscillatorForms, ExitLine) {
     }
 }
 
-// Kalman smoothing with the smoother's gain inverted at every bar and every window of the
-// normalised states summed afresh.
+// Kalman smoothing with the filter's variances and the smoother's gain worked out at every
+// bar, and every window of the normalised states summed afresh.
 void PlainKalman(const TSisuCalcRange& range, int32_t period, TSisuSeries& out) {
     out.Clear();
     const int32_t first = std::max(range.StartDno, 1);
@@ -313,8 +313,21 @@ void PlainKalman(const TSisuCalcRange& range, int32_t period, TSisuSeries& out) 
     TKalmanModel model;
     const double noise = SetKalmanModel(model, 1, 1, 1);
     InitKalmanState(model, 1, 1, mean, variance);
-    KalmanFilterPass(model, noise, KalmanSystemNoise, 0, MaxBarCount, 1, n, n);
+    // The filter with every step's variances and every product by the model's factors.
     TKalmanStates& st = KalmanStates();
+    double x = model.X0, v = model.V0;
+    for (int32_t t = 1; t <= n; ++t) {
+        const double xp = model.F * x;
+        const double vp = model.F * v * model.F + model.G * KalmanSystemNoise * model.G;
+        const double f = model.H * vp * model.H + noise;
+        const double gain = vp * model.H / f;
+        x = xp + gain * (KalmanObs.Value[t] - model.H * xp);
+        v = vp - gain * model.H * vp;
+        st.Xp[t] = static_cast<float>(xp);
+        st.Vp[t] = static_cast<float>(vp);
+        st.Xf[t] = static_cast<float>(x);
+        st.Vf[t] = static_cast<float>(v);
+    }
     st.Xs[n] = st.Xf[n];
     st.Vs[n] = st.Vf[n];
     for (int32_t t = n - 1; t >= 1; --t) {
@@ -348,6 +361,10 @@ TEST_F(OscillatorForms, KalmanSmoothing) {
             ExpectSame(expected, actual, "Kalman");
             const TKalmanStates& st = KalmanStates();
             for (int32_t t = 1; t <= kBars - start + 1; ++t) {
+                ASSERT_EQ(plain->Xp[t], st.Xp[t]) << "predicted state at " << t;
+                ASSERT_EQ(plain->Vp[t], st.Vp[t]) << "predicted variance at " << t;
+                ASSERT_EQ(plain->Xf[t], st.Xf[t]) << "filtered state at " << t;
+                ASSERT_EQ(plain->Vf[t], st.Vf[t]) << "filtered variance at " << t;
                 ASSERT_EQ(plain->Xs[t], st.Xs[t]) << "smoothed state at " << t;
                 ASSERT_EQ(plain->Vs[t], st.Vs[t]) << "smoothed variance at " << t;
             }
