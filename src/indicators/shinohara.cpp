@@ -55,6 +55,67 @@ void EightBars(const TShinoharaTerms& t, int32_t i, int32_t n, float sums[4][Blo
     for (int32_t q = 0; q < 4; ++q) std::memcpy(sums[q], acc[q], sizeof acc[q]);
 }
 
+typedef int32_t TLaneMask __attribute__((vector_size(16)));
+
+inline TLanes LoadLanes(const float* p) {
+    TLanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Whether the Single sums of the terms of bars from..to over windows of n bars are exact,
+// so that sums slid along the bars give the Singles of sums formed afresh: every term is
+// a whole multiple of one power of two q and below 2^B q, where n + 1 terms of that size
+// stay below 2^24 q. Prices in whole yen (or halves, tenths near them) pass; terms with
+// full mantissas, as after some rights-off steps, do not.
+bool WindowSumsExact(const TShinoharaTerms& t, int32_t from, int32_t to, int32_t n) {
+    if (from > to) return true;
+    // The largest size: each term array in lanes of its own, so that the four chains of
+    // comparisons overlap.
+    TLanes hi[4] = {};
+    float m = 0.0f;
+    int32_t k = from;
+    for (; k + Lanes - 1 <= to; k += Lanes)
+        for (int32_t q = 0; q < 4; ++q) {
+            const TLanes v = LoadLanes(t.T[q] + k);
+            const TLanes a = v > -v ? v : -v;
+            hi[q] = a > hi[q] ? a : hi[q];
+        }
+    for (; k <= to; ++k)
+        for (int32_t q = 0; q < 4; ++q) m = std::fabs(t.T[q][k]) > m ? std::fabs(t.T[q][k]) : m;
+    for (int32_t q = 0; q < 4; ++q)
+        for (int32_t l = 0; l < Lanes; ++l) m = hi[q][l] > m ? hi[q][l] : m;
+    if (m == 0.0f) return true;
+    if (!(m < 1.0e30f)) return false;
+    int e = 0;
+    std::frexp(m, &e);  // m < 2^e
+    int bits = 24;      // B = 24 - ceil(log2(n + 1))
+    for (int64_t w = 1; w < static_cast<int64_t>(n) + 1; w *= 2) --bits;
+    if (bits < 1 || e < -100) return false;
+    const float scale = std::ldexp(1.0f, bits - e);
+    // A scaled value below 2^22 is whole when rounding it to a whole number keeps it
+    // (NaN never does): 1.5 x 2^23 added leaves no fraction bits.
+    constexpr float Shift = 12582912.0f;
+    const TLanes scale4 = {scale, scale, scale, scale};
+    const TLanes shift4 = {Shift, Shift, Shift, Shift};
+    TLaneMask kept = {-1, -1, -1, -1};
+    bool whole = true;
+    for (int32_t q = 0; q < 4; ++q) {
+        const float* x = t.T[q];
+        int32_t k = from;
+        for (; k + Lanes - 1 <= to; k += Lanes) {
+            const TLanes v = LoadLanes(x + k) * scale4;
+            kept &= (v + shift4) - shift4 == v;
+        }
+        for (; k <= to; ++k) {
+            const float v = x[k] * scale;
+            whole &= (v + Shift) - Shift == v;
+        }
+    }
+    for (int32_t l = 0; l < Lanes; ++l) whole &= kept[l] != 0;
+    return whole;
+}
+
 }  // namespace
 
 int32_t CalcSisuShinohara(const TSisuCalcRange& range, int32_t n, TSisuSeries& ar,
@@ -71,13 +132,17 @@ int32_t CalcSisuShinohara(const TSisuCalcRange& range, int32_t n, TSisuSeries& a
     const TKabukaRec* r = range.Work.Rec;
     Terms(r, first - n + 1, last, t);
     // Rounding keeps the order, so the largest rounded ratio is the largest ratio rounded.
-    float best = 0.0f;
+    // Each series keeps its own largest (the two chains overlap); a ratio that is not a
+    // number never counts.
+    float bestA = 0.0f;
+    float bestB = 0.0f;
     auto store = [&](int32_t i, float a1, float a2, float b1, float b2) {
         const float a = Ratio(a1, a2);
         const float b = Ratio(b1, b2);
         ar.Value[i] = a;
         br.Value[i] = b;
-        best = std::max({best, a, b});
+        bestA = bestA < a ? a : bestA;
+        bestB = bestB < b ? b : bestB;
     };
     for (int32_t i = first; i <= last;) {
         if (i > 1 && !range.Work.Rec[i - 1].KenriDate.Empty()) {
@@ -88,6 +153,27 @@ int32_t CalcSisuShinohara(const TSisuCalcRange& range, int32_t n, TSisuSeries& a
         int32_t end = i + 1;
         while (end <= last && range.Work.Rec[end - 1].KenriDate.Empty()) ++end;
         int32_t j = i;
+        if (end - i > 2 * n && WindowSumsExact(t, i - n + 1, end - 1, n)) {
+            // Exact sums: slid along the bars, they are the sums formed afresh.
+            float s[4] = {0, 0, 0, 0};
+            for (int32_t q = 0; q < 4; ++q)
+                for (int32_t k = j - n + 1; k <= j; ++k) s[q] += t.T[q][k];
+            store(j, s[0], s[1], s[2], s[3]);
+            float s0 = s[0], s1 = s[1], s2 = s[2], s3 = s[3];
+            const float* const t0 = t.T[0];
+            const float* const t1 = t.T[1];
+            const float* const t2 = t.T[2];
+            const float* const t3 = t.T[3];
+            // Being exact, the step may be added as one difference: one addition per bar
+            // on each sum's chain.
+            for (++j; j < end; ++j) {
+                s0 += t0[j] - t0[j - n];
+                s1 += t1[j] - t1[j - n];
+                s2 += t2[j] - t2[j - n];
+                s3 += t3[j] - t3[j - n];
+                store(j, s0, s1, s2, s3);
+            }
+        }
         for (; j + Block <= end; j += Block) {
             float sums[4][Block];
             EightBars(t, j, n, sums);
@@ -102,7 +188,7 @@ int32_t CalcSisuShinohara(const TSisuCalcRange& range, int32_t n, TSisuSeries& a
         }
         i = end;
     }
-    return SafeRound(best);
+    return SafeRound(std::max(bestA, bestB));
 }
 
 int32_t ShinoharaToY(float value, int32_t height) {

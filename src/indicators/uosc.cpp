@@ -222,12 +222,14 @@ int32_t CalcSisuUOSC(const TSisuCalcRange& range, int32_t n, TSisuSeries& series
             }
         }
         if (quick) {
-            b0 = (b0 + bp[i]) - bp[i - p[0]];
-            t0 = (t0 + tr[i]) - tr[i - p[0]];
-            b1 = (b1 + bp[i]) - bp[i - p[1]];
-            t1 = (t1 + tr[i]) - tr[i - p[1]];
-            b2 = (b2 + bp[i]) - bp[i - p[2]];
-            t2 = (t2 + tr[i]) - tr[i - p[2]];
+            // Exact, so the step may be added as one difference: one addition per bar on
+            // each sum's chain.
+            b0 += bp[i] - bp[i - p[0]];
+            t0 += tr[i] - tr[i - p[0]];
+            b1 += bp[i] - bp[i - p[1]];
+            t1 += tr[i] - tr[i - p[1]];
+            b2 += bp[i] - bp[i - p[2]];
+            t2 += tr[i] - tr[i - p[2]];
             if (t0 != 0 && t1 > 0 && t2 > 0 && QuickUoscValue(b0, b1, b2, t0, t1, t2, series.Value[i]))
                 continue;
             // Near a half, or a range of 0: the extended form from the same sums.

@@ -1,9 +1,10 @@
 // The volatility, Williams %R, exit line and Kalman smoothing are worked out in
-// stretches between rights-off steps, several bars side by side, and the ultimate
-// oscillator's sums in double precision. Here each is checked against the plain form
+// stretches between rights-off steps, several bars side by side, the ultimate
+// oscillator's sums in double precision and the Shinohara ratio's sums slid where exact. Here each is checked against the plain form
 // that takes every bar alone (or keeps every sum in extended precision), on a long random
 // series with holes, ties and a rights-off: the Singles must be the same.
 #include "indicators/kalman.h"
+#include "indicators/shinohara.h"
 #include "indicators/tejimai_line.h"
 #include "indicators/uosc.h"
 #include "indicators/williams_r_vola.h"
@@ -166,6 +167,57 @@ TEST_F(OscillatorForms, UltimateOscillator) {
             }
         }
         EXPECT_GE(compared, 4) << "set " << set;
+    }
+}
+
+// The Shinohara ratio with every window's Single sums formed afresh, oldest first.
+int32_t PlainShinohara(const TSisuCalcRange& range, int32_t n, TSisuSeries& ar, TSisuSeries& br) {
+    ar.Clear();
+    br.Clear();
+    TKabukaRec* r = range.Work.Rec;
+    float best = 0;
+    auto ratio = [](float a, float b) { return b != 0.0f ? std::fabs(a / b) * 100.0f : 0.0f; };
+    for (int32_t i = std::max(range.StartDno, n + 2); i <= range.LastBar; ++i) {
+        if (!r[i - 1].KenriDate.Empty()) ApplySisuKenri(range.IssueIndex, i, n, range.Work, range.StartDno);
+        float s[4] = {0, 0, 0, 0};
+        for (int32_t k = i - n + 1; k <= i; ++k) {
+            s[0] += r[k].High - r[k].Open;
+            s[1] += r[k].Open - r[k].Low;
+            s[2] += r[k].High - r[k - 1].Close;
+            s[3] += r[k - 1].Close - r[k].Low;
+        }
+        ar.Value[i] = ratio(s[0], s[1]);
+        br.Value[i] = ratio(s[2], s[3]);
+        best = std::max({best, ar.Value[i], br.Value[i]});
+    }
+    return SafeRound(best);
+}
+
+// The fixture's bars in whole yen (exact sums, slid), then prices with full mantissas in
+// one stretch (sums formed afresh there) and in another a term far larger than the rest.
+TEST_F(OscillatorForms, ShinoharaRatio) {
+    for (int32_t set = 0; set < 2; ++set) {
+        if (set == 1) {
+            for (int32_t i = 2000; i < 2600; ++i) {
+                TKabukaRec& bar = KabukaData->Rec[i];
+                bar.Open *= 1.1f;
+                bar.High *= 1.1f;
+                bar.Low *= 1.1f;
+                bar.Close *= 1.1f;
+            }
+            KabukaData->Rec[8000].High = 5.0e7f;
+        }
+        TSisuSeries expectedAr, expectedBr, actualAr, actualBr;
+        for (int32_t n : {1, 5, 26}) {
+            for (int32_t start : {1, 300}) {
+                std::memcpy(work.get(), KabukaData, sizeof(TKabukaDataBlock));
+                std::memcpy(reference.get(), KabukaData, sizeof(TKabukaDataBlock));
+                const int32_t best = PlainShinohara(Range(*reference, start), n, expectedAr, expectedBr);
+                EXPECT_EQ(best, CalcSisuShinohara(Range(*work, start), n, actualAr, actualBr));
+                ExpectSame(expectedAr, actualAr, "Shinohara AR");
+                ExpectSame(expectedBr, actualBr, "Shinohara BR");
+            }
+        }
     }
 }
 
