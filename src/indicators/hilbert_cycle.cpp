@@ -40,8 +40,19 @@ const TPhaseTrig& PhaseTrig() {
 // Weighted 4-3-2-1 smoothing of a row's four newest entries.
 Real Smooth4(const float* x) { return (4.0L * x[0] + 3.0L * x[1] + 2.0L * x[2] + x[3]) / 10.0L; }
 
-// Division that traps on a zero divisor, as the measurement's float unit did.
-Real Div(Real a, Real b) { return CheckedFloatDiv(static_cast<double>(a), static_cast<double>(b)); }
+// Division that traps on a zero divisor, as the measurement's float unit did; the checked
+// call only where the divisor is 0.
+inline Real Div(Real a, Real b) {
+    const double x = static_cast<double>(a);
+    const double y = static_cast<double>(b);
+    return y != 0.0 ? x / y : CheckedFloatDiv(x, y);
+}
+
+// RoundHalfAway of a smoothed period: periods lie within 0..50, where adding a half and
+// cutting the fraction off is all it does; anything else goes through the checked call.
+inline int32_t RoundPeriod(Real x) {
+    return x >= 0 && x < 1.0e9L ? static_cast<int32_t>(x + 0.5L) : RoundHalfAway(x);
+}
 
 }  // namespace
 
@@ -111,7 +122,7 @@ void CalcHilbertCycle(const TKabukaDataBlock& bars, int32_t i, int32_t start, bo
         const Real smoothPeriod = r(hrSmoothPeriod)[0];
 
         // Dominant cycle phase from the correlation with one cycle of sine and cosine.
-        work.DCPeriod = RoundHalfAway(smoothPeriod);
+        work.DCPeriod = RoundPeriod(smoothPeriod);
         const int32_t terms = std::min<int32_t>(work.DCPeriod, HilbertDepth);
         Real imag = 0;
         Real real = 0;
