@@ -175,45 +175,69 @@ bool InvertSmallMatrix(int32_t order, double* a) {
     return true;
 }
 
-void KalmanSmoothPass(const TKalmanModel& m, int32_t first, int32_t last) {
-    if (first < 1 || last > MaxBarCount || last < first) return;
-    TKalmanStates& st = KalmanStates();
-    st.Xs[last] = st.Xf[last];
-    st.Vs[last] = st.Vf[last];
-    float vfSeen = std::numeric_limits<float>::quiet_NaN();
-    float vpSeen = 0.0f;
-    double gainSeen = 0.0;
-    // The smoothed state of the bar after is carried in registers, not read back.
-    float xsNext = st.Xs[last];
-    float vsNext = st.Vs[last];
-    for (int32_t t = last - 1; t >= first; --t) {
-        float xs = st.Xf[t];
-        float vs = st.Vf[t];
-        if (st.Vf[t] > 1e-12f) {
+namespace {
+
+// The fixed-interval smoother one step at a time, backwards from last - 1 to first, so
+// that a caller can run other work alongside its chain of dependent operations.
+class TKalmanSmoother {
+public:
+    TKalmanSmoother(const TKalmanModel& m, int32_t first, int32_t last)
+        : st_(KalmanStates()), f_(m.F), first_(first), t_(last - 1) {
+        st_.Xs[last] = st_.Xf[last];
+        st_.Vs[last] = st_.Vf[last];
+        // The smoothed state of the step after is carried in registers, not read back.
+        xsNext_ = st_.Xs[last];
+        vsNext_ = st_.Vs[last];
+    }
+    bool More() const { return t_ >= first_; }
+    void Step() {
+        const int32_t t = t_--;
+        float xs = st_.Xf[t];
+        float vs = st_.Vf[t];
+        if (st_.Vf[t] > 1e-12f) {
             // The gain repeats once the variances have settled: invert only when they change.
             bool gained = true;
-            if (!(st.Vf[t] == vfSeen && st.Vp[t + 1] == vpSeen)) {
-                double vpInv = st.Vp[t + 1];
+            if (!(st_.Vf[t] == vfSeen_ && st_.Vp[t + 1] == vpSeen_)) {
+                double vpInv = st_.Vp[t + 1];
                 if (!InvertSmallMatrix(1, &vpInv)) {
-                    vfSeen = std::numeric_limits<float>::quiet_NaN();
+                    vfSeen_ = std::numeric_limits<float>::quiet_NaN();
                     gained = false;
                 } else {
-                    vfSeen = st.Vf[t];
-                    vpSeen = st.Vp[t + 1];
-                    gainSeen = static_cast<double>(st.Vf[t]) * m.F * vpInv;
+                    vfSeen_ = st_.Vf[t];
+                    vpSeen_ = st_.Vp[t + 1];
+                    gainSeen_ = static_cast<double>(st_.Vf[t]) * f_ * vpInv;
                 }
             }
             if (gained) {
-                const double a = gainSeen;
-                xs = static_cast<float>(st.Xf[t] + a * (static_cast<double>(xsNext) - st.Xp[t + 1]));
-                vs = static_cast<float>(st.Vf[t] + a * (static_cast<double>(vsNext) - st.Vp[t + 1]) * a);
+                const double a = gainSeen_;
+                xs = static_cast<float>(st_.Xf[t] + a * (static_cast<double>(xsNext_) - st_.Xp[t + 1]));
+                vs = static_cast<float>(st_.Vf[t] + a * (static_cast<double>(vsNext_) - st_.Vp[t + 1]) * a);
             }
         }
-        st.Xs[t] = xs;
-        st.Vs[t] = vs;
-        xsNext = xs;
-        vsNext = vs;
+        st_.Xs[t] = xs;
+        st_.Vs[t] = vs;
+        xsNext_ = xs;
+        vsNext_ = vs;
     }
+
+private:
+    TKalmanStates& st_;
+    double f_;
+    int32_t first_;
+    int32_t t_;
+    float vfSeen_ = std::numeric_limits<float>::quiet_NaN();
+    float vpSeen_ = 0.0f;
+    double gainSeen_ = 0.0;
+    float xsNext_;
+    float vsNext_;
+};
+
+}  // namespace
+
+void KalmanSmoothPass(const TKalmanModel& m, int32_t first, int32_t last) {
+    if (first < 1 || last > MaxBarCount || last < first) return;
+    TKalmanSmoother smoother(m, first, last);
+    while (smoother.More()) smoother.Step();
 }
 
 int32_t CalcSisuKalman(const TSisuCalcRange& range, int32_t period, TSisuSeries& out,
@@ -267,13 +291,18 @@ int32_t CalcSisuKalman(const TSisuCalcRange& range, int32_t period, TSisuSeries&
     const double rNoise = SetKalmanModel(model, 1, 1, 1);
     InitKalmanState(model, 1, 1, mean, variance);
     KalmanFilterPass(model, rNoise, tau2, 0, MaxBarCount, 1, n, n);
-    KalmanSmoothPass(model, 1, n);
+    // The smoother runs below, alongside the window sums: both read only the filter's
+    // states, and their two chains of dependent operations overlap.
+    TKalmanSmoother smoother(model, 1, n);
 
     const float span = hi - lo;
     const int32_t loaded = std::min(std::max(KabukaCount, last), MaxBarCount);
     std::fill(KalmanObs.Value + 1, KalmanObs.Value + loaded + 1, 0.0f);
     out.Clear();
-    if (span == 0.0f) return n;
+    if (span == 0.0f) {
+        while (smoother.More()) smoother.Step();
+        return n;
+    }
     const TKalmanStates& st = KalmanStates();
     double sum = 0.0;
     int32_t sumEnd = -1;
@@ -294,7 +323,9 @@ int32_t CalcSisuKalman(const TSisuCalcRange& range, int32_t period, TSisuSeries&
         }
         sumEnd = b;
         out.Value[b] = static_cast<float>(RoundHalfEvenSelect(sum / period));
+        if (smoother.More()) smoother.Step();
     }
+    while (smoother.More()) smoother.Step();
     return n;
 }
 
