@@ -190,7 +190,9 @@ void CalcSisuVola(const TSisuCalcRange& range, int32_t p, TSisuSeries& series) {
         }
         if (i < firstValue || i - p + 1 < 1) continue;
         // Closes are Singles: their window sum slides exactly in double precision.
-        if (sumEnd < 0 || i - sumEnd >= p) {
+        if (sumEnd == i - 1 && sumEnd >= 0 && p > 1) {
+            sum += static_cast<double>(r[i].Close) - r[i - p].Close;  // the usual step
+        } else if (sumEnd < 0 || i - sumEnd >= p) {
             sum = 0.0;
             for (int32_t k = i - p + 1; k <= i; ++k) sum += r[k].Close;
         } else {
