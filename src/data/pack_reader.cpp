@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -24,6 +26,7 @@ TPackFile::TPackFile(const std::string& path) : path_(path) {
     if (path.empty()) return;
     // The exact name first; only a missing one is looked for in other letter cases.
     int fd = ::open(ExactSysPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    exact_ = fd >= 0;
     if (fd < 0 && errno == ENOENT) fd = ::open(SysPath(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return;
     struct stat st {};
@@ -33,6 +36,30 @@ TPackFile::TPackFile(const std::string& path) : path_(path) {
     }
     fd_ = fd;
     size_ = static_cast<uint64_t>(st.st_size);
+    dev_ = static_cast<uint64_t>(st.st_dev);
+    ino_ = static_cast<uint64_t>(st.st_ino);
+    mtimeNs_ = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    ctimeNs_ = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+}
+
+bool TPackFile::SameAsOnDisk(const std::string& sysPath) const {
+    struct stat st {};
+    if (!IsOpen() || ::stat(sysPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    return static_cast<uint64_t>(st.st_dev) == dev_ && static_cast<uint64_t>(st.st_ino) == ino_ &&
+           static_cast<uint64_t>(st.st_size) == size_ &&
+           static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec == mtimeNs_ &&
+           static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec == ctimeNs_;
+}
+
+const uint8_t* TPackFile::KeptRange(int64_t pos, int64_t count) {
+    if (keptPos_ != pos || kept_.size() != static_cast<std::size_t>(count)) {
+        if (!Holds(pos, count)) throw EInOutError();
+        keptPos_ = -1;
+        kept_.resize(static_cast<std::size_t>(count));
+        Read(pos, count, kept_.data());
+        keptPos_ = pos;
+    }
+    return kept_.data();
 }
 
 TPackFile::TPackFile(TPackFile&& other) noexcept { *this = std::move(other); }
@@ -42,10 +69,18 @@ TPackFile& TPackFile::operator=(TPackFile&& other) noexcept {
         Close();
         path_ = std::move(other.path_);
         fd_ = other.fd_;
+        exact_ = other.exact_;
         size_ = other.size_;
+        dev_ = other.dev_;
+        ino_ = other.ino_;
+        mtimeNs_ = other.mtimeNs_;
+        ctimeNs_ = other.ctimeNs_;
         headerState_ = other.headerState_;
         std::memcpy(header_, other.header_, sizeof header_);
+        keptPos_ = other.keptPos_;
+        kept_ = std::move(other.kept_);
         other.fd_ = -1;
+        other.keptPos_ = -1;
     }
     return *this;
 }
@@ -87,6 +122,53 @@ const uint8_t* TPackFile::Header() {
         }
     }
     return headerState_ == 1 ? header_ : nullptr;
+}
+
+namespace {
+
+// The files kept open between loads, by path. A load holds its files through shared
+// pointers, so forgetting them never closes a file under a load.
+struct TSharedPackFiles {
+    struct TEntry {
+        std::string SysPath;  // the exact name on disk
+        std::shared_ptr<TPackFile> File;
+    };
+    std::mutex Lock;
+    std::unordered_map<std::string, TEntry> ByPath;
+};
+
+// A folder holds at most a few hundred pack files; past this many the kept ones are
+// dropped, so that switching folders never piles up open files.
+constexpr std::size_t MaxSharedPackFiles = 256;
+
+TSharedPackFiles& SharedPackFiles() {
+    static TSharedPackFiles files;
+    return files;
+}
+
+}  // namespace
+
+std::shared_ptr<TPackFile> OpenSharedPackFile(const std::string& path) {
+    TSharedPackFiles& shared = SharedPackFiles();
+    std::lock_guard<std::mutex> guard(shared.Lock);
+    const auto found = shared.ByPath.find(path);
+    if (found != shared.ByPath.end()) {
+        if (found->second.File->SameAsOnDisk(found->second.SysPath)) return found->second.File;
+        shared.ByPath.erase(found);
+    }
+    auto file = std::make_shared<TPackFile>(path);
+    // Only a file found under its exact name is kept: the check above looks at that name.
+    if (file->IsOpen() && file->OpenedExactly()) {
+        if (shared.ByPath.size() >= MaxSharedPackFiles) shared.ByPath.clear();
+        shared.ByPath[path] = TSharedPackFiles::TEntry{ExactSysPath(path).string(), file};
+    }
+    return file;
+}
+
+void ForgetSharedPackFiles() {
+    TSharedPackFiles& shared = SharedPackFiles();
+    std::lock_guard<std::mutex> guard(shared.Lock);
+    shared.ByPath.clear();
 }
 
 namespace {
@@ -230,14 +312,14 @@ int32_t ReadOpenPackFile(TPackFile& file, int32_t mode, int32_t j, int32_t n,
     const int64_t codeBytes = PackCodeEntrySize * layout.NumP;
     if (!file.Holds(layout.DateTablePos(), dateBytes)) throw EInOutError();
     const bool codesHeld = file.Holds(layout.CodeTablePos(), codeBytes);
-    std::vector<uint8_t> tables(static_cast<std::size_t>(dateBytes + codeBytes));
-    file.Read(layout.DateTablePos(), codesHeld ? dateBytes + codeBytes : dateBytes, tables.data());
+    const uint8_t* const tables =
+        file.KeptRange(layout.DateTablePos(), codesHeld ? dateBytes + codeBytes : dateBytes);
     const int32_t recordCount =
-        ReadDateTable(tables.data(), numQ, d, table.FirstDate[j], table.LastDate[j]);
+        ReadDateTable(tables, numQ, d, table.FirstDate[j], table.LastDate[j]);
     if (!codesHeld) throw EInOutError();
 
     const int32_t code = MeigaraList->Rec[n].Code;
-    const uint8_t* codeTable = tables.data() + dateBytes;
+    const uint8_t* codeTable = tables + dateBytes;
     const int32_t k = FindCodeEntry(codeTable, numP, code);
     if (k == 0) return 0;
     market = codeTable[PackCodeEntrySize * (k - 1) + 2];
@@ -251,7 +333,7 @@ int32_t ReadOpenPackFile(TPackFile& file, int32_t mode, int32_t j, int32_t n,
 
     // Pointers held in locals: the date texts are byte stores, which could alias the
     // globals and would make the compiler load them again for every bar.
-    const uint8_t* const dates = tables.data();
+    const uint8_t* const dates = tables;
     const uint8_t* const records = block.data();
     const std::size_t recordsSize = block.size();
     const int32_t recSize = static_cast<int32_t>(layout.RecSize);
