@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <mutex>
 #include <string_view>
@@ -193,37 +194,39 @@ std::string_view EntryDateText(char (&buffer)[9], const uint8_t* entry) {
     return DateText(buffer, (entry[0] + 1970) % 100, entry[1], entry[2]);
 }
 
-// "00" .. "99", for the date of every bar.
+// "00" .. "99", for the date of every bar, and the two year digits of every year byte.
 struct TTwoDigits {
-    char Text[100][2];
-    constexpr TTwoDigits() : Text() {
-        for (int v = 0; v < 100; ++v) {
-            Text[v][0] = static_cast<char>('0' + v / 10);
-            Text[v][1] = static_cast<char>('0' + v % 10);
-        }
+    uint16_t Text[100];
+    uint16_t Year[256];
+    static constexpr uint16_t Digits(int v) {
+        return static_cast<uint16_t>(('0' + v / 10) | ('0' + v % 10) << 8);
+    }
+    constexpr TTwoDigits() : Text(), Year() {
+        for (int v = 0; v < 100; ++v) Text[v] = Digits(v);
+        for (int y = 0; y < 256; ++y) Year[y] = Digits((y + 1970) % 100);
     }
 };
 constexpr TTwoDigits TwoDigits;
 
 // The bar's date from its date-table entry: EntryDateText written in place.
-void SetBarDate(ShortString<13>& date, const uint8_t* entry) {
+[[gnu::always_inline]] inline void SetBarDate(ShortString<13>& date, const uint8_t* entry) {
     if (entry[1] >= 100 || entry[2] >= 100) {  // a damaged entry: three digits
         char buffer[9];
         date = EntryDateText(buffer, entry);
         return;
     }
-    // Put together in a register: a text built in memory and copied at once stalls on
-    // the partial stores.
+    // Put together in a register and stored whole, length byte and all: a text built in
+    // memory and copied at once stalls on the partial stores. The 14 bytes of the field
+    // are two overlapping 8-byte stores: bytes 0-7, then 6-13 (the last digit and zeros).
     static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
-    uint16_t yy, mm, dd;
-    std::memcpy(&yy, TwoDigits.Text[(entry[0] + 1970) % 100], 2);
-    std::memcpy(&mm, TwoDigits.Text[entry[1]], 2);
-    std::memcpy(&dd, TwoDigits.Text[entry[2]], 2);
-    const uint64_t text = yy | static_cast<uint64_t>(mm) << 16 | static_cast<uint64_t>(dd) << 32;
-    static_assert(sizeof date.Chars == 13);
-    date.Len = 6;
-    std::memcpy(date.Chars, &text, 8);
-    std::memset(date.Chars + 8, 0, 5);
+    static_assert(sizeof date == 14 && sizeof date.Chars == 13 && offsetof(ShortString<13>, Chars) == 1);
+    const uint64_t text = 6u | static_cast<uint64_t>(TwoDigits.Year[entry[0]]) << 8 |
+                          static_cast<uint64_t>(TwoDigits.Text[entry[1]]) << 24 |
+                          static_cast<uint64_t>(TwoDigits.Text[entry[2]]) << 40;
+    const uint64_t tail = text >> 48;
+    auto* bytes = reinterpret_cast<unsigned char*>(&date);
+    std::memcpy(bytes, &text, 8);
+    std::memcpy(bytes + 6, &tail, 8);
 }
 
 bool SlotHasMonthAndDay(int32_t s) {
@@ -285,6 +288,47 @@ int32_t FindCodeEntry(const uint8_t* table, int32_t numP, int32_t code) {
     return 0;
 }
 
+// Step 6: the day records of the block into the bars from d + 1 on, each dated from its
+// date-table entry; returns the last bar written. Mode 1 gives back the bar of a day
+// without trading. The last record gets a date only when its day slot has month and day.
+// Kind is fixed at compile time for the kinds that have day records (-1: read `kind`), so
+// that the decoder's choices by kind fall out of the loop.
+template <int Kind>
+int32_t DecodeRecords(uint8_t kind, int32_t mode, const uint8_t* records, std::size_t recordsSize,
+                      int64_t recSize, const uint8_t* dates, int32_t recordCount, bool lastDated,
+                      int32_t d) {
+    const uint8_t k = Kind >= 0 ? static_cast<uint8_t>(Kind) : kind;
+    // Pointers held in locals: the date texts are byte stores, which could alias the
+    // globals and would make the compiler load them again for every bar.
+    TKabukaRec* const bars = KabukaData->Rec;
+    const int32_t step = static_cast<int32_t>(recSize);
+    int32_t b = d;
+    int32_t position = PackBlockHeadSize + 1;
+    for (int32_t t = 1; t <= recordCount; ++t, position += step) {
+        ++b;
+        float open, high, low, close, volume;
+        DecodeDayRecord(false, records, recordsSize, position, open, high, low, close, volume, k);
+        // Decoded prices are whole numbers already.
+        TKabukaRec& bar = bars[b];
+        bar.Dekidaka = volume;
+        const bool quiet = (open == 0 || high == 0 || low == 0 || close == 0) && volume == 0;
+        if (quiet) open = high = low = close = 0.0f;
+        bar.Open = open;
+        bar.High = high;
+        bar.Low = low;
+        bar.Close = close;
+        if (quiet && mode != 0) {
+            // Given back: the bar before it is a real day and keeps its date.
+            --b;
+        } else if (t < recordCount || lastDated) {
+            SetBarDate(bar.Date, dates + PackDateEntrySize * (t - 1));
+        } else {
+            bar.Date.Clear();
+        }
+    }
+    return b;
+}
+
 int32_t ReadOpenPackFile(TPackFile& file, int32_t mode, int32_t j, int32_t n,
                          int32_t& dayOffset, int32_t& market) {
     const uint8_t* header = file.Header();
@@ -328,42 +372,26 @@ int32_t ReadOpenPackFile(TPackFile& file, int32_t mode, int32_t j, int32_t n,
     // are read. The day slots of a file may need more than the buffer the writers use.
     table.BlockPos[j] = CheckedNarrow(layout.BlockPos(k));
     if (!file.Holds(layout.BlockPos(k), layout.BlockSize())) throw EInOutError();
-    std::vector<uint8_t> block(static_cast<std::size_t>(layout.DayRecOffset(recordCount + 1)));
+    // One buffer for every load: it is read over whole, so it needs no clearing.
+    static thread_local std::vector<uint8_t> block;
+    block.resize(static_cast<std::size_t>(layout.DayRecOffset(recordCount + 1)));
     file.Read(layout.BlockPos(k), static_cast<int64_t>(block.size()), block.data());
 
-    // Pointers held in locals: the date texts are byte stores, which could alias the
-    // globals and would make the compiler load them again for every bar.
-    const uint8_t* const dates = tables;
-    const uint8_t* const records = block.data();
-    const std::size_t recordsSize = block.size();
-    const int32_t recSize = static_cast<int32_t>(layout.RecSize);
-    TKabukaRec* const bars = KabukaData->Rec;
     const int32_t s = d + recordCount;  // day slot of the last record read
-    const bool lastDated = SlotHasMonthAndDay(s);
-    int32_t b = d;  // last bar written
-    int32_t position = PackBlockHeadSize + 1;
-    for (int32_t t = 1; t <= recordCount; ++t, position += recSize) {
-        ++b;
-        float open, high, low, close, volume;
-        DecodeDayRecord(false, records, recordsSize, position, open, high, low, close, volume,
-                        kind);
-        // Decoded prices are whole numbers already.
-        TKabukaRec& bar = bars[b];
-        bar.Dekidaka = volume;
-        const bool quiet = (open == 0 || high == 0 || low == 0 || close == 0) && volume == 0;
-        if (quiet) open = high = low = close = 0.0f;
-        bar.Open = open;
-        bar.High = high;
-        bar.Low = low;
-        bar.Close = close;
-        if (quiet && mode != 0) {
-            // Given back: the bar before it is a real day and keeps its date.
-            --b;
-        } else if (t < recordCount || lastDated) {
-            SetBarDate(bar.Date, dates + PackDateEntrySize * (t - 1));
-        } else {
-            bar.Date.Clear();
-        }
+    int32_t b = 0;                      // last bar written
+    switch (kind) {
+    case 3:
+        b = DecodeRecords<3>(kind, mode, block.data(), block.size(), layout.RecSize, tables,
+                             recordCount, SlotHasMonthAndDay(s), d);
+        break;
+    case 5:
+        b = DecodeRecords<5>(kind, mode, block.data(), block.size(), layout.RecSize, tables,
+                             recordCount, SlotHasMonthAndDay(s), d);
+        break;
+    default:
+        b = DecodeRecords<-1>(kind, mode, block.data(), block.size(), layout.RecSize, tables,
+                              recordCount, SlotHasMonthAndDay(s), d);
+        break;
     }
 
     if (block[PackFixFlagIndex] == 1) {
