@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
-// A pack file held open for one load. The pack list's parse reads its header and the load
-// reads the ranges through the same descriptor; every read is one pread of exactly
-// the bytes asked for and must lie wholly inside the file.
+// A pack file held open for a load, or kept open between loads (OpenSharedPackFile). The
+// pack list's parse reads its header and the load reads the ranges through the
+// same descriptor; every read is one pread of exactly the bytes asked for and must lie
+// wholly inside the file.
 class TPackFile {
 public:
     TPackFile() = default;
