@@ -56,11 +56,40 @@ const uint8_t* TPackFile::KeptRange(int64_t pos, int64_t count) {
     if (keptPos_ != pos || kept_.size() != static_cast<std::size_t>(count)) {
         if (!Holds(pos, count)) throw EInOutError();
         keptPos_ = -1;
+        codeOffset_ = -1;
         kept_.resize(static_cast<std::size_t>(count));
         Read(pos, count, kept_.data());
         keptPos_ = pos;
     }
     return kept_.data();
+}
+
+int32_t TPackFile::KeptCodeEntry(int64_t offset, int32_t entries, int32_t code) {
+    if (code <= 0 || code > 0xFFFF || entries <= 0) return 0;  // code 0 marks a free entry
+    const uint64_t bytes = static_cast<uint64_t>(PackCodeEntrySize) * static_cast<uint64_t>(entries);
+    if (keptPos_ < 0 || offset < 0 || static_cast<uint64_t>(offset) > kept_.size() ||
+        kept_.size() - static_cast<uint64_t>(offset) < bytes)
+        return 0;
+    if (codeOffset_ != offset || codeEntries_ != entries) {
+        codeOffset_ = -1;
+        codeIndex_.clear();
+        codeIndex_.reserve(static_cast<std::size_t>(entries));
+        const uint8_t* table = kept_.data() + offset;
+        for (int32_t k = 1; k <= entries; ++k) {
+            const uint8_t* entry = table + PackCodeEntrySize * (k - 1);
+            const uint32_t c = entry[0] | (entry[1] << 8);
+            if (c != 0) codeIndex_.push_back(c << 16 | static_cast<uint32_t>(k));
+        }
+        // Sorted whole, so the first entry of a code comes first.
+        std::sort(codeIndex_.begin(), codeIndex_.end());
+        codeOffset_ = offset;
+        codeEntries_ = entries;
+    }
+    const uint32_t key = static_cast<uint32_t>(code) << 16;
+    const auto it = std::lower_bound(codeIndex_.begin(), codeIndex_.end(), key);
+    return it != codeIndex_.end() && (*it >> 16) == static_cast<uint32_t>(code)
+               ? static_cast<int32_t>(*it & 0xFFFF)
+               : 0;
 }
 
 TPackFile::TPackFile(TPackFile&& other) noexcept { *this = std::move(other); }
@@ -80,8 +109,12 @@ TPackFile& TPackFile::operator=(TPackFile&& other) noexcept {
         std::memcpy(header_, other.header_, sizeof header_);
         keptPos_ = other.keptPos_;
         kept_ = std::move(other.kept_);
+        codeIndex_ = std::move(other.codeIndex_);
+        codeOffset_ = other.codeOffset_;
+        codeEntries_ = other.codeEntries_;
         other.fd_ = -1;
         other.keptPos_ = -1;
+        other.codeOffset_ = -1;
     }
     return *this;
 }
@@ -268,25 +301,6 @@ int32_t ReadDateTable(const uint8_t* table, int32_t numQ, int32_t dayOffset,
     return records;
 }
 
-// Step 5: the first code-table entry (1-based) of the issue, 0 when none.
-// The table of a full file has 8,000 entries and every load of every issue looks in it:
-// memchr finds the candidates for the code's low byte, which are then checked in place.
-int32_t FindCodeEntry(const uint8_t* table, int32_t numP, int32_t code) {
-    if (code <= 0 || code > 0xFFFF) return 0;  // code 0 marks a free entry, never an issue
-    const std::size_t size =
-        static_cast<std::size_t>(PackCodeEntrySize) * static_cast<std::size_t>(std::min(numP, MaxMeigaraCount));
-    const auto low = static_cast<uint8_t>(code & 0xFF);
-    const auto high = static_cast<uint8_t>(code >> 8);
-    for (std::size_t from = 0; from < size;) {
-        const void* hit = std::memchr(table + from, low, size - from);
-        if (!hit) break;
-        const auto at = static_cast<std::size_t>(static_cast<const uint8_t*>(hit) - table);
-        if (at % PackCodeEntrySize == 0 && table[at + 1] == high)
-            return static_cast<int32_t>(at / PackCodeEntrySize) + 1;
-        from = at + 1;
-    }
-    return 0;
-}
 
 // Step 6: the day records of the block into the bars from d + 1 on, each dated from its
 // date-table entry; returns the last bar written. Mode 1 gives back the bar of a day
@@ -364,7 +378,7 @@ int32_t ReadOpenPackFile(TPackFile& file, int32_t mode, int32_t j, int32_t n,
 
     const int32_t code = MeigaraList->Rec[n].Code;
     const uint8_t* codeTable = tables + dateBytes;
-    const int32_t k = FindCodeEntry(codeTable, numP, code);
+    const int32_t k = file.KeptCodeEntry(dateBytes, std::min(numP, MaxMeigaraCount), code);
     if (k == 0) return 0;
     market = codeTable[PackCodeEntrySize * (k - 1) + 2];
 

@@ -39,6 +39,10 @@ public:
     // for the same range (the date and code tables, which every load of the file reads).
     // EInOutError as Read.
     const uint8_t* KeptRange(int64_t pos, int64_t count);
+    // The first of `entries` code-table entries (1-based) that holds `code`, 0 when none;
+    // the table lies at `offset` in the range KeptRange last gave. The entries are indexed
+    // once and the index kept with the range.
+    int32_t KeptCodeEntry(int64_t offset, int32_t entries, int32_t code);
 
     // Whether the file at `path` on disk is still the one held open: the same inode and
     // size and unchanged modification and status-change times.
@@ -59,6 +63,10 @@ private:
     uint8_t header_[6] = {};
     int64_t keptPos_ = -1;
     std::vector<uint8_t> kept_;
+    // Code << 16 | entry, sorted, of the kept code table at codeOffset_ with codeEntries_.
+    std::vector<uint32_t> codeIndex_;
+    int64_t codeOffset_ = -1;
+    int32_t codeEntries_ = -1;
 };
 
 // The pack file at `path` for one load. Files stay open between loads: the one opened
