@@ -1,6 +1,6 @@
 // Price moving averages: one line of each main kind and one volume average over a full
-// 12,000-bar series without drawing, next to a plain sliding-sum loop over the same
-// records as the floor they are held to; and six lines drawn over a 1,000-bar visible
+// 12,000-bar series without drawing, next to a plain loop of each kind over the same
+// records as the floors they are held to; and six lines drawn over a 1,000-bar visible
 // range into a 1920x1080 chart image.
 #include "bench_bars.h"
 #include "chart/chart_globals.h"
@@ -95,6 +95,71 @@ void BM_PlainSimpleLoop(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * MaxBarCount);
 }
 BENCHMARK(BM_PlainSimpleLoop)->Unit(benchmark::kMicrosecond);
+
+// The floors of the other kinds, likewise: a sliding weighted sum, the exponential
+// recurrence and a sliding sum of the volumes.
+void BM_PlainWeightedLoop(benchmark::State& state) {
+    SetUpChart();
+    const TKabukaRec* const recs = KabukaData->Rec;
+    float* const out = KabukaIdoSeries1->Value;
+    const double weights = kPeriod * (kPeriod + 1.0) / 2.0;
+    for (auto _ : state) {
+        double sum = 0.0, weighted = 0.0;
+        for (int32_t i = 1; i <= kPeriod; ++i) {
+            sum += recs[i].Close;
+            weighted += static_cast<double>(i) * recs[i].Close;
+        }
+        for (int32_t i = kPeriod + 1; i <= MaxBarCount; ++i) {
+            const double latest = recs[i].Close;
+            weighted += kPeriod * latest - sum;
+            sum += latest - recs[i - kPeriod].Close;
+            out[i] = static_cast<float>(weighted / weights);
+        }
+        benchmark::DoNotOptimize(out[MaxBarCount]);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * MaxBarCount);
+}
+BENCHMARK(BM_PlainWeightedLoop)->Unit(benchmark::kMicrosecond);
+
+void BM_PlainExponentialLoop(benchmark::State& state) {
+    SetUpChart();
+    const TKabukaRec* const recs = KabukaData->Rec;
+    float* const out = KabukaIdoSeries1->Value;
+    const double alpha = static_cast<float>(2.0 / (kPeriod + 1.0));
+    const double keep = 1.0 - alpha;
+    for (auto _ : state) {
+        double e = 0.0;
+        for (int32_t i = 1; i <= kPeriod; ++i) e += recs[i].Close;
+        e /= kPeriod;
+        for (int32_t i = kPeriod + 1; i <= MaxBarCount; ++i) {
+            e = keep * e + alpha * recs[i].Close;
+            out[i] = static_cast<float>(e);
+        }
+        benchmark::DoNotOptimize(out[MaxBarCount]);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * MaxBarCount);
+}
+BENCHMARK(BM_PlainExponentialLoop)->Unit(benchmark::kMicrosecond);
+
+void BM_PlainVolumeLoop(benchmark::State& state) {
+    SetUpChart();
+    const TKabukaRec* const recs = KabukaData->Rec;
+    float* const out = DekidakaIdoSeries1->Value;
+    for (auto _ : state) {
+        double sum = 0.0;
+        for (int32_t i = 1; i <= kPeriod; ++i) sum += recs[i].Dekidaka;
+        for (int32_t i = kPeriod + 1; i <= MaxBarCount; ++i) {
+            sum += static_cast<double>(recs[i].Dekidaka) - recs[i - kPeriod].Dekidaka;
+            out[i] = static_cast<float>(sum / kPeriod);
+        }
+        benchmark::DoNotOptimize(out[MaxBarCount]);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * MaxBarCount);
+}
+BENCHMARK(BM_PlainVolumeLoop)->Unit(benchmark::kMicrosecond);
 
 void BM_SixAveragesDrawn(benchmark::State& state) {
     SetUpChart();

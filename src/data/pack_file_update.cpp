@@ -1,5 +1,6 @@
 #include "data/pack_file_update.h"
 
+#include "data/pack_reader.h"
 #include "platform/sys_path.h"
 
 #include <filesystem>
@@ -30,6 +31,8 @@ bool TPackFileUpdater::Read(int64_t pos, int64_t count, std::vector<uint8_t>& by
 
 bool TPackFileUpdater::Write(int64_t pos, const uint8_t* bytes, int64_t count) {
     if (!file_.is_open() || !Holds(pos, count)) return false;
+    // Loads keep the tables of the files they read; none may outlive this change.
+    ForgetSharedPackFiles();
     file_.seekp(pos);
     return count == 0 || static_cast<bool>(file_.write(reinterpret_cast<const char*>(bytes),
                                                        static_cast<std::streamsize>(count)));
@@ -40,5 +43,6 @@ bool TPackFileUpdater::Close() {
     file_.flush();
     const bool good = static_cast<bool>(file_);
     file_.close();
+    ForgetSharedPackFiles();
     return good && !file_.fail();
 }

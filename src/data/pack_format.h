@@ -140,9 +140,11 @@ inline int32_t Int32(const uint8_t* b) {
 
 // Code bands: codes below `plain` are the price itself; then `bands` bands of `step` codes,
 // band k (1-based) holding (code - step * k) x 10^k. Codes past the last band give 0.
+// At namespace scope: a table local to the decoder was built on the stack at every call.
+inline constexpr uint32_t kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+
 template <int32_t Plain, int32_t Step, int32_t Bands>
 constexpr int32_t DecodeBands(int32_t code) {
-    constexpr uint32_t kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
     static_assert(Bands < 7);
     // Without branches: the band is clamped and the product taken in unsigned arithmetic,
     // then a code outside the bands is mapped to 0.
@@ -162,9 +164,9 @@ inline bool IsConsistentDay(float open, float high, float low, float close) {
 // The record of n bytes at 1-based position, or null when it does not lie in the buffer.
 inline const uint8_t* RecordAt(const uint8_t* buffer, std::size_t size, int32_t position,
                                std::size_t n) {
-    if (!buffer || position < 1) return nullptr;
-    const std::size_t start = static_cast<std::size_t>(position) - 1;
-    if (start > size || size - start < n) return nullptr;
+    // A position below 1 wraps to a start beyond any buffer.
+    const std::size_t start = static_cast<std::size_t>(static_cast<int64_t>(position) - 1);
+    if (!buffer || size < n || start > size - n) return nullptr;
     return buffer + start;
 }
 
@@ -199,7 +201,7 @@ using TPackFixCodes = std::array<uint8_t, 6>;
     using namespace pack_detail;
     float o = 0, h = 0, l = 0, c = 0, v = 0;
     bool valid = false;
-    if (kind == 3 || kind == 1 || kind == 6) {
+    if (kind == 3 || ((kind == 1) | (kind == 6))) {
         if (const uint8_t* b = RecordAt(buffer, bufferSize, position, sizeof(TPackDayRec))) {
             int32_t lw = Int32(b + 6);
             int32_t vol = Int32(b + 10);

@@ -11,8 +11,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
+#include <mutex>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -24,6 +27,7 @@ TPackFile::TPackFile(const std::string& path) : path_(path) {
     if (path.empty()) return;
     // The exact name first; only a missing one is looked for in other letter cases.
     int fd = ::open(ExactSysPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    exact_ = fd >= 0;
     if (fd < 0 && errno == ENOENT) fd = ::open(SysPath(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return;
     struct stat st {};
@@ -33,6 +37,59 @@ TPackFile::TPackFile(const std::string& path) : path_(path) {
     }
     fd_ = fd;
     size_ = static_cast<uint64_t>(st.st_size);
+    dev_ = static_cast<uint64_t>(st.st_dev);
+    ino_ = static_cast<uint64_t>(st.st_ino);
+    mtimeNs_ = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    ctimeNs_ = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+}
+
+bool TPackFile::SameAsOnDisk(const std::string& sysPath) const {
+    struct stat st {};
+    if (!IsOpen() || ::stat(sysPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    return static_cast<uint64_t>(st.st_dev) == dev_ && static_cast<uint64_t>(st.st_ino) == ino_ &&
+           static_cast<uint64_t>(st.st_size) == size_ &&
+           static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec == mtimeNs_ &&
+           static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec == ctimeNs_;
+}
+
+const uint8_t* TPackFile::KeptRange(int64_t pos, int64_t count) {
+    if (keptPos_ != pos || kept_.size() != static_cast<std::size_t>(count)) {
+        if (!Holds(pos, count)) throw EInOutError();
+        keptPos_ = -1;
+        codeOffset_ = -1;
+        kept_.resize(static_cast<std::size_t>(count));
+        Read(pos, count, kept_.data());
+        keptPos_ = pos;
+    }
+    return kept_.data();
+}
+
+int32_t TPackFile::KeptCodeEntry(int64_t offset, int32_t entries, int32_t code) {
+    if (code <= 0 || code > 0xFFFF || entries <= 0) return 0;  // code 0 marks a free entry
+    const uint64_t bytes = static_cast<uint64_t>(PackCodeEntrySize) * static_cast<uint64_t>(entries);
+    if (keptPos_ < 0 || offset < 0 || static_cast<uint64_t>(offset) > kept_.size() ||
+        kept_.size() - static_cast<uint64_t>(offset) < bytes)
+        return 0;
+    if (codeOffset_ != offset || codeEntries_ != entries) {
+        codeOffset_ = -1;
+        codeIndex_.clear();
+        codeIndex_.reserve(static_cast<std::size_t>(entries));
+        const uint8_t* table = kept_.data() + offset;
+        for (int32_t k = 1; k <= entries; ++k) {
+            const uint8_t* entry = table + PackCodeEntrySize * (k - 1);
+            const uint32_t c = entry[0] | (entry[1] << 8);
+            if (c != 0) codeIndex_.push_back(c << 16 | static_cast<uint32_t>(k));
+        }
+        // Sorted whole, so the first entry of a code comes first.
+        std::sort(codeIndex_.begin(), codeIndex_.end());
+        codeOffset_ = offset;
+        codeEntries_ = entries;
+    }
+    const uint32_t key = static_cast<uint32_t>(code) << 16;
+    const auto it = std::lower_bound(codeIndex_.begin(), codeIndex_.end(), key);
+    return it != codeIndex_.end() && (*it >> 16) == static_cast<uint32_t>(code)
+               ? static_cast<int32_t>(*it & 0xFFFF)
+               : 0;
 }
 
 TPackFile::TPackFile(TPackFile&& other) noexcept { *this = std::move(other); }
@@ -42,10 +99,22 @@ TPackFile& TPackFile::operator=(TPackFile&& other) noexcept {
         Close();
         path_ = std::move(other.path_);
         fd_ = other.fd_;
+        exact_ = other.exact_;
         size_ = other.size_;
+        dev_ = other.dev_;
+        ino_ = other.ino_;
+        mtimeNs_ = other.mtimeNs_;
+        ctimeNs_ = other.ctimeNs_;
         headerState_ = other.headerState_;
         std::memcpy(header_, other.header_, sizeof header_);
+        keptPos_ = other.keptPos_;
+        kept_ = std::move(other.kept_);
+        codeIndex_ = std::move(other.codeIndex_);
+        codeOffset_ = other.codeOffset_;
+        codeEntries_ = other.codeEntries_;
         other.fd_ = -1;
+        other.keptPos_ = -1;
+        other.codeOffset_ = -1;
     }
     return *this;
 }
@@ -91,6 +160,53 @@ const uint8_t* TPackFile::Header() {
 
 namespace {
 
+// The files kept open between loads, by path. A load holds its files through shared
+// pointers, so forgetting them never closes a file under a load.
+struct TSharedPackFiles {
+    struct TEntry {
+        std::string SysPath;  // the exact name on disk
+        std::shared_ptr<TPackFile> File;
+    };
+    std::mutex Lock;
+    std::unordered_map<std::string, TEntry> ByPath;
+};
+
+// A folder holds at most a few hundred pack files; past this many the kept ones are
+// dropped, so that switching folders never piles up open files.
+constexpr std::size_t MaxSharedPackFiles = 256;
+
+TSharedPackFiles& SharedPackFiles() {
+    static TSharedPackFiles files;
+    return files;
+}
+
+}  // namespace
+
+std::shared_ptr<TPackFile> OpenSharedPackFile(const std::string& path) {
+    TSharedPackFiles& shared = SharedPackFiles();
+    std::lock_guard<std::mutex> guard(shared.Lock);
+    const auto found = shared.ByPath.find(path);
+    if (found != shared.ByPath.end()) {
+        if (found->second.File->SameAsOnDisk(found->second.SysPath)) return found->second.File;
+        shared.ByPath.erase(found);
+    }
+    auto file = std::make_shared<TPackFile>(path);
+    // Only a file found under its exact name is kept: the check above looks at that name.
+    if (file->IsOpen() && file->OpenedExactly()) {
+        if (shared.ByPath.size() >= MaxSharedPackFiles) shared.ByPath.clear();
+        shared.ByPath[path] = TSharedPackFiles::TEntry{ExactSysPath(path).string(), file};
+    }
+    return file;
+}
+
+void ForgetSharedPackFiles() {
+    TSharedPackFiles& shared = SharedPackFiles();
+    std::lock_guard<std::mutex> guard(shared.Lock);
+    shared.ByPath.clear();
+}
+
+namespace {
+
 int32_t GetWord(const uint8_t* b) { return b[0] | (b[1] << 8); }
 
 // Writes v with at least two digits ("05", "12"; a damaged month byte may need three).
@@ -111,37 +227,39 @@ std::string_view EntryDateText(char (&buffer)[9], const uint8_t* entry) {
     return DateText(buffer, (entry[0] + 1970) % 100, entry[1], entry[2]);
 }
 
-// "00" .. "99", for the date of every bar.
+// "00" .. "99", for the date of every bar, and the two year digits of every year byte.
 struct TTwoDigits {
-    char Text[100][2];
-    constexpr TTwoDigits() : Text() {
-        for (int v = 0; v < 100; ++v) {
-            Text[v][0] = static_cast<char>('0' + v / 10);
-            Text[v][1] = static_cast<char>('0' + v % 10);
-        }
+    uint16_t Text[100];
+    uint16_t Year[256];
+    static constexpr uint16_t Digits(int v) {
+        return static_cast<uint16_t>(('0' + v / 10) | ('0' + v % 10) << 8);
+    }
+    constexpr TTwoDigits() : Text(), Year() {
+        for (int v = 0; v < 100; ++v) Text[v] = Digits(v);
+        for (int y = 0; y < 256; ++y) Year[y] = Digits((y + 1970) % 100);
     }
 };
 constexpr TTwoDigits TwoDigits;
 
 // The bar's date from its date-table entry: EntryDateText written in place.
-void SetBarDate(ShortString<13>& date, const uint8_t* entry) {
+[[gnu::always_inline]] inline void SetBarDate(ShortString<13>& date, const uint8_t* entry) {
     if (entry[1] >= 100 || entry[2] >= 100) {  // a damaged entry: three digits
         char buffer[9];
         date = EntryDateText(buffer, entry);
         return;
     }
-    // Put together in a register: a text built in memory and copied at once stalls on
-    // the partial stores.
+    // Put together in a register and stored whole, length byte and all: a text built in
+    // memory and copied at once stalls on the partial stores. The 14 bytes of the field
+    // are two overlapping 8-byte stores: bytes 0-7, then 6-13 (the last digit and zeros).
     static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
-    uint16_t yy, mm, dd;
-    std::memcpy(&yy, TwoDigits.Text[(entry[0] + 1970) % 100], 2);
-    std::memcpy(&mm, TwoDigits.Text[entry[1]], 2);
-    std::memcpy(&dd, TwoDigits.Text[entry[2]], 2);
-    const uint64_t text = yy | static_cast<uint64_t>(mm) << 16 | static_cast<uint64_t>(dd) << 32;
-    static_assert(sizeof date.Chars == 13);
-    date.Len = 6;
-    std::memcpy(date.Chars, &text, 8);
-    std::memset(date.Chars + 8, 0, 5);
+    static_assert(sizeof date == 14 && sizeof date.Chars == 13 && offsetof(ShortString<13>, Chars) == 1);
+    const uint64_t text = 6u | static_cast<uint64_t>(TwoDigits.Year[entry[0]]) << 8 |
+                          static_cast<uint64_t>(TwoDigits.Text[entry[1]]) << 24 |
+                          static_cast<uint64_t>(TwoDigits.Text[entry[2]]) << 40;
+    const uint64_t tail = text >> 48;
+    auto* bytes = reinterpret_cast<unsigned char*>(&date);
+    std::memcpy(bytes, &text, 8);
+    std::memcpy(bytes + 6, &tail, 8);
 }
 
 bool SlotHasMonthAndDay(int32_t s) {
@@ -183,24 +301,46 @@ int32_t ReadDateTable(const uint8_t* table, int32_t numQ, int32_t dayOffset,
     return records;
 }
 
-// Step 5: the first code-table entry (1-based) of the issue, 0 when none.
-// The table of a full file has 8,000 entries and every load of every issue looks in it:
-// memchr finds the candidates for the code's low byte, which are then checked in place.
-int32_t FindCodeEntry(const uint8_t* table, int32_t numP, int32_t code) {
-    if (code <= 0 || code > 0xFFFF) return 0;  // code 0 marks a free entry, never an issue
-    const std::size_t size =
-        static_cast<std::size_t>(PackCodeEntrySize) * static_cast<std::size_t>(std::min(numP, MaxMeigaraCount));
-    const auto low = static_cast<uint8_t>(code & 0xFF);
-    const auto high = static_cast<uint8_t>(code >> 8);
-    for (std::size_t from = 0; from < size;) {
-        const void* hit = std::memchr(table + from, low, size - from);
-        if (!hit) break;
-        const auto at = static_cast<std::size_t>(static_cast<const uint8_t*>(hit) - table);
-        if (at % PackCodeEntrySize == 0 && table[at + 1] == high)
-            return static_cast<int32_t>(at / PackCodeEntrySize) + 1;
-        from = at + 1;
+
+// Step 6: the day records of the block into the bars from d + 1 on, each dated from its
+// date-table entry; returns the last bar written. Mode 1 gives back the bar of a day
+// without trading. The last record gets a date only when its day slot has month and day.
+// Kind is fixed at compile time for the kinds that have day records (-1: read `kind`), so
+// that the decoder's choices by kind fall out of the loop.
+template <int Kind>
+int32_t DecodeRecords(uint8_t kind, int32_t mode, const uint8_t* records, std::size_t recordsSize,
+                      int64_t recSize, const uint8_t* dates, int32_t recordCount, bool lastDated,
+                      int32_t d) {
+    const uint8_t k = Kind >= 0 ? static_cast<uint8_t>(Kind) : kind;
+    // Pointers held in locals: the date texts are byte stores, which could alias the
+    // globals and would make the compiler load them again for every bar.
+    TKabukaRec* const bars = KabukaData->Rec;
+    const int32_t step = static_cast<int32_t>(recSize);
+    int32_t b = d;
+    int32_t position = PackBlockHeadSize + 1;
+    for (int32_t t = 1; t <= recordCount; ++t, position += step) {
+        ++b;
+        float open, high, low, close, volume;
+        DecodeDayRecord(false, records, recordsSize, position, open, high, low, close, volume, k);
+        // Decoded prices are whole numbers already.
+        TKabukaRec& bar = bars[b];
+        bar.Dekidaka = volume;
+        const bool quiet = (open == 0 || high == 0 || low == 0 || close == 0) && volume == 0;
+        if (quiet) open = high = low = close = 0.0f;
+        bar.Open = open;
+        bar.High = high;
+        bar.Low = low;
+        bar.Close = close;
+        if (quiet && mode != 0) {
+            // Given back: the bar before it is a real day and keeps its date.
+            --b;
+        } else if (t < recordCount || lastDated) {
+            SetBarDate(bar.Date, dates + PackDateEntrySize * (t - 1));
+        } else {
+            bar.Date.Clear();
+        }
     }
-    return 0;
+    return b;
 }
 
 int32_t ReadOpenPackFile(TPackFile& file, int32_t mode, int32_t j, int32_t n,
@@ -230,15 +370,15 @@ int32_t ReadOpenPackFile(TPackFile& file, int32_t mode, int32_t j, int32_t n,
     const int64_t codeBytes = PackCodeEntrySize * layout.NumP;
     if (!file.Holds(layout.DateTablePos(), dateBytes)) throw EInOutError();
     const bool codesHeld = file.Holds(layout.CodeTablePos(), codeBytes);
-    std::vector<uint8_t> tables(static_cast<std::size_t>(dateBytes + codeBytes));
-    file.Read(layout.DateTablePos(), codesHeld ? dateBytes + codeBytes : dateBytes, tables.data());
+    const uint8_t* const tables =
+        file.KeptRange(layout.DateTablePos(), codesHeld ? dateBytes + codeBytes : dateBytes);
     const int32_t recordCount =
-        ReadDateTable(tables.data(), numQ, d, table.FirstDate[j], table.LastDate[j]);
+        ReadDateTable(tables, numQ, d, table.FirstDate[j], table.LastDate[j]);
     if (!codesHeld) throw EInOutError();
 
     const int32_t code = MeigaraList->Rec[n].Code;
-    const uint8_t* codeTable = tables.data() + dateBytes;
-    const int32_t k = FindCodeEntry(codeTable, numP, code);
+    const uint8_t* codeTable = tables + dateBytes;
+    const int32_t k = file.KeptCodeEntry(dateBytes, std::min(numP, MaxMeigaraCount), code);
     if (k == 0) return 0;
     market = codeTable[PackCodeEntrySize * (k - 1) + 2];
 
@@ -246,42 +386,26 @@ int32_t ReadOpenPackFile(TPackFile& file, int32_t mode, int32_t j, int32_t n,
     // are read. The day slots of a file may need more than the buffer the writers use.
     table.BlockPos[j] = CheckedNarrow(layout.BlockPos(k));
     if (!file.Holds(layout.BlockPos(k), layout.BlockSize())) throw EInOutError();
-    std::vector<uint8_t> block(static_cast<std::size_t>(layout.DayRecOffset(recordCount + 1)));
+    // One buffer for every load: it is read over whole, so it needs no clearing.
+    static thread_local std::vector<uint8_t> block;
+    block.resize(static_cast<std::size_t>(layout.DayRecOffset(recordCount + 1)));
     file.Read(layout.BlockPos(k), static_cast<int64_t>(block.size()), block.data());
 
-    // Pointers held in locals: the date texts are byte stores, which could alias the
-    // globals and would make the compiler load them again for every bar.
-    const uint8_t* const dates = tables.data();
-    const uint8_t* const records = block.data();
-    const std::size_t recordsSize = block.size();
-    const int32_t recSize = static_cast<int32_t>(layout.RecSize);
-    TKabukaRec* const bars = KabukaData->Rec;
     const int32_t s = d + recordCount;  // day slot of the last record read
-    const bool lastDated = SlotHasMonthAndDay(s);
-    int32_t b = d;  // last bar written
-    int32_t position = PackBlockHeadSize + 1;
-    for (int32_t t = 1; t <= recordCount; ++t, position += recSize) {
-        ++b;
-        float open, high, low, close, volume;
-        DecodeDayRecord(false, records, recordsSize, position, open, high, low, close, volume,
-                        kind);
-        // Decoded prices are whole numbers already.
-        TKabukaRec& bar = bars[b];
-        bar.Dekidaka = volume;
-        const bool quiet = (open == 0 || high == 0 || low == 0 || close == 0) && volume == 0;
-        if (quiet) open = high = low = close = 0.0f;
-        bar.Open = open;
-        bar.High = high;
-        bar.Low = low;
-        bar.Close = close;
-        if (quiet && mode != 0) {
-            // Given back: the bar before it is a real day and keeps its date.
-            --b;
-        } else if (t < recordCount || lastDated) {
-            SetBarDate(bar.Date, dates + PackDateEntrySize * (t - 1));
-        } else {
-            bar.Date.Clear();
-        }
+    int32_t b = 0;                      // last bar written
+    switch (kind) {
+    case 3:
+        b = DecodeRecords<3>(kind, mode, block.data(), block.size(), layout.RecSize, tables,
+                             recordCount, SlotHasMonthAndDay(s), d);
+        break;
+    case 5:
+        b = DecodeRecords<5>(kind, mode, block.data(), block.size(), layout.RecSize, tables,
+                             recordCount, SlotHasMonthAndDay(s), d);
+        break;
+    default:
+        b = DecodeRecords<-1>(kind, mode, block.data(), block.size(), layout.RecSize, tables,
+                              recordCount, SlotHasMonthAndDay(s), d);
+        break;
     }
 
     if (block[PackFixFlagIndex] == 1) {

@@ -5,11 +5,14 @@
 // the day-slot dates from the same offset.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
-// A pack file held open for one load. The pack list's parse reads its header and the load
-// reads the issue's ranges through the same descriptor; every read is one pread of exactly
-// the bytes asked for and must lie wholly inside the file.
+// A pack file held open for a load, or kept open between loads (OpenSharedPackFile). The
+// pack list's parse reads its header and the load reads the issue's ranges through the
+// same descriptor; every read is one pread of exactly the bytes asked for and must lie
+// wholly inside the file.
 class TPackFile {
 public:
     TPackFile() = default;
@@ -32,16 +35,48 @@ public:
     void Read(int64_t pos, int64_t count, uint8_t* out) const;
     // True when [pos, pos + count) lies inside the file.
     bool Holds(int64_t pos, int64_t count) const;
+    // The count bytes from pos, read once and kept with the file for later calls that ask
+    // for the same range (the date and code tables, which every load of the file reads).
+    // EInOutError as Read.
+    const uint8_t* KeptRange(int64_t pos, int64_t count);
+    // The first of `entries` code-table entries (1-based) that holds `code`, 0 when none;
+    // the table lies at `offset` in the range KeptRange last gave. The entries are indexed
+    // once and the index kept with the range.
+    int32_t KeptCodeEntry(int64_t offset, int32_t entries, int32_t code);
+
+    // Whether the file at `path` on disk is still the one held open: the same inode and
+    // size and unchanged modification and status-change times.
+    bool SameAsOnDisk(const std::string& sysPath) const;
+    // Opened under its exact name (not found by a search in other letter cases).
+    bool OpenedExactly() const { return exact_; }
 
 private:
     void Close();
 
     std::string path_;
     int fd_ = -1;
+    bool exact_ = false;
     uint64_t size_ = 0;
+    uint64_t dev_ = 0, ino_ = 0;
+    int64_t mtimeNs_ = 0, ctimeNs_ = 0;
     int8_t headerState_ = 0;  // 0 not read, 1 read, -1 short
     uint8_t header_[6] = {};
+    int64_t keptPos_ = -1;
+    std::vector<uint8_t> kept_;
+    // Code << 16 | entry, sorted, of the kept code table at codeOffset_ with codeEntries_.
+    std::vector<uint32_t> codeIndex_;
+    int64_t codeOffset_ = -1;
+    int32_t codeEntries_ = -1;
 };
+
+// The pack file at `path` for one load. Files stay open between loads: the one opened
+// before is handed out again while the file on disk is still the same one, unchanged, with
+// the tables it keeps; otherwise (and for a file missing or found only in other letter
+// cases) it is opened afresh.
+std::shared_ptr<TPackFile> OpenSharedPackFile(const std::string& path);
+// Drops every file kept between loads. Whoever changes a pack file in place calls it, so
+// that no later load reads tables kept from before the change.
+void ForgetSharedPackFiles();
 
 // Reads issue n (index in MeigaraList) from the pack file at `path`, with the day records
 // of the current data kind, into KabukaData from bar dayOffset + 1 on. Mode 0 keeps a bar

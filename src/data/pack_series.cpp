@@ -42,16 +42,16 @@ constexpr int32_t KasoTradeFirstPosition = 13;
 constexpr int64_t LongHistoryRejectBlocks = 100000;  // daily bars never come from files this long
 constexpr int32_t RoomWarningSlots = 200;
 
-// The pack files of one load by file number, opened once while the pack list is parsed:
-// their headers give the day slots, and the load reads their blocks through the same
-// descriptors. A file the list names but the folder lacks stays in the set, not open, so
-// the load does not look for it again.
-using TOpenPackFiles = std::vector<TPackFile>;
+// The pack files of one load by file number, opened while the pack list is parsed (or
+// kept open from an earlier load of the same files): their headers give the day slots,
+// and the load reads their blocks through the same descriptors. A file the list names but
+// the folder lacks stays in the set, not open, so the load does not look for it again.
+using TOpenPackFiles = std::vector<std::shared_ptr<TPackFile>>;
 
 // The file of number `number` at `path` when the list parse opened it, else null.
 TPackFile* FindOpenPackFile(TOpenPackFiles* files, int32_t number, const std::string& path) {
     if (!files || number < 0 || number >= static_cast<int32_t>(files->size())) return nullptr;
-    TPackFile& file = (*files)[static_cast<std::size_t>(number)];
+    TPackFile& file = *(*files)[static_cast<std::size_t>(number)];
     return file.Path() == path ? &file : nullptr;
 }
 
@@ -288,11 +288,11 @@ int32_t ReadPackRange(int32_t mode, int32_t n, const std::string& folder, char l
             const std::string fileName = PackFileNameOf(letter, number);
             const std::string path = JoinPath(folder, fileName);
             if (daily && fileName.find("Q00") != std::string::npos) continue;
-            TPackFile opened;
+            std::shared_ptr<TPackFile> opened;
             TPackFile* file = FindOpenPackFile(&files, number, path);
             if (!file) {
-                opened = TPackFile(path);
-                file = &opened;
+                opened = OpenSharedPackFile(path);
+                file = opened.get();
             }
             if (daily && FileBlocks(*file) >= LongHistoryRejectBlocks) continue;
 
@@ -417,8 +417,9 @@ std::string ParsePackList(TOpenPackFiles& files) {
         int32_t daySlots = 0;
         if (k <= highest) {
             const std::string fileName = GetPackFileName(k);
-            files.emplace_back(fileName.empty() ? std::string() : JoinPath(folder, fileName));
-            daySlots = DaySlotsOf(files.back());
+            files.push_back(fileName.empty() ? std::make_shared<TPackFile>()
+                                             : OpenSharedPackFile(JoinPath(folder, fileName)));
+            daySlots = DaySlotsOf(*files.back());
         }
         table.DaySlots[k] = daySlots < DaySlotsLimit ? daySlots : 0;
     }

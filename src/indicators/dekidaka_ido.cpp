@@ -61,25 +61,28 @@ inline void SlideVolumes(const TKabukaRec* bars, int64_t i, int64_t n, double& w
     if (!std::isfinite(windowSum)) windowSum = SumOfVolumes(bars, i - n + 1, i);
 }
 
-// The averages of the bars i..e, all with an open, into out. A sum once not finite stays
-// so, which a finite sum at the end rules out: then the plain loop needed no fresh start.
-// Otherwise the stretch is done again bar by bar.
-void AverageStretch(const TKabukaRec* bars, int64_t i, int64_t e, int64_t n,
-                    double& windowSum, float* out) {
+// The averages of the bars from i on, as long as they have an open, into out; returns the
+// first bar it did not reach. A sum once not finite stays so, which a finite sum at the
+// end rules out: then the plain loop needed no fresh start. Otherwise the stretch is done
+// again bar by bar.
+int64_t AverageStretch(const TKabukaRec* bars, int64_t i, int64_t last, int64_t n,
+                       double& windowSum, float* out) {
     const double dn = static_cast<double>(n);
     double sum = windowSum;
-    for (int64_t k = i; k <= e; ++k) {
+    int64_t k = i;
+    for (; k <= last && bars[k].Open != 0.0f; ++k) {
         sum += static_cast<double>(bars[k].Dekidaka) - bars[k - n].Dekidaka;
         out[k] = static_cast<float>(sum / dn);
     }
     if (!std::isfinite(sum)) {
         sum = windowSum;
-        for (int64_t k = i; k <= e; ++k) {
-            SlideVolumes(bars, k, n, sum);
-            out[k] = static_cast<float>(sum / dn);
+        for (int64_t j = i; j < k; ++j) {
+            SlideVolumes(bars, j, n, sum);
+            out[j] = static_cast<float>(sum / dn);
         }
     }
     windowSum = sum;
+    return k;
 }
 
 // The averages of the bars first..last into out, without drawing: bars with no open move
@@ -92,10 +95,7 @@ void AverageBars(const TKabukaRec* bars, int64_t first, int64_t last, int64_t n,
             ++i;
             continue;
         }
-        int64_t e = i;
-        while (e < last && bars[e + 1].Open != 0.0f) ++e;
-        AverageStretch(bars, i, e, n, windowSum, out);
-        i = e + 1;
+        i = AverageStretch(bars, i, last, n, windowSum, out);
     }
 }
 

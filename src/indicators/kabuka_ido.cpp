@@ -33,35 +33,33 @@ inline TBarStep StepAt(const TKabukaRec* work, int32_t b, int32_t from, bool sto
     return b < firstValueBar ? TBarStep::Skip : TBarStep::Compute;
 }
 
-// The last bar of the check-free stretch that starts at computed bar b: the bars after it
-// up to `to` have an open and follow no rights-off mark the run stops at. The exponential
-// worker runs a plain loop over each stretch and takes the per-bar steps only at its ends.
-inline int32_t StretchEnd(const TKabukaRec* work, int32_t b, int32_t to, bool stopAtKenri) {
-    int32_t e = b;
-    if (stopAtKenri) {
-        while (e < to && work[e + 1].Open != 0.0f && work[e].KenriDate.Empty()) ++e;
-    } else {
-        while (e < to && work[e + 1].Open != 0.0f) ++e;
-    }
-    return e;
-}
-
-// The line's value after the exponential stages have taken close c.
-inline float AdvanceExp(TExpIdoState& s, int32_t kind, double alpha, double keep, double c) {
-    s.E = keep * s.E + alpha * c;
-    if (kind == KabukaIdoExponential) return static_cast<float>(s.E);
+// The line's value after the exponential stages have taken close c. The stages are
+// separate doubles so that a loop can hold each in a register of its own.
+template <int32_t Kind>
+inline float AdvanceStages(double& e, double& e2, double& e3, bool& seeded, double alpha,
+                           double keep, double c) {
+    e = keep * e + alpha * c;
+    if (Kind == KabukaIdoExponential) return static_cast<float>(e);
     // Each later stage smooths the one before it with the same rate, starting level with
     // the first exponential value so that the line opens on it.
-    if (!s.StagesSeeded) {
-        s.E2 = s.E;
-        s.E3 = s.E;
-        s.StagesSeeded = true;
+    if (!seeded) {
+        e2 = e;
+        e3 = e;
+        seeded = true;
     } else {
-        s.E2 = keep * s.E2 + alpha * s.E;
-        s.E3 = keep * s.E3 + alpha * s.E2;
+        e2 = keep * e2 + alpha * e;
+        e3 = keep * e3 + alpha * e2;
     }
-    if (kind == KabukaIdoDouble) return static_cast<float>(2.0 * s.E - s.E2);
-    return static_cast<float>(3.0 * s.E - 3.0 * s.E2 + s.E3);
+    if (Kind == KabukaIdoDouble) return static_cast<float>(2.0 * e - e2);
+    return static_cast<float>(3.0 * e - 3.0 * e2 + e3);
+}
+
+inline float AdvanceExp(TExpIdoState& s, int32_t kind, double alpha, double keep, double c) {
+    if (kind == KabukaIdoDouble)
+        return AdvanceStages<KabukaIdoDouble>(s.E, s.E2, s.E3, s.StagesSeeded, alpha, keep, c);
+    if (kind == KabukaIdoTriple)
+        return AdvanceStages<KabukaIdoTriple>(s.E, s.E2, s.E3, s.StagesSeeded, alpha, keep, c);
+    return AdvanceStages<KabukaIdoExponential>(s.E, s.E2, s.E3, s.StagesSeeded, alpha, keep, c);
 }
 
 }  // namespace
@@ -129,28 +127,63 @@ int32_t TKabukaIdoCalc::Run(const TKabukaRec* work, const TKabukaRec* bars, int3
 
 namespace {
 
-// One exponential line over the bars b..e of a stretch, each already started (the state
-// is seeded): the line may only need seeding again where its level has fallen to 0.
+// One bar of an exponential line whose state is seeded: the line may only need seeding
+// again where its level has fallen to 0.
 template <int32_t Kind>
-void AdvanceStretch(TExpIdoState& s, const TKabukaRec* work, int32_t b, int32_t e, int32_t n,
-                    double alpha, double keep, float* out) {
-    for (; b <= e; ++b) {
-        if (s.E == 0.0) {
-            s = TExpIdoState{};
-            s.E = SumCloses(work, b - n, b - 1) / n;
-        } else {
-            out[b] = AdvanceExp(s, Kind, alpha, keep, work[b].Close);
-        }
+inline void AdvanceBar(double& e, double& e2, double& e3, bool& seeded, const TKabukaRec* work,
+                       int32_t b, int32_t n, double alpha, double keep, float* out) {
+    if (e == 0.0) {
+        e = SumCloses(work, b - n, b - 1) / n;
+        e2 = e3 = 0.0;
+        seeded = false;
+    } else {
+        out[b] = AdvanceStages<Kind>(e, e2, e3, seeded, alpha, keep, work[b].Close);
     }
 }
 
-using TAdvanceStretch = void (*)(TExpIdoState&, const TKabukaRec*, int32_t, int32_t, int32_t,
-                                 double, double, float*);
+template <int32_t Kind>
+void AdvanceOneBar(TExpIdoState& s, const TKabukaRec* work, int32_t b, int32_t n, double alpha,
+                   double keep, float* out) {
+    AdvanceBar<Kind>(s.E, s.E2, s.E3, s.StagesSeeded, work, b, n, alpha, keep, out);
+}
 
-TAdvanceStretch AdvanceStretchOf(int32_t kind) {
-    if (kind == KabukaIdoDouble) return AdvanceStretch<KabukaIdoDouble>;
-    if (kind == KabukaIdoTriple) return AdvanceStretch<KabukaIdoTriple>;
-    return AdvanceStretch<KabukaIdoExponential>;
+// One exponential line over the bars from b on, as long as they have an open and, with
+// Stop, follow no rights-off mark. Returns the first bar it did not compute. A plain loop
+// with the state in locals.
+template <int32_t Kind, bool Stop>
+int32_t AdvanceOn(TExpIdoState& state, const TKabukaRec* work, int32_t b, int32_t to, int32_t n,
+                  double alpha, double keep, float* out) {
+    double e = state.E, e2 = state.E2, e3 = state.E3;
+    bool seeded = state.StagesSeeded;
+    for (; b <= to; ++b) {
+        if ((work[b].Open == 0.0f) | (Stop && work[b - 1].KenriDate.Len != 0)) break;
+        AdvanceBar<Kind>(e, e2, e3, seeded, work, b, n, alpha, keep, out);
+    }
+    state.E = e;
+    state.E2 = e2;
+    state.E3 = e3;
+    state.StagesSeeded = seeded;
+    return b;
+}
+
+// One kind's pieces for the exponential worker.
+struct TExpKind {
+    void (*Bar)(TExpIdoState&, const TKabukaRec*, int32_t, int32_t, double, double, float*);
+    int32_t (*On)(TExpIdoState&, const TKabukaRec*, int32_t, int32_t, int32_t, double, double,
+                  float*);
+    int32_t (*OnToMark)(TExpIdoState&, const TKabukaRec*, int32_t, int32_t, int32_t, double,
+                        double, float*);
+};
+
+template <int32_t Kind>
+constexpr TExpKind ExpKindOf() {
+    return {AdvanceOneBar<Kind>, AdvanceOn<Kind, false>, AdvanceOn<Kind, true>};
+}
+
+TExpKind ExpKind(int32_t kind) {
+    if (kind == KabukaIdoDouble) return ExpKindOf<KabukaIdoDouble>();
+    if (kind == KabukaIdoTriple) return ExpKindOf<KabukaIdoTriple>();
+    return ExpKindOf<KabukaIdoExponential>();
 }
 
 }  // namespace
@@ -161,7 +194,10 @@ int32_t TKabukaIdoCalc::RunExponential(const TKabukaRec* work, int32_t from, int
     TExpIdoState s = exp_;
     const double alpha = alpha_;
     const double keep = keep_;
-    const TAdvanceStretch advance = AdvanceStretchOf(kind_);
+    const TExpKind ops = ExpKind(kind_);
+    const auto advanceOn = stopAtKenri ? ops.OnToMark : ops.On;
+    // The first bar of each stretch takes the per-bar steps; the rest of the stretch is
+    // a plain loop.
     for (int32_t b = from; b <= to; ++b) {
         const TBarStep step = StepAt(work, b, from, stopAtKenri, firstValueBar_);
         if (step == TBarStep::Skip) continue;
@@ -169,7 +205,6 @@ int32_t TKabukaIdoCalc::RunExponential(const TKabukaRec* work, int32_t from, int
             exp_ = s;
             return b;
         }
-        const int32_t e = StretchEnd(work, b, to, stopAtKenri);
         if (rescaled && b == from) {
             // The rescaled history no longer fits the running state: start again from the
             // range start and rewrite the values up to this bar.
@@ -178,15 +213,79 @@ int32_t TKabukaIdoCalc::RunExponential(const TKabukaRec* work, int32_t from, int
             s.E = MeanClose(work, first);
             for (int32_t i = first + n_; i <= b; ++i)
                 series.Value[i] = AdvanceExp(s, kind_, alpha, keep, work[i].Close);
-            advance(s, work, b + 1, e, n_, alpha, keep, series.Value);
         } else {
-            advance(s, work, b, e, n_, alpha, keep, series.Value);
+            ops.Bar(s, work, b, n_, alpha, keep, series.Value);
         }
-        b = e;
+        b = advanceOn(s, work, b + 1, to, n_, alpha, keep, series.Value) - 1;
     }
     exp_ = s;
     return to + 1;
 }
+
+namespace {
+
+// The divisors of a window kind's values, taken once per run: n, n + 1 and the sum of
+// the weights, all exact in double precision.
+struct TSlidingDivisors {
+    double N;
+    double NPlusOne;
+    double Weights;
+};
+
+// The value of a window kind from its window sums at a bar whose close is `latest`.
+template <int32_t Kind>
+inline float SlidingValue(double sum, double weighted, double latest, const TSlidingDivisors& d) {
+    if (Kind == KabukaIdoRecent) return static_cast<float>((sum + latest) / d.NPlusOne);
+    if (Kind == KabukaIdoWeighted) return static_cast<float>(weighted / d.Weights);
+    return static_cast<float>(sum / d.N);
+}
+
+// Slides the window sums of a window kind on from bar b - 1 (their last bar) over the bars
+// from b on, as long as they have an open and, with Stop, follow no rights-off mark; the
+// bars' values go to out. Returns the first bar it did not compute. A plain loop: every
+// bar it reaches has the sums of the bar before it.
+template <int32_t Kind, bool Stop>
+int32_t SlideOn(const TKabukaRec* work, int32_t b, int32_t to, int32_t n,
+                const TSlidingDivisors& divisors, double& sumRef, double& weightedRef,
+                float* out) {
+    const TSlidingDivisors d = divisors;
+    const double weightOfLatest = n;
+    double sum = sumRef;
+    double weighted = weightedRef;
+    for (; b <= to; ++b) {
+        if ((work[b].Open == 0.0f) | (Stop && work[b - 1].KenriDate.Len != 0)) break;
+        const double latest = work[b].Close;
+        // Every weight drops by one as the window moves on; the new close weighs n.
+        if (Kind == KabukaIdoWeighted) weighted += weightOfLatest * latest - sum;
+        sum += latest - work[b - n].Close;
+        out[b] = SlidingValue<Kind>(sum, weighted, latest, d);
+    }
+    sumRef = sum;
+    weightedRef = weighted;
+    return b;
+}
+
+// One kind's pieces for the sliding worker: the value of a bar, and the plain loop.
+struct TSlidingKind {
+    float (*Value)(double, double, double, const TSlidingDivisors&);
+    int32_t (*SlideOn)(const TKabukaRec*, int32_t, int32_t, int32_t, const TSlidingDivisors&,
+                       double&, double&, float*);
+    int32_t (*SlideOnToMark)(const TKabukaRec*, int32_t, int32_t, int32_t,
+                             const TSlidingDivisors&, double&, double&, float*);
+};
+
+template <int32_t Kind>
+constexpr TSlidingKind SlidingKindOf() {
+    return {SlidingValue<Kind>, SlideOn<Kind, false>, SlideOn<Kind, true>};
+}
+
+TSlidingKind SlidingKind(int32_t kind) {
+    if (kind == KabukaIdoRecent) return SlidingKindOf<KabukaIdoRecent>();
+    if (kind == KabukaIdoWeighted) return SlidingKindOf<KabukaIdoWeighted>();
+    return SlidingKindOf<KabukaIdoSimple>();
+}
+
+}  // namespace
 
 int32_t TKabukaIdoCalc::RunSliding(const TKabukaRec* work, int32_t from, int32_t to, bool rescaled,
                                    bool stopAtKenri, TSisuSeries& series) {
@@ -195,6 +294,11 @@ int32_t TKabukaIdoCalc::RunSliding(const TKabukaRec* work, int32_t from, int32_t
     double weighted = weighted_;
     const int32_t n = n_;
     const bool weighs = kind_ == KabukaIdoWeighted;
+    const TSlidingKind ops = SlidingKind(kind_);
+    const auto slideOn = stopAtKenri ? ops.SlideOnToMark : ops.SlideOn;
+    const TSlidingDivisors divisors{static_cast<double>(n), n + 1.0, weights_};
+    // The first bar of each stretch takes the per-bar steps and may start the sums afresh;
+    // the rest of the stretch is slid on in a plain loop.
     for (int32_t b = from; b <= to; ++b) {
         const TBarStep step = StepAt(work, b, from, stopAtKenri, firstValueBar_);
         if (step == TBarStep::Skip) continue;
@@ -204,7 +308,6 @@ int32_t TKabukaIdoCalc::RunSliding(const TKabukaRec* work, int32_t from, int32_t
         }
         const double latest = work[b].Close;
         if (end == b - 1) {
-            // Every weight drops by one as the window moves on; the new close weighs n.
             if (weighs) weighted += n * latest - sum;
             sum += latest - work[b - n].Close;
         } else {
@@ -216,18 +319,9 @@ int32_t TKabukaIdoCalc::RunSliding(const TKabukaRec* work, int32_t from, int32_t
                 weighted += static_cast<double>(i - first + 1) * work[i].Close;
             }
         }
+        series.Value[b] = ops.Value(sum, weighted, latest, divisors);
+        b = slideOn(work, b + 1, to, n, divisors, sum, weighted, series.Value) - 1;
         end = b;
-        switch (kind_) {
-        case KabukaIdoRecent:
-            series.Value[b] = static_cast<float>((sum + latest) / (n + 1.0));
-            break;
-        case KabukaIdoWeighted:
-            series.Value[b] = static_cast<float>(weighted / weights_);
-            break;
-        default:
-            series.Value[b] = static_cast<float>(sum / n);
-            break;
-        }
     }
     sumEnd_ = end;
     sum_ = sum;

@@ -2,6 +2,7 @@
 
 #include "core/settings_record.h"
 #include "data/meigara_list.h"
+#include "data/pack_file_update.h"
 #include "data/pack_format.h"
 #include "data/pack_table.h"
 #include "data/price_model.h"
@@ -424,4 +425,45 @@ TEST_F(PackReader, OpenPackFileFindsOtherCaseAndReadsOnlyInsideTheFile) {
         EXPECT_EQ(0, ReadPackFile(1, 1, 1, other, offset, market, ok));
         EXPECT_FALSE(ok) << name;
     }
+}
+
+// Files stay open between loads with the tables read through them; a file replaced on
+// disk or changed in place through the updater is read afresh by the next load.
+TEST_F(PackReader, SharedFilesAreKeptOnlyWhileTheFileOnDiskIsUnchanged) {
+    TPackFixture f;
+    f.Dates = {{2005, 3, 1}, {2005, 3, 2}};
+    f.Issues = {{kCode, 1, "A", {Day(10, 12, 9, 11, 1), Day(11, 13, 10, 12, 3)}}};
+    const std::string path = Write("Q01", f);
+    auto load = [&](const std::string& want) -> std::shared_ptr<TPackFile> {
+        SCOPED_TRACE(want);
+        ClearBlock(*KabukaData);
+        offset = 0;
+        std::shared_ptr<TPackFile> file = OpenSharedPackFile(path);
+        EXPECT_TRUE(file->IsOpen());
+        EXPECT_EQ(2, ReadPackFile(1, 1, 1, *file, offset, market, ok));
+        EXPECT_EQ(want, KabukaData->Rec[2].Date.Str());
+        return file;
+    };
+    const std::shared_ptr<TPackFile> first = load("050302");
+    EXPECT_EQ(first, load("050302"));
+
+    // Replaced whole (a new file under the name), with another second date.
+    f.Dates[1] = {2005, 3, 3};
+    Write("Q01", f);
+    const std::shared_ptr<TPackFile> replaced = load("050303");
+    EXPECT_NE(first, replaced);
+
+    // Changed in place: the second date-table entry.
+    {
+        TPackFileUpdater updater(path);
+        const TPackLayout layout(1, 2, PackFixRecSize, 14);
+        const uint8_t entry[3] = {2005 - 1970, 3, 4};
+        ASSERT_TRUE(updater.Write(layout.DateTablePos() + PackDateEntrySize, entry, 3));
+        ASSERT_TRUE(updater.Close());
+    }
+    EXPECT_NE(replaced, load("050304"));
+
+    // A file gone from the folder is not handed out again.
+    fs::remove(dir / "Q01");
+    EXPECT_FALSE(OpenSharedPackFile(path)->IsOpen());
 }
