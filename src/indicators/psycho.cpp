@@ -13,20 +13,18 @@
 
 namespace {
 
-// Counts, over the last n bars, the bars that pass `up`, sliding from bar to bar.
+// Counts, over the last n bars, the bars that pass `up`, sliding from bar to bar: the
+// window is counted once at the first bar after n, then each bar adds its own result and
+// takes off the one n bars before.
 template <typename Up, typename Store>
 void CountWindow(int32_t from, int32_t end, int32_t n, Up up, Store store) {
+    const int32_t first = std::max(from, n + 1);
+    if (first > end) return;
     int32_t count = 0;
-    int32_t counted = 0;  // bars of the window summed so far: from max(1, i - n + 1)
-    for (int32_t i = from; i <= end; ++i) {
-        if (i <= n) continue;
-        if (counted == 0) {
-            for (int32_t j = i - n + 1; j <= i; ++j) count += up(j);
-            counted = i;
-        } else {
-            for (int32_t j = counted + 1; j <= i; ++j) count += up(j) - up(j - n);
-            counted = i;
-        }
+    for (int32_t j = first - n + 1; j <= first; ++j) count += up(j);
+    store(first, count);
+    for (int32_t i = first + 1; i <= end; ++i) {
+        count += up(i) - up(i - n);
         store(i, count);
     }
 }
