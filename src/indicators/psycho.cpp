@@ -97,6 +97,7 @@ template <typename Row, typename Sum>
 int32_t PlotPsycho(const TSisuPaneArgs& args, int32_t base, int32_t from, int32_t firstX,
                    uint8_t direction, TSisuSeries& s, Row row, Sum sum) {
     TSisuPass pass(args, firstX);
+    pass.BatchSegments();
     const float sell = SisuSellLevel(kPsychoKind);
     const float buy = SisuBuyLevel(kPsychoKind);
     const TColor colour = SisuLineColor(args.PaneNo, 1);
@@ -111,8 +112,10 @@ int32_t PlotPsycho(const TSisuPaneArgs& args, int32_t base, int32_t from, int32_
         }
         if (pass.Drawing() && TSisuPass::Shown(i) && prev.X != 0) {
             pass.Segment(colour, prev, {x, y});
-            if (Settings.SisuTenkanFlag)
+            if (Settings.SisuTenkanFlag) {
+                pass.Flush();
                 DrawSisuTenkanMarks(args.Canvas, i, y, x, sell, buy, s, direction);
+            }
         }
         AddSisuSum(kPsychoKind, args.SisuDrawMode, i, sum(i));
         prev = {x, y};

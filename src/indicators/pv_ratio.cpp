@@ -147,6 +147,7 @@ void PlotPvLine(const TSisuPaneArgs& args, TSisuWorkRun& run, int32_t line, int3
                 int32_t firstValue, int32_t firstX, float q, TSisuSeries& out, bool& ended) {
     const int32_t d = SisuDotWidth();
     TSisuPass pass(args, firstX);
+    pass.BatchSegments();
     const float sell = SisuSellLevel(kPvKind, 10.0f);
     const float buy = SisuBuyLevel(kPvKind, 10.0f);
     const TColor colour = SisuLineColor(args.PaneNo, line);
@@ -164,8 +165,10 @@ void PlotPvLine(const TSisuPaneArgs& args, TSisuWorkRun& run, int32_t line, int3
             }
             if (pass.Drawing() && TSisuPass::Shown(i) && x > d && prev.X != 0) {
                 pass.Segment(colour, prev, {x, y});
-                if (Settings.SisuTenkanFlag)
+                if (Settings.SisuTenkanFlag) {
+                    pass.Flush();
                     DrawSisuTenkanMarks(args.Canvas, i, y, x, sell, buy, out, direction);
+                }
             }
             AddSisuSum(kPvKind, args.SisuDrawMode, i, 2.0f * v);
             prev = {x, y};

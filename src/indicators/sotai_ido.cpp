@@ -137,6 +137,7 @@ int32_t CalcSisuKabuSotaiIdo(int32_t issueIndex, int32_t p, int32_t kind, int32_
     args.IssueIndex = issueIndex;
     const int32_t d = SisuDotWidth();
     TSisuPass pass(args, SisuPassFirstX(MainState.SisuRect.Left + d));
+    pass.BatchSegments();
     const float k = MainState.ScalePen * SisuStepPixels / 12.5f / 2.0f;
     series.Clear();
     auto average = std::unique_ptr<TSisuSeries>(new TSisuSeries);
@@ -159,8 +160,10 @@ int32_t CalcSisuKabuSotaiIdo(int32_t issueIndex, int32_t p, int32_t kind, int32_
         }
         if (pass.Drawing() && TSisuPass::Shown(b) && prev.Y != 0) {
             pass.Segment(colour, prev, {x, y});
-            if (Settings.SisuTenkanFlag)
+            if (Settings.SisuTenkanFlag) {
+                pass.Flush();
                 DrawSisuTenkanMarks(canvas, b, y, x, sell, buy, series, direction);
+            }
         }
         AddSisuSum(kSotaiIdoKind, use, b, 2.0f * v);
         prev = {x, y};

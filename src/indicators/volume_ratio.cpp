@@ -195,7 +195,9 @@ struct TVrPlot {
     uint8_t Direction = 0;
 
     TVrPlot(const TSisuPaneArgs& a, int32_t kind, int32_t line, int32_t firstX)
-        : Args(a), Pass(a, firstX), Kind(kind), Colour(SisuLineColor(a.PaneNo, line)) {}
+        : Args(a), Pass(a, firstX), Kind(kind), Colour(SisuLineColor(a.PaneNo, line)) {
+        Pass.BatchSegments();
+    }
 
     // False when the entry ends (use 3 at its bar).
     bool Plot(int32_t i, float v, int32_t y, const TSisuSeries& s, bool draw) {
@@ -204,8 +206,10 @@ struct TVrPlot {
         if (!Pass.Test(i, v, y, sell, buy, s, Direction)) return false;
         if (Pass.Drawing() && draw && HasPrev) {
             Pass.Segment(Colour, Prev, {Pass.X(), y});
-            if (Settings.SisuTenkanFlag)
+            if (Settings.SisuTenkanFlag) {
+                Pass.Flush();
                 DrawSisuTenkanMarks(Args.Canvas, i, y, Pass.X(), sell, buy, s, Direction);
+            }
         }
         Prev = {Pass.X(), y};
         HasPrev = true;
