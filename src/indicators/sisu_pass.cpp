@@ -48,8 +48,8 @@ bool TSisuPass::Tested(int32_t i) const {
 bool TSisuPass::Test(int32_t i, float v, int32_t y, float sellLevel, float buyLevel,
                      const TSisuSeries& s, uint8_t& direction) {
     if (!Tested(i)) return true;
-    Flush();
     if (args_.SisuDrawMode == SisuDrawTurnTest) {
+        Flush();
         Result |= DrawSisuTenkanMarks(args_.Canvas, i, y, x_, sellLevel, buyLevel, s, direction);
     } else if (args_.SisuDrawMode == SisuDrawLevelTest) {
         Result |= SisuLevelTest(v);

@@ -144,11 +144,11 @@ bool CalcSisuVR(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n, TS
     const int32_t j = VrWarmUpBar(work.Rec, args.SisuDrawMode, args.StartDno, n);
     if (j < 0) return false;
     float* const v = out.Value;
-    const bool r = RunVrWindow<false>(args, work, n, j + 1, end, j + 1,
-                                      [v](int32_t i, double up, double total) {
-                                          const float ratio = static_cast<float>(100.0 * up / total);
-                                          v[i] = up != 0.0 && total != 0.0 ? ratio : 0.0f;
-                                      });
+    auto store = [v](int32_t i, double up, double total) {
+        const float ratio = static_cast<float>(100.0 * up / total);
+        v[i] = up != 0.0 && total != 0.0 ? ratio : 0.0f;
+    };
+    const bool r = RunVrWindow<false>(args, work, n, j + 1, end, j + 1, store);
     if (rescaled != nullptr) *rescaled = r;
     return true;
 }
@@ -161,11 +161,11 @@ bool CalcSisuWVR(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n, T
     const int32_t end = static_cast<int32_t>(CheckedIndex(args.EndDno, 0, SisuSeriesLast));
     const int32_t j0 = n + 1;
     float* const v = out.Value;
-    const bool r = RunVrWindow<true>(args, work, n, n + 2, end, j0 + 1,
-                                     [v](int32_t i, double up, double total) {
-                                         if (total == 0.0) throw EDivByZero();
-                                         v[i] = RoundedSingle(static_cast<float>(100.0 * up / total));
-                                     });
+    auto store = [v](int32_t i, double up, double total) {
+        if (total == 0.0) throw EDivByZero();
+        v[i] = RoundedSingle(static_cast<float>(100.0 * up / total));
+    };
+    const bool r = RunVrWindow<true>(args, work, n, n + 2, end, j0 + 1, store);
     if (rescaled != nullptr) *rescaled = r;
     return true;
 }

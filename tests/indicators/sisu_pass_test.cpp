@@ -158,8 +158,8 @@ TEST_F(SisuPass, BatchedSegmentsDrawTheSamePixelsAsOneByOne) {
 }
 
 // The panes that queue their segments (P/V, VR, WVR, psychological line, relative
-// average) draw the same image as with each segment drawn at once, with and without the
-// turn marks drawn between the segments.
+// average) draw the same image as with each segment drawn at once, at pen widths 1 and 2
+// and with the turn marks drawn between the segments.
 TEST_F(SisuPass, PanesDrawTheSameImageWithTheirSegmentsQueued) {
     constexpr int32_t kBars = 380;
     std::mt19937 random(11);
@@ -184,12 +184,12 @@ TEST_F(SisuPass, PanesDrawTheSameImageWithTheirSegmentsQueued) {
     t.KabukaIdoPeriod1 = 25;
     MainState.mnKabukaido = true;
     Settings.ChartKind = 0;
-    Settings.SisuLineWidth = "222222";
     SisuStepPixels = 20.0f;
     for (const int32_t kind : {1, 3, 4, 5, 14}) {
-        for (const bool marks : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "kind " << kind << (marks ? ", marks" : ""));
-            Settings.SisuTenkanFlag = marks;
+        for (const int32_t mode : {0, 1, 2}) {  // one-pixel pen, wide pen, turn marks
+            SCOPED_TRACE(testing::Message() << "kind " << kind << ", mode " << mode);
+            Settings.SisuLineWidth = mode == 0 ? "111111" : "222222";
+            Settings.SisuTenkanFlag = mode == 2;
             QImage images[2];
             for (const bool batched : {true, false}) {
                 SetSisuSegmentBatching(batched);
