@@ -157,6 +157,35 @@ TEST_F(SisuPass, BatchedSegmentsDrawTheSamePixelsAsOneByOne) {
     }
 }
 
+// A one-pixel segment one column wide is drawn as upright runs: every rise and fall the
+// pane can hold, from rows at the image's edges and next to them, gives the pixels of the
+// line Qt draws.
+TEST_F(SisuPass, OneColumnStepsGiveTheLinesPixels) {
+    TSisuPaneArgs args = Args(SisuDrawChart, 1, 20);
+    Settings.SisuLineWidth = "111111";
+    for (int32_t first = -400; first <= 400; first += 200) {
+        SCOPED_TRACE(first);
+        QImage images[2];
+        for (const bool batched : {true, false}) {
+            SetSisuSegmentBatching(batched);
+            TCanvas& c = MainState.SisuBox.Canvas();
+            c.Brush.Color = kPaneBack;
+            c.FillRect(TRect{0, 0, 400, 400});
+            TSisuPass pass(args, 0);
+            pass.BatchSegments();
+            for (int32_t k = 0; k < 200; ++k) {
+                const int32_t dy = first + k;
+                const int32_t y = dy >= 0 ? k % 3 : 399 - k % 3;  // some ends leave the image
+                pass.Segment(RGB(0, 200, 0), {2 * k, y}, {2 * k + 1, y + dy});
+            }
+            pass.Flush();
+            images[batched ? 0 : 1] = MainState.SisuBox.Image().copy();
+        }
+        SetSisuSegmentBatching(true);
+        EXPECT_TRUE(images[0] == images[1]);
+    }
+}
+
 // The panes that queue their segments (P/V, VR, WVR, psychological line, relative
 // average) draw the same image as with each segment drawn at once, at pen widths 1 and 2
 // and with the turn marks drawn between the segments.
