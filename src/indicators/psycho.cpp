@@ -13,20 +13,18 @@
 
 namespace {
 
-// Counts, over the last n bars, the bars that pass `up`, sliding from bar to bar.
+// Counts, over the last n bars, the bars that pass `up`, sliding from bar to bar: the
+// window is counted once at the first bar after n, then each bar adds its own result and
+// takes off the one n bars before.
 template <typename Up, typename Store>
 void CountWindow(int32_t from, int32_t end, int32_t n, Up up, Store store) {
+    const int32_t first = std::max(from, n + 1);
+    if (first > end) return;
     int32_t count = 0;
-    int32_t counted = 0;  // bars of the window summed so far: from max(1, i - n + 1)
-    for (int32_t i = from; i <= end; ++i) {
-        if (i <= n) continue;
-        if (counted == 0) {
-            for (int32_t j = i - n + 1; j <= i; ++j) count += up(j);
-            counted = i;
-        } else {
-            for (int32_t j = counted + 1; j <= i; ++j) count += up(j) - up(j - n);
-            counted = i;
-        }
+    for (int32_t j = first - n + 1; j <= first; ++j) count += up(j);
+    store(first, count);
+    for (int32_t i = first + 1; i <= end; ++i) {
+        count += up(i) - up(i - n);
         store(i, count);
     }
 }
@@ -99,6 +97,7 @@ template <typename Row, typename Sum>
 int32_t PlotPsycho(const TSisuPaneArgs& args, int32_t base, int32_t from, int32_t firstX,
                    uint8_t direction, TSisuSeries& s, Row row, Sum sum) {
     TSisuPass pass(args, firstX);
+    pass.BatchSegments();
     const float sell = SisuSellLevel(kPsychoKind);
     const float buy = SisuBuyLevel(kPsychoKind);
     const TColor colour = SisuLineColor(args.PaneNo, 1);
@@ -113,8 +112,10 @@ int32_t PlotPsycho(const TSisuPaneArgs& args, int32_t base, int32_t from, int32_
         }
         if (pass.Drawing() && TSisuPass::Shown(i) && prev.X != 0) {
             pass.Segment(colour, prev, {x, y});
-            if (Settings.SisuTenkanFlag)
+            if (Settings.SisuTenkanFlag) {
+                pass.Flush();
                 DrawSisuTenkanMarks(args.Canvas, i, y, x, sell, buy, s, direction);
+            }
         }
         AddSisuSum(kPsychoKind, args.SisuDrawMode, i, sum(i));
         prev = {x, y};

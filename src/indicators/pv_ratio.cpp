@@ -74,8 +74,14 @@ TPvRatioRange CalcSisuPvRatio(const TSisuPaneArgs& args, TKabukaDataBlock& work,
     float last = c[j].Dekidaka;
     for (int32_t i = j + 1; i <= end; ++i) {
         const bool rescale = i > 1 && !MainState.mnHeikatuKenri && !c[i - 1].KenriDate.Empty();
-        if (rescale) ApplySisuKenri(args.IssueIndex, i, n, work, j + 1);
-        if (c[i].Dekidaka == 0.0f) c[i].Dekidaka = last;
+        if (rescale) {
+            range.CopyChanged = true;
+            ApplySisuKenri(args.IssueIndex, i, n, work, j + 1);
+        }
+        if (c[i].Dekidaka == 0.0f) {
+            range.CopyChanged = true;
+            c[i].Dekidaka = last;
+        }
         if (rescale || start < 0) {
             start = windowAfresh(i);
         } else {
@@ -141,6 +147,7 @@ void PlotPvLine(const TSisuPaneArgs& args, TSisuWorkRun& run, int32_t line, int3
                 int32_t firstValue, int32_t firstX, float q, TSisuSeries& out, bool& ended) {
     const int32_t d = SisuDotWidth();
     TSisuPass pass(args, firstX);
+    pass.BatchSegments();
     const float sell = SisuSellLevel(kPvKind, 10.0f);
     const float buy = SisuBuyLevel(kPvKind, 10.0f);
     const TColor colour = SisuLineColor(args.PaneNo, line);
@@ -158,8 +165,10 @@ void PlotPvLine(const TSisuPaneArgs& args, TSisuWorkRun& run, int32_t line, int3
             }
             if (pass.Drawing() && TSisuPass::Shown(i) && x > d && prev.X != 0) {
                 pass.Segment(colour, prev, {x, y});
-                if (Settings.SisuTenkanFlag)
+                if (Settings.SisuTenkanFlag) {
+                    pass.Flush();
                     DrawSisuTenkanMarks(args.Canvas, i, y, x, sell, buy, out, direction);
+                }
             }
             AddSisuSum(kPvKind, args.SisuDrawMode, i, 2.0f * v);
             prev = {x, y};
@@ -191,15 +200,18 @@ int32_t DispSisuPvRatio(const TSisuPaneArgs& args) {
     return RunSisuWork(args, "ＰＶの計算エラー：", [&](TSisuWorkRun& run) {
         const int32_t d = SisuDotWidth();
         const int32_t left = MainState.SisuRect.Left;
+        bool changed = false;  // the copy no longer holds the caller's bars
         for (const TRun& r : runs) {
             if (r.Period <= 0) continue;
             if (r.Series == nullptr) throw EQuelbaFault(TFaultClass::Other, "no result series");
-            run.Copy.Refresh();
+            if (changed) run.Copy.Refresh();
+            changed = true;  // until the calculation says otherwise
             bool ended = false;
             try {
                 if (!developer) {
                     const TPvRatioRange range =
                         CalcSisuPvRatio(args, run.Work, r.Period, *r.Series);
+                    changed = range.CopyChanged;
                     if (range.WarmUpEnd < 0) continue;
                     PlotPvLine(args, run, r.Line, range.WarmUpEnd + 1,
                                range.FirstValue < 0 ? MaxBarCount + 1 : range.FirstValue,

@@ -11,6 +11,7 @@
 struct TPvRatioRange {
     int32_t WarmUpEnd = -1;   // last bar of the cumulative warm-up (-1: nothing computed)
     int32_t FirstValue = -1;  // first bar after it whose window is complete (-1: none)
+    bool CopyChanged = false;  // a volume filled in or a rescale: the copy needs a refresh
 };
 
 // The line of period n into out (cleared first) from the working copy: a cumulative

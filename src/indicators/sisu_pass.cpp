@@ -11,11 +11,25 @@ int32_t SisuPassFirstX(int32_t left) {
     return CheckedSub(left, SafeRound(static_cast<float>(SisuBoxShiftX) * MainState.ScaleX));
 }
 
+namespace {
+bool SegmentBatching = true;
+}
+
+void SetSisuSegmentBatching(bool on) { SegmentBatching = on; }
+
 TSisuPass::TSisuPass(const TSisuPaneArgs& args, int32_t firstX)
     : args_(args),
       drawing_(args.SisuDrawMode == SisuDrawChart && args.Canvas != nullptr),
       penWidth_(drawing_ ? SisuLineWidth(args.PaneNo) : 1),
       x_(firstX) {}
+
+TSisuPass::~TSisuPass() {
+    try {
+        Flush();
+    } catch (...) {
+        // A pass that ends on a fault keeps what it drew.
+    }
+}
 
 void TSisuPass::Advance(int32_t i) {
     if (i >= Settings.RangeStartDno) x_ = SisuStepX(x_, i);
@@ -35,6 +49,7 @@ bool TSisuPass::Test(int32_t i, float v, int32_t y, float sellLevel, float buyLe
                      const TSisuSeries& s, uint8_t& direction) {
     if (!Tested(i)) return true;
     if (args_.SisuDrawMode == SisuDrawTurnTest) {
+        Flush();
         Result |= DrawSisuTenkanMarks(args_.Canvas, i, y, x_, sellLevel, buyLevel, s, direction);
     } else if (args_.SisuDrawMode == SisuDrawLevelTest) {
         Result |= SisuLevelTest(v);
@@ -52,13 +67,71 @@ void TSisuPass::SetPen(TColor color) {
 
 void TSisuPass::Segment(TColor color, TPoint from, TPoint to) {
     if (!drawing_) return;
+    if (batching_) {
+        const TColor c = Settings.DispMode == 3 ? clBlack : color;
+        if (!batch_.empty() && c != batchColor_) Flush();
+        batchColor_ = c;
+        batch_.emplace_back(from, to);
+        return;
+    }
     SetPen(color);
     args_.Canvas->MoveTo(from.X, from.Y);
     args_.Canvas->LineTo(to.X, to.Y);
 }
 
+void TSisuPass::BatchSegments() { batching_ = drawing_ && SegmentBatching; }
+
+namespace {
+
+// The pixels of a one-pixel line from `from` to the next column, drawn as upright runs
+// (the canvas fills those without Qt's line set-up): at most one row apart, the start
+// pixel; falling, the first column from the start row down to the end row, end left out;
+// rising, the end pixel in the next column and the first column from the row above the
+// start up to the row below the end.
+void DrawColumnStep(TCanvas& c, TPoint from, TPoint to) {
+    const int64_t dy = int64_t(to.Y) - from.Y;
+    if (dy >= -1 && dy <= 1) {
+        c.MoveTo(from.X, from.Y);
+        c.LineTo(from.X, from.Y + 1);
+    } else if (dy > 0) {
+        c.MoveTo(from.X, from.Y);
+        c.LineTo(from.X, to.Y);
+    } else {
+        c.MoveTo(to.X, to.Y);
+        c.LineTo(to.X, to.Y + 1);
+        c.MoveTo(from.X, from.Y - 1);
+        c.LineTo(from.X, to.Y);
+    }
+}
+
+}  // namespace
+
+void TSisuPass::Flush() {
+    if (batch_.empty()) return;
+    SetPen(batchColor_);
+    TCanvas& c = *args_.Canvas;
+    if (penWidth_ > 1 || c.Pen.Mode != pmCopy || c.Image() == nullptr) {
+        c.Segments(batch_);
+        batch_.clear();
+        return;
+    }
+    const int64_t w = c.Width(), h = c.Height();
+    auto inside = [w, h](TPoint p) { return p.X >= 0 && p.X < w && p.Y >= 0 && p.Y < h; };
+    slanted_.clear();
+    for (const auto& [from, to] : batch_) {
+        if (int64_t(to.X) - from.X == 1 && inside(from) && inside(to))
+            DrawColumnStep(c, from, to);
+        else
+            slanted_.emplace_back(from, to);
+    }
+    if (!slanted_.empty()) c.Segments(slanted_);
+    c.MoveTo(batch_.back().second.X, batch_.back().second.Y);
+    batch_.clear();
+}
+
 void TSisuPass::Stick(TColor color, int32_t x, int32_t y) {
     if (!drawing_) return;
+    Flush();
     SetPen(color);
     args_.Canvas->MoveTo(x, args_.PaneY);
     args_.Canvas->LineTo(x, y);

@@ -26,18 +26,38 @@
 //         pass.Advance(i);
 //     }
 //     return pass.Result;
+//
+// A pane that calls BatchSegments() has its segments queued and drawn together, one batch
+// per run of segments in one colour (TCanvas::Segments: one pen set-up and one call into
+// Qt in place of one per bar). With a one-pixel pen on an image, a segment one column wide
+// (one dot per bar) is drawn as the upright runs of pixels the line gives there: the
+// segment's first column from its start row towards its end, and when it rises, the end
+// pixel in the next column, as Qt draws a rising line from its top end down. The pixels
+// are the same as drawn one by one, as long as the pane draws nothing else on the canvas
+// between two segments without calling Flush() first, and the canvas clips nothing. Sticks,
+// the turn test and the end of the pass flush.
 #include "indicators/sisu_pane.h"
 #include "state/sisu_series.h"
 #include "platform/canvas.h"
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 // left less round(SisuBoxShiftX x ScaleX) while the main window has no chart child window.
 int32_t SisuPassFirstX(int32_t left);
 
+// Whether BatchSegments() takes effect (on unless a test compares against the segments
+// drawn one by one).
+void SetSisuSegmentBatching(bool on);
+
 class TSisuPass {
 public:
     TSisuPass(const TSisuPaneArgs& args, int32_t firstX);
+    // Draws the segments still queued.
+    ~TSisuPass();
+    TSisuPass(const TSisuPass&) = delete;
+    TSisuPass& operator=(const TSisuPass&) = delete;
 
     int32_t X() const { return x_; }
     // After bar i: x steps on by the bar-width rule when i >= RangeStartDno.
@@ -61,6 +81,10 @@ public:
     void Segment(TColor color, TPoint from, TPoint to);
     // A stick from the zero row (PaneY) to (x, y).
     void Stick(TColor color, int32_t x, int32_t y);
+    // Queue the segments from here on (see above).
+    void BatchSegments();
+    // Draws the queued segments.
+    void Flush();
 
     int32_t Result = 0;  // uses 2 and 3: bits found so far
 
@@ -71,4 +95,8 @@ private:
     bool drawing_;
     int32_t penWidth_;
     int32_t x_;
+    bool batching_ = false;
+    TColor batchColor_ = 0;
+    std::vector<std::pair<TPoint, TPoint>> batch_;
+    std::vector<std::pair<TPoint, TPoint>> slanted_;
 };

@@ -32,7 +32,28 @@ void CalcSotaiIdoAverage(const TSisuPaneArgs& args, TKabukaDataBlock& work, int3
     // The whole copy is rescaled once, bar by bar, before any average.
     if (p < end) ApplySisuKenriCloses(args.IssueIndex, p + 1, end, work, p, p + 1);
     float* const a = average.Value;
-    if (kind == KabukaIdoSimple || kind == KabukaIdoRecent || kind == KabukaIdoWeighted) {
+    if ((kind == KabukaIdoSimple || kind == KabukaIdoRecent) && p + 1 <= end) {
+        // The window sum slides from bar to bar by the difference of the close coming in
+        // and the one going out (closes are Singles: differences and sums are exact).
+        const double count = p;
+        double sum = 0.0;
+        for (int32_t j = 2; j <= p + 1; ++j) sum += c[j].Close;
+        if (kind == KabukaIdoSimple) {
+            a[p + 1] = static_cast<float>(sum / count);
+            for (int32_t b = p + 2; b <= end; ++b) {
+                sum += double(c[b].Close) - c[b - p].Close;
+                a[b] = static_cast<float>(sum / count);
+            }
+        } else {
+            a[p + 1] = static_cast<float>((sum + c[p + 1].Close) / (count + 1.0));
+            for (int32_t b = p + 2; b <= end; ++b) {
+                sum += double(c[b].Close) - c[b - p].Close;
+                a[b] = static_cast<float>((sum + c[b].Close) / (count + 1.0));
+            }
+        }
+        return;
+    }
+    if (kind == KabukaIdoWeighted) {
         for (int32_t b = p + 1; b <= end; ++b) a[b] = WindowIdoValue(kind, c, c, b, p);
         return;
     }
@@ -64,15 +85,26 @@ bool CalcSotaiIdoIndex(const TSisuPaneArgs& args, int32_t p, const TSisuSeries& 
     const int32_t end = static_cast<int32_t>(CheckedIndex(args.EndDno, 0, SisuSeriesLast));
     const int32_t s = std::max(args.StartDno, 1);
     const int64_t l = std::max<int64_t>(int64_t(s) + p, int64_t(p) + 1);
-    float max = 0.0f;
-    float min = 2147483648.0f;
-    for (int64_t b = l + 1; b <= end; ++b) {
-        const float v = average.Value[b];
-        if (v > 0.0f) {
-            max = std::max(max, v);
-            min = std::min(min, v);
+    // Extremes of the positive averages: four running pairs, so that the comparisons
+    // need not wait on one another (no NaN or zero takes part, so the order is free).
+    float maxes[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    float mins[4] = {2147483648.0f, 2147483648.0f, 2147483648.0f, 2147483648.0f};
+    const float* const a = average.Value;
+    int64_t b = l + 1;
+    for (; b + 3 <= end; b += 4) {
+        for (int32_t k = 0; k < 4; ++k) {
+            const float v = a[b + k];
+            maxes[k] = std::max(maxes[k], v > 0.0f ? v : 0.0f);
+            mins[k] = std::min(mins[k], v > 0.0f ? v : 2147483648.0f);
         }
     }
+    for (; b <= end; ++b) {
+        const float v = a[b];
+        maxes[0] = std::max(maxes[0], v > 0.0f ? v : 0.0f);
+        mins[0] = std::min(mins[0], v > 0.0f ? v : 2147483648.0f);
+    }
+    const float max = std::max(std::max(maxes[0], maxes[1]), std::max(maxes[2], maxes[3]));
+    const float min = std::min(std::min(mins[0], mins[1]), std::min(mins[2], mins[3]));
     const double spread = double(max) - min;
     if (!(spread > 0.0)) return false;
     for (int32_t b = s; b <= end; ++b)
@@ -105,6 +137,7 @@ int32_t CalcSisuKabuSotaiIdo(int32_t issueIndex, int32_t p, int32_t kind, int32_
     args.IssueIndex = issueIndex;
     const int32_t d = SisuDotWidth();
     TSisuPass pass(args, SisuPassFirstX(MainState.SisuRect.Left + d));
+    pass.BatchSegments();
     const float k = MainState.ScalePen * SisuStepPixels / 12.5f / 2.0f;
     series.Clear();
     auto average = std::unique_ptr<TSisuSeries>(new TSisuSeries);
@@ -127,8 +160,10 @@ int32_t CalcSisuKabuSotaiIdo(int32_t issueIndex, int32_t p, int32_t kind, int32_
         }
         if (pass.Drawing() && TSisuPass::Shown(b) && prev.Y != 0) {
             pass.Segment(colour, prev, {x, y});
-            if (Settings.SisuTenkanFlag)
+            if (Settings.SisuTenkanFlag) {
+                pass.Flush();
                 DrawSisuTenkanMarks(canvas, b, y, x, sell, buy, series, direction);
+            }
         }
         AddSisuSum(kSotaiIdoKind, use, b, 2.0f * v);
         prev = {x, y};

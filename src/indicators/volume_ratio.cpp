@@ -11,6 +11,12 @@
 #include "platform/faults.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -23,53 +29,98 @@ bool VrKenri(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t i, int32
     return true;
 }
 
-// Volume and up volume of bar k against the bar before it, as the two ratios weigh them.
-struct TVrWeights {
-    double Up;  // VR: rising counts whole, unchanged half; WVR: rising +, all others -
-    double Total;
-};
-inline TVrWeights VrWeights(const TKabukaRec* c, int32_t k, bool wako) {
+// Up volume of bar k against the bar before it, as the two ratios weigh it: VR counts a
+// rise whole and an unchanged close half, WVR a rise + and all others -. The choice is
+// made on the bits (closes go up and down at random, so a branch would often be wrong).
+template <bool Wako>
+inline double UpWeight(const TKabukaRec* c, int32_t k) {
     const double v = c[k].Dekidaka;
-    const float now = c[k].Close;
-    const float before = c[k - 1].Close;
-    if (wako) return {now > before ? v : -v, v};
-    return {now > before ? v : now == before ? v / 2.0 : 0.0, v};
+    const uint64_t rise = 0 - uint64_t(c[k].Close > c[k - 1].Close);
+    uint64_t whole;
+    std::memcpy(&whole, &v, sizeof whole);
+    uint64_t bits;
+    if (Wako) {
+        bits = whole ^ (~rise & (uint64_t(1) << 63));  // -v flips the sign bit only
+    } else {
+        const double h = v / 2.0;
+        uint64_t half;
+        std::memcpy(&half, &h, sizeof half);
+        const uint64_t level = 0 - uint64_t(c[k].Close == c[k - 1].Close);
+        bits = (whole & rise) | (half & level);  // neither: +0
+    }
+    double w;
+    std::memcpy(&w, &bits, sizeof w);
+    return w;
 }
 
-// Window sums over bars i - n + 1..i, slid from bar to bar (volumes are Singles and
-// halves of Singles, so the sums are exact) and taken afresh after a rescale.
-class TVrWindow {
-public:
-    TVrWindow(const TKabukaRec* c, int32_t n, bool wako) : c_(c), n_(n), wako_(wako) {}
-    void Invalidate() { end_ = -1; }
-    void MoveTo(int32_t i) {
-        if (end_ < 0 || i - end_ > n_) {
-            up_ = total_ = 0.0;
-            for (int32_t k = std::max(i - n_ + 1, 1); k <= i; ++k) Add(k, 1.0);
-        } else {
-            for (int32_t k = end_ + 1; k <= i; ++k) {
-                Add(k, 1.0);
-                if (k - n_ >= 1) Add(k - n_, -1.0);
-            }
-        }
-        end_ = i;
-    }
-    double Up() const { return up_; }
-    double Total() const { return total_; }
+// SafeRound of a Single to a Single, without branches: the conversion rounds to nearest,
+// ties to even, as SafeRound does; 0 at or beyond +-2,147,483,647 and for NaN.
+inline float RoundedSingle(float x) {
+#if defined(__SSE2__)
+    const int32_t r = _mm_cvtsd_si32(_mm_set_sd(x));
+    return x > -2147483647.0f && x < 2147483647.0f ? static_cast<float>(r) : 0.0f;
+#else
+    return static_cast<float>(SafeRound(x));
+#endif
+}
 
-private:
-    void Add(int32_t k, double sign) {
-        const TVrWeights w = VrWeights(c_, k, wako_);
-        up_ += sign * w.Up;
-        total_ += sign * w.Total;
+// The window sums of bars i - n + 1..i (from bar 1 on) over the stretch from..to, which no
+// rescale cuts, handed to store(i, up, total) at each bar i >= n with volume. They are
+// taken afresh at the stretch's first such bar and after more than n bars without volume,
+// and otherwise slide bar by bar: bar k in, then bar k - n out (volumes are Singles and
+// halves of Singles, so the sums are exact). w keeps each bar's up volume for its way out.
+template <bool Wako, typename Store>
+void VrStretch(const TKabukaRec* c, double* w, int32_t n, int32_t from, int32_t to,
+               Store store) {
+    int32_t i = std::max(from, n);
+    while (i <= to && c[i].Dekidaka == 0.0f) ++i;
+    if (i > to) return;
+    double up = 0.0, total = 0.0;
+    auto afresh = [&](int32_t last) {
+        up = total = 0.0;
+        for (int32_t k = std::max(last - n + 1, 1); k <= last; ++k) {
+            up += w[k];
+            total += c[k].Dekidaka;
+        }
+    };
+    for (int32_t k = std::max(i - n + 1, 1); k <= i; ++k) w[k] = UpWeight<Wako>(c, k);
+    afresh(i);
+    store(i, up, total);
+    int32_t valued = i;
+    for (++i; i <= to; ++i) {
+        const double in = UpWeight<Wako>(c, i);
+        w[i] = in;
+        up += in;
+        total += c[i].Dekidaka;
+        if (i - n >= 1) {
+            up -= w[i - n];
+            total -= c[i - n].Dekidaka;
+        }
+        if (c[i].Dekidaka == 0.0f) continue;
+        if (i - valued > n) afresh(i);
+        valued = i;
+        store(i, up, total);
     }
-    const TKabukaRec* c_;
-    int32_t n_;
-    bool wako_;
-    int32_t end_ = -1;
-    double up_ = 0.0;
-    double total_ = 0.0;
-};
+}
+
+// The window over bars from..end: a bar carrying a rights-off date rescales the copy
+// first (VrKenri) and the sums start afresh there. Returns whether anything was rescaled.
+template <bool Wako, typename Store>
+bool RunVrWindow(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n, int32_t from,
+                 int32_t end, int32_t base, Store store) {
+    const TKabukaRec* const c = work.Rec;
+    std::vector<double>& weights = SisuScratchDoubles(0);
+    weights.resize(MaxBarCount + 1);
+    bool rescaled = false;
+    for (int32_t a = from; a <= end;) {
+        rescaled |= VrKenri(args, work, a, n, base);
+        int32_t b = a;
+        while (b < end && c[b + 1].KenriDate.Empty()) ++b;
+        VrStretch<Wako>(c, weights.data(), n, a, b, store);
+        a = b + 1;
+    }
+    return rescaled;
+}
 
 }  // namespace
 
@@ -84,39 +135,38 @@ int32_t VrWarmUpBar(const TKabukaRec* c, uint8_t use, int32_t startDno, int32_t 
     return -1;
 }
 
-bool CalcSisuVR(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n, TSisuSeries& out) {
+bool CalcSisuVR(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n, TSisuSeries& out,
+                bool* rescaled) {
+    if (rescaled != nullptr) *rescaled = false;
     out.Clear();
     if (n <= 0 || args.EndDno <= n) return false;
     const int32_t end = static_cast<int32_t>(CheckedIndex(args.EndDno, 0, SisuSeriesLast));
-    const TKabukaRec* const c = work.Rec;
-    const int32_t j = VrWarmUpBar(c, args.SisuDrawMode, args.StartDno, n);
+    const int32_t j = VrWarmUpBar(work.Rec, args.SisuDrawMode, args.StartDno, n);
     if (j < 0) return false;
-    TVrWindow window(c, n, false);
-    for (int32_t i = j + 1; i <= end; ++i) {
-        if (VrKenri(args, work, i, n, j + 1)) window.Invalidate();
-        if (i < n || c[i].Dekidaka == 0.0f) continue;
-        window.MoveTo(i);
-        if (window.Up() != 0.0 && window.Total() != 0.0)
-            out.Value[i] = static_cast<float>(100.0 * window.Up() / window.Total());
-    }
+    float* const v = out.Value;
+    auto store = [v](int32_t i, double up, double total) {
+        const float ratio = static_cast<float>(100.0 * up / total);
+        v[i] = up != 0.0 && total != 0.0 ? ratio : 0.0f;
+    };
+    const bool r = RunVrWindow<false>(args, work, n, j + 1, end, j + 1, store);
+    if (rescaled != nullptr) *rescaled = r;
     return true;
 }
 
-bool CalcSisuWVR(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n, TSisuSeries& out) {
+bool CalcSisuWVR(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n, TSisuSeries& out,
+                 bool* rescaled) {
+    if (rescaled != nullptr) *rescaled = false;
     out.Clear();
     if (n <= 0 || args.EndDno <= n || n + 1 >= MaxBarCount) return false;
     const int32_t end = static_cast<int32_t>(CheckedIndex(args.EndDno, 0, SisuSeriesLast));
-    const TKabukaRec* const c = work.Rec;
     const int32_t j0 = n + 1;
-    TVrWindow window(c, n, true);
-    for (int32_t i = n + 2; i <= end; ++i) {
-        if (VrKenri(args, work, i, n, j0 + 1)) window.Invalidate();
-        if (c[i].Dekidaka == 0.0f) continue;
-        window.MoveTo(i);
-        const double net = 100.0 * window.Up();
-        out.Value[i] =
-            static_cast<float>(SafeRound(static_cast<float>(CheckedFloatDiv(net, window.Total()))));
-    }
+    float* const v = out.Value;
+    auto store = [v](int32_t i, double up, double total) {
+        if (total == 0.0) throw EDivByZero();
+        v[i] = RoundedSingle(static_cast<float>(100.0 * up / total));
+    };
+    const bool r = RunVrWindow<true>(args, work, n, n + 2, end, j0 + 1, store);
+    if (rescaled != nullptr) *rescaled = r;
     return true;
 }
 
@@ -145,7 +195,9 @@ struct TVrPlot {
     uint8_t Direction = 0;
 
     TVrPlot(const TSisuPaneArgs& a, int32_t kind, int32_t line, int32_t firstX)
-        : Args(a), Pass(a, firstX), Kind(kind), Colour(SisuLineColor(a.PaneNo, line)) {}
+        : Args(a), Pass(a, firstX), Kind(kind), Colour(SisuLineColor(a.PaneNo, line)) {
+        Pass.BatchSegments();
+    }
 
     // False when the entry ends (use 3 at its bar).
     bool Plot(int32_t i, float v, int32_t y, const TSisuSeries& s, bool draw) {
@@ -154,8 +206,10 @@ struct TVrPlot {
         if (!Pass.Test(i, v, y, sell, buy, s, Direction)) return false;
         if (Pass.Drawing() && draw && HasPrev) {
             Pass.Segment(Colour, Prev, {Pass.X(), y});
-            if (Settings.SisuTenkanFlag)
+            if (Settings.SisuTenkanFlag) {
+                Pass.Flush();
                 DrawSisuTenkanMarks(Args.Canvas, i, y, Pass.X(), sell, buy, s, Direction);
+            }
         }
         Prev = {Pass.X(), y};
         HasPrev = true;
@@ -176,8 +230,8 @@ int32_t RunVolumeRatio(const TSisuPaneArgs& args, const char* periodMessage, con
     return RunSisuWork(args, prefix, [&](TSisuWorkRun& run) {
         for (int32_t k = 0; k < 3; ++k) {
             if (periods[k] <= 0) continue;
-            if (!line(run, periods[k], k + 1, RequiredSisuSeries(series[k]))) return;
-            run.Copy.Refresh();
+            // Each line starts from the caller's bars: line() tells whether it rescaled.
+            if (line(run, periods[k], k + 1, RequiredSisuSeries(series[k]))) run.Copy.Refresh();
         }
     });
 }
@@ -192,7 +246,8 @@ int32_t DispSisuVR(const TSisuPaneArgs& args) {
     return RunVolumeRatio(
         args, "ボリュームレシオの計算周期の指定がありません。", "ボリュームレシオの計算エラー：",
         [&](TSisuWorkRun& run, int32_t n, int32_t line, TSisuSeries& s) {
-            if (!CalcSisuVR(args, run.Work, n, s)) return true;
+            bool rescaled = false;
+            if (!CalcSisuVR(args, run.Work, n, s, &rescaled)) return rescaled;
             const TKabukaRec* const c = run.Work.Rec;
             const int32_t j = VrWarmUpBar(c, args.SisuDrawMode, args.StartDno, n);
             const int32_t d = SisuDotWidth();
@@ -207,13 +262,13 @@ int32_t DispSisuVR(const TSisuPaneArgs& args) {
                     if (!plot.Plot(i, v, y, s, shown)) {
                         run.Result |= plot.Pass.Result;
                         ClearSisuSeriesAfter(s, i);
-                        return true;  // this line ends at its tested bar
+                        return rescaled;  // this line ends at its tested bar
                     }
                 }
                 plot.Pass.Advance(i);
             }
             run.Result |= plot.Pass.Result;
-            return true;
+            return rescaled;
         });
 }
 
@@ -222,7 +277,8 @@ int32_t DispSisuWVR(const TSisuPaneArgs& args) {
     return RunVolumeRatio(
         args, "ﾜｺｰﾎﾞﾘｭｰﾑﾚｼｵの計算周期の指定がありません。", "ワコーボリュームレシオの計算エラー：",
         [&](TSisuWorkRun& run, int32_t n, int32_t line, TSisuSeries& s) {
-            if (!CalcSisuWVR(args, run.Work, n, s)) return true;
+            bool rescaled = false;
+            if (!CalcSisuWVR(args, run.Work, n, s, &rescaled)) return rescaled;
             const TKabukaRec* const c = run.Work.Rec;
             const int32_t j0 = n + 1;
             const int32_t b = args.StartDno > j0 ? args.StartDno : j0;
@@ -240,11 +296,11 @@ int32_t DispSisuWVR(const TSisuPaneArgs& args) {
                 if (!plot.Plot(i, s.Value[i], y, s, shown)) {
                     run.Result |= plot.Pass.Result;
                     ClearSisuSeriesAfter(s, i);
-                    return true;  // this line ends at its tested bar
+                    return rescaled;  // this line ends at its tested bar
                 }
                 plot.Pass.Advance(i);
             }
             run.Result |= plot.Pass.Result;
-            return true;
+            return rescaled;
         });
 }

@@ -14,10 +14,13 @@
 int32_t VrWarmUpBar(const TKabukaRec* bars, uint8_t use, int32_t startDno, int32_t n);
 
 // VR of period n into out (cleared first) from the working copy: bars from
-// VrWarmUpBar + 1 with volume and i >= n. False when nothing is computed.
-bool CalcSisuVR(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n, TSisuSeries& out);
+// VrWarmUpBar + 1 with volume and i >= n. False when nothing is computed. rescaled, when
+// given, is set to whether a rights-off rescaled the copy (which then needs a refresh).
+bool CalcSisuVR(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n, TSisuSeries& out,
+                bool* rescaled = nullptr);
 // Wako VR of period n into out (cleared first): bars from n + 2 with volume.
-bool CalcSisuWVR(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n, TSisuSeries& out);
+bool CalcSisuWVR(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n, TSisuSeries& out,
+                 bool* rescaled = nullptr);
 
 int32_t DispSisuVR(const TSisuPaneArgs& args);
 int32_t DispSisuWVR(const TSisuPaneArgs& args);

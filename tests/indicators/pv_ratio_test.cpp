@@ -2,8 +2,13 @@
 
 #include "indicators/sisu_kinds.h"
 #include "indicators/sisu_pane_env.h"
+#include "indicators/sisu_work_run.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
 
 namespace {
 
@@ -94,6 +99,55 @@ TEST_F(PvRatio, RowsFollowTheUpsideDownChart) {
     DispSisuPvRatio(PvArgs(SisuDrawChart, 120, 10, 0, 0));
     EXPECT_EQ(0, rowsWithLine(true));
     EXPECT_GT(rowsWithLine(false), 0);
+}
+
+
+// Random bars for the pane tests: 1..300 with a rights-off mark on bar 150 and holes in
+// the volumes.
+static void RandomBars(bool mark, bool holes) {
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> step(-9, 9), volume(1, 9000);
+    float close = 800.0f;
+    for (int32_t i = 1; i <= 300; ++i) {
+        TKabukaRec& b = KabukaData->Rec[i];
+        close = std::max(100.0f, close + step(random));
+        b.Date = "150301";
+        b.Open = b.High = b.Low = b.Close = close;
+        b.Dekidaka = holes && i % 17 == 0 ? 0.0f : float(volume(random));
+        b.KenriDate = "";
+    }
+    if (mark) KabukaData->Rec[150].KenriDate = "150301";
+    MainState.KenriList.Clear();
+    MainState.KenriList.Add("1301=20150301:1:30");
+    KabukaCount = 300;
+}
+
+// The pane computes its lines one after the other on one working copy, refreshed before a
+// line only when the line before it changed it (a rescale or a volume filled in): each line
+// must come out as from the caller's bars.
+TEST_F(PvRatio, EachLineOfThePaneComputesFromTheCallersBars) {
+    auto expected = std::make_unique<TSisuSeries>();
+    for (const bool mark : {true, false}) {
+        for (const bool holes : {true, false}) {
+            SCOPED_TRACE(testing::Message() << (mark ? "rights-off" : "none") << ", "
+                                            << (holes ? "holes" : "no holes"));
+            RandomBars(mark, holes);
+            TSisuPaneArgs a = PvArgs(SisuDrawMacroFill, 300, 10, 21, 5);
+            a.IssueIndex = kIssue;
+            DispSisuPvRatio(a);
+            const int32_t periods[3] = {10, 21, 5};
+            TSisuSeries* const series[3] = {a.Series1, a.Series2, a.Series3};
+            for (int32_t k = 0; k < 3; ++k) {
+                TSisuWorkCopy copy(*KabukaData);
+                const TPvRatioRange range = CalcSisuPvRatio(a, copy.Bars(), periods[k], *expected);
+                EXPECT_EQ(mark || holes, range.CopyChanged);
+                int32_t differ = 0;
+                for (int32_t i = 0; i <= 300; ++i)
+                    differ += expected->Value[i] != series[k]->Value[i];
+                EXPECT_EQ(0, differ) << "line " << k + 1;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -1,9 +1,15 @@
 #include "indicators/sotai_ido.h"
 
+#include "indicators/kabuka_ido.h"
 #include "indicators/sisu_kinds.h"
 #include "indicators/sisu_pane_env.h"
+#include "indicators/sisu_work_run.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
 
 namespace {
 
@@ -68,6 +74,49 @@ TEST_F(SotaiIdo, OverlayAndFirstAverageAreNeeded) {
     for (int x = 3; x < 200; ++x)
         for (int y = 208; y < 230; ++y) red = red || (Pixel(x, y) & 0xFF) > 150;
     EXPECT_TRUE(red);
+}
+
+// The simple and latest-twice averages slide their window sum from bar to bar; the plain
+// form sums each window afresh. Over a long random series with holes, ties, rescaled
+// fractional closes after a rights-off and a period well past the bench's 6, the Singles
+// must be the same.
+TEST_F(SotaiIdo, SlidingAveragesMatchWindowsSummedAfresh) {
+    constexpr int32_t kBars = 12000;
+    std::mt19937 random(20241216);
+    std::uniform_int_distribution<int> step(-12, 12);
+    float close = 1000.0f;
+    for (int32_t i = 1; i <= kBars; ++i) {
+        TKabukaRec& b = KabukaData->Rec[i];
+        close = std::max(50.0f, close + step(random));
+        b.Date = "150301";
+        b.Open = b.High = b.Low = close;
+        b.Close = i % 89 == 0 ? 0.0f : close;  // some holes
+    }
+    KabukaData->Rec[6000].KenriDate = "150301";
+    MainState.KenriList.Add("1301=20150301:1:30");  // closes before it become fractions
+    KabukaCount = kBars;
+    auto actual = std::make_unique<TSisuSeries>();
+    auto work = std::make_unique<TSisuWorkCopy>(*KabukaData);
+    for (const int32_t kind : {KabukaIdoSimple, KabukaIdoRecent}) {
+        for (const int32_t p : {1, 6, 75}) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << ", period " << p);
+            TSisuPaneArgs a = SotaiArgs(SisuDrawMacroFill, kBars);
+            a.IssueIndex = kIssue;
+            work->Refresh();
+            CalcSotaiIdoAverage(a, work->Bars(), p, kind, *actual);
+            // The rescaled copy, as the calculation saw it.
+            work->Refresh();
+            ApplySisuKenriCloses(a.IssueIndex, p + 1, kBars, work->Bars(), p, p + 1);
+            const TKabukaRec* c = work->Bars().Rec;
+            ASSERT_NE(KabukaData->Rec[100].Close, c[100].Close);
+            int32_t mismatches = 0;
+            for (int32_t b = 0; b <= kBars; ++b) {
+                const float expected = b > p ? WindowIdoValue(kind, c, c, b, p) : 0.0f;
+                mismatches += expected != (*actual)[b];
+            }
+            EXPECT_EQ(0, mismatches);
+        }
+    }
 }
 
 }  // namespace

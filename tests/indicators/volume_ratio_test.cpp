@@ -2,8 +2,13 @@
 
 #include "indicators/sisu_kinds.h"
 #include "indicators/sisu_pane_env.h"
+#include "indicators/sisu_work_run.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
 
 namespace {
 
@@ -93,6 +98,63 @@ TEST_F(VolumeRatio, ZeroVolumeGetsNoValueAndPeriodMessage) {
     for (int x = 3; x < 200; ++x)
         for (int y = 108; y < 130; ++y) red = red || (Pixel(x, y) & 0xFF) > 150;
     EXPECT_TRUE(red);
+}
+
+
+// Random bars for the pane tests: 1..300 with rights-off marks on bars 149 and 150.
+static void RandomBars(bool mark, bool holes) {
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> step(-9, 9), volume(1, 9000);
+    float close = 800.0f;
+    for (int32_t i = 1; i <= 300; ++i) {
+        TKabukaRec& b = KabukaData->Rec[i];
+        close = std::max(100.0f, close + step(random));
+        b.Date = "150301";
+        b.Open = b.High = b.Low = b.Close = close;
+        b.Dekidaka = holes && i % 17 == 0 ? 0.0f : float(volume(random));
+        b.KenriDate = "";
+    }
+    if (mark) {
+        // The ratios rescale on a marked bar that follows a marked bar.
+        KabukaData->Rec[149].KenriDate = "150301";
+        KabukaData->Rec[150].KenriDate = "150301";
+    }
+    MainState.KenriList.Clear();
+    MainState.KenriList.Add("1301=20150301:1:30");
+    KabukaCount = 300;
+}
+
+// The pane computes its lines one after the other on one working copy, refreshed after a
+// line only when that line rescaled it: each line must come out as from the caller's bars.
+TEST_F(VolumeRatio, EachLineOfThePaneComputesFromTheCallersBars) {
+    auto expected = std::make_unique<TSisuSeries>();
+    for (const bool mark : {true, false}) {
+        SCOPED_TRACE(mark ? "rights-off" : "none");
+        RandomBars(mark, false);
+        for (const int32_t kind : {3, 4}) {
+            TSisuPaneArgs a = SisuKindArgs(kind, 1, 300, SisuDrawMacroFill, nullptr);
+            a.IssueIndex = kIssue;
+            a.Period1 = 9;
+            a.Period2 = 26;
+            a.Period3 = 5;
+            CallSisuEntry(kind, a);
+            const int32_t periods[3] = {9, 26, 5};
+            TSisuSeries* const series[3] = {a.Series1, a.Series2, a.Series3};
+            for (int32_t k = 0; k < 3; ++k) {
+                TSisuWorkCopy copy(*KabukaData);
+                bool rescaled = false;
+                if (kind == 3)
+                    CalcSisuVR(a, copy.Bars(), periods[k], *expected, &rescaled);
+                else
+                    CalcSisuWVR(a, copy.Bars(), periods[k], *expected, &rescaled);
+                EXPECT_EQ(mark, rescaled);
+                int32_t differ = 0;
+                for (int32_t i = 0; i <= 300; ++i)
+                    differ += expected->Value[i] != series[k]->Value[i];
+                EXPECT_EQ(0, differ) << "kind " << kind << ", line " << k + 1;
+            }
+        }
+    }
 }
 
 }  // namespace
