@@ -85,13 +85,6 @@ void QuickSort(std::vector<TSlotCopy>& items, int64_t left, int64_t right,
     }
 }
 
-// Moves the present entries together, in their order, and drops every hole.
-void CloseHoles(TElementList& list) {
-    std::vector<std::pair<TVarPtr, bool>> entries = list.TakeAll();
-    for (size_t k = 0; k < entries.size(); ++k)
-        list.Put(static_cast<int64_t>(k), std::move(entries[k].first), entries[k].second);
-}
-
 int DefaultCompare(TVariable* a, TVariable* b) {
     if (!a || !b) return a == b ? 0 : (!a ? -1 : 1);
     try {
@@ -229,6 +222,9 @@ void BuiltinSort(TBaseBiML* sender, TArgs* args, TValue*) {
         if (!item.Borrowed) item.Var->Parent = array;
         list->Put(k < holesAt ? k : k + holes, item.Var, item.Borrowed);
     }
+    // The elements needed variables only while they were compared.
+    items.clear();
+    list->Compact();
 }
 
 void BuiltinGrep(TBaseBiML* sender, TArgs* args, TValue* result) {
@@ -258,7 +254,7 @@ void BuiltinGrep(TBaseBiML* sender, TArgs* args, TValue* result) {
             for (int32_t i = list->NextPresent(0); i >= 0; i = list->NextPresent(static_cast<int64_t>(i) + 1))
                 present.push_back(i);
             for (auto i = present.rbegin(); i != present.rend(); ++i) visit(*i);
-            if (!keepHoles && array->IsArray()) CloseHoles(*array->ElementList());
+            if (!keepHoles && array->IsArray()) array->ElementList()->CloseHoles();
         } else {
             for (int64_t i = static_cast<int64_t>(array->ArrayCount()) - 1; i >= 0; --i) visit(i);
         }
@@ -272,5 +268,6 @@ void BuiltinGrep(TBaseBiML* sender, TArgs* args, TValue* result) {
         throw;
     }
     run.Vars().Remove(name);
+    if (array->IsArray() && array->ElementList()) array->ElementList()->Compact();
     result->SetNumber(array->ArrayCount() + array->KeyCount());
 }
