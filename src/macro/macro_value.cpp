@@ -200,11 +200,8 @@ int32_t TElementList::NextPresent(int64_t from) const {
         auto it = FSparseSlots.lower_bound(static_cast<int32_t>(from));
         return it == FSparseSlots.end() ? -1 : it->first;
     }
-    for (int64_t i = from; i < FCount;) {
-        const auto& block = Block(static_cast<size_t>(i >> BlockShift));
-        for (size_t k = static_cast<size_t>(i & (BlockSize - 1)); k < block.size(); ++k, ++i)
-            if (!block[k].IsHole()) return static_cast<int32_t>(i);
-    }
+    for (int64_t i = from; i < FCount; ++i)
+        if (!DenseAt(i).IsHole()) return static_cast<int32_t>(i);
     return -1;
 }
 
@@ -238,26 +235,35 @@ double TElementList::NumberAt(int64_t index) {
     return x;
 }
 
+void TElementList::ClearDense() {
+    if (FHead != FInline) delete[] FHead;
+    FHead = FInline;
+    FHeadCapacity = InlineSlots;
+    for (TElementSlot& slot : FInline) slot.Reset();
+    FBlocks.clear();
+}
+
 void TElementList::ResizeDense(int64_t count) {
-    const size_t blocks = static_cast<size_t>((count + BlockSize - 1) >> BlockShift);
-    if (blocks == 0) {
+    if (count <= 0) {
         ClearDense();
         return;
     }
-    // Blocks below the last are full; the last grows geometrically up to a block. Only
-    // the old last block and new ones need filling.
-    const size_t fullBefore = FBlocks.size();  // blocks in use before, less one
-    FBlocks.resize(blocks - 1);
-    for (size_t b = fullBefore; b + 1 < blocks; ++b) {
-        std::vector<TElementSlot>& block = Block(b);
-        if (block.size() == static_cast<size_t>(BlockSize)) continue;
-        block.reserve(BlockSize);
-        block.resize(BlockSize);
+    const size_t blocks = static_cast<size_t>((count + BlockSize - 1) >> BlockShift);
+    if (blocks - 1 < FBlocks.size()) {
+        FBlocks.resize(blocks - 1);
+        return;
     }
-    std::vector<TElementSlot>& last = Block(blocks - 1);
-    const size_t size = static_cast<size_t>(count - static_cast<int64_t>(blocks - 1) * BlockSize);
-    if (size > last.capacity()) last.reserve(std::min<size_t>(BlockSize, std::max(size, 2 * last.capacity())));
-    last.resize(size);
+    // The head grows geometrically up to a block; blocks above it come whole.
+    const int64_t head = std::min<int64_t>(count, BlockSize);
+    if (head > FHeadCapacity) {
+        const int64_t capacity = std::min<int64_t>(BlockSize, std::max<int64_t>(head, 2 * int64_t{FHeadCapacity}));
+        auto grown = std::make_unique<TElementSlot[]>(static_cast<size_t>(capacity));
+        for (int32_t i = 0; i < FHeadCapacity; ++i) grown[i] = std::move(FHead[i]);
+        if (FHead != FInline) delete[] FHead;
+        FHead = grown.release();
+        FHeadCapacity = static_cast<int32_t>(capacity);
+    }
+    while (FBlocks.size() + 1 < blocks) FBlocks.push_back(std::make_unique<TElementSlot[]>(BlockSize));
 }
 
 void TElementList::MakeSparse() {
@@ -521,17 +527,30 @@ void TElementList::AdoptFrom(TElementList& source) {
     FLastAccess = -1;
     if (FPresent == 0 && FCount <= source.FCount) {
         // Nothing here to keep: the source's slots move over whole.
-        std::swap(FHead, source.FHead);
-        std::swap(FBlocks, source.FBlocks);
-        std::swap(FSparseSlots, source.FSparseSlots);
-        std::swap(FSparse, source.FSparse);
-        std::swap(FCount, source.FCount);
-        std::swap(FPresent, source.FPresent);
+        ClearDense();
+        FSparseSlots.clear();
+        if (source.FHead != source.FInline) {
+            FHead = source.FHead;
+            FHeadCapacity = source.FHeadCapacity;
+            source.FHead = source.FInline;
+            source.FHeadCapacity = InlineSlots;
+        } else {
+            for (int32_t i = 0; i < InlineSlots; ++i) FInline[i] = std::move(source.FInline[i]);
+        }
+        FBlocks = std::move(source.FBlocks);
+        source.FBlocks.clear();
+        FSparseSlots = std::move(source.FSparseSlots);
+        source.FSparseSlots.clear();
+        FSparse = source.FSparse;
+        FCount = source.FCount;
+        FPresent = source.FPresent;
+        source.FSparse = false;
+        source.FCount = 0;
+        source.FPresent = 0;
         for (int32_t i = NextPresent(0); i >= 0; i = NextPresent(int64_t{i} + 1)) {
             TElementSlot& slot = *MutableSlot(i);
             if (TVariable* var = slot.Var(); var && !slot.Borrowed()) var->Parent = FOwner;
         }
-        source.TakeVariables([](TVarPtr&&, bool) {});  // what remains of this list's own storage
         return;
     }
     if (source.Count() > FCount) {

@@ -236,25 +236,24 @@ private:
     // Blocks of 64 KiB, small enough to come from the heap rather than fresh pages.
     static constexpr int BlockShift = 11;
     static constexpr int32_t BlockSize = 1 << BlockShift;
-    // Block 0 is FHead (so that a short list costs one allocation), block b > 0 is
-    // FBlocks[b - 1].
-    std::vector<TElementSlot>& Block(size_t b) { return b == 0 ? FHead : FBlocks[b - 1]; }
-    const std::vector<TElementSlot>& Block(size_t b) const { return b == 0 ? FHead : FBlocks[b - 1]; }
+    // Slots 0..BlockSize-1 are in FHead (at first the two in FInline, so that a short list
+    // such as an argument list costs no allocation), slots of block b > 0 in
+    // FBlocks[b - 1]. Every slot held at or above FCount is a hole, so growing within
+    // what is held costs nothing.
     TElementSlot& DenseAt(int64_t index) {
-        if (index < BlockSize) return FHead[static_cast<size_t>(index)];
-        return FBlocks[static_cast<size_t>((index >> BlockShift) - 1)][static_cast<size_t>(index & (BlockSize - 1))];
+        if (index < BlockSize) return FHead[index];
+        return FBlocks[static_cast<size_t>((index >> BlockShift) - 1)][index & (BlockSize - 1)];
     }
     const TElementSlot& DenseAt(int64_t index) const {
         return const_cast<TElementList*>(this)->DenseAt(index);
     }
-    void ClearDense() {
-        std::vector<TElementSlot>().swap(FHead);
-        std::vector<std::vector<TElementSlot>>().swap(FBlocks);
-    }
+    // Drops all dense storage; what it holds must be holes or scalars in place.
+    void ClearDense();
+    // Holds at least count slots (count above FCount), or lets go of the blocks above count.
+    void ResizeDense(int64_t count);
     TElementSlot* MutableSlot(int64_t index);
     // The slot at index, extending the list (and creating a sparse entry) as needed.
     TElementSlot& SlotForWrite(int64_t index);
-    void ResizeDense(int64_t count);
     void GrowTo(int64_t count);
     // Grows to at least count entries, dense.
     void GrowDenseTo(int64_t count);
@@ -262,10 +261,13 @@ private:
     // Calls visit(index, slot) for every slot of a dense list, in order.
     template <class TVisit>
     void ForEachDense(TVisit&& visit) {
-        int64_t index = 0;
-        for (TElementSlot& slot : FHead) visit(index++, slot);
-        for (auto& block : FBlocks)
-            for (TElementSlot& slot : block) visit(index++, slot);
+        const int64_t head = FCount < BlockSize ? FCount : BlockSize;
+        for (int64_t i = 0; i < head; ++i) visit(i, FHead[i]);
+        for (int64_t i = BlockSize; i < FCount; i += BlockSize) {
+            TElementSlot* block = FBlocks[static_cast<size_t>((i >> BlockShift) - 1)].get();
+            const int64_t n = FCount - i < BlockSize ? FCount - i : BlockSize;
+            for (int64_t k = 0; k < n; ++k) visit(i + k, block[k]);
+        }
     }
     void MakeSparse();
     void MakeDense();
@@ -281,8 +283,11 @@ private:
     int32_t FPresent = 0;
     int32_t FLastAccess = -1;  // where the previous Access's variable sits, or -1
     bool FSparse = false;
-    std::vector<TElementSlot> FHead;                 // FCount slots in all while dense
-    std::vector<std::vector<TElementSlot>> FBlocks;
+    static constexpr int32_t InlineSlots = 2;
+    TElementSlot FInline[InlineSlots];
+    TElementSlot* FHead = FInline;
+    int32_t FHeadCapacity = InlineSlots;
+    std::vector<std::unique_ptr<TElementSlot[]>> FBlocks;
     std::map<int32_t, TElementSlot> FSparseSlots;    // present slots only while sparse
 };
 
