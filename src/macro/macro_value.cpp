@@ -154,7 +154,8 @@ void PutInPlace(TElementSlot& slot) {
 TElementList::TElementList(TVariable* owner) : FOwner(owner) {}
 
 TElementList::~TElementList() {
-    TakeVariables([](TVarPtr&& var, bool borrowed) { Detach(var.get(), borrowed); });
+    // A list already emptied (as FreeLists leaves it) has nothing to let go of.
+    if (FCount != 0 || FHead != FInline) TakeVariables([](TVarPtr&& var, bool borrowed) { Detach(var.get(), borrowed); });
 }
 
 const TElementSlot* TElementList::Slot(int64_t index) const {
@@ -236,11 +237,14 @@ double TElementList::NumberAt(int64_t index) {
 }
 
 void TElementList::ClearDense() {
-    if (FHead != FInline) delete[] FHead;
-    FHead = FInline;
-    FHeadCapacity = InlineSlots;
-    for (TElementSlot& slot : FInline) slot.Reset();
-    FBlocks.clear();
+    if (FHead != FInline) {
+        delete[] FHead;
+        FHead = FInline;
+        FHeadCapacity = InlineSlots;
+    }
+    for (TElementSlot& slot : FInline)
+        if (!slot.IsHole()) slot.Reset();
+    if (!FBlocks.empty()) FBlocks.clear();
 }
 
 void TElementList::ResizeDense(int64_t count) {
