@@ -482,6 +482,34 @@ void TElementList::CloseHoles() {
     for (size_t k = 0; k < present.size(); ++k) DenseAt(static_cast<int64_t>(k)) = std::move(present[k]);
 }
 
+std::vector<TElementSlot> TElementList::TakeSlots() {
+    FLastAccess = -1;
+    std::vector<TElementSlot> taken;
+    if (FSparse) {
+        taken.reserve(FSparseSlots.size());
+        for (auto& entry : FSparseSlots) taken.push_back(std::move(entry.second));
+    } else {
+        taken.reserve(static_cast<size_t>(FCount));
+        ForEachDense([&taken](int64_t, TElementSlot& slot) { taken.push_back(std::move(slot)); });
+    }
+    FSparseSlots.clear();
+    ClearDense();
+    FSparse = false;
+    FCount = 0;
+    FPresent = 0;
+    return taken;
+}
+
+void TElementList::PutSlot(int64_t index, TElementSlot&& slot) {
+    if (slot.IsHole() || index < 0 || index > MaxElementIndex) return;
+    TElementSlot& to = SlotForWrite(index);
+    Vacate(to);
+    to = std::move(slot);
+    if (TVariable* var = to.Var(); var && !to.Borrowed()) var->Parent = FOwner;
+    ++FPresent;
+    DenseAfterAdd();
+}
+
 void TElementList::Compact() {
     FLastAccess = -1;
     if (FSparse) {

@@ -198,6 +198,12 @@ public:
     void Delete(int64_t index);
     // Moves the present entries together, in their order, and drops every hole.
     void CloseHoles();
+    // Empties the list and hands over its slots in order: all of a dense list, holes
+    // included, or the present ones of a sparse list.
+    std::vector<TElementSlot> TakeSlots();
+    // Puts a present slot (one that TakeSlots gave) at index, extending the list as needed;
+    // an element variable's parent becomes this list's owner.
+    void PutSlot(int64_t index, TElementSlot&& slot);
     // Puts every element variable that nothing else holds back in place.
     void Compact();
     // Empties the list, handing each element variable with its borrowed flag to take
