@@ -1,7 +1,6 @@
 #include "macro/builtins_array.h"
 
 #include <algorithm>
-#include <functional>
 #include <utility>
 #include <vector>
 

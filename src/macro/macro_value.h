@@ -65,7 +65,8 @@ public:
     TVariable* Var() const { return IsVar() ? VarRef().get() : nullptr; }
     const TVarPtr& SharedVar() const { return VarRef(); }  // IsVar() only
 
-    // In-place scalars only.
+    // In-place scalars only: Kind and Valid as TValue has them (declared below, hence the
+    // plain numbers here: kind 1 a number, valid bit 2 the number).
     uint8_t Kind() const { return FKind; }
     uint8_t Valid() const { return FValid; }
     double Number() const { return FNumber; }
