@@ -41,6 +41,15 @@ void BM_PriceBarLoop(benchmark::State& state) {
                   15);
 }
 
+// The same loop with a plain variable in place of the built-ins: what the interpreter and
+// the exchange around the run cost by themselves.
+void BM_PriceBarLoopBare(benchmark::State& state) {
+    RunChartMacro(state,
+                  "var s = 0; begin for Dno := 1 to " + std::to_string(MaxBarCount) +
+                      " do s := s + Dno + Dno + Dno end",
+                  15);
+}
+
 // The exchange before a run alone, timed inside the hook of an empty macro's run.
 double InitSeconds = 0;
 void TimedInit(TBaseBiML* sender, TArgs*, TValue*) {
@@ -66,6 +75,7 @@ void BM_ExchangeInit(benchmark::State& state) {
 }
 
 BENCHMARK(BM_PriceBarLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PriceBarLoopBare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExchangeInit)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

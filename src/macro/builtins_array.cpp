@@ -1,7 +1,6 @@
 #include "macro/builtins_array.h"
 
 #include <algorithm>
-#include <functional>
 #include <utility>
 #include <vector>
 
@@ -9,6 +8,7 @@
 #include "macro/builtins_nested_run.h"
 #include "macro/macro_args.h"
 #include "macro/macro_errors.h"
+#include "macro/macro_text.h"
 #include "macro/macro_variables.h"
 
 namespace {
@@ -53,16 +53,16 @@ struct TSlotCopy {
 // Quicksort of items[0..n-1]: pivot the middle element, scan from both ends, swap,
 // recurse on the smaller part. A comparison so inconsistent that a scan would leave the
 // part fails instead of reading outside it.
-void QuickSort(std::vector<TSlotCopy>& items, int64_t left, int64_t right,
-               const std::function<int(TVariable*, TVariable*)>& compare, TArgs* args) {
+template <class TItem, class TCompare>
+void QuickSort(std::vector<TItem>& items, int64_t left, int64_t right, const TCompare& compare, TArgs* args) {
     while (left < right) {
         int64_t i = left;
         int64_t j = right;
         int64_t p = left + (right - left) / 2;
         do {
-            while (compare(items[static_cast<size_t>(i)].Var.get(), items[static_cast<size_t>(p)].Var.get()) < 0)
+            while (compare(items[static_cast<size_t>(i)], items[static_cast<size_t>(p)]) < 0)
                 if (++i > right) RaiseExecError(nullptr, WithName(BadComparisonText, args));
-            while (compare(items[static_cast<size_t>(j)].Var.get(), items[static_cast<size_t>(p)].Var.get()) > 0)
+            while (compare(items[static_cast<size_t>(j)], items[static_cast<size_t>(p)]) > 0)
                 if (--j < left) RaiseExecError(nullptr, WithName(BadComparisonText, args));
             if (i <= j) {
                 std::swap(items[static_cast<size_t>(i)], items[static_cast<size_t>(j)]);
@@ -85,24 +85,63 @@ void QuickSort(std::vector<TSlotCopy>& items, int64_t left, int64_t right,
     }
 }
 
-// Moves the present entries together, in their order, and drops every hole.
-void CloseHoles(TElementList& list) {
-    std::vector<std::pair<TVarPtr, bool>> entries = list.TakeAll();
-    for (size_t k = 0; k < entries.size(); ++k)
-        list.Put(static_cast<int64_t>(k), std::move(entries[k].first), entries[k].second);
+// An element slot read as its variable reads: kind, text and number.
+uint8_t KindOf(const TElementSlot& slot) { return slot.IsVar() ? slot.Var()->Kind : slot.Kind(); }
+std::string TextOf(const TElementSlot& slot) {
+    if (TVariable* var = slot.Var()) return var->AsString();
+    if (slot.Valid() & TValue::ValidText) return std::string(slot.Text());
+    if (slot.Valid() & TValue::ValidNumber) return FloatToGeneralText(slot.Number());
+    return std::string();
+}
+// Texts are compared as texts, so a slot in place that is read as a number is a number
+// or undefined.
+double NumberOf(const TElementSlot& slot) {
+    if (TVariable* var = slot.Var()) return var->AsNumber();
+    return (slot.Valid() & TValue::ValidNumber) ? slot.Number() : 0.0;
 }
 
-int DefaultCompare(TVariable* a, TVariable* b) {
-    if (!a || !b) return a == b ? 0 : (!a ? -1 : 1);
+// The sort order without a comparison: a missing element is smaller than any other, texts
+// compare as texts, anything else by number.
+int DefaultCompare(const TElementSlot& a, const TElementSlot& b) {
+    if (a.IsHole() || b.IsHole()) return a.IsHole() == b.IsHole() ? 0 : (a.IsHole() ? -1 : 1);
     try {
-        if (a->Kind == TValue::vkText || b->Kind == TValue::vkText)
-            return LocaleCompareTexts(a->AsString(), b->AsString());
-        const double x = a->AsNumber();
-        const double y = b->AsNumber();
+        if (KindOf(a) == TValue::vkText || KindOf(b) == TValue::vkText)
+            return LocaleCompareTexts(TextOf(a), TextOf(b));
+        const double x = NumberOf(a);
+        const double y = NumberOf(b);
         return x < y ? -1 : (x > y ? 1 : 0);
     } catch (const EExecError&) {
         return 0;
     }
+}
+
+// Sorts the array's slots as they are, elements in place included, so that a long array
+// needs no variable per element. When the sort fails the order stays as it was.
+void SortInPlace(TVariable* array, TArgs* args) {
+    struct TItem {
+        TElementSlot Slot;
+        int32_t Index = 0;  // where it was
+    };
+    TElementList* list = array->ElementList();
+    const int32_t count = list->Count();
+    std::vector<TElementSlot> taken = list->TakeSlots();
+    const int64_t holes = count - static_cast<int64_t>(taken.size());  // of a sparse list: placed first
+    std::vector<TItem> items(taken.size());
+    for (size_t k = 0; k < taken.size(); ++k) items[k] = TItem{std::move(taken[k]), static_cast<int32_t>(k)};
+    taken.clear();
+    auto compare = [](const TItem& a, const TItem& b) { return DefaultCompare(a.Slot, b.Slot); };
+    try {
+        QuickSort(items, 0, static_cast<int64_t>(items.size()) - 1, compare, args);
+    } catch (...) {
+        std::sort(items.begin(), items.end(), [](const TItem& a, const TItem& b) { return a.Index < b.Index; });
+        list->SetCount(count);
+        for (size_t k = 0; k < items.size(); ++k)
+            list->PutSlot(static_cast<int64_t>(k) + holes, std::move(items[k].Slot));
+        throw;
+    }
+    list->SetCount(count);
+    for (size_t k = 0; k < items.size(); ++k)
+        list->PutSlot(static_cast<int64_t>(k) + holes, std::move(items[k].Slot));
 }
 
 }  // namespace
@@ -172,6 +211,11 @@ void BuiltinSort(TBaseBiML* sender, TArgs* args, TValue*) {
     TVariable* array = BuiltinArg(args, 0);
     const int32_t count = array->ArrayCount();
     if (!array->IsArray() || count <= 0) return;
+    if (BuiltinArgCount(args) < 2) {
+        // A missing element counts as smaller than any other: the holes come first.
+        SortInPlace(array, args);
+        return;
+    }
 
     // The elements are held here while the comparison runs, whatever it does to the array.
     // A sparse array gives only its present elements: its holes are all alike, so they
@@ -192,10 +236,7 @@ void BuiltinSort(TBaseBiML* sender, TArgs* args, TValue*) {
     const int64_t holes = count - present;
     int64_t holesAt = 0;  // how many sorted elements come before the holes
 
-    if (BuiltinArgCount(args) < 2) {
-        // A missing element counts as smaller than any other: the holes come first.
-        QuickSort(items, 0, present - 1, DefaultCompare, args);
-    } else {
+    {
         TNestedRun run(sender, args, BuiltinText(args, 1));
         const std::string first = run.OptionText(3) + "1";
         const std::string second = run.OptionText(3) + "2";
@@ -204,8 +245,9 @@ void BuiltinSort(TBaseBiML* sender, TArgs* args, TValue*) {
             Bind(run.Vars(), second, b);
             return static_cast<int>(std::max<int64_t>(-1, std::min<int64_t>(1, run.Run().AsInteger())));
         };
+        auto compareItems = [&compare](const TSlotCopy& a, const TSlotCopy& b) { return compare(a.Var.get(), b.Var.get()); };
         try {
-            QuickSort(items, 0, present - 1, compare, args);
+            QuickSort(items, 0, present - 1, compareItems, args);
             if (holes > 0)
                 while (holesAt < present && compare(nullptr, items[static_cast<size_t>(holesAt)].Var.get()) > 0)
                     ++holesAt;
@@ -229,6 +271,9 @@ void BuiltinSort(TBaseBiML* sender, TArgs* args, TValue*) {
         if (!item.Borrowed) item.Var->Parent = array;
         list->Put(k < holesAt ? k : k + holes, item.Var, item.Borrowed);
     }
+    // The elements needed variables only while they were compared.
+    items.clear();
+    list->Compact();
 }
 
 void BuiltinGrep(TBaseBiML* sender, TArgs* args, TValue* result) {
@@ -258,7 +303,7 @@ void BuiltinGrep(TBaseBiML* sender, TArgs* args, TValue* result) {
             for (int32_t i = list->NextPresent(0); i >= 0; i = list->NextPresent(static_cast<int64_t>(i) + 1))
                 present.push_back(i);
             for (auto i = present.rbegin(); i != present.rend(); ++i) visit(*i);
-            if (!keepHoles && array->IsArray()) CloseHoles(*array->ElementList());
+            if (!keepHoles && array->IsArray()) array->ElementList()->CloseHoles();
         } else {
             for (int64_t i = static_cast<int64_t>(array->ArrayCount()) - 1; i >= 0; --i) visit(i);
         }
@@ -272,5 +317,6 @@ void BuiltinGrep(TBaseBiML* sender, TArgs* args, TValue* result) {
         throw;
     }
     run.Vars().Remove(name);
+    if (array->IsArray() && array->ElementList()) array->ElementList()->Compact();
     result->SetNumber(array->ArrayCount() + array->KeyCount());
 }

@@ -1,7 +1,9 @@
 #include "macro/macro_value.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <typeinfo>
 
 #include "macro/macro_errors.h"
 #include "macro/macro_text.h"
@@ -36,36 +38,160 @@ void SetCurrentValueRules(const TValueRules* rules) { CurrentRules = rules ? rul
 const TValueRules* CurrentValueRules() { return CurrentRules; }
 
 // ---------------------------------------------------------------------------------------
-// TElementList
+// TElementSlot
 
-TElementList::TElementList() = default;
+static_assert(sizeof(TElementSlot) == 32, "a number element costs 32 bytes");
+static_assert(sizeof(TVarPtr) <= TElementSlot::ShortTextMax, "the handle fits the text bytes");
 
-TElementList::~TElementList() {
-    for (auto& entry : TakeAll()) Detach(entry.first.get(), entry.second);
+void TElementSlot::TakeFrom(TElementSlot& other) noexcept {
+    FState = other.FState;
+    FBorrowed = other.FBorrowed;
+    FKind = other.FKind;
+    FValid = other.FValid;
+    FLength = other.FLength;
+    FNumber = other.FNumber;
+    if (other.FState == sVar) {
+        new (FBytes) TVarPtr(std::move(other.VarRef()));
+        other.VarRef().~TVarPtr();
+    } else {
+        std::memcpy(FBytes, other.FBytes, FLength);
+    }
+    other.FState = sHole;
+    other.FBorrowed = false;
+    other.FKind = 0;
+    other.FValid = 0;
+    other.FLength = 0;
+    other.FNumber = 0;
 }
 
-int32_t TElementList::PresentCount() const { return FPresent; }
+void TElementSlot::SetVar(TVarPtr var, bool borrowed) {
+    Reset();
+    if (!var) return;
+    new (FBytes) TVarPtr(std::move(var));
+    FState = sVar;
+    FBorrowed = borrowed;
+}
 
-const TElementList::TSlot* TElementList::Slot(int64_t index) const {
+TVarPtr TElementSlot::TakeVar() {
+    TVarPtr var;
+    if (FState == sVar) var = std::move(VarRef());
+    Reset();
+    return var;
+}
+
+bool TElementSlot::SetScalar(const TValue& value) {
+    switch (value.Kind) {
+        case TValue::vkUndefined:
+            SetUndefined();
+            return true;
+        case TValue::vkNumber:
+            if (!(value.Valid & TValue::ValidNumber)) break;
+            SetNumber(value.Number);
+            return true;
+        case TValue::vkText:
+            if ((value.Valid & TValue::ValidText) && value.Text.size() <= ShortTextMax) {
+                Reset();
+                FState = sInline;
+                FKind = TValue::vkText;
+                FValid = value.Valid;
+                FNumber = (value.Valid & TValue::ValidNumber) ? value.Number : 0;
+                FLength = static_cast<uint8_t>(value.Text.size());
+                std::memcpy(FBytes, value.Text.data(), FLength);
+                return true;
+            }
+            break;
+        default:
+            break;
+    }
+    return false;
+}
+
+void TElementSlot::LoadInto(TValue& value) const {
+    value.Kind = FKind;
+    value.Valid = FValid;
+    value.Number = FNumber;
+    if (FValid & TValue::ValidText)
+        value.Text.assign(reinterpret_cast<const char*>(FBytes), FLength);
+    else
+        value.Text.clear();
+}
+
+void TElementSlot::CopyInline(const TElementSlot& source) {
+    Reset();
+    if (source.FState != sInline) return;
+    FState = sInline;
+    FKind = source.FKind;
+    FValid = source.FValid;
+    FNumber = source.FNumber;
+    FLength = source.FLength;
+    std::memcpy(FBytes, source.FBytes, FLength);
+}
+
+// ---------------------------------------------------------------------------------------
+// TElementList
+
+namespace {
+
+// An element variable that nothing but its list holds, plain and scalar: it can go back in
+// place without anyone noticing.
+bool CanGoInPlace(const TElementSlot& slot) {
+    if (!slot.IsVar() || slot.Borrowed()) return false;
+    const TVarPtr& var = slot.SharedVar();
+    if (var.use_count() != 1 || var->Watcher || var->StackPins != 0 || var->Parked) return false;
+    if (var->Elements || var->Keys || var->Kind == TValue::vkArray) return false;
+    if (var->Kind == TValue::vkText && var->Text.size() > TElementSlot::ShortTextMax) return false;
+    return typeid(*var) == typeid(TVariable);
+}
+
+void PutInPlace(TElementSlot& slot) {
+    TVarPtr var = slot.TakeVar();
+    var->Parent = nullptr;
+    slot.SetScalar(*var);
+}
+
+}  // namespace
+
+TElementList::TElementList(TVariable* owner) : FOwner(owner) {}
+
+TElementList::~TElementList() {
+    // A list already emptied (as FreeLists leaves it) has nothing to let go of.
+    if (FCount != 0 || FHead != FInline) TakeVariables([](TVarPtr&& var, bool borrowed) { Detach(var.get(), borrowed); });
+}
+
+const TElementSlot* TElementList::Slot(int64_t index) const {
     if (index < 0 || index >= FCount) return nullptr;
-    if (!FSparse) return &FDense[static_cast<size_t>(index)];
+    if (!FSparse) return &DenseAt(index);
     auto it = FSparseSlots.find(static_cast<int32_t>(index));
     return it == FSparseSlots.end() ? nullptr : &it->second;
 }
 
-TVariable* TElementList::Get(int64_t index) const {
-    const TSlot* slot = Slot(index);
-    return slot ? slot->Var.get() : nullptr;
+TElementSlot* TElementList::MutableSlot(int64_t index) {
+    return const_cast<TElementSlot*>(static_cast<const TElementList*>(this)->Slot(index));
 }
 
-TVarPtr TElementList::GetShared(int64_t index) const {
-    const TSlot* slot = Slot(index);
-    return slot ? slot->Var : nullptr;
+void TElementList::Materialize(TElementSlot& slot, TVarPtr var) {
+    if (slot.IsInline()) slot.LoadInto(*var);
+    var->Parent = FOwner;
+    slot.SetVar(std::move(var), false);
+}
+
+TVariable* TElementList::Get(int64_t index) {
+    TElementSlot* slot = MutableSlot(index);
+    if (!slot || slot->IsHole()) return nullptr;
+    // A pointer handed out here may be kept across a later Access.
+    if (index == FLastAccess) FLastAccess = -1;
+    if (!slot->IsVar()) Materialize(*slot, NewVariable(FOwner));
+    return slot->Var();
+}
+
+TVarPtr TElementList::GetShared(int64_t index) {
+    TVariable* var = Get(index);
+    return var ? MutableSlot(index)->SharedVar() : nullptr;
 }
 
 bool TElementList::IsBorrowed(int64_t index) const {
-    const TSlot* slot = Slot(index);
-    return slot && slot->Var && slot->Borrowed;
+    const TElementSlot* slot = Slot(index);
+    return slot && slot->IsVar() && slot->Borrowed();
 }
 
 int32_t TElementList::NextPresent(int64_t from) const {
@@ -76,7 +202,7 @@ int32_t TElementList::NextPresent(int64_t from) const {
         return it == FSparseSlots.end() ? -1 : it->first;
     }
     for (int64_t i = from; i < FCount; ++i)
-        if (FDense[static_cast<size_t>(i)].Var) return static_cast<int32_t>(i);
+        if (!DenseAt(i).IsHole()) return static_cast<int32_t>(i);
     return -1;
 }
 
@@ -84,63 +210,182 @@ int32_t TElementList::IndexOf(const TVariable* variable) const {
     if (!variable) return -1;
     if (FSparse) {
         for (const auto& entry : FSparseSlots)
-            if (entry.second.Var.get() == variable) return entry.first;
+            if (entry.second.Var() == variable) return entry.first;
         return -1;
     }
-    for (size_t i = 0; i < FDense.size(); ++i)
-        if (FDense[i].Var.get() == variable) return static_cast<int32_t>(i);
-    return -1;
+    int32_t found = -1;
+    const_cast<TElementList*>(this)->ForEachDense([&](int64_t i, const TElementSlot& slot) {
+        if (found < 0 && slot.Var() == variable) found = static_cast<int32_t>(i);
+    });
+    return found;
+}
+
+double TElementList::NumberAt(int64_t index) {
+    TElementSlot* slot = MutableSlot(index);
+    if (!slot || slot->IsHole()) return 0;
+    if (TVariable* var = slot->Var()) return var->AsNumber();
+    if (slot->Valid() & TValue::ValidNumber) return slot->Number();
+    if (!(slot->Valid() & TValue::ValidText)) return 0;
+    double x = 0;
+    try {
+        x = CurrentRules->StrToNumber(std::string(slot->Text()));
+    } catch (const EExecError&) {
+        throw EExecError(ConvertErrorText);
+    }
+    slot->CacheNumber(x);
+    return x;
+}
+
+void TElementList::ClearDense() {
+    if (FHead != FInline) {
+        delete[] FHead;
+        FHead = FInline;
+        FHeadCapacity = InlineSlots;
+    }
+    for (TElementSlot& slot : FInline)
+        if (!slot.IsHole()) slot.Reset();
+    if (!FBlocks.empty()) FBlocks.clear();
+}
+
+void TElementList::ResizeDense(int64_t count) {
+    if (count <= 0) {
+        ClearDense();
+        return;
+    }
+    const size_t blocks = static_cast<size_t>((count + BlockSize - 1) >> BlockShift);
+    if (blocks - 1 < FBlocks.size()) {
+        FBlocks.resize(blocks - 1);
+        return;
+    }
+    // The head grows geometrically up to a block; blocks above it come whole.
+    const int64_t head = std::min<int64_t>(count, BlockSize);
+    if (head > FHeadCapacity) {
+        const int64_t capacity = std::min<int64_t>(BlockSize, std::max<int64_t>(head, 2 * int64_t{FHeadCapacity}));
+        auto grown = std::make_unique<TElementSlot[]>(static_cast<size_t>(capacity));
+        for (int32_t i = 0; i < FHeadCapacity; ++i) grown[i] = std::move(FHead[i]);
+        if (FHead != FInline) delete[] FHead;
+        FHead = grown.release();
+        FHeadCapacity = static_cast<int32_t>(capacity);
+    }
+    while (FBlocks.size() + 1 < blocks) FBlocks.push_back(std::make_unique<TElementSlot[]>(BlockSize));
 }
 
 void TElementList::MakeSparse() {
-    for (size_t i = 0; i < FDense.size(); ++i)
-        if (FDense[i].Var) FSparseSlots.emplace(static_cast<int32_t>(i), std::move(FDense[i]));
-    std::vector<TSlot>().swap(FDense);
+    ForEachDense([this](int64_t i, TElementSlot& slot) {
+        if (!slot.IsHole()) FSparseSlots.emplace(static_cast<int32_t>(i), std::move(slot));
+    });
+    ClearDense();
     FSparse = true;
 }
 
 void TElementList::MakeDense() {
-    FDense.resize(static_cast<size_t>(FCount));
-    for (auto& entry : FSparseSlots) FDense[static_cast<size_t>(entry.first)] = std::move(entry.second);
-    FSparseSlots.clear();
     FSparse = false;
+    ResizeDense(FCount);
+    for (auto& entry : FSparseSlots) DenseAt(entry.first) = std::move(entry.second);
+    FSparseSlots.clear();
+}
+
+void TElementList::DenseAfterAdd() {
+    if (FSparse && static_cast<int64_t>(FPresent) * 2 >= FCount) MakeDense();
 }
 
 void TElementList::GrowTo(int64_t count) {
     if (count <= FCount) return;
     if (!FSparse && count > DenseMinimum && count > 4 * (static_cast<int64_t>(FPresent) + 1))
         MakeSparse();
-    if (!FSparse) FDense.resize(static_cast<size_t>(count));
+    if (!FSparse) ResizeDense(count);
     FCount = static_cast<int32_t>(count);
+}
+
+TElementSlot& TElementList::SlotForWrite(int64_t index) {
+    GrowTo(index + 1);
+    if (!FSparse) return DenseAt(index);
+    return FSparseSlots[static_cast<int32_t>(index)];
+}
+
+void TElementList::Vacate(TElementSlot& slot) {
+    if (slot.IsHole()) return;
+    const bool borrowed = slot.Borrowed();
+    TVarPtr var = slot.TakeVar();
+    Detach(var.get(), borrowed);
+    --FPresent;
+}
+
+TVarPtr TElementList::Recycle() {
+    const int32_t last = FLastAccess;
+    FLastAccess = -1;
+    TElementSlot* slot = last >= 0 ? MutableSlot(last) : nullptr;
+    if (!slot || !CanGoInPlace(*slot)) return nullptr;
+    TVarPtr var = slot->SharedVar();
+    PutInPlace(*slot);
+    var->Kind = TValue::vkUndefined;
+    var->Valid = 0;
+    var->Number = 0;
+    var->Text.clear();
+    return var;
+}
+
+TVariable* TElementList::Access(int64_t index) {
+    if (index < 0 || index > MaxElementIndex) return nullptr;
+    TElementSlot* slot = MutableSlot(index);
+    if (slot && slot->IsVar()) return slot->Var();
+    TVarPtr var = Recycle();
+    if (!var) var = NewVariable(FOwner);
+    TVariable* result = var.get();
+    if (!slot) slot = &SlotForWrite(index);  // may restructure: the recycled slot is done
+    if (slot->IsHole()) {
+        ++FPresent;
+        slot->SetUndefined();
+    }
+    Materialize(*slot, std::move(var));
+    DenseAfterAdd();
+    FLastAccess = static_cast<int32_t>(index);
+    return result;
 }
 
 bool TElementList::Put(int64_t index, TVarPtr var, bool borrowed) {
     if (index < 0 || index > MaxElementIndex) return false;
-    GrowTo(index + 1);
-    TSlot fresh{std::move(var), borrowed};
-    const bool adds = static_cast<bool>(fresh.Var);
-    if (FSparse) {
-        auto it = FSparseSlots.find(static_cast<int32_t>(index));
-        if (it != FSparseSlots.end()) {
-            Detach(it->second.Var.get(), it->second.Borrowed);
-            --FPresent;
-            if (adds)
-                it->second = std::move(fresh);
-            else
-                FSparseSlots.erase(it);
-        } else if (adds) {
-            FSparseSlots.emplace(static_cast<int32_t>(index), std::move(fresh));
+    if (!var) {
+        if (TElementSlot* slot = MutableSlot(index)) {
+            Vacate(*slot);
+            if (FSparse) FSparseSlots.erase(static_cast<int32_t>(index));
+        } else {
+            GrowTo(index + 1);
         }
-    } else {
-        TSlot& slot = FDense[static_cast<size_t>(index)];
-        if (slot.Var) {
-            Detach(slot.Var.get(), slot.Borrowed);
-            --FPresent;
-        }
-        slot = std::move(fresh);
+        return true;
     }
-    if (adds) ++FPresent;
-    if (FSparse && static_cast<int64_t>(FPresent) * 2 >= FCount) MakeDense();
+    TElementSlot& slot = SlotForWrite(index);
+    Vacate(slot);
+    slot.SetVar(std::move(var), borrowed);
+    ++FPresent;
+    DenseAfterAdd();
+    return true;
+}
+
+void TElementList::AssignNumber(TElementSlot& slot, double x) { slot.Var()->SetNumber(x); }
+
+void TElementList::GrowDenseTo(int64_t count) {
+    if (count <= FCount) {
+        if (FSparse) MakeDense();
+        return;
+    }
+    FCount = static_cast<int32_t>(count);
+    if (FSparse)
+        MakeDense();
+    else
+        ResizeDense(count);
+}
+
+bool TElementList::PutNumber(int64_t index, double x) {
+    if (index < 0 || index > MaxElementIndex) return false;
+    TElementSlot& slot = SlotForWrite(index);
+    if (slot.IsVar()) {
+        AssignNumber(slot, x);
+        return true;
+    }
+    if (slot.IsHole()) ++FPresent;
+    slot.SetNumber(x);
+    DenseAfterAdd();
     return true;
 }
 
@@ -150,20 +395,16 @@ void TElementList::SetCount(int32_t count) {
         GrowTo(count);
         return;
     }
+    if (FLastAccess >= count) FLastAccess = -1;
     if (FSparse) {
         auto it = FSparseSlots.lower_bound(count);
         while (it != FSparseSlots.end()) {
-            Detach(it->second.Var.get(), it->second.Borrowed);
-            --FPresent;
+            Vacate(it->second);
             it = FSparseSlots.erase(it);
         }
     } else {
-        for (size_t i = static_cast<size_t>(count); i < FDense.size(); ++i) {
-            if (!FDense[i].Var) continue;
-            Detach(FDense[i].Var.get(), FDense[i].Borrowed);
-            --FPresent;
-        }
-        FDense.resize(static_cast<size_t>(count));
+        for (int64_t i = count; i < FCount; ++i) Vacate(DenseAt(i));
+        ResizeDense(count);
     }
     FCount = count;
 }
@@ -172,6 +413,7 @@ void TElementList::Insert(int64_t index, TVarPtr var, bool borrowed) {
     if (FCount == std::numeric_limits<int32_t>::max()) return;
     if (index < 0) index = 0;
     if (index > FCount) index = FCount;
+    if (FLastAccess >= index) ++FLastAccess;
     const bool adds = static_cast<bool>(var);
     if (FSparse) {
         // Shift the entries at and above index up by one, highest first.
@@ -182,22 +424,28 @@ void TElementList::Insert(int64_t index, TVarPtr var, bool borrowed) {
             ++node.key();
             FSparseSlots.insert(FSparseSlots.end(), std::move(node));
         }
-        if (adds) FSparseSlots.emplace(static_cast<int32_t>(index), TSlot{std::move(var), borrowed});
+        if (adds) FSparseSlots[static_cast<int32_t>(index)].SetVar(std::move(var), borrowed);
+        ++FCount;
     } else {
-        FDense.insert(FDense.begin() + index, TSlot{std::move(var), borrowed});
+        ResizeDense(int64_t{FCount} + 1);
+        ++FCount;
+        for (int64_t i = FCount - 1; i > index; --i) DenseAt(i) = std::move(DenseAt(i - 1));
+        DenseAt(index).SetVar(std::move(var), borrowed);
     }
-    ++FCount;
     if (adds) ++FPresent;
-    if (FSparse && static_cast<int64_t>(FPresent) * 2 >= FCount) MakeDense();
+    DenseAfterAdd();
 }
 
 void TElementList::Delete(int64_t index) {
     if (index < 0 || index >= FCount) return;
+    if (FLastAccess == index)
+        FLastAccess = -1;
+    else if (FLastAccess > index)
+        --FLastAccess;
     if (FSparse) {
         auto it = FSparseSlots.find(static_cast<int32_t>(index));
         if (it != FSparseSlots.end()) {
-            Detach(it->second.Var.get(), it->second.Borrowed);
-            --FPresent;
+            Vacate(it->second);
             FSparseSlots.erase(it);
         }
         std::vector<decltype(FSparseSlots)::node_type> moved;
@@ -208,31 +456,161 @@ void TElementList::Delete(int64_t index) {
             FSparseSlots.insert(FSparseSlots.end(), std::move(node));
         }
     } else {
-        TSlot& slot = FDense[static_cast<size_t>(index)];
-        if (slot.Var) {
-            Detach(slot.Var.get(), slot.Borrowed);
-            --FPresent;
-        }
-        FDense.erase(FDense.begin() + index);
+        Vacate(DenseAt(index));
+        for (int64_t i = index; i + 1 < FCount; ++i) DenseAt(i) = std::move(DenseAt(i + 1));
+        ResizeDense(int64_t{FCount} - 1);
     }
     --FCount;
 }
 
-std::vector<std::pair<TVarPtr, bool>> TElementList::TakeAll() {
-    std::vector<std::pair<TVarPtr, bool>> taken;
-    taken.reserve(static_cast<size_t>(FPresent));
+void TElementList::CloseHoles() {
+    FLastAccess = -1;
+    std::vector<TElementSlot> present;
+    present.reserve(static_cast<size_t>(FPresent));
     if (FSparse) {
-        for (auto& entry : FSparseSlots) taken.emplace_back(std::move(entry.second.Var), entry.second.Borrowed);
+        for (auto& entry : FSparseSlots) present.push_back(std::move(entry.second));
     } else {
-        for (auto& slot : FDense)
-            if (slot.Var) taken.emplace_back(std::move(slot.Var), slot.Borrowed);
+        ForEachDense([&present](int64_t, TElementSlot& slot) {
+            if (!slot.IsHole()) present.push_back(std::move(slot));
+        });
     }
     FSparseSlots.clear();
-    std::vector<TSlot>().swap(FDense);
+    ClearDense();
+    FSparse = false;
+    FCount = static_cast<int32_t>(present.size());
+    ResizeDense(FCount);
+    for (size_t k = 0; k < present.size(); ++k) DenseAt(static_cast<int64_t>(k)) = std::move(present[k]);
+}
+
+std::vector<TElementSlot> TElementList::TakeSlots() {
+    FLastAccess = -1;
+    std::vector<TElementSlot> taken;
+    if (FSparse) {
+        taken.reserve(FSparseSlots.size());
+        for (auto& entry : FSparseSlots) taken.push_back(std::move(entry.second));
+    } else {
+        taken.reserve(static_cast<size_t>(FCount));
+        ForEachDense([&taken](int64_t, TElementSlot& slot) { taken.push_back(std::move(slot)); });
+    }
+    FSparseSlots.clear();
+    ClearDense();
     FSparse = false;
     FCount = 0;
     FPresent = 0;
     return taken;
+}
+
+void TElementList::PutSlot(int64_t index, TElementSlot&& slot) {
+    if (slot.IsHole() || index < 0 || index > MaxElementIndex) return;
+    TElementSlot& to = SlotForWrite(index);
+    Vacate(to);
+    to = std::move(slot);
+    if (TVariable* var = to.Var(); var && !to.Borrowed()) var->Parent = FOwner;
+    ++FPresent;
+    DenseAfterAdd();
+}
+
+void TElementList::Compact() {
+    FLastAccess = -1;
+    if (FSparse) {
+        for (auto& entry : FSparseSlots)
+            if (CanGoInPlace(entry.second)) PutInPlace(entry.second);
+        return;
+    }
+    ForEachDense([](int64_t, TElementSlot& slot) {
+        if (CanGoInPlace(slot)) PutInPlace(slot);
+    });
+}
+
+void TElementList::CopyFrom(const TElementList& source, std::vector<std::pair<TVariable*, const TValue*>>& nested) {
+    SetCount(0);
+    if (source.FSparse) {
+        GrowTo(source.Count());  // holes stay holes
+    } else {
+        FSparse = false;
+        ResizeDense(source.Count());
+        FCount = source.Count();
+    }
+    for (int32_t i = source.NextPresent(0); i >= 0; i = source.NextPresent(int64_t{i} + 1)) {
+        const TElementSlot& from = *source.Slot(i);
+        TElementSlot& to = SlotForWrite(i);
+        Vacate(to);
+        ++FPresent;
+        const TVariable* var = from.Var();
+        if (!var) {
+            to.CopyInline(from);
+        } else if (var->IsArray()) {
+            TVarPtr element = NewVariable(FOwner);
+            nested.emplace_back(element.get(), var);
+            to.SetVar(std::move(element), false);
+        } else if (!to.SetScalar(*var)) {
+            TVarPtr element = NewVariable(FOwner);
+            element->Kind = var->Kind;
+            element->Valid = var->Valid;
+            if (var->Valid & TValue::ValidNumber) element->Number = var->Number;
+            if (var->Valid & TValue::ValidText) element->Text = var->Text;
+            to.SetVar(std::move(element), false);
+        }
+    }
+    DenseAfterAdd();
+}
+
+void TElementList::AdoptFrom(TElementList& source) {
+    FLastAccess = -1;
+    if (FPresent == 0 && FCount <= source.FCount) {
+        // Nothing here to keep: the source's slots move over whole.
+        ClearDense();
+        FSparseSlots.clear();
+        if (source.FHead != source.FInline) {
+            FHead = source.FHead;
+            FHeadCapacity = source.FHeadCapacity;
+            source.FHead = source.FInline;
+            source.FHeadCapacity = InlineSlots;
+        } else {
+            for (int32_t i = 0; i < InlineSlots; ++i) FInline[i] = std::move(source.FInline[i]);
+        }
+        FBlocks = std::move(source.FBlocks);
+        source.FBlocks.clear();
+        FSparseSlots = std::move(source.FSparseSlots);
+        source.FSparseSlots.clear();
+        FSparse = source.FSparse;
+        FCount = source.FCount;
+        FPresent = source.FPresent;
+        source.FSparse = false;
+        source.FCount = 0;
+        source.FPresent = 0;
+        for (int32_t i = NextPresent(0); i >= 0; i = NextPresent(int64_t{i} + 1)) {
+            TElementSlot& slot = *MutableSlot(i);
+            if (TVariable* var = slot.Var(); var && !slot.Borrowed()) var->Parent = FOwner;
+        }
+        return;
+    }
+    if (source.Count() > FCount) {
+        if (source.FSparse) {
+            GrowTo(source.Count());
+        } else {
+            FCount = source.Count();
+            if (FSparse)
+                MakeDense();
+            else
+                ResizeDense(FCount);
+        }
+    }
+    for (int32_t i = source.NextPresent(0); i >= 0; i = source.NextPresent(int64_t{i} + 1)) {
+        TElementSlot& from = *source.MutableSlot(i);
+        TElementSlot& to = SlotForWrite(i);
+        Vacate(to);
+        to = std::move(from);
+        if (TVariable* var = to.Var(); var && !to.Borrowed()) var->Parent = FOwner;
+        ++FPresent;
+    }
+    source.FSparseSlots.clear();
+    source.ClearDense();
+    source.FSparse = false;
+    source.FCount = 0;
+    source.FPresent = 0;
+    source.FLastAccess = -1;
+    DenseAfterAdd();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -268,13 +646,12 @@ void TValue::FreeLists() {
     std::vector<std::pair<TVarPtr, bool>> pending;
     auto takeFrom = [&pending](TValue& v) {
         if (v.Elements) {
-            for (auto& entry : v.Elements->TakeAll()) {
-                Detach(entry.first.get(), entry.second);
+            v.Elements->TakeVariables([&pending](TVarPtr&& var, bool borrowed) {
+                Detach(var.get(), borrowed);
                 // A plain element frees with its pointer; only nested lists wait their turn.
-                const TVariable* var = entry.first.get();
-                if (var && !var->Elements && !var->Keys) continue;
-                pending.push_back(std::move(entry));
-            }
+                if (!var->Elements && !var->Keys) return;
+                pending.emplace_back(std::move(var), borrowed);
+            });
             v.Elements.reset();
         }
         if (v.Keys) {
@@ -301,7 +678,7 @@ void TValue::MakeArray(bool withKeys) {
         Number = 0;
     }
     Valid = 0;
-    if (!Elements) Elements = std::make_unique<TElementList>();
+    if (!Elements) Elements = std::make_unique<TElementList>(ElementParent());
     if (withKeys && !Keys) Keys = std::make_unique<TKeyList>();
 }
 
@@ -328,49 +705,38 @@ void TValue::BuildArrayCopy(const TValue& source, TValue& copy) {
         const TValue* Source;
     };
     std::vector<TJob> jobs{{&copy, &source}};
-    auto copyOf = [&jobs](TValue* parentTarget, const TValue& from) -> TVarPtr {
-        TVarPtr element = NewVariable(parentTarget->ElementParent());
-        if (from.IsArray()) {
-            jobs.push_back({element.get(), &from});
-        } else {
-            element->Kind = from.Kind;
-            element->Valid = from.Valid;
-            if (from.Valid & ValidNumber) element->Number = from.Number;
-            if (from.Valid & ValidText) element->Text = from.Text;
-        }
-        return element;
-    };
+    std::vector<std::pair<TVariable*, const TValue*>> nested;
     // Nested arrays are copied level by level with an explicit stack.
     while (!jobs.empty()) {
         TJob job = jobs.back();
         jobs.pop_back();
         job.Target->MakeArray(job.Source->Keys != nullptr);
         if (const TElementList* list = job.Source->Elements.get()) {
-            job.Target->Elements->SetCount(list->Count());  // holes stay holes
-            for (int32_t i = list->NextPresent(0); i >= 0; i = list->NextPresent(int64_t{i} + 1))
-                job.Target->Elements->Put(i, copyOf(job.Target, *list->Get(i)));
+            nested.clear();
+            job.Target->Elements->CopyFrom(*list, nested);
+            for (auto& item : nested) jobs.push_back({item.first, item.second});
         }
         if (const TKeyList* keys = job.Source->Keys.get())
-            for (int32_t k = 0; k < keys->Count(); ++k)
-                job.Target->Keys->Add(keys->Strings(k), copyOf(job.Target, *keys->Element(k)));
+            for (int32_t k = 0; k < keys->Count(); ++k) {
+                const TVariable& from = *keys->Element(k);
+                TVarPtr element = NewVariable(job.Target->ElementParent());
+                if (from.IsArray()) {
+                    jobs.push_back({element.get(), &from});
+                } else {
+                    element->Kind = from.Kind;
+                    element->Valid = from.Valid;
+                    if (from.Valid & ValidNumber) element->Number = from.Number;
+                    if (from.Valid & ValidText) element->Text = from.Text;
+                }
+                job.Target->Keys->Add(keys->Strings(k), std::move(element));
+            }
     }
 }
 
 void TValue::AdoptCopy(TValue& copy) {
     MakeArray(copy.Keys != nullptr);
     TVariable* parent = ElementParent();
-    if (TElementList* list = copy.Elements.get()) {
-        std::vector<std::pair<int32_t, TVarPtr>> items;
-        for (int32_t i = list->NextPresent(0); i >= 0; i = list->NextPresent(int64_t{i} + 1))
-            items.emplace_back(i, list->GetShared(i));
-        const int32_t count = list->Count();
-        list->TakeAll();  // drops the copy's hold without detaching
-        if (count > Elements->Count()) Elements->SetCount(count);
-        for (auto& item : items) {
-            item.second->Parent = parent;
-            Elements->Put(item.first, std::move(item.second));
-        }
-    }
+    if (TElementList* list = copy.Elements.get()) Elements->AdoptFrom(*list);
     if (TKeyList* keys = copy.Keys.get()) {
         std::vector<std::pair<std::string, TVarPtr>> items;
         for (int32_t k = 0; k < keys->Count(); ++k) items.emplace_back(keys->Strings(k), keys->Objects(k));
@@ -464,6 +830,14 @@ std::string TValue::AsString() {
             if (!out.empty()) out += ',';
             out += text;
         };
+        // A scalar in place reads as its variable would.
+        auto appendSlot = [&out](const TElementSlot& slot) {
+            if (!out.empty()) out += ',';
+            if (slot.Valid() & ValidText)
+                out += slot.Text();
+            else if (slot.Valid() & ValidNumber)
+                out += FloatToGeneralText(slot.Number());
+        };
         // Nested arrays are walked in place with an explicit stack.
         struct TFrame {
             TValue* Value;
@@ -478,7 +852,12 @@ std::string TValue::AsString() {
                 const int32_t i = frame.Value->Elements->NextPresent(frame.NextIndex);
                 if (i >= 0) {
                     frame.NextIndex = int64_t{i} + 1;
-                    child = frame.Value->Elements->Get(i);
+                    const TElementSlot& slot = *frame.Value->Elements->Slot(i);
+                    child = slot.Var();
+                    if (!child) {
+                        appendSlot(slot);
+                        continue;
+                    }
                 } else {
                     frame.NextIndex = -1;
                 }

@@ -5,11 +5,14 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "macro/macro_sorted_strings.h"
 
+class TValue;
 class TVariable;
 using TVarPtr = std::shared_ptr<TVariable>;
 
@@ -32,58 +35,267 @@ const TValueRules* CurrentValueRules();  // never none
 // Highest numbered array index.
 constexpr int32_t MaxElementIndex = 0x7FFFFFF;
 
-// The numbered elements of an array: Count() entries, each an element variable or a hole.
-// An entry may be borrowed (the caller's own variable in an argument list): freeing the
-// list never touches what a borrowed entry refers to beyond dropping the reference.
-// Few entries over a wide index range are kept sparse, so one high index costs one entry.
+// One numbered entry of an array: a hole, a scalar kept in place (undefined, a number, or
+// a text of up to ShortTextMax bytes with the number it may have cached), or an element
+// variable. An element gets a variable of its own only when something needs one (an
+// access that yields the element, a nested array, a long text, a watch); the 32 bytes
+// here are all that a number element costs otherwise.
+class TElementSlot {
+public:
+    static constexpr size_t ShortTextMax = 19;
+    enum : uint8_t { sHole = 0, sInline = 1, sVar = 2 };
+
+    TElementSlot() = default;  // a hole
+    TElementSlot(TElementSlot&& other) noexcept { TakeFrom(other); }
+    TElementSlot& operator=(TElementSlot&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            TakeFrom(other);
+        }
+        return *this;
+    }
+    TElementSlot(const TElementSlot&) = delete;
+    TElementSlot& operator=(const TElementSlot&) = delete;
+    ~TElementSlot() { Reset(); }
+
+    bool IsHole() const { return FState == sHole; }
+    bool IsInline() const { return FState == sInline; }
+    bool IsVar() const { return FState == sVar; }
+    bool Borrowed() const { return FBorrowed; }
+    TVariable* Var() const { return IsVar() ? VarRef().get() : nullptr; }
+    const TVarPtr& SharedVar() const { return VarRef(); }  // IsVar() only
+
+    // In-place scalars only: Kind and Valid as TValue has them (declared below, hence the
+    // plain numbers here: kind 1 a number, valid bit 2 the number).
+    uint8_t Kind() const { return FKind; }
+    uint8_t Valid() const { return FValid; }
+    double Number() const { return FNumber; }
+    std::string_view Text() const { return {reinterpret_cast<const char*>(FBytes), FLength}; }
+    void CacheNumber(double x) {
+        FNumber = x;
+        FValid |= 2;
+    }
+
+    // Makes this a hole, dropping an element variable without detaching it.
+    void Reset() {
+        if (FState == sVar) VarRef().~TVarPtr();
+        FState = sHole;
+        FBorrowed = false;
+        FKind = 0;
+        FValid = 0;
+        FLength = 0;
+        FNumber = 0;
+    }
+    void SetVar(TVarPtr var, bool borrowed);
+    // Hands the element variable over and leaves a hole.
+    TVarPtr TakeVar();
+    void SetNumber(double x) {
+        Reset();
+        FState = sInline;
+        FKind = 1;
+        FValid = 2;
+        FNumber = x;
+    }
+    // A present undefined element.
+    void SetUndefined() {
+        Reset();
+        FState = sInline;
+    }
+    // Stores a scalar in place; false (and nothing changed) for an array or a long text.
+    // A number's cached text is not kept: it is made again from the number alike.
+    bool SetScalar(const TValue& value);
+    // An in-place scalar into value, replacing what it held (its text buffer is reused).
+    void LoadInto(TValue& value) const;
+    // A copy of an in-place scalar or a hole.
+    void CopyInline(const TElementSlot& source);
+
+private:
+    void TakeFrom(TElementSlot& other) noexcept;
+    TVarPtr& VarRef() { return *std::launder(reinterpret_cast<TVarPtr*>(FBytes)); }
+    const TVarPtr& VarRef() const { return *std::launder(reinterpret_cast<const TVarPtr*>(FBytes)); }
+
+    double FNumber = 0;
+    alignas(8) unsigned char FBytes[ShortTextMax] = {};  // the text, or the variable's handle
+    uint8_t FLength = 0;
+    uint8_t FKind = 0;
+    uint8_t FValid = 0;
+    uint8_t FState = sHole;
+    bool FBorrowed = false;
+};
+
+// The numbered elements of an array: Count() slots, each a hole, a scalar in place or an
+// element variable. An entry may be borrowed (the caller's own variable in an argument
+// list): freeing the list never touches what a borrowed entry refers to beyond dropping
+// the reference. Few entries over a wide index range are kept sparse, so one high index
+// costs one entry; a dense list keeps its slots in blocks, so growing never copies the
+// whole list.
 class TElementList {
 public:
-    TElementList();
+    explicit TElementList(TVariable* owner = nullptr);
     ~TElementList();
     TElementList(const TElementList&) = delete;
     TElementList& operator=(const TElementList&) = delete;
 
     int32_t Count() const { return FCount; }
     // Present (non-hole) entries.
-    int32_t PresentCount() const;
-    // The element at index; none for a hole or an index outside 0..Count()-1.
-    TVariable* Get(int64_t index) const;
-    TVarPtr GetShared(int64_t index) const;
+    int32_t PresentCount() const { return FPresent; }
+    // The slot at index; none for an index outside 0..Count()-1 or a hole of a sparse list.
+    const TElementSlot* Slot(int64_t index) const;
+    // The element at index, given a variable of its own when it has none yet; none for a
+    // hole or an index outside 0..Count()-1.
+    TVariable* Get(int64_t index);
+    TVarPtr GetShared(int64_t index);
     bool IsBorrowed(int64_t index) const;
     // The first present index at or after from, or -1: iterates the elements in order.
     int32_t NextPresent(int64_t from) const;
-    // Where the variable sits, or -1.
+    // Where the element variable sits, or -1.
     int32_t IndexOf(const TVariable* variable) const;
+    // The element's number as AsNumber gives it (a text converts, raising "Convert
+    // Error"); 0 for a hole or an index outside the list.
+    double NumberAt(int64_t index);
 
+    // The element at index (0..MaxElementIndex) with a variable of its own, created
+    // undefined (with holes below it) when missing; none outside that range. The variable
+    // that the previous Access gave, when nothing holds it any more (no TVarPtr, no
+    // watch), goes back in place and serves this one: a pointer from Access stays valid
+    // until the next Access to the same list unless it is held by a TVarPtr.
+    TVariable* Access(int64_t index);
     // Stores var at index (0..MaxElementIndex), extending with holes; returns false and
     // changes nothing for an index outside that range.
     bool Put(int64_t index, TVarPtr var, bool borrowed = false);
+    // Assigns a number to the element at index (0..MaxElementIndex), kept in place unless
+    // the element has a variable (which then is assigned and reports it).
+    bool PutNumber(int64_t index, double x);
+    // PutNumber(i, value(i)) for i = first..last in order, the list grown once; false
+    // (nothing changed) for a range outside 0..MaxElementIndex.
+    template <class TFunc>
+    bool PutNumbers(int64_t first, int64_t last, TFunc&& value) {
+        if (first > last) return true;
+        if (first < 0 || last > MaxElementIndex) return false;
+        // A fill of at least half the list makes it dense, as element by element would.
+        if (!FSparse || 2 * (last - first + 1) >= last + 1) GrowDenseTo(last + 1);
+        if (FSparse) {
+            for (int64_t i = first; i <= last; ++i) PutNumber(i, value(i));
+            return true;
+        }
+        FLastAccess = -1;
+        for (int64_t i = first; i <= last; ++i) {
+            TElementSlot& slot = DenseAt(i);
+            const double x = value(i);
+            if (slot.IsVar()) {
+                AssignNumber(slot, x);
+                continue;
+            }
+            FPresent += slot.IsHole();
+            slot.SetNumber(x);
+        }
+        return true;
+    }
     // Extends with holes or cuts from the end.
     void SetCount(int32_t count);
     // Inserts at index (clamped to 0..Count()) and shifts the later entries up.
     void Insert(int64_t index, TVarPtr var, bool borrowed = false);
     // Removes the entry at index (nothing outside 0..Count()-1) and closes the gap.
     void Delete(int64_t index);
-    // Empties the list and hands over its entries (present ones only).
-    std::vector<std::pair<TVarPtr, bool>> TakeAll();
+    // Moves the present entries together, in their order, and drops every hole.
+    void CloseHoles();
+    // Empties the list and hands over its slots in order: all of a dense list, holes
+    // included, or the present ones of a sparse list.
+    std::vector<TElementSlot> TakeSlots();
+    // Puts a present slot (one that TakeSlots gave) at index, extending the list as needed;
+    // an element variable's parent becomes this list's owner.
+    void PutSlot(int64_t index, TElementSlot&& slot);
+    // Puts every element variable that nothing else holds back in place.
+    void Compact();
+    // Empties the list, handing each element variable with its borrowed flag to take
+    // (take(TVarPtr&&, bool)).
+    template <class TTake>
+    void TakeVariables(TTake&& take) {
+        auto each = [&take](TElementSlot& slot) {
+            if (!slot.IsVar()) return;
+            const bool borrowed = slot.Borrowed();
+            take(slot.TakeVar(), borrowed);
+        };
+        if (FSparse) {
+            for (auto& entry : FSparseSlots) each(entry.second);
+        } else {
+            ForEachDense([&each](int64_t, TElementSlot& slot) { each(slot); });
+        }
+        FSparseSlots.clear();
+        ClearDense();
+        FSparse = false;
+        FCount = 0;
+        FPresent = 0;
+        FLastAccess = -1;
+    }
+    // Copies of the source's entries: scalars in place, variables that are scalars in
+    // place where they fit. Nested arrays get fresh empty array variables, handed out
+    // with their sources in nested for the caller to fill.
+    void CopyFrom(const TElementList& source, std::vector<std::pair<TVariable*, const TValue*>>& nested);
+    // Moves the source's entries into this list (replacing entries of the same index),
+    // leaving the source empty.
+    void AdoptFrom(TElementList& source);
 
     bool IsSparse() const { return FSparse; }
+    TVariable* Owner() const { return FOwner; }
 
 private:
-    struct TSlot {
-        TVarPtr Var;
-        bool Borrowed = false;
-    };
-    const TSlot* Slot(int64_t index) const;
+    // Blocks of 64 KiB, small enough to come from the heap rather than fresh pages.
+    static constexpr int BlockShift = 11;
+    static constexpr int32_t BlockSize = 1 << BlockShift;
+    // Slots 0..BlockSize-1 are in FHead (at first the two in FInline, so that a short list
+    // such as an argument list costs no allocation), slots of block b > 0 in
+    // FBlocks[b - 1]. Every slot held at or above FCount is a hole, so growing within
+    // what is held costs nothing.
+    TElementSlot& DenseAt(int64_t index) {
+        if (index < BlockSize) return FHead[index];
+        return FBlocks[static_cast<size_t>((index >> BlockShift) - 1)][index & (BlockSize - 1)];
+    }
+    const TElementSlot& DenseAt(int64_t index) const {
+        return const_cast<TElementList*>(this)->DenseAt(index);
+    }
+    // Drops all dense storage; what it holds must be holes or scalars in place.
+    void ClearDense();
+    // Holds at least count slots (count above FCount), or lets go of the blocks above count.
+    void ResizeDense(int64_t count);
+    TElementSlot* MutableSlot(int64_t index);
+    // The slot at index, extending the list (and creating a sparse entry) as needed.
+    TElementSlot& SlotForWrite(int64_t index);
     void GrowTo(int64_t count);
+    // Grows to at least count entries, dense.
+    void GrowDenseTo(int64_t count);
+    static void AssignNumber(TElementSlot& slot, double x);
+    // Calls visit(index, slot) for every slot of a dense list, in order.
+    template <class TVisit>
+    void ForEachDense(TVisit&& visit) {
+        const int64_t head = FCount < BlockSize ? FCount : BlockSize;
+        for (int64_t i = 0; i < head; ++i) visit(i, FHead[i]);
+        for (int64_t i = BlockSize; i < FCount; i += BlockSize) {
+            TElementSlot* block = FBlocks[static_cast<size_t>((i >> BlockShift) - 1)].get();
+            const int64_t n = FCount - i < BlockSize ? FCount - i : BlockSize;
+            for (int64_t k = 0; k < n; ++k) visit(i + k, block[k]);
+        }
+    }
     void MakeSparse();
     void MakeDense();
+    void DenseAfterAdd();
+    // Empties a slot that held an entry, detaching its element variable.
+    void Vacate(TElementSlot& slot);
+    // The variable of the previous Access when it may serve again, put back in place.
+    TVarPtr Recycle();
+    void Materialize(TElementSlot& slot, TVarPtr var);
 
+    TVariable* FOwner = nullptr;
     int32_t FCount = 0;
     int32_t FPresent = 0;
+    int32_t FLastAccess = -1;  // where the previous Access's variable sits, or -1
     bool FSparse = false;
-    std::vector<TSlot> FDense;              // FCount slots while dense
-    std::map<int32_t, TSlot> FSparseSlots;  // present slots only while sparse
+    static constexpr int32_t InlineSlots = 2;
+    TElementSlot FInline[InlineSlots];
+    TElementSlot* FHead = FInline;
+    int32_t FHeadCapacity = InlineSlots;
+    std::vector<std::unique_ptr<TElementSlot[]>> FBlocks;
+    std::map<int32_t, TElementSlot> FSparseSlots;    // present slots only while sparse
 };
 
 // Keyed elements: key texts compared without regard to case, in that sorted order.

@@ -73,11 +73,7 @@ void TVariable::AppendText(const std::string& tail) {
 TVariable* TVariable::ElementAt(int64_t index) {
     if (index < 0 || index > MaxElementIndex) return nullptr;
     MakeArray(false);
-    if (TVariable* existing = Elements->Get(index)) return existing;
-    TVarPtr element = NewVariable(this);
-    TVariable* result = element.get();
-    Elements->Put(index, std::move(element));
-    return result;
+    return Elements->Access(index);
 }
 
 TVariable* TVariable::KeyElement(const std::string& key, bool* created) {

@@ -38,8 +38,15 @@ public:
     void AppendText(const std::string& tail);
 
     // Index outside 0..MaxElementIndex: none. Otherwise makes this an array and returns
-    // the element at index, creating it (and holes below it) when missing.
+    // the element at index, creating it (and holes below it) when missing. The pointer
+    // stays valid until the next ElementAt of this array unless a TVarPtr holds the
+    // element (see TElementList::Access).
     TVariable* ElementAt(int64_t index);
+    // Makes this an array and returns its numbered elements (for filling in bulk).
+    TElementList& MakeElementList() {
+        MakeArray(false);
+        return *Elements;
+    }
     // Makes this an array and returns the keyed element, creating it when missing (and
     // then setting created when given).
     TVariable* KeyElement(const std::string& key, bool* created = nullptr);

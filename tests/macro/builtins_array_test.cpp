@@ -59,6 +59,51 @@ TEST_F(BuiltinsArray, SortWithoutComparisonComparesTextsAsTexts) {
     EXPECT_EQ(Elements(*holes), "-,1,2,4");
 }
 
+// Elements kept in place sort exactly as element variables do: numbers with ties, short
+// and long texts, texts of numbers, undefined elements, nested arrays and holes, dense or
+// sparse.
+TEST_F(BuiltinsArray, ElementsInPlaceSortAsVariablesDo) {
+    for (int64_t far : {int64_t{0}, int64_t{500000}}) {
+        SCOPED_TRACE(far);
+        TVarPtr inPlace = NewVariable();
+        uint32_t seed = 12345;
+        auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8) % 1000; };
+        for (int64_t i = 0; i < 3000; ++i) {
+            const uint32_t r = next();
+            if (r < 100) continue;  // a hole
+            TVariable* element = inPlace->ElementAt(i);
+            if (r < 500)
+                element->SetNumber(static_cast<double>(r % 37) - 18.5);
+            else if (r < 650)
+                element->SetString("t" + std::to_string(r % 23));
+            else if (r < 750)
+                element->SetString(std::to_string(r % 50));
+            else if (r < 800)
+                element->SetString("a long text beyond what a slot holds " + std::to_string(r % 11));
+            else if (r < 850)
+                element->ElementAt(r % 3)->SetNumber(1);
+            else if (r < 900)
+                element->Clear();
+            else
+                element->SetNumber(r * 1e-3);
+        }
+        if (far) inPlace->ElementAt(far)->SetNumber(-100);
+        TVarPtr held = NewVariable();
+        held->Assign(*inPlace);
+        std::vector<TVarPtr> holds;
+        for (int32_t i = held->ElementList()->NextPresent(0); i >= 0; i = held->ElementList()->NextPresent(i + 1))
+            holds.push_back(held->ElementList()->GetShared(i));
+        EXPECT_EQ(inPlace->ElementList()->IsSparse(), far != 0);
+
+        EXPECT_EQ(CallBuiltin(BuiltinSort, "Sort", {V(inPlace.get())}).Error, "");
+        EXPECT_EQ(CallBuiltin(BuiltinSort, "Sort", {V(held.get())}).Error, "");
+        EXPECT_EQ(Elements(*inPlace), Elements(*held));
+        EXPECT_EQ(inPlace->ArrayCount(), held->ArrayCount());
+        EXPECT_EQ(inPlace->ElementList()->PresentCount(), held->ElementList()->PresentCount());
+        for (const TVarPtr& element : holds) EXPECT_EQ(element->Parent, held.get());
+    }
+}
+
 TEST_F(BuiltinsArray, SortWithComparison) {
     TVarPtr array = ArrayOf({5, 3, 8, 1, 9, 2, 7});
     EXPECT_EQ(CallBuiltin(BuiltinSort, "Sort", {V(array.get()), S("_1 - _2")}).Error, "");

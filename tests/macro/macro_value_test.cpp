@@ -436,4 +436,125 @@ TEST(MacroVariable, WatchedVariableReportsEachAssignmentWithItsName) {
                                                        "** a[2]{Key}:1.5", "** a:1"}));
 }
 
+// Elements are kept in place and given variables only while something needs them: the
+// variable of the previous access goes back in place unless it is held, watched, nested
+// or too long to fit, and the values read the same either way.
+TEST(MacroVariable, AccessedElementsGoBackInPlaceUnlessStillNeeded) {
+    TVarPtr a = NewVariable();
+    TElementList* list = nullptr;
+    auto inPlace = [&](int64_t i) { return list->Slot(i) && list->Slot(i)->IsInline(); };
+    a->ElementAt(0)->SetNumber(1.5);
+    list = a->ElementList();
+    a->ElementAt(1)->SetString("short text");
+    EXPECT_TRUE(inPlace(0));
+    const TVarPtr held = SharedVariable(a->ElementAt(2));
+    held->SetNumber(2);
+    a->ElementAt(3)->SetString(std::string(40, 'x'));  // too long for a slot
+    EXPECT_TRUE(inPlace(1));
+    EXPECT_FALSE(inPlace(2));
+    TRecordingWatcher watcher;
+    TVarTable table(false, false, "Arguments");
+    watcher.Table = &table;
+    a->ElementAt(4)->SetWatch(&watcher);
+    EXPECT_FALSE(inPlace(3));
+    a->ElementAt(5)->ElementAt(1)->SetNumber(7);  // nested
+    EXPECT_FALSE(inPlace(4));
+    a->ElementAt(6);  // read only: present and undefined
+    EXPECT_FALSE(inPlace(5));
+    a->ElementAt(7)->SetNumber(8);
+    EXPECT_TRUE(inPlace(6));
+
+    // A held element stays the variable it was: writes either way are seen both ways.
+    EXPECT_EQ(a->ElementAt(2), held.get());
+    a->ElementAt(2)->SetNumber(20);
+    EXPECT_EQ(held->AsNumber(), 20);
+    a->ElementAt(0);
+    EXPECT_EQ(held->IndexInParent(), 2);
+    a->ElementAt(4)->SetNumber(4);
+    a->ElementAt(1);
+    EXPECT_EQ(watcher.Lines.size(), 1u);
+
+    EXPECT_EQ(a->ArrayCount(), 8);
+    EXPECT_EQ(a->ElementList()->PresentCount(), 8);
+    EXPECT_EQ(a->AsString(), "1.5,short text,20," + std::string(40, 'x') + ",4,7,,8");
+    EXPECT_EQ(a->ElementAt(6)->Kind, TValue::vkUndefined);
+    EXPECT_EQ(a->ElementAt(1)->AsString(), "short text");
+    EXPECT_EQ(a->ElementAt(0)->AsNumber(), 1.5);
+    EXPECT_EQ(a->ElementAt(7)->Parent, a.get());
+
+    // Sort-like passes that hand out every element put them all back in place after.
+    for (int32_t i = 0; i < 8; ++i) a->ElementList()->Get(i);
+    a->ElementAt(4)->SetWatch(nullptr);
+    a->ElementList()->Compact();
+    for (int64_t i : {0, 1, 4, 6, 7}) EXPECT_TRUE(inPlace(i)) << i;
+    for (int64_t i : {2, 3, 5}) EXPECT_FALSE(inPlace(i)) << i;
+    EXPECT_EQ(a->AsString(), "1.5,short text,20," + std::string(40, 'x') + ",4,7,,8");
+}
+
+// Insert and delete move element variables and in-place scalars alike; the variable of
+// the previous access moves with its entry.
+TEST(MacroVariable, InsertAndDeleteMoveVariablesAndScalarsAlike) {
+    TVarPtr a = NewVariable();
+    for (int i = 0; i < 6; ++i) a->ElementAt(i)->SetNumber(i);
+    TVariable* last = a->ElementAt(5);
+    a->InsertElement(0)->SetString("new");
+    EXPECT_EQ(last->IndexInParent(), 6);
+    a->ElementAt(1)->SetNumber(-1);  // the previous access's variable goes back in place at 6
+    EXPECT_EQ(a->AsString(), "new,-1,1,2,3,4,5");
+    a->DeleteElement(1);
+    a->DeleteElement(5);
+    EXPECT_EQ(a->AsString(), "new,1,2,3,4");
+    EXPECT_EQ(a->ArrayCount(), 5);
+    EXPECT_EQ(a->ElementList()->NumberAt(3), 3);
+
+    // Across the blocks of a long list.
+    TVarPtr b = NewVariable();
+    for (int i = 0; i < 5000; ++i) b->ElementAt(i)->SetNumber(i);
+    b->DeleteElement(0);
+    b->InsertElement(2047)->SetNumber(-5);
+    EXPECT_EQ(b->ArrayCount(), 5000);
+    EXPECT_EQ(b->ElementList()->NumberAt(2046), 2047);
+    EXPECT_EQ(b->ElementList()->NumberAt(2047), -5);
+    EXPECT_EQ(b->ElementList()->NumberAt(2048), 2048);
+    EXPECT_EQ(b->ElementList()->NumberAt(4999), 4999);
+    b->ElementList()->SetCount(2049);
+    EXPECT_EQ(b->ArrayCount(), 2049);
+    EXPECT_EQ(b->AsNumber(), 2049);
+    b->ElementAt(4100)->SetNumber(1);
+    EXPECT_EQ(b->ElementList()->Get(3000), nullptr);
+    EXPECT_EQ(b->ElementList()->PresentCount(), 2050);
+}
+
+// A bulk fill writes in place, assigns an element that has a variable (which reports it),
+// and extends a list stored sparsely as element-by-element writes would.
+TEST(MacroVariable, NumbersFilledInBulkAndReadBack) {
+    TVarTable table(false, false, "Arguments");
+    TVariable* a = table.GetVar("a");
+    TRecordingWatcher watcher;
+    watcher.Table = &table;
+    a->ElementAt(3)->SetWatch(&watcher);
+    EXPECT_TRUE(a->MakeElementList().PutNumbers(1, 5, [](int64_t i) { return i * 0.5; }));
+    EXPECT_EQ(a->AsString(), "0.5,1,1.5,2,2.5");
+    EXPECT_EQ(watcher.Lines, std::vector<std::string>{"** a[3]:1.5"});
+    EXPECT_FALSE(a->MakeElementList().PutNumbers(-1, 2, [](int64_t) { return 0.0; }));
+    EXPECT_EQ(a->ArrayCount(), 6);
+
+    TVarPtr s = NewVariable();
+    s->ElementAt(100000)->SetString("far");
+    s->ElementAt(3)->SetString("12");
+    s->ElementAt(4)->SetString("no number");
+    ASSERT_TRUE(s->ElementList()->IsSparse());
+    s->MakeElementList().PutNumbers(99990, 99999, [](int64_t i) { return static_cast<double>(i); });
+    EXPECT_TRUE(s->ElementList()->IsSparse());
+    EXPECT_EQ(s->ElementList()->NumberAt(99995), 99995);
+    EXPECT_EQ(s->ElementList()->NumberAt(3), 12);
+    EXPECT_EQ(s->ElementList()->NumberAt(5), 0);
+    EXPECT_EQ(ExecErrorOf([&] { s->ElementList()->NumberAt(4); }), "Convert Error");
+    s->MakeElementList().PutNumbers(0, 99999, [](int64_t i) { return static_cast<double>(i % 7); });
+    EXPECT_FALSE(s->ElementList()->IsSparse());
+    EXPECT_EQ(s->ElementList()->PresentCount(), 100001);
+    EXPECT_EQ(s->ElementAt(100000)->AsString(), "far");
+    EXPECT_EQ(s->ElementList()->NumberAt(99999), 99999 % 7);
+}
+
 }  // namespace

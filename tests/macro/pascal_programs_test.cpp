@@ -105,3 +105,42 @@ TEST(PascalPrograms, FailedCompilationDropsItsFunctions) {
     EXPECT_EQ(biml.FuncTable.IndexOf("g"), -1);
     EXPECT_GE(biml.FuncTable.IndexOf("out"), 0);
 }
+
+// Number and short text elements are kept in place and given a variable only while
+// something needs one: every use of an element still behaves as a variable of its own.
+TEST(PascalPrograms, ElementsInPlaceBehaveAsVariables) {
+    RunPrograms<TBiMLp>({
+        // A copy is its own, whichever side changes later.
+        {"var i, a, b; begin for i := 0 to 9 do a[i] := i; b := a; a[3] := 'x'; b[4] := b[4] + 10; "
+         "out(a); out(b) end",
+         "0,1,2,x,4,5,6,7,8,9,0,1,2,3,14,5,6,7,8,9"},
+        {"var a, b; begin a[0] := 'short'; a[1] := 'a text far longer than a slot holds'; b := a; "
+         "a[1] := a[1] + '!'; out(b[1]); out(a[1]) end",
+         "a text far longer than a slot holds,a text far longer than a slot holds!"},
+        // A var-parameter bound to an element sees writes to it through the array, and
+        // writes through it land in the array, while other elements are used meanwhile.
+        {"function f(var v); var j; begin for j := 0 to 5 do a[j] := a[j] + 1; v := v * 100; "
+         "result := v end; var a; begin a[0] := 1; a[1] := 2; a[2] := 3; out(f(a[1])); out(a) end",
+         "300,2,300,4,1,1,1"},
+        {"function g(var v); begin for i := 0 to 3 do a[i] := i * 2; result := v end; "
+         "var a, i; begin a[3] := 7; out(g(a[3])) end",
+         "6"},
+        // Nested arrays beside plain elements; a plain element becoming an array and back.
+        {"var a; begin a[0] := 1; a[1][2] := 'n'; a[2] := 3; out(a, Count(a), Count(a[1])); a[1] := 5; "
+         "a[0][1] := 9; out(a) end",
+         "1,n,3 3 3,9,5,3"},
+        // Deletion keeps the order and closes the gap; holes stay holes (a[6], made by
+        // reading it, is present and undefined by the time out joins a).
+        {"var a, i; begin for i := 0 to 5 do a[i] := i * 10; Grep(a, '_ <> 20'); a[7] := 'z'; "
+         "out(a, Count(a), Defined(a[6])) end",
+         "0,10,30,40,50,,z 8 0"},
+        // Growth over many blocks: the count, the sum and the joined text of the tail.
+        {"var a, i, s = 0; begin for i := 0 to 9999 do a[i] := i; for i := 0 to 9999 do s := s + a[i]; "
+         "out(Count(a), s, a[9999], a[4096], a[4095]) end",
+         "10000 49995000 9999 4096 4095"},
+        // Cached forms survive: a text element read as a number still reads as its text.
+        {"var a, x; begin a[0] := '12'; x := a[0] * 1; a[1] := a[0]; out(a[0], x, a[1] * 2) end", "12 12 24"},
+        {"var a; begin a[0] := 3; a[1] := 1; a[2] := 2; Sort(a); out(a); Grep(a, '_ > 1'); out(a, Count(a)) end",
+         "1,2,3,2,3 2"},
+    });
+}

@@ -24,6 +24,9 @@ TEST_F(ChartBuiltinsTest, NowReadsAFieldOfTheCurrentOrAGivenBar) {
         {"function f; var Dno; begin Dno := 2; result := NowE end; begin Dno := 1; out(NowE, f, NowE) end",
          "12 13 12"},
         {"begin Dno := 1.5; out(NowE); Dno := 'x'; out(NowE) end", "13,0"},
+        // Bar numbers round halves to even, whole ones are taken as they are.
+        {"begin Dno := 2.5; out(NowE); out(NowE(0.5), NowE(1.5), NowE(-0.4), NowE('2')) end", "13,0 13 0 13"},
+        {"begin Dno := 1e10; NowE end", "実行エラー: 範囲エラー:NowE"},
         {"begin NowH(-2) end", "実行エラー: NowH関数の引数がマイナスです。"},
         {"begin Dekidaka(-1) end", "実行エラー: Dekidaka関数の引数がマイナスです。"},
         // Past the bar table the run ends with a range error that names the built-in.

@@ -73,10 +73,11 @@ void MacroExchangeInit(TBaseBiML& biml) {
         const int64_t end = m.DispEndDno;
         const int64_t last = std::min<int64_t>(end, MaxBarCount);
         if (start <= end) CheckedBar(start);
-        for (const TPriceArray& array : PriceArrays) {
-            TVariable* var = vars->GetVar(array.Name, true);
-            for (int64_t i = start; i <= last; ++i) var->ElementAt(i)->SetNumber(array.Field(KabukaData->Rec[i]));
-        }
+        if (start <= last)
+            for (const TPriceArray& array : PriceArrays) {
+                TElementList& elements = vars->GetVar(array.Name, true)->MakeElementList();
+                elements.PutNumbers(start, last, [&array](int64_t i) { return array.Field(KabukaData->Rec[i]); });
+            }
         if (end > MaxBarCount) throw ERangeError();
         const int32_t k = m.UserSisuNo;
         for (int j = 0; j < 3; ++j) {

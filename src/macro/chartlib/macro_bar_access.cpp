@@ -29,6 +29,17 @@ TVariable* FindDno(TVarTable& vars) {
     return dno;
 }
 
+// AsInteger, with a whole number in 32-bit range (what a bar number nearly always is)
+// taken as it stands rather than through the rounding steps; the result is the same.
+int64_t WholeValue(TValue& value) {
+    const double x = value.AsNumber();
+    if (x >= -2147483648.0 && x <= 2147483647.0) {
+        const auto whole = static_cast<int32_t>(x);
+        if (static_cast<double>(whole) == x) return whole;
+    }
+    return value.AsInteger();
+}
+
 }  // namespace
 
 int32_t GetMacroDno(TBaseBiML* sender) {
@@ -36,7 +47,7 @@ int32_t GetMacroDno(TBaseBiML* sender) {
         TVarTable* vars = sender ? sender->VarTable() : nullptr;
         TVariable* dno = vars ? FindDno(*vars) : nullptr;
         if (!dno) return 0;
-        const int64_t value = dno->AsInteger();
+        const int64_t value = WholeValue(*dno);
         // Beyond 32 bits the bar is out of every range anyway; keep it out of range.
         if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
         if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
@@ -52,5 +63,5 @@ void RaiseMacroRangeError(const char* builtinName) {
 
 int64_t MacroIntArg(TArgs* args, int64_t i) {
     TVariable* arg = BuiltinArg(args, i);
-    return arg ? arg->AsInteger() : 0;
+    return arg ? WholeValue(*arg) : 0;
 }

@@ -81,12 +81,9 @@ TVariable* FindMacroVariable(TBaseBiML* sender, const char* name) {
 
 void CopyMacroArray(TVariable* var, int64_t from, int64_t to, TSisuSeries& out) {
     if (!var || !var->IsArray() || !var->ElementList()) return;
-    const TElementList& list = *var->ElementList();
+    TElementList& list = *var->ElementList();
     const int64_t last = std::min<int64_t>(list.Count() - 1, to);
-    for (int64_t i = std::max<int64_t>(from, 0); i <= last; ++i) {
-        TVariable* element = list.Get(i);
-        out[i] = element ? static_cast<float>(element->AsNumber()) : 0.0f;
-    }
+    for (int64_t i = std::max<int64_t>(from, 0); i <= last; ++i) out[i] = static_cast<float>(list.NumberAt(i));
 }
 
 int32_t FindMacroSeriesName(std::string_view name) {

@@ -110,8 +110,8 @@ void BuiltinRef(TBaseBiML* sender, TArgs* args, TValue* result) {
     TVarTable* vars = sender ? sender->VarTable() : nullptr;
     if (TVariable* var = vars ? vars->FindVar(name) : nullptr) {
         // Element bar of the variable, read without turning a plain variable into an array.
-        TVariable* element = var->IsArray() && var->ElementList() ? var->ElementList()->Get(bar) : nullptr;
-        result->SetNumber(element ? element->AsNumber() : 0.0);
+        TElementList* list = var->IsArray() ? var->ElementList() : nullptr;
+        result->SetNumber(list ? list->NumberAt(bar) : 0.0);
         return;
     }
     if (index == 0) RaiseExecError(sender, "Ref関数の引数が不正です(間違っているか引数がない？)。");
