@@ -108,17 +108,25 @@ TEST_F(RunningSums, RateOfChangeSmoothing) {
         m.Value[i] = float(sum / 25);
     }
     TSisuPaneArgs a = Args(SisuDrawMacroFill, 1, kBars);
-    CalcSisuIdoRate(a, m, 7, 8, actual);
-    TSisuSeries change;
-    change.Clear();
-    for (int32_t i = 2; i <= kBars; ++i) {
-        if (m.Value[i - 1] > 0)
-            change.Value[i] = float(100.0 * (double(m.Value[i]) - m.Value[i - 1]) / m.Value[i - 1]);
-        double sum = 0;
-        for (int32_t k = i - 7; k <= i; ++k) sum += change.Value[std::max(k, 0)];
-        naive->Value[i] = i > 8 ? float(sum / 8) : change.Value[i];
+    // A power of two (whose quotients come from the reciprocal) and another smoothing.
+    for (const int32_t smoothing : {8, 5}) {
+        const float largest = CalcSisuIdoRate(a, m, 7, smoothing, actual);
+        TSisuSeries change;
+        change.Clear();
+        naive->Clear();
+        float naiveLargest = 0;
+        for (int32_t i = 2; i <= kBars; ++i) {
+            if (m.Value[i - 1] > 0)
+                change.Value[i] =
+                    float(100.0 * (double(m.Value[i]) - m.Value[i - 1]) / m.Value[i - 1]);
+            double sum = 0;
+            for (int32_t k = i - smoothing + 1; k <= i; ++k) sum += change.Value[std::max(k, 0)];
+            naive->Value[i] = i > smoothing ? float(sum / smoothing) : change.Value[i];
+            naiveLargest = std::max(naiveLargest, std::fabs(naive->Value[i]));
+        }
+        ExpectSame(*naive, actual, "rate of change");
+        EXPECT_EQ(naiveLargest, largest) << smoothing;
     }
-    ExpectSame(*naive, actual, "rate of change");
 }
 
 TEST_F(RunningSums, MomentumSmoothingAndMovingAverageMomentum) {
