@@ -6,6 +6,7 @@
 #include "core/rounding.h"
 #include "core/settings_record.h"
 #include "core/sisu_periods.h"
+#include "indicators/indicator_lanes.h"
 #include "indicators/sisu_pass.h"
 #include "indicators/sisu_work_run.h"
 #include "state/main_state.h"
@@ -136,48 +137,61 @@ TMomentumStatus CalcMomentumSeries(const TSisuPaneArgs& args, TKabukaDataBlock& 
 
 void CalcSisuMomentum2(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n,
                        int32_t maPeriod, TSisuSeries& out) {
-    out.Clear();
+    float* const o = out.Value;
     const int32_t end = static_cast<int32_t>(CheckedIndex(args.EndDno, 0, SisuSeriesLast));
     const int32_t start = std::max(args.StartDno, 1);
     TKabukaRec* const c = work.Rec;
-    ApplySisuKenriCloses(args.IssueIndex, start, end, work, start, start);
-    if (n <= 0 || maPeriod < 0) return;
-
-    // The copy no longer changes, so every average the bars ask for is the mean of the
-    // copy's closes; prefix sums give each one at once.
     const int32_t m = maPeriod;
     // The first bar with a value; an average of 0 bars divides by zero there.
-    const int64_t first = std::max<int64_t>({int64_t(n) + m, int64_t(n) + 1, start});
-    if (first > end) return;
-    if (m == 0) throw EDivByZero();
-    // Averages of every bar that a value reads, each a Single: the mean of m closes whose
-    // window sum slides exactly from bar to bar.
-    // The running sums first (a carried chain), then the divisions in loops of their own,
-    // which the compiler can run several lanes at a time.
+    const int64_t first = n <= 0 || m < 0
+                              ? int64_t(end) + 1
+                              : std::max<int64_t>({int64_t(n) + m, int64_t(n) + 1, start});
+    // Bars first..end all get a value (0 where there is none); the others read 0.
+    ClearOutside(o, first, end);
+    auto rescale = [&] { ApplySisuKenriCloses(args.IssueIndex, start, end, work, start, start); };
+    if (first > end || m == 0) {
+        if (AnyKenriMark(c, start - 1, end - 1)) rescale();
+        if (first > end) return;
+        out.Clear();
+        throw EDivByZero();
+    }
+
+    // The copy no longer changes after the rescale, so every average the bars ask for is
+    // the mean of the copy's closes, each a Single: the closes side by side and the window
+    // sums first, then their divisions and the changes in loops of their own, which the
+    // compiler runs several lanes at a time.
+    const int32_t back = n - 1;
+    const int32_t oldest = static_cast<int32_t>(first) - back;  // >= m + 1
+    const int32_t from = oldest - m + 1;
+    std::vector<float>& closeScratch = SisuScratchFloats(1);
     std::vector<double>& sums = SisuScratchDoubles(0);
     std::vector<float>& average = SisuScratchFloats(0);
-    sums.assign(static_cast<size_t>(end) + 1, 0.0);
-    average.assign(static_cast<size_t>(end) + 1, 0.0f);
-    double sum = 0.0;
-    for (int32_t j = 1; j <= end; ++j) {
-        sum += c[j].Close;
-        if (j - m >= 1) sum -= c[j - m].Close;
-        sums[j] = sum;
+    closeScratch.resize(static_cast<size_t>(end) + 1);
+    sums.resize(static_cast<size_t>(end) + 1);
+    average.resize(static_cast<size_t>(end) + 1);
+    float* const closes = closeScratch.data();
+    double* const su = sums.data();
+    float* const av = average.data();
+    auto gather = [&] {
+        uint32_t marks = 0;
+        for (int32_t j = from; j <= end; ++j) {
+            closes[j] = c[j].Close;
+            marks |= c[j].KenriDate.Len;
+        }
+        return marks != 0;
+    };
+    if (gather() | AnyKenriMark(c, start - 1, from - 1)) {
+        rescale();
+        gather();
     }
-    {
-        const double* const su = sums.data();
-        float* const av = average.data();
-        const double md = m;
-        for (int32_t j = m; j <= end; ++j) av[j] = static_cast<float>(su[j] / md);
-    }
-    // Bars without an open or without a positive older average keep 0 (Clear above).
-    const float* const av = average.data();
-    float* const o = out.Value;
-    const int32_t back = n - 1;
-    for (int64_t i = first; i <= end; ++i) {
+    SplitWindowSums(closes, from, end, m, su);
+    const double md = m;
+    for (int32_t j = oldest; j <= end; ++j) av[j] = static_cast<float>(su[j] / md);
+    // Bars without an open or without a positive older average keep 0.
+    for (int32_t i = static_cast<int32_t>(first); i <= end; ++i) {
         const float older = av[i - back];
         const float v = static_cast<float>((double(av[i]) / older - 1.0) * 100.0);
-        o[i] = (c[i].Open != 0.0f && older > 0.0f) ? v : 0.0f;
+        o[i] = ValueOrZero((c[i].Open != 0.0f) & (older > 0.0f), v);
     }
 }
 
