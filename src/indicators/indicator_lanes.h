@@ -7,6 +7,7 @@
 // exact in double, so every order of the additions gives the same sums.
 #include "data/price_model.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -17,6 +18,29 @@ void SplitWindowSums(const T* x, int32_t lo, int32_t from, int32_t hi, int32_t m
 template <class T>
 void SplitWindowSums(const T* x, int32_t lo, int32_t hi, int32_t m, double* out) {
     SplitWindowSums(x, lo, lo, hi, m, out);
+}
+
+// Runs a sliding calculation over bars from..hi as eight independent stretches side by
+// side, for chains whose steps are exact (so that where a stretch starts does not change a
+// result). begin(b) returns the state at bar b taken afresh and writes bar b's result;
+// next(state, i) moves the state from bar i - 1 to bar i and writes bar i's result.
+// Stretches shorter than minStretch bars (at least 64): one chain.
+template <class TState, class TBegin, class TNext>
+void RunInLanes(int32_t from, int32_t hi, int32_t minStretch, TBegin begin, TNext next) {
+    constexpr int32_t kLanes = 8;
+    if (hi < from) return;
+    const int64_t length = (int64_t(hi) - from + 1) / kLanes;
+    if (length < std::max(minStretch, 64)) {
+        TState state = begin(from);
+        for (int32_t i = from + 1; i <= hi; ++i) next(state, i);
+        return;
+    }
+    const int32_t len = static_cast<int32_t>(length);
+    TState state[kLanes];
+    for (int32_t k = 0; k < kLanes; ++k) state[k] = begin(from + k * len);
+    for (int32_t t = 1; t < len; ++t)
+        for (int32_t k = 0; k < kLanes; ++k) next(state[k], from + k * len + t);
+    for (int32_t i = from + kLanes * len; i <= hi; ++i) next(state[kLanes - 1], i);
 }
 
 // The largest of |x[i]| over i = lo..hi and `start` (NaNs are passed over, as std::max does),

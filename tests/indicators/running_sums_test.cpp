@@ -171,6 +171,23 @@ TEST_F(RunningSums, MomentumSmoothingAndMovingAverageMomentum) {
         naive->Value[i] = float((double(t) - 1.0) * 100.0);
     }
     ExpectSame(*naive, actual, "MO1");
+    // MO2, the mean of the last p1 MO1 values, with p1 a power of two (whose quotients come
+    // from the reciprocal) and with another p1; the MO1 values do not depend on p1.
+    for (const int32_t q1 : {p1, 5}) {
+        if (q1 != p1) {
+            ASSERT_EQ(TMomentumStatus::Computed,
+                      CalcMomentumSeries(a, Fresh(), q1, p2, p3, actual, actual2));
+        }
+        TSisuSeries mo2;
+        mo2.Clear();
+        for (int32_t i = 200; i <= kBars; ++i) {
+            if (w.Rec[i].Open == 0 || i - q1 + 1 <= 0) continue;
+            double sum = 0;
+            for (int32_t k = i - q1 + 1; k <= i; ++k) sum += naive->Value[k];
+            mo2.Value[i] = float(sum / q1);
+        }
+        ExpectSame(mo2, actual2, "MO2");
+    }
 
     // Moving-average momentum, N = 10 over the average of 25: the averages afresh per bar.
     const int32_t n = 10, ma = 25;
