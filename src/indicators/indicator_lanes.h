@@ -43,6 +43,30 @@ void RunInLanes(int32_t from, int32_t hi, int32_t minStretch, TBegin begin, TNex
     for (int32_t i = from + kLanes * len; i <= hi; ++i) next(state[kLanes - 1], i);
 }
 
+// out[i] = the last q[j] with ok(j) for j <= i (from `last` before from), for i = from..to;
+// returns the last one. Blocks in which every bar is ok are copied as they stand, so the
+// carry runs bar by bar only where a bar is passed over. out may be q.
+template <class TOk>
+float CarryLast(const float* q, int32_t from, int32_t to, float last, TOk ok, float* out) {
+    constexpr int32_t kBlock = 64;
+    for (int32_t i = from; i <= to;) {
+        const int32_t blockEnd = std::min(to, i + kBlock - 1);
+        uint32_t all = 1;
+        for (int32_t j = i; j <= blockEnd; ++j) all &= static_cast<uint32_t>(ok(j));
+        if (all != 0) {
+            for (int32_t j = i; j <= blockEnd; ++j) out[j] = q[j];
+            last = q[blockEnd];
+        } else {
+            for (int32_t j = i; j <= blockEnd; ++j) {
+                if (ok(j)) last = q[j];
+                out[j] = last;
+            }
+        }
+        i = blockEnd + 1;
+    }
+    return last;
+}
+
 // The largest of |x[i]| over i = lo..hi and `start` (NaNs are passed over, as std::max does),
 // in eight independent lanes.
 float LargestMagnitude(const float* x, int32_t lo, int32_t hi, float start);

@@ -96,10 +96,11 @@ TMomentumStatus CalcMomentumSeries(const TSisuPaneArgs& args, TKabukaDataBlock& 
     // rescale where there is a mark. Then the per-bar steps run several lanes at a time.
     constexpr size_t kLength = static_cast<size_t>(SisuSeriesLast) + 1;
     std::vector<float>& barScratch = SisuScratchFloats(3);
-    barScratch.resize(4 * kLength);
+    barScratch.resize(5 * kLength);
     float* const close = barScratch.data();
     float* const open = close + kLength;
-    float* const mBar = open + kLength;     // M of each bar
+    float* const volume = open + kLength;
+    float* const mBar = volume + kLength;   // M of each bar
     float* const mBefore = mBar + kLength;  // M of the last bar with an open before it
     const int32_t from = static_cast<int32_t>(
         std::max<int64_t>(1, std::min<int64_t>(start, int64_t(s) + 1 - p2)));
@@ -108,6 +109,7 @@ TMomentumStatus CalcMomentumSeries(const TSisuPaneArgs& args, TKabukaDataBlock& 
         for (int32_t j = from; j <= end; ++j) {
             close[j] = c[j].Close;
             open[j] = c[j].Open;
+            volume[j] = c[j].Dekidaka;
             marks |= c[j].KenriDate.Len;
         }
         return marks != 0;
@@ -120,13 +122,11 @@ TMomentumStatus CalcMomentumSeries(const TSisuPaneArgs& args, TKabukaDataBlock& 
     // Long ratio; a bar without both closes keeps the last ratio. The quotients first
     // (parked in b), then the carry. A quotient of two Singles rounded to a Single is the
     // same whether divided in double or in single precision.
-    float last = 0.0f;
     const int32_t longFrom = static_cast<int32_t>(std::min<int64_t>(int64_t(s) + p3, end + 1));
     for (int32_t i = longFrom; i <= end; ++i) b[i] = close[i] / close[i - p3];
-    for (int32_t i = longFrom; i <= end; ++i) {
-        if (close[i] != 0.0f && close[i - p3] != 0.0f) last = b[i];
-        a[i] = last;
-    }
+    CarryLast(
+        b, longFrom, end, 0.0f,
+        [&](int32_t i) { return (close[i] != 0.0f) & (close[i - p3] != 0.0f); }, a);
     bool anyClose = false;
     for (int32_t i = 1; i < MaxBarCount && !anyClose; ++i) anyClose = c[i].Close != 0.0f;
     if (!anyClose) return TMomentumStatus::NoPrices;
@@ -139,12 +139,13 @@ TMomentumStatus CalcMomentumSeries(const TSisuPaneArgs& args, TKabukaDataBlock& 
 
     // Medium ratio; a bar without volume or without both closes keeps the last one. Its
     // quotients overwrite the long ones parked in b.
-    last = 0.0f;
     for (int32_t i = s + 1; i <= end; ++i) b[i] = close[i] / close[i - p2];
-    for (int32_t i = s + 1; i <= end; ++i) {
-        if (close[i] != 0.0f && c[i].Dekidaka != 0.0f && close[i - p2] != 0.0f) last = b[i];
-        b[i] = last;
-    }
+    CarryLast(
+        b, s + 1, end, 0.0f,
+        [&](int32_t i) {
+            return (close[i] != 0.0f) & (volume[i] != 0.0f) & (close[i - p2] != 0.0f);
+        },
+        b);
     ReplaceBySmoothed(b, p2, static_cast<int32_t>(std::min<int64_t>(smoothFrom, end + 1)), end);
 
     // T: M against the M of the bar with an open before, then in percent (-100 where there
