@@ -383,6 +383,33 @@ TEST_F(RunningSums, IchimokuExtremes) {
         }
     }
     ExpectSame(*naive, lines->SpanB, "span B");
+
+    // The span series from the lines, with the running sum of the bar midpoints while a
+    // window is not complete; some bars without prices among them.
+    for (const int32_t hole : {20, 21, 90, 7000}) KabukaData->Rec[hole].High = 0;
+    const int32_t s = IchimokuFirstBar(151);
+    CalcIchimoku(p, kIssue, Fresh(), 151, kBars, *lines, actual, actual2);
+    TKabukaDataBlock& w2 = Fresh();
+    TSisuSeries spanA;
+    spanA.Clear();
+    naive->Clear();
+    double midSum = 0;
+    for (int32_t bar = s; bar <= kBars; ++bar) {
+        ApplySisuKenri(kIssue, bar, bar - s, w2, s);
+        const TKabukaRec& r = w2.Rec[bar];
+        if (r.High == 0 || r.Low == 0) continue;
+        midSum += (double(r.High) + r.Low) / 2.0;
+        const int32_t n[3] = {p.P1, p.P2, p.P3};
+        const TSisuSeries* line[3] = {&lines->Tenkan, &lines->Kijun, &lines->SpanB};
+        float v[3];
+        for (int k = 0; k < 3; ++k)
+            v[k] = n[k] < bar - s - 1 ? line[k]->Value[bar] : float(midSum);
+        naive->Value[bar] = v[2];
+        spanA.Value[bar] = float((double(v[1]) + v[0]) / 2.0);
+    }
+    ExpectSame(*naive, actual, "span B series");
+    ExpectSame(spanA, actual2, "span A series");
+    EXPECT_EQ(0.0f, lines->Tenkan[7000]);
 }
 
 // A price that is not a number (a damaged file) makes the order of comparisons matter: a
