@@ -76,15 +76,16 @@ int32_t MomentumFirstBar(uint8_t use, int32_t startDno, int32_t p1, int32_t p2, 
     return CheckedNarrow(longest + 10);
 }
 
-TMomentumStatus CalcMomentumSeries(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t p1,
-                                   int32_t p2, int32_t p3, TSisuSeries& mo1, TSisuSeries& mo2) {
-    mo1.Clear();
-    mo2.Clear();
-    // The long and medium ratios, scratch kept by the thread.
+namespace {
+
+TMomentumStatus MomentumInto(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t p1,
+                             int32_t p2, int32_t p3, TSisuSeries& mo1, TSisuSeries& mo2) {
+    // The long and medium ratios, scratch kept by the thread; the bars before the ratios'
+    // first bars read 0.
     std::vector<float>& longRatio = SisuScratchFloats(0);
     std::vector<float>& mediumRatio = SisuScratchFloats(1);
-    longRatio.assign(static_cast<size_t>(SisuSeriesLast) + 1, 0.0f);
-    mediumRatio.assign(static_cast<size_t>(SisuSeriesLast) + 1, 0.0f);
+    longRatio.resize(static_cast<size_t>(SisuSeriesLast) + 1);
+    mediumRatio.resize(static_cast<size_t>(SisuSeriesLast) + 1);
     float* const a = longRatio.data();
     float* const b = mediumRatio.data();
     const int32_t end = static_cast<int32_t>(CheckedIndex(args.EndDno, 0, SisuSeriesLast));
@@ -123,22 +124,31 @@ TMomentumStatus CalcMomentumSeries(const TSisuPaneArgs& args, TKabukaDataBlock& 
     // (parked in b), then the carry. A quotient of two Singles rounded to a Single is the
     // same whether divided in double or in single precision.
     const int32_t longFrom = static_cast<int32_t>(std::min<int64_t>(int64_t(s) + p3, end + 1));
+    std::fill(a, a + longFrom, 0.0f);
     for (int32_t i = longFrom; i <= end; ++i) b[i] = close[i] / close[i - p3];
     CarryLast(
         b, longFrom, end, 0.0f,
         [&](int32_t i) { return (close[i] != 0.0f) & (close[i - p3] != 0.0f); }, a);
     bool anyClose = false;
     for (int32_t i = 1; i < MaxBarCount && !anyClose; ++i) anyClose = c[i].Close != 0.0f;
-    if (!anyClose) return TMomentumStatus::NoPrices;
+    if (!anyClose) {
+        mo1.Clear();
+        mo2.Clear();
+        return TMomentumStatus::NoPrices;
+    }
 
     const int64_t smoothFrom = static_cast<int64_t>(args.StartDno) + p2 + 1;
     ReplaceBySmoothed(a, p2, static_cast<int32_t>(std::min<int64_t>(smoothFrom, end + 1)), end);
     if (end <= args.StartDno || int64_t(s) - p1 <= 0 || int64_t(s) - p2 <= 0 ||
-        int64_t(s) - p3 <= 0)
+        int64_t(s) - p3 <= 0) {
+        mo1.Clear();
+        mo2.Clear();
         return TMomentumStatus::Indefinite;
+    }
 
     // Medium ratio; a bar without volume or without both closes keeps the last one. Its
-    // quotients overwrite the long ones parked in b.
+    // quotients overwrite the long ones parked in b (s + 1 <= s + p3).
+    std::fill(b, b + std::min(s + 1, end + 1), 0.0f);
     for (int32_t i = s + 1; i <= end; ++i) b[i] = close[i] / close[i - p2];
     CarryLast(
         b, s + 1, end, 0.0f,
@@ -156,7 +166,12 @@ TMomentumStatus CalcMomentumSeries(const TSisuPaneArgs& args, TKabukaDataBlock& 
         mBefore[i] = mPrev;
         if (open[i] != 0.0f) mPrev = mBar[i];
     }
+    // Every bar start..end gets an MO1 and every bar from max(start, p1) on an MO2 (0 where
+    // there is none); the others read 0.
     float* const t1 = mo1.Value;
+    float* const t2 = mo2.Value;
+    ClearOutside(t1, start, end);
+    ClearOutside(t2, std::max(start, p1), end);
     for (int32_t i = start; i <= end; ++i) {
         const float before = mBefore[i];
         const float t = ValueOrZero(before != 0.0f, mBar[i] / before);
@@ -170,7 +185,6 @@ TMomentumStatus CalcMomentumSeries(const TSisuPaneArgs& args, TKabukaDataBlock& 
     const bool byReciprocal = (p1 & (p1 - 1)) == 0;  // a power of two: the same quotients
     const double divisor = p1;
     const double reciprocal = 1.0 / divisor;
-    float* const t2 = mo2.Value;
     for (int32_t c0 = std::max(start, p1); c0 <= end; c0 += kChunk) {
         const int32_t len = std::min(kChunk, end - c0 + 1);
         std::fill(sums, sums + len, 0.0);
@@ -189,6 +203,20 @@ TMomentumStatus CalcMomentumSeries(const TSisuPaneArgs& args, TKabukaDataBlock& 
         }
     }
     return TMomentumStatus::Computed;
+}
+
+}  // namespace
+
+TMomentumStatus CalcMomentumSeries(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t p1,
+                                   int32_t p2, int32_t p3, TSisuSeries& mo1, TSisuSeries& mo2) {
+    try {
+        return MomentumInto(args, work, p1, p2, p3, mo1, mo2);
+    } catch (...) {
+        // A fault leaves no values behind.
+        mo1.Clear();
+        mo2.Clear();
+        throw;
+    }
 }
 
 void CalcSisuMomentum2(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n,

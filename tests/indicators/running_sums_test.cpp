@@ -415,48 +415,57 @@ TEST_F(RunningSums, IchimokuExtremes) {
 // A price that is not a number (a damaged file) makes the order of comparisons matter: a
 // window's extreme is then the one that a pass from its oldest bar, keeping the older
 // value only when strictly better, ends with.
-TEST_F(RunningSums, IchimokuExtremesAcrossNotANumber) {
-    KabukaData->Rec[3000].High = std::nanf("");
-    KabukaData->Rec[3020].Low = std::nanf("");
-    KabukaData->Rec[9000].High = std::nanf("");
-    const TIchimokuPeriods p;
-    auto lines = std::make_unique<TIchimokuLines>();
-    CalcIchimoku(p, kIssue, Fresh(), 151, kBars, *lines, actual, actual2);
-    TKabukaDataBlock& w = Fresh();
-    const TKabukaRec* c = w.Rec;
-    const struct {
-        int32_t Period;
-        const TSisuSeries& Line;
-        const char* What;
-    } cases[] = {{p.P1, lines->Tenkan, "conversion"},
-                 {p.P2, lines->Kijun, "base"},
-                 {p.P3, lines->SpanB, "span B"}};
-    auto expected = std::make_unique<TSisuSeries[]>(3);
-    for (int32_t bar = 1; bar <= kBars; ++bar) {
-        ApplySisuKenri(kIssue, bar, bar - 1, w, 1);
-        for (int32_t n = 0; n < 3; ++n) {
-            const int32_t period = cases[n].Period;
-            expected[n].Value[bar] = 0.0f;
-            if (bar < period + 3) continue;
-            float hh = c[bar - period + 1].High, ll = c[bar - period + 1].Low;
-            for (int32_t j = bar - period + 2; j <= bar; ++j) {
-                hh = hh > c[j].High ? hh : c[j].High;
-                ll = ll < c[j].Low ? ll : c[j].Low;
+// The three lengths in any order (the windows of the shorter ones are formed first), and
+// across prices that are not numbers.
+TEST_F(RunningSums, IchimokuExtremesOfUnorderedLengthsAndAcrossNotANumber) {
+    for (const bool withNan : {false, true}) {
+        if (withNan) {
+            KabukaData->Rec[3000].High = std::nanf("");
+            KabukaData->Rec[3020].Low = std::nanf("");
+            KabukaData->Rec[9000].High = std::nanf("");
+        }
+        const TIchimokuPeriods p = withNan ? TIchimokuPeriods{} : TIchimokuPeriods{30, 5, 17, 26, 26};
+        auto lines = std::make_unique<TIchimokuLines>();
+        CalcIchimoku(p, kIssue, Fresh(), 151, kBars, *lines, actual, actual2);
+        TKabukaDataBlock& w = Fresh();
+        const TKabukaRec* c = w.Rec;
+        const struct {
+            int32_t Period;
+            const TSisuSeries& Line;
+            const char* What;
+        } cases[] = {{p.P1, lines->Tenkan, "conversion"},
+                     {p.P2, lines->Kijun, "base"},
+                     {p.P3, lines->SpanB, "span B"}};
+        auto expected = std::make_unique<TSisuSeries[]>(3);
+        for (int32_t bar = 1; bar <= kBars; ++bar) {
+            ApplySisuKenri(kIssue, bar, bar - 1, w, 1);
+            for (int32_t n = 0; n < 3; ++n) {
+                const int32_t period = cases[n].Period;
+                expected[n].Value[bar] = 0.0f;
+                if (bar < period + 3) continue;
+                float hh = c[bar - period + 1].High, ll = c[bar - period + 1].Low;
+                for (int32_t j = bar - period + 2; j <= bar; ++j) {
+                    hh = hh > c[j].High ? hh : c[j].High;
+                    ll = ll < c[j].Low ? ll : c[j].Low;
+                }
+                expected[n].Value[bar] = float((double(hh) + ll) / 2.0);
             }
-            expected[n].Value[bar] = float((double(hh) + ll) / 2.0);
         }
-    }
-    for (int32_t n = 0; n < 3; ++n) {
-        const auto& k = cases[n];
-        *naive = expected[n];
-        int32_t mismatches = 0;
-        for (int32_t i = 0; i <= kBars; ++i) {
-            const float a = naive->Value[i], b = k.Line.Value[i];
-            mismatches += !(a == b || (a != a && b != b));
+        for (int32_t n = 0; n < 3; ++n) {
+            const auto& k = cases[n];
+            *naive = expected[n];
+            int32_t mismatches = 0;
+            for (int32_t i = 0; i <= kBars; ++i) {
+                const float a = naive->Value[i], b = k.Line.Value[i];
+                mismatches += !(a == b || (a != a && b != b));
+            }
+            EXPECT_EQ(0, mismatches) << k.What << (withNan ? " across NaN" : "");
+            if (withNan) {
+                EXPECT_TRUE(std::isnan(k.Line.Value[3000]) ||
+                            std::isnan(k.Line.Value[3000 + k.Period]))
+                    << k.What;
+            }
         }
-        EXPECT_EQ(0, mismatches) << k.What;
-        EXPECT_TRUE(std::isnan(k.Line.Value[3000]) || std::isnan(k.Line.Value[3000 + k.Period]))
-            << k.What;
     }
 }
 
