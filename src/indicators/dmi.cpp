@@ -52,14 +52,14 @@ void CalcSisuDMI(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t peri
     float* const close = low + end + 1;
     const int32_t from = std::max(s, 2);
     auto gather = [&] {
-        uint32_t marks = 0;
+        bool marks = false;
         for (int32_t i = from - 1; i <= end; ++i) {
             high[i] = c[i].High;
             low[i] = c[i].Low;
             close[i] = c[i].Close;
-            marks |= c[i].KenriDate.Len;
+            if (c[i].KenriDate.Len != 0) marks = true;  // rare: a branch
         }
-        return marks != 0;
+        return marks;
     };
     if (gather()) {
         ApplySisuKenriCloses(args.IssueIndex, s, end, work, s, s);

@@ -100,9 +100,9 @@ float LargestMagnitude(const float* x, int32_t lo, int32_t hi, float start) {
 bool AnyKenriMark(const TKabukaRec* bars, int32_t from, int32_t to) {
     from = std::max(from, 0);
     to = std::min(to, MaxBarCount);
-    uint32_t any = 0;
-    for (int32_t i = from; i <= to; ++i) any |= bars[i].KenriDate.Len;
-    return any != 0;
+    for (int32_t i = from; i <= to; ++i)
+        if (bars[i].KenriDate.Len != 0) return true;
+    return false;
 }
 
 void ClearOutside(float* series, int64_t first, int64_t last) {

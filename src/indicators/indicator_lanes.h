@@ -105,8 +105,9 @@ inline TDoublePair AbsPair(TDoublePair v) {
 }
 
 // Whether any bar of from..to (clipped to the bars) carries a rights-off mark: a plain scan
-// of the marks' length bytes, so that a series without one passes over the bar-by-bar
-// rescale step.
+// of the marks' length bytes (the loops that copy the prices side by side test them the
+// same way, as a branch: a combined test of the bytes is formed slowly), so that a series
+// without one passes over the bar-by-bar rescale step.
 bool AnyKenriMark(const TKabukaRec* bars, int32_t from, int32_t to);
 
 // Zeroes the values of a per-bar series (index 0..12000) outside first..last, for the

@@ -106,14 +106,14 @@ TMomentumStatus MomentumInto(const TSisuPaneArgs& args, TKabukaDataBlock& work, 
     const int32_t from = static_cast<int32_t>(
         std::max<int64_t>(1, std::min<int64_t>(start, int64_t(s) + 1 - p2)));
     auto gather = [&] {
-        uint32_t marks = 0;
+        bool marks = false;
         for (int32_t j = from; j <= end; ++j) {
             close[j] = c[j].Close;
             open[j] = c[j].Open;
             volume[j] = c[j].Dekidaka;
-            marks |= c[j].KenriDate.Len;
+            if (c[j].KenriDate.Len != 0) marks = true;  // rare: a branch
         }
-        return marks != 0;
+        return marks;
     };
     if (gather() | AnyKenriMark(c, s - 1, from - 1)) {
         ApplySisuKenriCloses(args.IssueIndex, s, end, work, s, s);
@@ -257,12 +257,12 @@ void CalcSisuMomentum2(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_
     double* const su = sums.data();
     float* const av = average.data();
     auto gather = [&] {
-        uint32_t marks = 0;
+        bool marks = false;
         for (int32_t j = from; j <= end; ++j) {
             closes[j] = c[j].Close;
-            marks |= c[j].KenriDate.Len;
+            if (c[j].KenriDate.Len != 0) marks = true;  // rare: a branch
         }
-        return marks != 0;
+        return marks;
     };
     if (gather() | AnyKenriMark(c, start - 1, from - 1)) {
         rescale();
