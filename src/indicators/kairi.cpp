@@ -74,7 +74,8 @@ bool CalcSisuKairi(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n,
         int32_t b = a;
         while (b < end) {
             const TKabukaRec& next = c[b + 1];
-            if (kenriOn && next.Close != 0.0f && c[b].KenriDate.Len != 0) break;
+            // The mark first: it is rare.
+            if (c[b].KenriDate.Len != 0 && kenriOn && next.Close != 0.0f) break;
             window[++b] = next.Close;
         }
         SplitWindowSums(window, lo, a, b, n, sums);
