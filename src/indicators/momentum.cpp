@@ -97,7 +97,7 @@ TMomentumStatus MomentumInto(const TSisuPaneArgs& args, TKabukaDataBlock& work, 
     // rescale where there is a mark. Then the per-bar steps run several lanes at a time.
     constexpr size_t kLength = static_cast<size_t>(SisuSeriesLast) + 1;
     std::vector<float>& barScratch = SisuScratchFloats(3);
-    barScratch.resize(5 * kLength);
+    barScratch.resize(5 * kLength + 1);  // mBefore reaches one past the last bar
     float* const close = barScratch.data();
     float* const open = close + kLength;
     float* const volume = open + kLength;
@@ -161,11 +161,10 @@ TMomentumStatus MomentumInto(const TSisuPaneArgs& args, TKabukaDataBlock& work, 
     // T: M against the M of the bar with an open before, then in percent (-100 where there
     // was none). Bars without an open get nothing and pass their M over.
     for (int32_t i = start; i <= end; ++i) mBar[i] = static_cast<float>(0.6 * a[i] + 0.4 * b[i]);
-    float mPrev = 0.0f;
-    for (int32_t i = start; i <= end; ++i) {
-        mBefore[i] = mPrev;
-        if (open[i] != 0.0f) mPrev = mBar[i];
-    }
+    // mBefore[i + 1] = the M of the last bar with an open up to bar i.
+    mBefore[start] = 0.0f;
+    CarryLast(
+        mBar, start, end, 0.0f, [&](int32_t i) { return open[i] != 0.0f; }, mBefore + 1);
     // Every bar start..end gets an MO1 and every bar from max(start, p1) on an MO2 (0 where
     // there is none); the others read 0.
     float* const t1 = mo1.Value;
