@@ -21,6 +21,7 @@
 #include "state/main_state.h"
 #include "state/sisu_series.h"
 #include "platform/canvas.h"
+#include "platform/vector_state.h"
 
 #include <benchmark/benchmark.h>
 
@@ -78,12 +79,26 @@ void SetUp() {
     DispKabukaIdo(KabukaIdoGlobalArgs(1, MaxBarCount, SisuDrawSeriesFill, nullptr));
     static TSisuWorkCopy work(*KabukaData);
     Work = &work;
+    ClearUpperVectorState();
 }
 
 TSisuPaneArgs FullArgs() {
     TSisuPaneArgs a = SisuKindArgs(1, 1, MaxBarCount, SisuDrawSeriesFill, nullptr);
     return a;
 }
+
+// Yardstick for the shared machine: one double division per bar over the closes.
+void BM_PlainDivision(benchmark::State& state) {
+    SetUp();
+    TSisuSeries& out = *MomentumSeries1;
+    const TKabukaRec* const c = Work->Bars().Rec;
+    for (auto _ : state) {
+        for (int32_t i = 1; i <= MaxBarCount; ++i)
+            out.Value[i] = static_cast<float>(double(c[i].Close) / c[i].High);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PlainDivision)->Unit(benchmark::kMicrosecond);
 
 void BM_Momentum(benchmark::State& state) {
     SetUp();

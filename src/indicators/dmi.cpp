@@ -4,6 +4,7 @@
 #include "core/color_table.h"
 #include "core/rounding.h"
 #include "core/settings_record.h"
+#include "indicators/indicator_lanes.h"
 #include "indicators/sisu_work_run.h"
 #include "state/main_state.h"
 #include "platform/faults.h"
@@ -16,90 +17,123 @@
 void CalcSisuDMI(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t period,
                  const TDmiSeries& out) {
     TSisuSeries* const all[5] = {out.PlusDi, out.MinusDi, out.Dx, out.Adx, out.Adxr};
-    for (TSisuSeries* s : all) {
-        if (s == nullptr) throw EQuelbaFault(TFaultClass::Other, "no result series");
-        s->Clear();
+    for (int32_t k = 0; k < 5; ++k) {
+        if (all[k] != nullptr) continue;
+        for (int32_t j = 0; j < k; ++j) all[j]->Clear();
+        throw EQuelbaFault(TFaultClass::Other, "no result series");
     }
     const int32_t s = args.StartDno;
     const int32_t end = static_cast<int32_t>(CheckedIndex(args.EndDno, 0, SisuSeriesLast));
-    if (s < 1 || s > end) return;
     const int64_t n = std::llabs(static_cast<int64_t>(period));
-    TKabukaRec* const c = work.Rec;
-    ApplySisuKenriCloses(args.IssueIndex, s, end, work, s, s);
-
-    std::vector<float>& plusDm = SisuScratchFloats(0);
-    std::vector<float>& minusDm = SisuScratchFloats(1);
-    std::vector<double>& trueRange = SisuScratchDoubles(0);
-    plusDm.assign(static_cast<size_t>(end) + 1, 0.0f);
-    minusDm.assign(plusDm.size(), 0.0f);
-    trueRange.assign(plusDm.size(), 0.0);
+    // An empty ADX window: nothing can be computed (each window sum is gone as soon as it
+    // comes in), and the series stay clear.
+    const bool computed = s >= 1 && s <= end && n != 0;
+    const int64_t firstDi = computed ? int64_t(s) + n + 2 : int64_t(end) + 1;
+    const int64_t firstAdx = computed ? std::max<int64_t>(s, n + 1) : int64_t(end) + 1;
     float* const plusDi = out.PlusDi->Value;
     float* const minusDi = out.MinusDi->Value;
     float* const dx = out.Dx->Value;
     float* const adx = out.Adx->Value;
     float* const adxr = out.Adxr->Value;
-    // An empty ADX window: nothing can be computed (each window sum is gone as soon as it
-    // comes in), and the series stay clear.
+    // Each series gets a value at every bar of its range; the others read 0.
+    ClearOutside(plusDi, firstDi, end);
+    ClearOutside(minusDi, firstDi, end);
+    ClearOutside(dx, firstDi, end);
+    ClearOutside(adx, firstAdx, end);
+    ClearOutside(adxr, firstAdx, end);
+    if (s < 1 || s > end) return;
+    TKabukaRec* const c = work.Rec;
+    // The prices side by side first, so that the movements run several lanes at a time;
+    // taken again after a rescale for the rights-offs, where there is one.
+    std::vector<float>& priceScratch = SisuScratchFloats(3);
+    priceScratch.resize(3 * (size_t(end) + 1));
+    float* const high = priceScratch.data();
+    float* const low = high + end + 1;
+    float* const close = low + end + 1;
+    const int32_t from = std::max(s, 2);
+    auto gather = [&] {
+        bool marks = false;
+        for (int32_t i = from - 1; i <= end; ++i) {
+            high[i] = c[i].High;
+            low[i] = c[i].Low;
+            close[i] = c[i].Close;
+            if (c[i].KenriDate.Len != 0) marks = true;  // rare: a branch
+        }
+        return marks;
+    };
+    if (gather()) {
+        ApplySisuKenriCloses(args.IssueIndex, s, end, work, s, s);
+        gather();
+    }
     if (n == 0) return;
-    // Window sums slide from bar to bar: the movements are Singles and the true ranges
-    // differences of Singles, so the sums are exact and equal the sums taken afresh. The
-    // sums are gathered first (carried chains); the divisions run in loops of their own.
+
+    std::vector<float>& plusScratch = SisuScratchFloats(0);
+    std::vector<float>& minusScratch = SisuScratchFloats(1);
+    std::vector<float>& dxScratch = SisuScratchFloats(2);
+    std::vector<double>& rangeScratch = SisuScratchDoubles(0);
     std::vector<double>& plusSums = SisuScratchDoubles(1);
     std::vector<double>& minusSums = SisuScratchDoubles(2);
     std::vector<double>& rangeSums = SisuScratchDoubles(3);
-    plusSums.resize(plusDm.size());
-    minusSums.resize(plusDm.size());
-    rangeSums.resize(plusDm.size());
+    for (auto* v : {&plusScratch, &minusScratch, &dxScratch}) v->resize(size_t(end) + 1);
+    for (auto* v : {&rangeScratch, &plusSums, &minusSums, &rangeSums}) v->resize(size_t(end) + 1);
+    float* const plusDm = plusScratch.data();
+    float* const minusDm = minusScratch.data();
+    float* const absDx = dxScratch.data();
+    double* const trueRange = rangeScratch.data();
     double* const sp = plusSums.data();
     double* const sm = minusSums.data();
     double* const st = rangeSums.data();
-    double sumPlus = 0.0, sumMinus = 0.0, sumTr = 0.0;
-    for (int32_t i = s; i <= end; ++i) {
-        if (i > 1) {
-            const float up = c[i].High - c[i - 1].High;
-            const float dn = c[i].Low - c[i - 1].Low;
-            // Both rising: +DM; both falling: -DM; high up and low down: the larger
-            // movement counts and equal ones cancel. Selected without branches, as the
-            // directions are random.
-            const bool upRises = up > 0, dnRises = dn > 0, dnFalls = dn < 0;
-            const bool plus = upRises & (dnRises | (dnFalls & (up > -dn)));
-            const bool minus = ((up < 0) & dnFalls) | (upRises & dnFalls & (up < -dn));
-            plusDm[i] = plus ? up : 0.0f;
-            minusDm[i] = minus ? -dn : 0.0f;
-            const double h = c[i].High, l = c[i].Low, before = c[i - 1].Close;
-            trueRange[i] = std::max({h - l, h - before, std::fabs(l - before)});
-        }
-        sumPlus += plusDm[i];
-        sumMinus += minusDm[i];
-        sumTr += trueRange[i];
-        if (i - n >= s) {
-            sumPlus -= plusDm[i - n];
-            sumMinus -= minusDm[i - n];
-            sumTr -= trueRange[i - n];
-        }
-        sp[i] = sumPlus;
-        sm[i] = sumMinus;
-        st[i] = sumTr;
+    // Bar 1 has no bar before it: no movement and no range.
+    if (s == 1) plusDm[1] = minusDm[1] = 0.0f, trueRange[1] = 0.0;
+    for (int32_t i = from; i <= end; ++i) {
+        const float up = high[i] - high[i - 1];
+        const float dn = low[i] - low[i - 1];
+        // Both rising: +DM; both falling: -DM; high up and low down: the larger movement
+        // counts and equal ones cancel. Selected without branches, as the directions are
+        // random.
+        const bool upRises = up > 0, dnRises = dn > 0, dnFalls = dn < 0;
+        const bool plus = upRises & (dnRises | (dnFalls & (up > -dn)));
+        const bool minus = ((up < 0) & dnFalls) | (upRises & dnFalls & (up < -dn));
+        plusDm[i] = ValueOrZero(plus, up);
+        minusDm[i] = ValueOrZero(minus, -dn);
+        const double h = high[i], l = low[i], before = close[i - 1];
+        const double a = h - l, b = h - before, d = std::fabs(l - before);
+        // std::max({a, b, d}): the first of equal values, a NaN only from a.
+        const double ab = a < b ? b : a;
+        trueRange[i] = ab < d ? d : ab;
     }
-    // Bars s.. hold movements only from s on; a window reaching before s would count
-    // nothing there, which the sums already do.
-    for (int64_t i = int64_t(s) + n + 2; i <= end; ++i) {
-        const double p = sp[i], m = sm[i], t = st[i];
-        const float pd = static_cast<float>(p / t * 100.0);
-        const float md = static_cast<float>(m / t * 100.0);
-        const float d = static_cast<float>(std::fabs(p - m) / (p + m) * 100.0);
-        plusDi[i] = t != 0.0 ? pd : 0.0f;
-        minusDi[i] = t != 0.0 ? md : 0.0f;
-        dx[i] = (t != 0.0) & (p + m != 0.0) ? d : 0.0f;
+    // Window sums from s on (a window reaching before s counts nothing there): the
+    // movements are Singles and the true ranges differences of Singles, so the sums are
+    // exact and equal the sums taken afresh. A window longer than the bars is all of them.
+    const int32_t m = static_cast<int32_t>(std::min<int64_t>(n, int64_t(end) - s + 1));
+    SplitWindowSums(plusDm, s, end, m, sp);
+    SplitWindowSums(minusDm, s, end, m, sm);
+    SplitWindowSums(trueRange, s, end, m, st);
+    // The divisions two bars at a time; a bar with no range, or no movement for DX, gets 0.
+    auto diBar = [&](int32_t i) {
+        const double p = sp[i], mi = sm[i], t = st[i];
+        plusDi[i] = t != 0.0 ? static_cast<float>(p / t * 100.0) : 0.0f;
+        minusDi[i] = t != 0.0 ? static_cast<float>(mi / t * 100.0) : 0.0f;
+        dx[i] = t != 0.0 && p + mi != 0.0
+                    ? static_cast<float>(std::fabs(p - mi) / (p + mi) * 100.0)
+                    : 0.0f;
+    };
+    int32_t i = static_cast<int32_t>(std::min<int64_t>(firstDi, int64_t(end) + 1));
+    for (; i < end; i += 2) {
+        const TDoublePair p = LoadPair(sp + i), mi = LoadPair(sm + i), t = LoadPair(st + i);
+        const TDoublePair zero = {0.0, 0.0};
+        const TDoublePairMask ranged = t != zero;
+        StoreSingles(plusDi + i, ranged ? p / t * 100.0 : zero);
+        StoreSingles(minusDi + i, ranged ? mi / t * 100.0 : zero);
+        StoreSingles(dx + i, ranged & (p + mi != zero) ? AbsPair(p - mi) / (p + mi) * 100.0 : zero);
     }
+    if (i == end) diBar(i);
+    // ADX: the mean of |DX| over the window (DX reads 0 before its first bar).
+    const int32_t dxFrom = static_cast<int32_t>(std::min<int64_t>(firstDi, int64_t(end) + 1));
+    std::fill(absDx + s, absDx + dxFrom, 0.0f);
+    for (int32_t i = dxFrom; i <= end; ++i) absDx[i] = std::fabs(dx[i]);
     double* const dxSums = sp;  // the +DM sums are no longer needed
-    double sumDx = 0.0;
-    for (int32_t i = s; i <= end; ++i) {
-        sumDx += std::fabs(dx[i]);
-        if (i - n >= s) sumDx -= std::fabs(dx[i - n]);
-        dxSums[i] = sumDx;
-    }
-    const int64_t firstAdx = std::max<int64_t>(s, n + 1);
+    SplitWindowSums(absDx, s, end, m, dxSums);
     const double nd = static_cast<double>(n);
     for (int64_t i = firstAdx; i <= end; ++i) adx[i] = static_cast<float>(dxSums[i] / nd);
     for (int64_t i = firstAdx; i <= end; ++i)

@@ -10,6 +10,7 @@
 #include "core/sisu_periods.h"
 #include "data/data_paths.h"
 #include "data/meigara_list.h"
+#include "indicators/indicator_lanes.h"
 #include "indicators/sisu_pane.h"
 #include "state/main_state.h"
 #include "platform/faults.h"
@@ -26,23 +27,22 @@ namespace {
 template <bool High>
 class TWindowExtreme {
 public:
-    TWindowExtreme(const TKabukaRec* bars, int32_t* queue) : bars_(bars), queue_(queue) {}
+    TWindowExtreme(const float* values, int32_t* queue) : values_(values), queue_(queue) {}
     void Push(int32_t j) {
-        const float v = Value(j);
-        while (tail_ > head_ && !Better(Value(queue_[tail_ - 1]), v)) --tail_;
+        const float v = values_[j];
+        while (tail_ > head_ && !Better(values_[queue_[tail_ - 1]], v)) --tail_;
         queue_[tail_++] = j;
     }
     // The extreme of bars from..(last pushed).
     float From(int32_t from) {
         while (queue_[head_] < from) ++head_;
-        return Value(queue_[head_]);
+        return values_[queue_[head_]];
     }
 
 private:
-    float Value(int32_t j) const { return High ? bars_[j].High : bars_[j].Low; }
     static bool Better(float kept, float v) { return High ? kept > v : kept < v; }
 
-    const TKabukaRec* bars_;
+    const float* values_;
     int32_t* queue_;  // MaxBarCount + 2 entries: at most one per pushed bar
     int32_t head_ = 0;
     int32_t tail_ = 0;
@@ -57,53 +57,76 @@ inline float Pick(float older, float newer) {
     return (High ? older > newer : older < newer) ? older : newer;
 }
 
+// The window extremes of several lengths n[k] at once: out[k][t] = the extreme of
+// v[t - n[k] + 1..t] for t in max(from, a[k] + n[k] - 1)..to, reading v[a[k]..to] (the highs
+// or the lows side by side). The extremes of windows of 2, 4, 8, ... bars, each picked from
+// two of the half length, up to the largest power of two h within a length; then each
+// window as the pick of its first h bars and its last h bars. Every pick keeps the older
+// value only when strictly better, so any such grouping ends at the newest of the values
+// equal to the extreme, as a pass from the window's oldest bar does, and the loops run
+// several lanes at a time. A NaN makes the pick order matter, so a length whose range holds
+// one goes through the queue instead.
 template <bool High>
-inline float BarValue(const TKabukaRec& r) {
-    return High ? r.High : r.Low;
-}
-
-// out[t] = the extreme of bars t - p + 1..t for t in max(from, a + p - 1)..to, reading bars
-// a..to. Block-wise running extremes from the left and from the right (blocks of p bars
-// from a) give each window as one pick, without branches on the prices. A NaN makes the
-// pick order matter, so a range holding one goes through the queue instead.
-template <bool High>
-void SlidingExtreme(const TKabukaRec* c, int32_t a, int32_t from, int32_t to, int32_t p,
-                    int32_t* queue, float* pre, float* suf, float* out) {
-    const int64_t first = std::max<int64_t>(from, int64_t(a) + p - 1);
-    if (first > to) return;
-    bool nan = false;
-    for (int32_t t = a; t <= to; ++t) nan |= BarValue<High>(c[t]) != BarValue<High>(c[t]);
-    if (nan) {
-        TWindowExtreme<High> w(c, queue);
-        for (int32_t t = a; t <= to; ++t) {
-            w.Push(t);
-            if (t >= first) out[t] = w.From(t - p + 1);
+void SlidingExtremes(const float* v, int32_t from, int32_t to, const int32_t* n, const int32_t* a,
+                     int32_t count, int32_t* queue, float* level0, float* level1, float* const* out) {
+    int32_t order[3];
+    int32_t kept = 0;
+    int32_t lowest = to + 1;
+    for (int32_t k = 0; k < count; ++k) {
+        const int64_t first = std::max<int64_t>(from, int64_t(a[k]) + n[k] - 1);
+        if (first > to) continue;
+        uint32_t nan = 0;
+        for (int32_t t = a[k]; t <= to; ++t) nan |= static_cast<uint32_t>(v[t] != v[t]);
+        if (nan != 0) {
+            TWindowExtreme<High> w(v, queue);
+            for (int32_t t = a[k]; t <= to; ++t) {
+                w.Push(t);
+                if (t >= first) out[k][t] = w.From(t - n[k] + 1);
+            }
+            continue;
         }
-        return;
+        order[kept++] = k;
+        lowest = std::min(lowest, a[k]);
     }
-    for (int64_t bs = a; bs <= to; bs += p) {
-        const int32_t be = static_cast<int32_t>(std::min<int64_t>(bs + p - 1, to));
-        const int32_t b0 = static_cast<int32_t>(bs);
-        pre[b0] = BarValue<High>(c[b0]);
-        for (int32_t t = b0 + 1; t <= be; ++t) pre[t] = Pick<High>(pre[t - 1], BarValue<High>(c[t]));
-        suf[be] = BarValue<High>(c[be]);
-        for (int32_t t = be - 1; t >= b0; --t) suf[t] = Pick<High>(BarValue<High>(c[t]), suf[t + 1]);
+    // Shorter lengths first, so that each level is formed once.
+    for (int32_t i = 1; i < kept; ++i)
+        for (int32_t j = i; j > 0 && n[order[j - 1]] > n[order[j]]; --j)
+            std::swap(order[j - 1], order[j]);
+    // w[i]: the extreme of the h bars ending at i, for i >= lowest + h - 1.
+    const float* w = v;
+    int32_t h = 1;
+    float* const levels[2] = {level0, level1};
+    int32_t l = 0;
+    for (int32_t j = 0; j < kept; ++j) {
+        const int32_t k = order[j];
+        const int32_t p = n[k];
+        for (; 2 * int64_t(h) <= p; ++l) {
+            float* const next = levels[l % 2];
+            for (int32_t i = lowest + 2 * h - 1; i <= to; ++i) next[i] = Pick<High>(w[i - h], w[i]);
+            w = next;
+            h *= 2;
+        }
+        float* const o = out[k];
+        for (int64_t t = std::max<int64_t>(from, int64_t(a[k]) + p - 1); t <= to; ++t)
+            o[t] = Pick<High>(w[t - p + h], w[t]);
     }
-    for (int64_t t = first; t <= to; ++t) out[t] = Pick<High>(suf[t - p + 1], pre[t]);
 }
 
 constexpr size_t kScratchLength = MaxBarCount + 1;
 
-// Scratch of a calculation, kept by the thread: a queue, the left and right running
-// extremes, the highs and lows of one window length and the midpoints of the three.
+// Scratch of a calculation, kept by the thread: a queue, the highs and lows side by side,
+// two levels of the windows' extremes, the window highs and lows and the midpoints of the
+// three window lengths.
 struct TIchimokuScratch {
     std::vector<int32_t> Queue = std::vector<int32_t>(kQueueLength);
-    std::vector<float> Floats = std::vector<float>(7 * kScratchLength);
-    float* Pre() { return Floats.data(); }
-    float* Suf() { return Floats.data() + kScratchLength; }
-    float* Highs() { return Floats.data() + 2 * kScratchLength; }
-    float* Lows() { return Floats.data() + 3 * kScratchLength; }
-    float* Mid(int k) { return Floats.data() + (4 + k) * kScratchLength; }
+    std::vector<float> Floats = std::vector<float>(13 * kScratchLength);
+    float* Level0() { return Floats.data(); }
+    float* Level1() { return Floats.data() + kScratchLength; }
+    float* BarHigh() { return Floats.data() + 2 * kScratchLength; }
+    float* BarLow() { return Floats.data() + 3 * kScratchLength; }
+    float* Highs(int k) { return Floats.data() + (4 + k) * kScratchLength; }
+    float* Lows(int k) { return Floats.data() + (7 + k) * kScratchLength; }
+    float* Mid(int k) { return Floats.data() + (10 + k) * kScratchLength; }
 };
 
 TIchimokuScratch& IchimokuScratch() {
@@ -115,20 +138,33 @@ TIchimokuScratch& IchimokuScratch() {
 
 int32_t IchimokuFirstBar(int32_t start) { return std::max(start - 150, 1); }
 
-void CalcIchimoku(const TIchimokuPeriods& p, int32_t issueIndex, TKabukaDataBlock& work,
+namespace {
+
+void IchimokuInto(const TIchimokuPeriods& p, int32_t issueIndex, TKabukaDataBlock& work,
                   int32_t start, int32_t end, TIchimokuLines& lines, TSisuSeries& spanB,
                   TSisuSeries& spanA) {
-    spanB.Clear();
-    spanA.Clear();
-    lines.Tenkan.Clear();
-    lines.Kijun.Clear();
-    lines.SpanB.Clear();
     const int32_t s = IchimokuFirstBar(start);
     end = static_cast<int32_t>(CheckedIndex(end, 0, MaxBarCount));
     const TKabukaRec* const c = work.Rec;
     const int32_t periods[3] = {p.P1, p.P2, p.P3};
     TSisuSeries* const values[3] = {&lines.Tenkan, &lines.Kijun, &lines.SpanB};
     TIchimokuScratch& scratch = IchimokuScratch();
+    float* const high = scratch.BarHigh();
+    float* const low = scratch.BarLow();
+    int32_t longest = 0;
+    for (const int32_t n : periods) longest = std::max(longest, n);
+    // Past this bar every window is complete and the running sum of the midpoints is not
+    // read; a period of 0 or less reads it at every bar.
+    const int64_t sumLast = std::min(p.P1, std::min(p.P2, p.P3)) <= 0
+                                ? int64_t(end)
+                                : std::min<int64_t>(end, int64_t(s) + longest + 1);
+    // Every bar after the running sum's last is written below (0 where it gets nothing);
+    // the others read 0 unless a value is written.
+    TSisuSeries* const all[5] = {&spanB, &spanA, &lines.Tenkan, &lines.Kijun, &lines.SpanB};
+    for (TSisuSeries* series : all) {
+        ClearOutside(series->Value, s, end);
+        std::fill(series->Value + s, series->Value + std::max<int64_t>(s, sumLast + 1), 0.0f);
+    }
     auto rescaleAt = [&](int32_t bar) {
         return bar > 1 && !MainState.mnHeikatuKenri && !c[bar - 1].KenriDate.Empty();
     };
@@ -137,27 +173,47 @@ void CalcIchimoku(const TIchimokuPeriods& p, int32_t issueIndex, TKabukaDataBloc
     // before it, which its windows then read as rescaled.
     for (int32_t from = s; from <= end;) {
         if (rescaleAt(from)) ApplySisuKenri(issueIndex, from, from - s, work, s);
+        // The highs and lows side by side: the stretch and the windows reaching before it.
+        const int32_t lo =
+            static_cast<int32_t>(std::max<int64_t>(s, int64_t(from) - std::max(longest, 1) + 1));
+        for (int32_t j = lo; j <= from; ++j) high[j] = c[j].High, low[j] = c[j].Low;
         int32_t to = from;
-        while (to < end && !rescaleAt(to + 1)) ++to;
+        while (to < end && !rescaleAt(to + 1)) {
+            ++to;
+            high[to] = c[to].High;
+            low[to] = c[to].Low;
+        }
+        // A value needs n < bar - s - 1: its window starts after s.
+        int32_t lengths[3], firsts[3], ks[3];
+        float* highs[3];
+        float* lows[3];
+        int32_t count = 0;
         for (int k = 0; k < 3; ++k) {
             const int32_t n = periods[k];
-            // A value needs n < bar - s - 1: its window starts after s.
             if (n <= 0) continue;
-            const int32_t a = static_cast<int32_t>(std::max<int64_t>(s, int64_t(from) - n + 1));
-            SlidingExtreme<true>(c, a, from, to, n, scratch.Queue.data(), scratch.Pre(),
-                                 scratch.Suf(), scratch.Highs());
-            SlidingExtreme<false>(c, a, from, to, n, scratch.Queue.data(), scratch.Pre(),
-                                  scratch.Suf(), scratch.Lows());
-            const float* const hi = scratch.Highs();
-            const float* const lo = scratch.Lows();
-            float* const mid = scratch.Mid(k);
-            const int64_t first = std::max<int64_t>(from, int64_t(a) + n - 1);
-            for (int64_t t = first; t <= to; ++t)
-                mid[t] = static_cast<float>((double(hi[t]) + lo[t]) / 2.0);
+            lengths[count] = n;
+            firsts[count] = static_cast<int32_t>(std::max<int64_t>(s, int64_t(from) - n + 1));
+            highs[count] = scratch.Highs(k);
+            lows[count] = scratch.Lows(k);
+            ks[count++] = k;
         }
-        for (int32_t bar = from; bar <= to; ++bar) {
-            if (c[bar].High == 0.0f || c[bar].Low == 0.0f) continue;
-            midSum += (double(c[bar].High) + c[bar].Low) / 2.0;
+        SlidingExtremes<true>(high, from, to, lengths, firsts, count, scratch.Queue.data(),
+                              scratch.Level0(), scratch.Level1(), highs);
+        SlidingExtremes<false>(low, from, to, lengths, firsts, count, scratch.Queue.data(),
+                               scratch.Level0(), scratch.Level1(), lows);
+        for (int32_t j = 0; j < count; ++j) {
+            const float* const hi = highs[j];
+            const float* const lw = lows[j];
+            float* const mid = scratch.Mid(ks[j]);
+            const int64_t first = std::max<int64_t>(from, int64_t(firsts[j]) + lengths[j] - 1);
+            for (int64_t t = first; t <= to; ++t)
+                mid[t] = static_cast<float>((double(hi[t]) + lw[t]) / 2.0);
+        }
+        // The bars that read the running sum of the midpoints, one by one.
+        const int32_t sumTo = static_cast<int32_t>(std::min<int64_t>(to, sumLast));
+        for (int32_t bar = from; bar <= sumTo; ++bar) {
+            if (high[bar] == 0.0f || low[bar] == 0.0f) continue;
+            midSum += (double(high[bar]) + low[bar]) / 2.0;
             float v[3];
             for (int k = 0; k < 3; ++k) {
                 const int32_t n = periods[k];
@@ -171,7 +227,35 @@ void CalcIchimoku(const TIchimokuPeriods& p, int32_t issueIndex, TKabukaDataBloc
             spanB.Value[bar] = v[2];
             spanA.Value[bar] = static_cast<float>((double(v[1]) + v[0]) / 2.0);
         }
+        // The others: every window complete; bars without a high or a low keep 0.
+        const float* const m0 = scratch.Mid(0);
+        const float* const m1 = scratch.Mid(1);
+        const float* const m2 = scratch.Mid(2);
+        for (int32_t bar = std::max(from, sumTo + 1); bar <= to; ++bar) {
+            const bool priced = (high[bar] != 0.0f) & (low[bar] != 0.0f);
+            values[0]->Value[bar] = ValueOrZero(priced, m0[bar]);
+            values[1]->Value[bar] = ValueOrZero(priced, m1[bar]);
+            values[2]->Value[bar] = ValueOrZero(priced, m2[bar]);
+            spanB.Value[bar] = ValueOrZero(priced, m2[bar]);
+            spanA.Value[bar] =
+                ValueOrZero(priced, static_cast<float>((double(m1[bar]) + m0[bar]) / 2.0));
+        }
         from = to + 1;
+    }
+}
+
+}  // namespace
+
+void CalcIchimoku(const TIchimokuPeriods& p, int32_t issueIndex, TKabukaDataBlock& work,
+                  int32_t start, int32_t end, TIchimokuLines& lines, TSisuSeries& spanB,
+                  TSisuSeries& spanA) {
+    try {
+        IchimokuInto(p, issueIndex, work, start, end, lines, spanB, spanA);
+    } catch (...) {
+        // A fault leaves no values behind.
+        for (TSisuSeries* series : {&spanB, &spanA, &lines.Tenkan, &lines.Kijun, &lines.SpanB})
+            series->Clear();
+        throw;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "indicators/sisu_pass.h"
 #include "indicators/sisu_scale_labels.h"
 #include "indicators/sisu_work_run.h"
+#include "indicators/indicator_lanes.h"
 #include "state/main_state.h"
 #include "platform/faults.h"
 
@@ -33,71 +34,75 @@ int32_t CheckedEnd(int32_t endDno) {
 bool CalcSisuKairi(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n, int32_t m,
                    TSisuSeries& out) {
     if (n <= 0 || n >= args.EndDno) return false;
-    out.Clear();
     const int32_t end = CheckedEnd(args.EndDno);
     TKabukaRec* const c = work.Rec;
     int32_t seen = 0;
     for (int32_t i = std::max<int64_t>(int64_t(args.StartDno) - n - 10, 0) + 1;
          i <= MaxBarCount && seen < n; ++i)
         if (c[i].Close != 0.0f) ++seen;
-    if (seen < n) return false;
+    if (seen < n) {
+        out.Clear();
+        return false;
+    }
 
     const int32_t start = std::max(args.StartDno, 1);
-    // Three passes: the window sums (a carried chain, taken afresh after a rights-off has
-    // rescaled the bars before) with each bar's close as it stood then; the ratios, whose
-    // divisions run several lanes at a time; the smoothing of the ratios.
+    float* const o = out.Value;
+    // Every bar start..end gets a value (0 without a close); the others read 0.
+    ClearOutside(o, start, end);
+    if (start > end) return true;
+    // Stretches between the bars whose rights-off step rescales the bars before them: the
+    // closes of a stretch (and of the window before it) as they stand after its step, their
+    // window sums, and each bar's close as it stood then. Then the ratios, whose divisions
+    // run several lanes at a time, and the smoothing of the ratios.
+    std::vector<float>& windowScratch = SisuScratchFloats(0);
+    std::vector<float>& closeScratch = SisuScratchFloats(1);
+    std::vector<float>& ratioScratch = SisuScratchFloats(2);
     std::vector<double>& sumScratch = SisuScratchDoubles(0);
-    std::vector<float>& closeScratch = SisuScratchFloats(0);
-    std::vector<float>& ratioScratch = SisuScratchFloats(1);
-    sumScratch.assign(static_cast<size_t>(SisuSeriesLast) + 1, 0.0);
-    closeScratch.assign(static_cast<size_t>(SisuSeriesLast) + 1, 0.0f);
-    ratioScratch.assign(static_cast<size_t>(SisuSeriesLast) + 1, 0.0f);
-    double* const sums = sumScratch.data();
+    for (auto* v : {&windowScratch, &closeScratch, &ratioScratch}) v->resize(size_t(end) + 1);
+    sumScratch.resize(size_t(end) + 1);
+    float* const window = windowScratch.data();
     float* const closes = closeScratch.data();
     float* const ratio = ratioScratch.data();
-    // Sum of the closes i - n + 1..i (bars before 1 count as nothing), slid from bar to bar.
-    auto windowSum = [&](int32_t i) {
-        double sum = 0.0;
-        for (int32_t k = std::max(i - n + 1, 1); k <= i; ++k) sum += c[k].Close;
-        return sum;
-    };
-    double sum = windowSum(start - 1);
-    int32_t sumEnd = start - 1;
-    for (int32_t i = start; i <= end; ++i) {
-        if (c[i].Close == 0.0f) continue;
-        if (KenriBefore(work, i)) {
-            ApplySisuKenri(args.IssueIndex, i, n, work, args.StartDno);
-            sum = windowSum(i - 1);
-            sumEnd = i - 1;
+    double* const sums = sumScratch.data();
+    const bool kenriOn = !MainState.mnHeikatuKenri;
+    for (int32_t a = start; a <= end;) {
+        if (c[a].Close != 0.0f && KenriBefore(work, a))
+            ApplySisuKenri(args.IssueIndex, a, n, work, args.StartDno);
+        // Bars before 1 count as nothing.
+        const int32_t lo = static_cast<int32_t>(std::max<int64_t>(int64_t(a) - n + 1, 1));
+        for (int32_t k = lo; k <= a; ++k) window[k] = c[k].Close;
+        int32_t b = a;
+        while (b < end) {
+            const TKabukaRec& next = c[b + 1];
+            // The mark first: it is rare.
+            if (c[b].KenriDate.Len != 0 && kenriOn && next.Close != 0.0f) break;
+            window[++b] = next.Close;
         }
-        for (int32_t k = sumEnd + 1; k <= i; ++k) {
-            sum += c[k].Close;
-            if (k - n >= 1) sum -= c[k - n].Close;
-        }
-        sumEnd = i;
-        sums[i] = sum;
-        closes[i] = c[i].Close;
+        SplitWindowSums(window, lo, a, b, n, sums);
+        std::copy(window + a, window + b + 1, closes + a);
+        a = b + 1;
     }
-    // Bars without a close, or before a full window, keep a ratio of 0.
-    const int32_t firstWindow = std::max(start, n);
-    for (int32_t i = firstWindow; i <= end; ++i) {
+    // Bars without a close, or before a full window, keep a ratio of 0; so do the bars
+    // before start that the smoothing reads.
+    const int32_t smoothFrom = static_cast<int32_t>(std::max<int64_t>(int64_t(start) - m + 1, 1));
+    std::fill(ratio + std::min(smoothFrom, start), ratio + start, 0.0f);
+    for (int32_t i = start; i <= end; ++i) {
         const float close = closes[i];
         const float a = static_cast<float>(sums[i] / n);
         const float r = static_cast<float>(100.0 * close / a);
-        ratio[i] = (close != 0.0f) & (a != 0.0f) ? r : 0.0f;
+        ratio[i] = ValueOrZero((i >= n) & (close != 0.0f) & (a != 0.0f), r);
     }
-    float* const o = out.Value;
-    for (int32_t i = start; i <= end; ++i) {
-        if (closes[i] == 0.0f) continue;
-        double v;
-        if (m > 0 && i > m) {
-            double r = 0.0;
-            for (int32_t k = i - m + 1; k <= i; ++k) r += ratio[k];
-            v = r / m - 100.0;
-        } else {
-            v = double(ratio[i]) - 100.0;
-        }
-        o[i] = static_cast<float>(v);
+    // The mean of the last m ratios from bar m + 1 on; before it the bar's own ratio.
+    const int32_t smoothedFrom = m > 0 ? std::max(start, m + 1) : end + 1;
+    for (int32_t i = start; i <= end && i < smoothedFrom; ++i)
+        o[i] = ValueOrZero(closes[i] != 0.0f, static_cast<float>(double(ratio[i]) - 100.0));
+    if (smoothedFrom <= end) {
+        // The ratios are Singles near 100: their window sums are exact.
+        double* const ratioSums = sums;  // the close sums are no longer needed
+        SplitWindowSums(ratio, smoothFrom, end, m, ratioSums);
+        const double md = m;
+        for (int32_t i = smoothedFrom; i <= end; ++i)
+            o[i] = ValueOrZero(closes[i] != 0.0f, static_cast<float>(ratioSums[i] / md - 100.0));
     }
     return true;
 }
@@ -123,43 +128,43 @@ bool CalcSisuKabu2IdoKairi(const TSisuPaneArgs& args, const TSisuSeries& x, cons
 float CalcSisuIdoRate(const TSisuPaneArgs& args, const TSisuSeries& m, int32_t n, int32_t smoothing,
                       TSisuSeries& out) {
     if (n <= 0 || args.EndDno <= n) return -1.0f;
-    out.Clear();
     const int32_t end = CheckedEnd(args.EndDno);
-    // The changes first (no carried value: several lanes at a time), then the running sum
+    const int32_t from = KairiFirstBar(args.StartDno, n) + 1;  // 2 or later
+    float* const o = out.Value;
+    // Every bar from..end gets a value; the others read 0.
+    ClearOutside(o, from, end);
+    if (from > end) return 0.0f;
+    // The changes first (no carried value: several lanes at a time), then the window sums
     // of the smoothing, then its divisions and the largest value.
     std::vector<float>& changes = SisuScratchFloats(0);
-    changes.assign(static_cast<size_t>(SisuSeriesLast) + 1, 0.0f);
+    changes.resize(static_cast<size_t>(SisuSeriesLast) + 1);
     float* const ch = changes.data();
     const float* const mv = m.Value;
-    const int32_t from = KairiFirstBar(args.StartDno, n) + 1;
-    for (int32_t i = std::max(from, 2); i <= end; ++i) {
+    for (int32_t i = from; i <= end; ++i) {
         const float before = mv[i - 1];
         const float v = static_cast<float>(100.0 * (double(mv[i]) - before) / before);
-        ch[i] = before > 0.0f ? v : 0.0f;
+        ch[i] = ValueOrZero(before > 0.0f, v);
     }
-    float* const o = out.Value;
     if (smoothing <= 0) {
-        for (int32_t i = from; i <= end; ++i) o[i] = ch[i];
+        std::copy(ch + from, ch + end + 1, o + from);
     } else {
-        // The changes are Singles: their window sum slides exactly from bar to bar.
+        // The bars before `from` have no change, so the windows start there.
         std::vector<double>& sums = SisuScratchDoubles(0);
-        sums.assign(static_cast<size_t>(SisuSeriesLast) + 1, 0.0);
+        sums.resize(static_cast<size_t>(SisuSeriesLast) + 1);
         double* const su = sums.data();
-        double sum = 0.0;
-        for (int32_t i = from; i <= end; ++i) {
-            sum += ch[i];
-            if (i - smoothing >= 0) sum -= ch[i - smoothing];
-            su[i] = sum;
-        }
+        SplitWindowSums(ch, from, end, smoothing, su);
+        const int32_t smoothedFrom = std::max(from, smoothing + 1);
+        for (int32_t i = from; i < smoothedFrom && i <= end; ++i) o[i] = ch[i];
         const double d = smoothing;
-        for (int32_t i = from; i <= end; ++i) {
-            const float smoothed = static_cast<float>(su[i] / d);
-            o[i] = i > smoothing ? smoothed : ch[i];
+        if ((smoothing & (smoothing - 1)) == 0) {
+            // A power of two: its reciprocal is exact, and the product the same quotient.
+            const double r = 1.0 / d;
+            for (int32_t i = smoothedFrom; i <= end; ++i) o[i] = static_cast<float>(su[i] * r);
+        } else {
+            for (int32_t i = smoothedFrom; i <= end; ++i) o[i] = static_cast<float>(su[i] / d);
         }
     }
-    float largest = 0.0f;
-    for (int32_t i = from; i <= end; ++i) largest = std::max(largest, std::fabs(o[i]));
-    return largest;
+    return LargestMagnitude(o, from, end, 0.0f);
 }
 
 // ---------------------------------------------------------------------------------------

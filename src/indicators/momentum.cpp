@@ -6,6 +6,7 @@
 #include "core/rounding.h"
 #include "core/settings_record.h"
 #include "core/sisu_periods.h"
+#include "indicators/indicator_lanes.h"
 #include "indicators/sisu_pass.h"
 #include "indicators/sisu_work_run.h"
 #include "state/main_state.h"
@@ -18,44 +19,52 @@
 
 namespace {
 
-// Weighted smoothing over p bars for bars from..to: weights 1, 1.25, 1.5, ... from the
-// oldest bar, the sum divided by p (not by the weights). The weighted sum slides from bar to
-// bar in quarter units, 4, 5, 6, ...: products of Singles with small whole numbers, so the
-// running sums are the exact sums the window would give afresh.
-void SmoothWeighted(const float* v, int32_t p, int32_t from, int32_t to, float* w) {
-    std::fill(w, w + SisuSeriesLast + 1, 0.0f);
-    if (from > to) return;
-    double ws = 0.0;  // sum of (4 + k) x v[first + k]
-    double ps = 0.0;  // plain sum of the window
-    const int32_t first = from - p + 1;
-    for (int32_t k = 0; k < p; ++k) {
-        ws += (4.0 + k) * v[first + k];
-        ps += v[first + k];
-    }
-    // The carried sums first, then the divisions in a loop of their own.
-    std::vector<double>& sums = SisuScratchDoubles(1);
-    sums.resize(static_cast<size_t>(SisuSeriesLast) + 1);
-    double* const su = sums.data();
-    for (int32_t i = from;; ++i) {
-        su[i] = ws;
-        if (i == to) break;
-        const double out = v[i - p + 1];
-        const double in = v[i + 1];
-        ws = ws - 4.0 * out + (4.0 + p) * in;
-        ps = ps - out + in;
-        ws -= ps;
-    }
-    for (int32_t i = from; i <= to; ++i) w[i] = static_cast<float>(su[i] * 0.25 / p);
-}
-
-// A := W(A) for bars 1..KabukaCount (later bars keep A).
+// A := W(A) for bars 1..KabukaCount (later bars keep A), where W is the weighted smoothing
+// over p bars for bars from..to and 0 elsewhere: weights 1, 1.25, 1.5, ... from the oldest
+// bar, the sum divided by p (not by the weights). The weighted sum slides from bar to bar
+// in quarter units, 4, 5, 6, ...: products of Singles with small whole numbers, so the
+// running sums are the exact sums the window would give afresh, and the stretches that
+// run side by side start anywhere.
 void ReplaceBySmoothed(float* a, int32_t p, int32_t from, int32_t to) {
-    std::vector<float>& smoothed = SisuScratchFloats(2);
-    smoothed.resize(static_cast<size_t>(SisuSeriesLast) + 1);
-    float* const w = smoothed.data();
-    SmoothWeighted(a, p, from, to, w);
     const int32_t last = std::min(KabukaCount, SisuSeriesLast);
-    if (last >= 1) std::copy(w + 1, w + last + 1, a + 1);
+    if (last < 1) return;
+    const int32_t hi = std::min(to, last);  // smoothed bars beyond `last` are not kept
+    if (from > hi) {
+        std::fill(a + 1, a + last + 1, 0.0f);
+        return;
+    }
+    {
+        std::vector<double>& sums = SisuScratchDoubles(1);
+        sums.resize(static_cast<size_t>(SisuSeriesLast) + 1);
+        double* const su = sums.data();
+        struct TSums {
+            double Weighted;  // sum of (4 + k) x a[first + k]
+            double Plain;     // plain sum of the window
+        };
+        RunInLanes<TSums>(
+            from, hi, p,
+            [&](int32_t b) {
+                TSums w{0.0, 0.0};
+                const int32_t first = b - p + 1;
+                for (int32_t k = 0; k < p; ++k) {
+                    w.Weighted += (4.0 + k) * a[first + k];
+                    w.Plain += a[first + k];
+                }
+                su[b] = w.Weighted;
+                return w;
+            },
+            [&](TSums& w, int32_t i) {
+                const double out = a[i - p];
+                const double in = a[i];
+                w.Weighted = w.Weighted - 4.0 * out + (4.0 + p) * in;
+                w.Plain = w.Plain - out + in;
+                w.Weighted -= w.Plain;
+                su[i] = w.Weighted;
+            });
+        for (int32_t i = from; i <= hi; ++i) a[i] = static_cast<float>(su[i] * 0.25 / p);
+    }
+    std::fill(a + 1, a + std::max(1, from), 0.0f);
+    std::fill(a + hi + 1, a + last + 1, 0.0f);
 }
 
 }  // namespace
@@ -67,15 +76,16 @@ int32_t MomentumFirstBar(uint8_t use, int32_t startDno, int32_t p1, int32_t p2, 
     return CheckedNarrow(longest + 10);
 }
 
-TMomentumStatus CalcMomentumSeries(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t p1,
-                                   int32_t p2, int32_t p3, TSisuSeries& mo1, TSisuSeries& mo2) {
-    mo1.Clear();
-    mo2.Clear();
-    // The long and medium ratios, scratch kept by the thread.
+namespace {
+
+TMomentumStatus MomentumInto(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t p1,
+                             int32_t p2, int32_t p3, TSisuSeries& mo1, TSisuSeries& mo2) {
+    // The long and medium ratios, scratch kept by the thread; the bars before the ratios'
+    // first bars read 0.
     std::vector<float>& longRatio = SisuScratchFloats(0);
     std::vector<float>& mediumRatio = SisuScratchFloats(1);
-    longRatio.assign(static_cast<size_t>(SisuSeriesLast) + 1, 0.0f);
-    mediumRatio.assign(static_cast<size_t>(SisuSeriesLast) + 1, 0.0f);
+    longRatio.resize(static_cast<size_t>(SisuSeriesLast) + 1);
+    mediumRatio.resize(static_cast<size_t>(SisuSeriesLast) + 1);
     float* const a = longRatio.data();
     float* const b = mediumRatio.data();
     const int32_t end = static_cast<int32_t>(CheckedIndex(args.EndDno, 0, SisuSeriesLast));
@@ -83,101 +93,188 @@ TMomentumStatus CalcMomentumSeries(const TSisuPaneArgs& args, TKabukaDataBlock& 
     const int32_t s = MomentumFirstBar(args.SisuDrawMode, args.StartDno, p1, p2, p3);
     TKabukaRec* const c = work.Rec;
 
-    ApplySisuKenriCloses(args.IssueIndex, s, end, work, s, s);
-
-    // Long ratio; a bar without both closes keeps the last ratio.
-    // The quotients first (several lanes at a time, parked in b), then the carry.
-    float last = 0.0f;
-    for (int64_t i = static_cast<int64_t>(s) + p3; i <= end; ++i)
-        b[i] = static_cast<float>(double(c[i].Close) / c[i - p3].Close);
-    for (int64_t i = static_cast<int64_t>(s) + p3; i <= end; ++i) {
-        if (c[i].Close != 0.0f && c[i - p3].Close != 0.0f) last = b[i];
-        a[i] = last;
+    // The closes and opens side by side, with the rights-off marks; taken again after the
+    // rescale where there is a mark. Then the per-bar steps run several lanes at a time.
+    constexpr size_t kLength = static_cast<size_t>(SisuSeriesLast) + 1;
+    std::vector<float>& barScratch = SisuScratchFloats(3);
+    barScratch.resize(5 * kLength + 1);  // mBefore reaches one past the last bar
+    float* const close = barScratch.data();
+    float* const open = close + kLength;
+    float* const volume = open + kLength;
+    float* const mBar = volume + kLength;   // M of each bar
+    float* const mBefore = mBar + kLength;  // M of the last bar with an open before it
+    const int32_t from = static_cast<int32_t>(
+        std::max<int64_t>(1, std::min<int64_t>(start, int64_t(s) + 1 - p2)));
+    auto gather = [&] {
+        bool marks = false;
+        for (int32_t j = from; j <= end; ++j) {
+            close[j] = c[j].Close;
+            open[j] = c[j].Open;
+            volume[j] = c[j].Dekidaka;
+            if (c[j].KenriDate.Len != 0) marks = true;  // rare: a branch
+        }
+        return marks;
+    };
+    if (gather() | AnyKenriMark(c, s - 1, from - 1)) {
+        ApplySisuKenriCloses(args.IssueIndex, s, end, work, s, s);
+        gather();
     }
-    std::fill(b, b + SisuSeriesLast + 1, 0.0f);
+
+    // Long ratio; a bar without both closes keeps the last ratio. The quotients first
+    // (parked in b), then the carry. A quotient of two Singles rounded to a Single is the
+    // same whether divided in double or in single precision.
+    const int32_t longFrom = static_cast<int32_t>(std::min<int64_t>(int64_t(s) + p3, end + 1));
+    std::fill(a, a + longFrom, 0.0f);
+    for (int32_t i = longFrom; i <= end; ++i) b[i] = close[i] / close[i - p3];
+    CarryLast(
+        b, longFrom, end, 0.0f,
+        [&](int32_t i) { return (close[i] != 0.0f) & (close[i - p3] != 0.0f); }, a);
     bool anyClose = false;
     for (int32_t i = 1; i < MaxBarCount && !anyClose; ++i) anyClose = c[i].Close != 0.0f;
-    if (!anyClose) return TMomentumStatus::NoPrices;
+    if (!anyClose) {
+        mo1.Clear();
+        mo2.Clear();
+        return TMomentumStatus::NoPrices;
+    }
 
     const int64_t smoothFrom = static_cast<int64_t>(args.StartDno) + p2 + 1;
     ReplaceBySmoothed(a, p2, static_cast<int32_t>(std::min<int64_t>(smoothFrom, end + 1)), end);
     if (end <= args.StartDno || int64_t(s) - p1 <= 0 || int64_t(s) - p2 <= 0 ||
-        int64_t(s) - p3 <= 0)
+        int64_t(s) - p3 <= 0) {
+        mo1.Clear();
+        mo2.Clear();
         return TMomentumStatus::Indefinite;
-
-    // Medium ratio; a bar without volume or without both closes keeps the last one.
-    last = 0.0f;
-    for (int32_t i = s + 1; i <= end; ++i)
-        b[i] = static_cast<float>(double(c[i].Close) / c[i - p2].Close);
-    for (int32_t i = s + 1; i <= end; ++i) {
-        if (c[i].Close != 0.0f && c[i].Dekidaka != 0.0f && c[i - p2].Close != 0.0f) last = b[i];
-        b[i] = last;
     }
+
+    // Medium ratio; a bar without volume or without both closes keeps the last one. Its
+    // quotients overwrite the long ones parked in b (s + 1 <= s + p3).
+    std::fill(b, b + std::min(s + 1, end + 1), 0.0f);
+    for (int32_t i = s + 1; i <= end; ++i) b[i] = close[i] / close[i - p2];
+    CarryLast(
+        b, s + 1, end, 0.0f,
+        [&](int32_t i) {
+            return (close[i] != 0.0f) & (volume[i] != 0.0f) & (close[i - p2] != 0.0f);
+        },
+        b);
     ReplaceBySmoothed(b, p2, static_cast<int32_t>(std::min<int64_t>(smoothFrom, end + 1)), end);
 
-    // T: M against the M of the bar before, then in percent (-100 where there was none).
-    float mPrev = 0.0f;
+    // T: M against the M of the bar with an open before, then in percent (-100 where there
+    // was none). Bars without an open get nothing and pass their M over.
+    for (int32_t i = start; i <= end; ++i) mBar[i] = static_cast<float>(0.6 * a[i] + 0.4 * b[i]);
+    // mBefore[i + 1] = the M of the last bar with an open up to bar i.
+    mBefore[start] = 0.0f;
+    CarryLast(
+        mBar, start, end, 0.0f, [&](int32_t i) { return open[i] != 0.0f; }, mBefore + 1);
+    // Every bar start..end gets an MO1 and every bar from max(start, p1) on an MO2 (0 where
+    // there is none); the others read 0.
+    float* const t1 = mo1.Value;
+    float* const t2 = mo2.Value;
+    ClearOutside(t1, start, end);
+    ClearOutside(t2, std::max(start, p1), end);
     for (int32_t i = start; i <= end; ++i) {
-        if (c[i].Open == 0.0f) continue;
-        const float m = static_cast<float>(0.6 * a[i] + 0.4 * b[i]);
-        const float t = mPrev != 0.0f ? static_cast<float>(double(m) / mPrev) : 0.0f;
-        mPrev = m;
-        mo1.Value[i] = static_cast<float>((double(t) - 1.0) * 100.0);
+        const float before = mBefore[i];
+        const float t = ValueOrZero(before != 0.0f, mBar[i] / before);
+        t1[i] = ValueOrZero(open[i] != 0.0f, static_cast<float>((double(t) - 1.0) * 100.0));
     }
-    // MO2: the mean of the last p1 values of T (0 on bars that had none).
-    for (int32_t i = start; i <= end; ++i) {
-        if (c[i].Open == 0.0f || int64_t(i) - p1 + 1 <= 0) continue;
-        double sum = 0.0;
-        for (int32_t k = i - p1 + 1; k <= i; ++k) sum += mo1.Value[k];
-        mo2.Value[i] = static_cast<float>(sum / p1);
+    // MO2: the mean of the last p1 values of T (0 on bars that had none), each window
+    // summed afresh in bar order: the sums of a stretch of bars are gathered one window
+    // position at a time.
+    constexpr int32_t kChunk = 256;
+    double sums[kChunk];
+    const bool byReciprocal = (p1 & (p1 - 1)) == 0;  // a power of two: the same quotients
+    const double divisor = p1;
+    const double reciprocal = 1.0 / divisor;
+    for (int32_t c0 = std::max(start, p1); c0 <= end; c0 += kChunk) {
+        const int32_t len = std::min(kChunk, end - c0 + 1);
+        std::fill(sums, sums + len, 0.0);
+        for (int32_t k = 0; k < p1; ++k) {
+            const float* const t = t1 + c0 - p1 + 1 + k;
+            for (int32_t j = 0; j < len; ++j) sums[j] += t[j];
+        }
+        if (byReciprocal) {
+            for (int32_t j = 0; j < len; ++j)
+                t2[c0 + j] = ValueOrZero(open[c0 + j] != 0.0f,
+                                         static_cast<float>(sums[j] * reciprocal));
+        } else {
+            for (int32_t j = 0; j < len; ++j)
+                t2[c0 + j] =
+                    ValueOrZero(open[c0 + j] != 0.0f, static_cast<float>(sums[j] / divisor));
+        }
     }
     return TMomentumStatus::Computed;
 }
 
+}  // namespace
+
+TMomentumStatus CalcMomentumSeries(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t p1,
+                                   int32_t p2, int32_t p3, TSisuSeries& mo1, TSisuSeries& mo2) {
+    try {
+        return MomentumInto(args, work, p1, p2, p3, mo1, mo2);
+    } catch (...) {
+        // A fault leaves no values behind.
+        mo1.Clear();
+        mo2.Clear();
+        throw;
+    }
+}
+
 void CalcSisuMomentum2(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n,
                        int32_t maPeriod, TSisuSeries& out) {
-    out.Clear();
+    float* const o = out.Value;
     const int32_t end = static_cast<int32_t>(CheckedIndex(args.EndDno, 0, SisuSeriesLast));
     const int32_t start = std::max(args.StartDno, 1);
     TKabukaRec* const c = work.Rec;
-    ApplySisuKenriCloses(args.IssueIndex, start, end, work, start, start);
-    if (n <= 0 || maPeriod < 0) return;
-
-    // The copy no longer changes, so every average the bars ask for is the mean of the
-    // copy's closes; prefix sums give each one at once.
     const int32_t m = maPeriod;
     // The first bar with a value; an average of 0 bars divides by zero there.
-    const int64_t first = std::max<int64_t>({int64_t(n) + m, int64_t(n) + 1, start});
-    if (first > end) return;
-    if (m == 0) throw EDivByZero();
-    // Averages of every bar that a value reads, each a Single: the mean of m closes whose
-    // window sum slides exactly from bar to bar.
-    // The running sums first (a carried chain), then the divisions in loops of their own,
-    // which the compiler can run several lanes at a time.
+    const int64_t first = n <= 0 || m < 0
+                              ? int64_t(end) + 1
+                              : std::max<int64_t>({int64_t(n) + m, int64_t(n) + 1, start});
+    // Bars first..end all get a value (0 where there is none); the others read 0.
+    ClearOutside(o, first, end);
+    auto rescale = [&] { ApplySisuKenriCloses(args.IssueIndex, start, end, work, start, start); };
+    if (first > end || m == 0) {
+        if (AnyKenriMark(c, start - 1, end - 1)) rescale();
+        if (first > end) return;
+        out.Clear();
+        throw EDivByZero();
+    }
+
+    // The copy no longer changes after the rescale, so every average the bars ask for is
+    // the mean of the copy's closes, each a Single: the closes side by side and the window
+    // sums first, then their divisions and the changes in loops of their own, which the
+    // compiler runs several lanes at a time.
+    const int32_t back = n - 1;
+    const int32_t oldest = static_cast<int32_t>(first) - back;  // >= m + 1
+    const int32_t from = oldest - m + 1;
+    std::vector<float>& closeScratch = SisuScratchFloats(1);
     std::vector<double>& sums = SisuScratchDoubles(0);
     std::vector<float>& average = SisuScratchFloats(0);
-    sums.assign(static_cast<size_t>(end) + 1, 0.0);
-    average.assign(static_cast<size_t>(end) + 1, 0.0f);
-    double sum = 0.0;
-    for (int32_t j = 1; j <= end; ++j) {
-        sum += c[j].Close;
-        if (j - m >= 1) sum -= c[j - m].Close;
-        sums[j] = sum;
+    closeScratch.resize(static_cast<size_t>(end) + 1);
+    sums.resize(static_cast<size_t>(end) + 1);
+    average.resize(static_cast<size_t>(end) + 1);
+    float* const closes = closeScratch.data();
+    double* const su = sums.data();
+    float* const av = average.data();
+    auto gather = [&] {
+        bool marks = false;
+        for (int32_t j = from; j <= end; ++j) {
+            closes[j] = c[j].Close;
+            if (c[j].KenriDate.Len != 0) marks = true;  // rare: a branch
+        }
+        return marks;
+    };
+    if (gather() | AnyKenriMark(c, start - 1, from - 1)) {
+        rescale();
+        gather();
     }
-    {
-        const double* const su = sums.data();
-        float* const av = average.data();
-        const double md = m;
-        for (int32_t j = m; j <= end; ++j) av[j] = static_cast<float>(su[j] / md);
-    }
-    // Bars without an open or without a positive older average keep 0 (Clear above).
-    const float* const av = average.data();
-    float* const o = out.Value;
-    const int32_t back = n - 1;
-    for (int64_t i = first; i <= end; ++i) {
+    SplitWindowSums(closes, from, end, m, su);
+    const double md = m;
+    for (int32_t j = oldest; j <= end; ++j) av[j] = static_cast<float>(su[j] / md);
+    // Bars without an open or without a positive older average keep 0.
+    for (int32_t i = static_cast<int32_t>(first); i <= end; ++i) {
         const float older = av[i - back];
         const float v = static_cast<float>((double(av[i]) / older - 1.0) * 100.0);
-        o[i] = (c[i].Open != 0.0f && older > 0.0f) ? v : 0.0f;
+        o[i] = ValueOrZero((c[i].Open != 0.0f) & (older > 0.0f), v);
     }
 }
 

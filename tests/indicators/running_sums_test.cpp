@@ -108,21 +108,31 @@ TEST_F(RunningSums, RateOfChangeSmoothing) {
         m.Value[i] = float(sum / 25);
     }
     TSisuPaneArgs a = Args(SisuDrawMacroFill, 1, kBars);
-    CalcSisuIdoRate(a, m, 7, 8, actual);
-    TSisuSeries change;
-    change.Clear();
-    for (int32_t i = 2; i <= kBars; ++i) {
-        if (m.Value[i - 1] > 0)
-            change.Value[i] = float(100.0 * (double(m.Value[i]) - m.Value[i - 1]) / m.Value[i - 1]);
-        double sum = 0;
-        for (int32_t k = i - 7; k <= i; ++k) sum += change.Value[std::max(k, 0)];
-        naive->Value[i] = i > 8 ? float(sum / 8) : change.Value[i];
+    // A power of two (whose quotients come from the reciprocal) and another smoothing.
+    for (const int32_t smoothing : {8, 5}) {
+        const float largest = CalcSisuIdoRate(a, m, 7, smoothing, actual);
+        TSisuSeries change;
+        change.Clear();
+        naive->Clear();
+        float naiveLargest = 0;
+        for (int32_t i = 2; i <= kBars; ++i) {
+            if (m.Value[i - 1] > 0)
+                change.Value[i] =
+                    float(100.0 * (double(m.Value[i]) - m.Value[i - 1]) / m.Value[i - 1]);
+            double sum = 0;
+            for (int32_t k = i - smoothing + 1; k <= i; ++k) sum += change.Value[std::max(k, 0)];
+            naive->Value[i] = i > smoothing ? float(sum / smoothing) : change.Value[i];
+            naiveLargest = std::max(naiveLargest, std::fabs(naive->Value[i]));
+        }
+        ExpectSame(*naive, actual, "rate of change");
+        EXPECT_EQ(naiveLargest, largest) << smoothing;
     }
-    ExpectSame(*naive, actual, "rate of change");
 }
 
 TEST_F(RunningSums, MomentumSmoothingAndMovingAverageMomentum) {
     const int32_t p1 = 4, p2 = 13, p3 = 26;
+    // Bars without an open get no value and pass their M over to the next bar.
+    for (const int32_t noOpen : {500, 501, 4000, 9000}) KabukaData->Rec[noOpen].Open = 0;
     TSisuPaneArgs a = Args(SisuDrawMacroFill, 200, kBars);
     ASSERT_EQ(TMomentumStatus::Computed,
               CalcMomentumSeries(a, Fresh(), p1, p2, p3, actual, actual2));
@@ -163,6 +173,23 @@ TEST_F(RunningSums, MomentumSmoothingAndMovingAverageMomentum) {
         naive->Value[i] = float((double(t) - 1.0) * 100.0);
     }
     ExpectSame(*naive, actual, "MO1");
+    // MO2, the mean of the last p1 MO1 values, with p1 a power of two (whose quotients come
+    // from the reciprocal) and with another p1; the MO1 values do not depend on p1.
+    for (const int32_t q1 : {p1, 5}) {
+        if (q1 != p1) {
+            ASSERT_EQ(TMomentumStatus::Computed,
+                      CalcMomentumSeries(a, Fresh(), q1, p2, p3, actual, actual2));
+        }
+        TSisuSeries mo2;
+        mo2.Clear();
+        for (int32_t i = 200; i <= kBars; ++i) {
+            if (w.Rec[i].Open == 0 || i - q1 + 1 <= 0) continue;
+            double sum = 0;
+            for (int32_t k = i - q1 + 1; k <= i; ++k) sum += naive->Value[k];
+            mo2.Value[i] = float(sum / q1);
+        }
+        ExpectSame(mo2, actual2, "MO2");
+    }
 
     // Moving-average momentum, N = 10 over the average of 25: the averages afresh per bar.
     const int32_t n = 10, ma = 25;
@@ -358,53 +385,89 @@ TEST_F(RunningSums, IchimokuExtremes) {
         }
     }
     ExpectSame(*naive, lines->SpanB, "span B");
+
+    // The span series from the lines, with the running sum of the bar midpoints while a
+    // window is not complete; some bars without prices among them.
+    for (const int32_t hole : {20, 21, 90, 7000}) KabukaData->Rec[hole].High = 0;
+    const int32_t s = IchimokuFirstBar(151);
+    CalcIchimoku(p, kIssue, Fresh(), 151, kBars, *lines, actual, actual2);
+    TKabukaDataBlock& w2 = Fresh();
+    TSisuSeries spanA;
+    spanA.Clear();
+    naive->Clear();
+    double midSum = 0;
+    for (int32_t bar = s; bar <= kBars; ++bar) {
+        ApplySisuKenri(kIssue, bar, bar - s, w2, s);
+        const TKabukaRec& r = w2.Rec[bar];
+        if (r.High == 0 || r.Low == 0) continue;
+        midSum += (double(r.High) + r.Low) / 2.0;
+        const int32_t n[3] = {p.P1, p.P2, p.P3};
+        const TSisuSeries* line[3] = {&lines->Tenkan, &lines->Kijun, &lines->SpanB};
+        float v[3];
+        for (int k = 0; k < 3; ++k)
+            v[k] = n[k] < bar - s - 1 ? line[k]->Value[bar] : float(midSum);
+        naive->Value[bar] = v[2];
+        spanA.Value[bar] = float((double(v[1]) + v[0]) / 2.0);
+    }
+    ExpectSame(*naive, actual, "span B series");
+    ExpectSame(spanA, actual2, "span A series");
+    EXPECT_EQ(0.0f, lines->Tenkan[7000]);
 }
 
 // A price that is not a number (a damaged file) makes the order of comparisons matter: a
 // window's extreme is then the one that a pass from its oldest bar, keeping the older
 // value only when strictly better, ends with.
-TEST_F(RunningSums, IchimokuExtremesAcrossNotANumber) {
-    KabukaData->Rec[3000].High = std::nanf("");
-    KabukaData->Rec[3020].Low = std::nanf("");
-    KabukaData->Rec[9000].High = std::nanf("");
-    const TIchimokuPeriods p;
-    auto lines = std::make_unique<TIchimokuLines>();
-    CalcIchimoku(p, kIssue, Fresh(), 151, kBars, *lines, actual, actual2);
-    TKabukaDataBlock& w = Fresh();
-    const TKabukaRec* c = w.Rec;
-    const struct {
-        int32_t Period;
-        const TSisuSeries& Line;
-        const char* What;
-    } cases[] = {{p.P1, lines->Tenkan, "conversion"},
-                 {p.P2, lines->Kijun, "base"},
-                 {p.P3, lines->SpanB, "span B"}};
-    auto expected = std::make_unique<TSisuSeries[]>(3);
-    for (int32_t bar = 1; bar <= kBars; ++bar) {
-        ApplySisuKenri(kIssue, bar, bar - 1, w, 1);
-        for (int32_t n = 0; n < 3; ++n) {
-            const int32_t period = cases[n].Period;
-            expected[n].Value[bar] = 0.0f;
-            if (bar < period + 3) continue;
-            float hh = c[bar - period + 1].High, ll = c[bar - period + 1].Low;
-            for (int32_t j = bar - period + 2; j <= bar; ++j) {
-                hh = hh > c[j].High ? hh : c[j].High;
-                ll = ll < c[j].Low ? ll : c[j].Low;
+// The three lengths in any order (the windows of the shorter ones are formed first), and
+// across prices that are not numbers.
+TEST_F(RunningSums, IchimokuExtremesOfUnorderedLengthsAndAcrossNotANumber) {
+    for (const bool withNan : {false, true}) {
+        if (withNan) {
+            KabukaData->Rec[3000].High = std::nanf("");
+            KabukaData->Rec[3020].Low = std::nanf("");
+            KabukaData->Rec[9000].High = std::nanf("");
+        }
+        const TIchimokuPeriods p = withNan ? TIchimokuPeriods{} : TIchimokuPeriods{30, 5, 17, 26, 26};
+        auto lines = std::make_unique<TIchimokuLines>();
+        CalcIchimoku(p, kIssue, Fresh(), 151, kBars, *lines, actual, actual2);
+        TKabukaDataBlock& w = Fresh();
+        const TKabukaRec* c = w.Rec;
+        const struct {
+            int32_t Period;
+            const TSisuSeries& Line;
+            const char* What;
+        } cases[] = {{p.P1, lines->Tenkan, "conversion"},
+                     {p.P2, lines->Kijun, "base"},
+                     {p.P3, lines->SpanB, "span B"}};
+        auto expected = std::make_unique<TSisuSeries[]>(3);
+        for (int32_t bar = 1; bar <= kBars; ++bar) {
+            ApplySisuKenri(kIssue, bar, bar - 1, w, 1);
+            for (int32_t n = 0; n < 3; ++n) {
+                const int32_t period = cases[n].Period;
+                expected[n].Value[bar] = 0.0f;
+                if (bar < period + 3) continue;
+                float hh = c[bar - period + 1].High, ll = c[bar - period + 1].Low;
+                for (int32_t j = bar - period + 2; j <= bar; ++j) {
+                    hh = hh > c[j].High ? hh : c[j].High;
+                    ll = ll < c[j].Low ? ll : c[j].Low;
+                }
+                expected[n].Value[bar] = float((double(hh) + ll) / 2.0);
             }
-            expected[n].Value[bar] = float((double(hh) + ll) / 2.0);
         }
-    }
-    for (int32_t n = 0; n < 3; ++n) {
-        const auto& k = cases[n];
-        *naive = expected[n];
-        int32_t mismatches = 0;
-        for (int32_t i = 0; i <= kBars; ++i) {
-            const float a = naive->Value[i], b = k.Line.Value[i];
-            mismatches += !(a == b || (a != a && b != b));
+        for (int32_t n = 0; n < 3; ++n) {
+            const auto& k = cases[n];
+            *naive = expected[n];
+            int32_t mismatches = 0;
+            for (int32_t i = 0; i <= kBars; ++i) {
+                const float a = naive->Value[i], b = k.Line.Value[i];
+                mismatches += !(a == b || (a != a && b != b));
+            }
+            EXPECT_EQ(0, mismatches) << k.What << (withNan ? " across NaN" : "");
+            if (withNan) {
+                EXPECT_TRUE(std::isnan(k.Line.Value[3000]) ||
+                            std::isnan(k.Line.Value[3000 + k.Period]))
+                    << k.What;
+            }
         }
-        EXPECT_EQ(0, mismatches) << k.What;
-        EXPECT_TRUE(std::isnan(k.Line.Value[3000]) || std::isnan(k.Line.Value[3000 + k.Period]))
-            << k.What;
     }
 }
 
