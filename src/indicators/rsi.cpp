@@ -35,37 +35,34 @@ struct TUpDown {
 // `from` on up to the next bar without a close or with a rights-off mark before it, or past
 // `last`, and writes their RSI. Returns that bar.
 // The sums are exact, so a step may add the difference of the change coming in and the
-// one going out in one addition: the steps' differences and the divisions run side by
-// side in loops of their own, and only the running sums are carried from bar to bar.
+// one going out in one addition. One loop reads the closes and slides the sums (the rest
+// of a step runs beside their additions), and the divisions run side by side after it.
 int32_t SlideRsi(const TKabukaRec* bars, int32_t from, int32_t last, int32_t n, TUpDown& sums,
                  float* out) {
     static thread_local std::vector<double> buffer;
     const int32_t base = from - n - 1;
     const size_t count = static_cast<size_t>(last + 1 - base);
     if (buffer.size() < 3 * count) buffer.resize(3 * count);
-    // Bar k's close, step and sums at place k - base.
+    // Bar k's close and sums at place k - base.
     double* const c = buffer.data();
     double* const ups = buffer.data() + count;
     double* const downs = buffer.data() + 2 * count;
     for (int32_t k = base; k < from; ++k) c[k - base] = bars[k].Close;
+    double up = sums.Up, down = sums.Down;
+    double previous = c[from - 1 - base];
     int32_t end = from;
     for (; end <= last; ++end) {
-        const float close = bars[end].Close;
-        if (close == 0 || !bars[end - 1].KenriDate.Empty()) break;
-        c[end - base] = close;
-    }
-    const int32_t first = from - base, stop = end - base;
-    for (int32_t i = first; i < stop; ++i) {
-        const double added = c[i] - c[i - 1];
+        const float closeSingle = bars[end].Close;
+        if (closeSingle == 0 || !bars[end - 1].KenriDate.Empty()) break;
+        const int32_t i = end - base;
+        const double close = closeSingle;
+        c[i] = close;
+        const double added = close - previous;
         const double removed = c[i - n] - c[i - n - 1];
+        previous = close;
         const double addedSize = std::fabs(added), removedSize = std::fabs(removed);
-        ups[i] = (addedSize + added) * 0.5 - (removedSize + removed) * 0.5;
-        downs[i] = (addedSize - added) * 0.5 - (removedSize - removed) * 0.5;
-    }
-    double up = sums.Up, down = sums.Down;
-    for (int32_t i = first; i < stop; ++i) {
-        up += ups[i];
-        down += downs[i];
+        up += (addedSize + added) * 0.5 - (removedSize + removed) * 0.5;
+        down += (addedSize - added) * 0.5 - (removedSize - removed) * 0.5;
         ups[i] = up;
         downs[i] = down;
     }
@@ -74,7 +71,7 @@ int32_t SlideRsi(const TKabukaRec* bars, int32_t from, int32_t last, int32_t n, 
     // Without branches: the sums are not negative, and a flat window (total 0, up 0)
     // divides 0 by 1 and gives 0.
     float* const o = out + base;
-    for (int32_t i = first; i < stop; ++i) {
+    for (int32_t i = from - base; i < end - base; ++i) {
         const double total = ups[i] + downs[i];
         o[i] = static_cast<float>(100.0 * ups[i] / (total + static_cast<double>(total <= 0)));
     }
