@@ -202,6 +202,89 @@ private:
     double sum_ = 0.0;
 };
 
+// %D from the window sums of %K's numerators and denominators: 0 where the bar has no
+// open or the denominators' sum is not above 0.
+inline float PercentD(float open, double nm, double dn) {
+    const bool divides = (open != 0) & (dn > 0);
+    const float v = static_cast<float>(100.0 * nm / (divides ? dn : 1.0));
+    return divides ? v : 0.0f;
+}
+
+// The three window sums slid one step a bar over bars from..end - 1 (each one step on
+// from the bar before, at least n bars from bar 0): %K's numerators and denominators
+// side by side in one register, %D from them, and the sum of %D for slow %D.
+struct TStcSlide {
+    const float* Num;
+    const float* Den;
+    const float* Open;
+    float* D;
+    double* SlowSums;
+    int32_t B;
+    int32_t C;
+    double NumSum, DenSum, SlowSum;
+
+    __attribute__((noinline)) void Run(int32_t from, int32_t end) {
+        const float* const num = Num;
+        const float* const den = Den;
+        const float* const open = Open;
+        float* const d = D;
+        double* const slowSums = SlowSums;
+        const int32_t b = B, c = C;
+        double slowSum = SlowSum;
+#ifdef __SSE2__
+        // Lane 0 the numerators' sum, lane 1 the denominators'.
+        __m128d sums = _mm_set_pd(DenSum, NumSum);
+        auto pair = [num, den](int32_t k) {
+            return _mm_cvtps_pd(_mm_unpacklo_ps(_mm_load_ss(num + k), _mm_load_ss(den + k)));
+        };
+        for (int32_t j = from; j < end; ++j) {
+            sums = _mm_add_pd(sums, _mm_sub_pd(pair(j), pair(j - b)));
+            const float v =
+                PercentD(open[j], _mm_cvtsd_f64(sums), _mm_cvtsd_f64(_mm_unpackhi_pd(sums, sums)));
+            d[j] = v;
+            slowSum += static_cast<double>(v) - d[j - c];
+            slowSums[j] = slowSum;
+        }
+        NumSum = _mm_cvtsd_f64(sums);
+        DenSum = _mm_cvtsd_f64(_mm_unpackhi_pd(sums, sums));
+#else
+        double numSum = NumSum, denSum = DenSum;
+        for (int32_t j = from; j < end; ++j) {
+            numSum += static_cast<double>(num[j]) - num[j - b];
+            denSum += static_cast<double>(den[j]) - den[j - b];
+            const float v = PercentD(open[j], numSum, denSum);
+            d[j] = v;
+            slowSum += static_cast<double>(v) - d[j - c];
+            slowSums[j] = slowSum;
+        }
+        NumSum = numSum;
+        DenSum = denSum;
+#endif
+        SlowSum = slowSum;
+    }
+};
+
+// Slow %D over bars from..end - 1: the sums of %D over c bars divided by c, 0 where the
+// bar has no open; two bars at a time.
+void SlowPercentD(const double* sums, const float* open, int32_t c, int32_t from, int32_t end,
+                  float* out) {
+    const double n = c;
+    int32_t j = from;
+#ifdef __SSE2__
+    const __m128d divisor = _mm_set1_pd(n);
+    for (; j + 4 <= end; j += 4) {
+        const __m128 v = _mm_movelh_ps(_mm_cvtpd_ps(_mm_div_pd(_mm_loadu_pd(sums + j), divisor)),
+                                       _mm_cvtpd_ps(_mm_div_pd(_mm_loadu_pd(sums + j + 2), divisor)));
+        const __m128 opened = _mm_cmpneq_ps(_mm_loadu_ps(open + j), _mm_setzero_ps());
+        _mm_storeu_ps(out + j, _mm_and_ps(opened, v));
+    }
+#endif
+    for (; j < end; ++j) {
+        const float v = static_cast<float>(sums[j] / n);
+        out[j] = open[j] != 0 ? v : 0.0f;
+    }
+}
+
 // The series the marks and the composite follow: slow %D, else %D, else %K.
 const TSisuSeries* MarkedSeries(const TSisuPaneArgs& a, const TSisuSeries* s1,
                                 const TSisuSeries* s2, const TSisuSeries* s3) {
@@ -293,11 +376,7 @@ void CalcSisuSTC(const TSisuCalcRange& r, int32_t a, int32_t b, int32_t c, TSisu
         }
         // %D and slow %D: the sums at every bar (those of bars without an open are not used).
         float* const dv = d.Value;
-        auto percentD = [open](int32_t j, double nm, double dn) {
-            const bool divides = (open[j] != 0) & (dn > 0);
-            const float v = static_cast<float>(100.0 * nm / (divides ? dn : 1.0));
-            return divides ? v : 0.0f;
-        };
+        auto percentD = [open](int32_t j, double nm, double dn) { return PercentD(open[j], nm, dn); };
         int32_t j = dStart;
         if (b > 0) {
             // Bar by bar up to where all three sums slide one step a bar...
@@ -308,33 +387,19 @@ void CalcSisuSTC(const TSisuCalcRange& r, int32_t a, int32_t b, int32_t c, TSisu
             }
             // ... then in one loop that carries only the sums.
             if (j < end) {
-                double ns = numSum.Sum(), ds = denSum.Sum(), ss = slowSum.Sum();
-                const int32_t slowN = std::max(c, 1);
-                for (; j < end; ++j) {
-                    ns += static_cast<double>(num[j]) - num[j - b];
-                    ds += static_cast<double>(den[j]) - den[j - b];
-                    const float v = percentD(j, ns, ds);
-                    dv[j] = v;
-                    ss += static_cast<double>(v) - dv[j - slowN];
-                    sls[j] = ss;
-                }
-                numSum.Slid(ns, end - 1);
-                denSum.Slid(ds, end - 1);
-                if (c > 0) slowSum.Slid(ss, end - 1);
+                TStcSlide slide{num, den, open, dv, sls, b, std::max(c, 1),
+                                numSum.Sum(), denSum.Sum(), slowSum.Sum()};
+                slide.Run(j, end);
+                numSum.Slid(slide.NumSum, end - 1);
+                denSum.Slid(slide.DenSum, end - 1);
+                if (c > 0) slowSum.Slid(slide.SlowSum, end - 1);
             }
         } else if (c > 0) {
             // Without %D the slow line averages zeros.
             for (; j < end; ++j) sls[j] = slowSum.At(dv, j);
         }
         // A slow period reaching back before the first bar averages zeros there too.
-        if (c > 0) {
-            float* const sv = slow.Value;
-            const double slowN = c;
-            for (j = dStart; j < end; ++j) {
-                const float v = static_cast<float>(sls[j] / slowN);
-                sv[j] = open[j] != 0 ? v : 0.0f;
-            }
-        }
+        if (c > 0) SlowPercentD(sls, open, c, dStart, end, slow.Value);
         i = end;
     }
 }
