@@ -27,7 +27,7 @@ constexpr float kNoLow = 2147483648.0f;
 // counts as the lowest.
 struct TStcBars {
     std::vector<float> High, Low, Close;
-    std::vector<float> Open;  // 1 where the bar has an open, else 0
+    std::vector<float> Open;  // read as "has an open" where it is not 0
     void Reserve(int32_t last) {
         if (High.size() <= static_cast<size_t>(last)) {
             const size_t size = static_cast<size_t>(last) + 1;
@@ -50,7 +50,7 @@ struct TStcBars {
             high[k] = bar.High;
             low[k] = bar.Low != 0.0f ? bar.Low : std::numeric_limits<float>::infinity();
             close[k] = bar.Close;
-            open[k] = bar.Open != 0.0f ? 1.0f : 0.0f;
+            open[k] = bar.Open;
             if (marks && __builtin_expect(k > 1 && !bars[k - 1].KenriDate.Empty(), 0) &&
                 bar.Open != 0 && k >= markFrom)
                 marks->push_back(k);
@@ -118,8 +118,7 @@ struct TStcPercentK {
     const float* PrefixLow;
     const float* Close;
     const float* Open;
-    float* Num;
-    float* Den;
+    float* NumDen;  // numerator and denominator of bar j at 2j and 2j + 1
     float* K;
 
     void Bar(int32_t j) const {
@@ -129,8 +128,8 @@ struct TStcPercentK {
         const double ll = std::min(kNoLow, lowest);
         const float nm = Open[j] != 0 ? static_cast<float>(Close[j] - ll) : 0.0f;
         const float dn = Open[j] != 0 ? static_cast<float>(hh - ll) : 0.0f;
-        Num[j] = nm;
-        Den[j] = dn;
+        NumDen[2 * j] = nm;
+        NumDen[2 * j + 1] = dn;
         const bool divides = dn != 0;
         const float v = static_cast<float>(100.0 * nm / static_cast<double>(divides ? dn : 1.0f));
         K[j] = divides ? v : 0.0f;
@@ -155,8 +154,8 @@ struct TStcPercentK {
             open, join(_mm_sub_pd(low(close), low(ll)), _mm_sub_pd(high(close), high(ll))));
         const __m128 dn =
             _mm_and_ps(open, join(_mm_sub_pd(low(hh), low(ll)), _mm_sub_pd(high(hh), high(ll))));
-        _mm_storeu_ps(Num + j, nm);
-        _mm_storeu_ps(Den + j, dn);
+        _mm_storeu_ps(NumDen + 2 * j, _mm_unpacklo_ps(nm, dn));
+        _mm_storeu_ps(NumDen + 2 * j + 4, _mm_unpackhi_ps(nm, dn));
         const __m128 divides = _mm_cmpneq_ps(dn, _mm_setzero_ps());
         const __m128 divisor = _mm_or_ps(_mm_and_ps(divides, dn),
                                          _mm_andnot_ps(divides, _mm_set1_ps(1.0f)));
@@ -173,16 +172,18 @@ struct TStcPercentK {
 // values of like size.
 class TWindowSum {
 public:
-    explicit TWindowSum(int32_t n) : n_(n) {}
+    // The value of position k at v[k x stride].
+    explicit TWindowSum(int32_t n, int32_t stride = 1) : n_(n), stride_(stride) {}
     double At(const float* v, int32_t i) {
+        auto value = [v, this](int32_t k) { return v[static_cast<ptrdiff_t>(k) * stride_]; };
         if (__builtin_expect(i == end_ + 1 && i >= n_, 1)) {
-            sum_ += static_cast<double>(v[i]) - v[i - n_];
+            sum_ += static_cast<double>(value(i)) - value(i - n_);
         } else if (end_ < 0 || i - end_ >= n_) {
             sum_ = 0.0;
-            for (int32_t k = std::max(i - n_ + 1, 0); k <= i; ++k) sum_ += v[k];
+            for (int32_t k = std::max(i - n_ + 1, 0); k <= i; ++k) sum_ += value(k);
         } else {
             for (int32_t k = end_ + 1; k <= i; ++k)
-                sum_ += static_cast<double>(v[k]) - (k - n_ >= 0 ? v[k - n_] : 0.0f);
+                sum_ += static_cast<double>(value(k)) - (k - n_ >= 0 ? value(k - n_) : 0.0f);
         }
         end_ = i;
         return sum_;
@@ -198,6 +199,7 @@ public:
 
 private:
     int32_t n_;
+    int32_t stride_;
     int32_t end_ = -1;
     double sum_ = 0.0;
 };
@@ -214,8 +216,7 @@ inline float PercentD(float open, double nm, double dn) {
 // from the bar before, at least n bars from bar 0): %K's numerators and denominators
 // side by side in one register, %D from them, and the sum of %D for slow %D.
 struct TStcSlide {
-    const float* Num;
-    const float* Den;
+    const float* NumDen;  // as TStcPercentK leaves them
     const float* Open;
     float* D;
     double* SlowSums;
@@ -224,8 +225,7 @@ struct TStcSlide {
     double NumSum, DenSum, SlowSum;
 
     __attribute__((noinline)) void Run(int32_t from, int32_t end) {
-        const float* const num = Num;
-        const float* const den = Den;
+        const float* const numDen = NumDen;
         const float* const open = Open;
         float* const d = D;
         double* const slowSums = SlowSums;
@@ -234,8 +234,9 @@ struct TStcSlide {
 #ifdef __SSE2__
         // Lane 0 the numerators' sum, lane 1 the denominators'.
         __m128d sums = _mm_set_pd(DenSum, NumSum);
-        auto pair = [num, den](int32_t k) {
-            return _mm_cvtps_pd(_mm_unpacklo_ps(_mm_load_ss(num + k), _mm_load_ss(den + k)));
+        auto pair = [numDen](int32_t k) {
+            return _mm_cvtps_pd(
+                _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(numDen + 2 * k)));
         };
         for (int32_t j = from; j < end; ++j) {
             sums = _mm_add_pd(sums, _mm_sub_pd(pair(j), pair(j - b)));
@@ -250,8 +251,8 @@ struct TStcSlide {
 #else
         double numSum = NumSum, denSum = DenSum;
         for (int32_t j = from; j < end; ++j) {
-            numSum += static_cast<double>(num[j]) - num[j - b];
-            denSum += static_cast<double>(den[j]) - den[j - b];
+            numSum += static_cast<double>(numDen[2 * j]) - numDen[2 * (j - b)];
+            denSum += static_cast<double>(numDen[2 * j + 1]) - numDen[2 * (j - b) + 1];
             const float v = PercentD(open[j], numSum, denSum);
             d[j] = v;
             slowSum += static_cast<double>(v) - d[j - c];
@@ -315,23 +316,21 @@ void CalcSisuSTC(const TSisuCalcRange& r, int32_t a, int32_t b, int32_t c, TSisu
     if (firstWindow <= last) extremes.Base = static_cast<int32_t>(firstWindow) - a + 1;
     // Per bar: %K's numerator and denominator (0 before %K starts and where a bar has no
     // open), the window sums of both and of %D.
-    static thread_local std::vector<float> numBuffer, denBuffer;
+    static thread_local std::vector<float> numDenBuffer;
     static thread_local std::vector<double> sumBuffer;
-    if (numBuffer.size() <= static_cast<size_t>(last)) {
-        numBuffer.resize(static_cast<size_t>(last) + 1);
-        denBuffer.resize(static_cast<size_t>(last) + 1);
+    if (numDenBuffer.size() < 2 * (static_cast<size_t>(last) + 1)) {
+        numDenBuffer.resize(2 * (static_cast<size_t>(last) + 1));
         sumBuffer.resize(3 * (static_cast<size_t>(last) + 1));
     }
-    float* const num = numBuffer.data();
-    float* const den = denBuffer.data();
+    float* const numDen = numDenBuffer.data();
     double* const nms = sumBuffer.data();
     double* const dns = nms + last + 1;
     double* const sls = dns + last + 1;
     const int64_t kFrom = static_cast<int64_t>(a) + 2, dFrom = static_cast<int64_t>(b) + 2;
     const int32_t kFirst = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(first, kFrom), last + 1));
     // The sums read the numerators and denominators of up to b bars before a window's end.
-    for (int32_t j = std::max(first - b, 0); j < kFirst; ++j) num[j] = den[j] = 0.0f;
-    TWindowSum numSum(std::max(b, 1)), denSum(std::max(b, 1)), slowSum(std::max(c, 1));
+    for (int32_t j = std::max(first - b, 0); j < kFirst; ++j) numDen[2 * j] = numDen[2 * j + 1] = 0.0f;
+    TWindowSum numSum(std::max(b, 1), 2), denSum(std::max(b, 1), 2), slowSum(std::max(c, 1));
     // The bars in one pass, with the bars with an open and a rights-off mark before them:
     // a rights-off there may rescale the bars before it, which are then read again.
     values.Reserve(last);
@@ -367,7 +366,7 @@ void CalcSisuSTC(const TSisuCalcRange& r, int32_t a, int32_t b, int32_t c, TSisu
         if (kStart < end) {
             TStcPercentK percentK{extremes.SuffixHigh.data() - (a - 1), extremes.PrefixHigh.data(),
                                   extremes.SuffixLow.data() - (a - 1), extremes.PrefixLow.data(),
-                                  close, open, num, den, k.Value};
+                                  close, open, numDen, k.Value};
             int32_t j = kStart;
 #ifdef __SSE2__
             for (; j + 4 <= end; j += 4) percentK.FourBars(j);
@@ -382,12 +381,12 @@ void CalcSisuSTC(const TSisuCalcRange& r, int32_t a, int32_t b, int32_t c, TSisu
             // Bar by bar up to where all three sums slide one step a bar...
             for (; j < end && !(numSum.Slides(j) && denSum.Slides(j) && (c == 0 || slowSum.Slides(j)));
                  ++j) {
-                dv[j] = percentD(j, numSum.At(num, j), denSum.At(den, j));
+                dv[j] = percentD(j, numSum.At(numDen, j), denSum.At(numDen + 1, j));
                 if (c > 0) sls[j] = slowSum.At(dv, j);
             }
             // ... then in one loop that carries only the sums.
             if (j < end) {
-                TStcSlide slide{num, den, open, dv, sls, b, std::max(c, 1),
+                TStcSlide slide{numDen, open, dv, sls, b, std::max(c, 1),
                                 numSum.Sum(), denSum.Sum(), slowSum.Sum()};
                 slide.Run(j, end);
                 numSum.Slid(slide.NumSum, end - 1);
