@@ -214,7 +214,7 @@ inline float PercentD(float open, double nm, double dn) {
 
 // The three window sums slid one step a bar over bars from..end - 1 (each one step on
 // from the bar before, at least n bars from bar 0): %K's numerators and denominators
-// side by side in one register, %D from them, and the sum of %D for slow %D.
+// side by side in one register with %D from them, then the sum of %D for slow %D.
 struct TStcSlide {
     const float* NumDen;  // as TStcPercentK leaves them
     const float* Open;
@@ -240,11 +240,7 @@ struct TStcSlide {
         };
         for (int32_t j = from; j < end; ++j) {
             sums = _mm_add_pd(sums, _mm_sub_pd(pair(j), pair(j - b)));
-            const float v =
-                PercentD(open[j], _mm_cvtsd_f64(sums), _mm_cvtsd_f64(_mm_unpackhi_pd(sums, sums)));
-            d[j] = v;
-            slowSum += static_cast<double>(v) - d[j - c];
-            slowSums[j] = slowSum;
+            d[j] = PercentD(open[j], _mm_cvtsd_f64(sums), _mm_cvtsd_f64(_mm_unpackhi_pd(sums, sums)));
         }
         NumSum = _mm_cvtsd_f64(sums);
         DenSum = _mm_cvtsd_f64(_mm_unpackhi_pd(sums, sums));
@@ -253,14 +249,17 @@ struct TStcSlide {
         for (int32_t j = from; j < end; ++j) {
             numSum += static_cast<double>(numDen[2 * j]) - numDen[2 * (j - b)];
             denSum += static_cast<double>(numDen[2 * j + 1]) - numDen[2 * (j - b) + 1];
-            const float v = PercentD(open[j], numSum, denSum);
-            d[j] = v;
-            slowSum += static_cast<double>(v) - d[j - c];
-            slowSums[j] = slowSum;
+            d[j] = PercentD(open[j], numSum, denSum);
         }
         NumSum = numSum;
         DenSum = denSum;
 #endif
+        // Slow %D's sums in a loop of their own: in the one above, each would wait for the
+        // bar's division and conversions, and too few bars would be under way at once.
+        for (int32_t j = from; j < end; ++j) {
+            slowSum += static_cast<double>(d[j]) - d[j - c];
+            slowSums[j] = slowSum;
+        }
         SlowSum = slowSum;
     }
 };
