@@ -112,18 +112,19 @@ struct TStcExtremes {
 // numerator close - ll and denominator hh - ll (0 where the bar has no open), and
 // 100 x numerator / denominator (0 where the denominator is 0).
 struct TStcPercentK {
-    const float* SuffixHigh;  // by window end
+    const float* SuffixHigh;  // by window start: bar j's window starts at j - Reach
     const float* PrefixHigh;
-    const float* SuffixLow;  // by window end
+    const float* SuffixLow;
     const float* PrefixLow;
+    int32_t Reach;  // a - 1
     const float* Close;
     const float* Open;
     float* NumDen;  // numerator and denominator of bar j at 2j and 2j + 1
     float* K;
 
     void Bar(int32_t j) const {
-        const float highest = TStcExtremes::Higher(SuffixHigh[j], PrefixHigh[j]);
-        const float lowest = TStcExtremes::Lower(SuffixLow[j], PrefixLow[j]);
+        const float highest = TStcExtremes::Higher(SuffixHigh[j - Reach], PrefixHigh[j]);
+        const float lowest = TStcExtremes::Lower(SuffixLow[j - Reach], PrefixLow[j]);
         const double hh = std::max(0.0f, highest);
         const double ll = std::min(kNoLow, lowest);
         const float nm = Open[j] != 0 ? static_cast<float>(Close[j] - ll) : 0.0f;
@@ -138,8 +139,10 @@ struct TStcPercentK {
     // Bar(j)..Bar(j + 3) with the same operations in the same order: maxps(b, a) is
     // a < b ? b : a and minps(b, a) is b < a ? b : a, NaN and zeros included.
     void FourBars(int32_t j) const {
-        const __m128 highest = _mm_max_ps(_mm_loadu_ps(PrefixHigh + j), _mm_loadu_ps(SuffixHigh + j));
-        const __m128 lowest = _mm_min_ps(_mm_loadu_ps(PrefixLow + j), _mm_loadu_ps(SuffixLow + j));
+        const __m128 highest =
+            _mm_max_ps(_mm_loadu_ps(PrefixHigh + j), _mm_loadu_ps(SuffixHigh + (j - Reach)));
+        const __m128 lowest =
+            _mm_min_ps(_mm_loadu_ps(PrefixLow + j), _mm_loadu_ps(SuffixLow + (j - Reach)));
         const __m128 hh = _mm_max_ps(highest, _mm_setzero_ps());
         const __m128 ll = _mm_min_ps(lowest, _mm_set1_ps(kNoLow));
         const __m128 close = _mm_loadu_ps(Close + j);
@@ -363,9 +366,9 @@ void CalcSisuSTC(const TSisuCalcRange& r, int32_t a, int32_t b, int32_t c, TSisu
         if (kStart < end) extremes.Build(values, kStart, end);
         // %K with its numerators and denominators, four bars at a time.
         if (kStart < end) {
-            TStcPercentK percentK{extremes.SuffixHigh.data() - (a - 1), extremes.PrefixHigh.data(),
-                                  extremes.SuffixLow.data() - (a - 1), extremes.PrefixLow.data(),
-                                  close, open, numDen, k.Value};
+            TStcPercentK percentK{extremes.SuffixHigh.data(), extremes.PrefixHigh.data(),
+                                  extremes.SuffixLow.data(), extremes.PrefixLow.data(),
+                                  a - 1, close, open, numDen, k.Value};
             int32_t j = kStart;
 #ifdef __SSE2__
             for (; j + 4 <= end; j += 4) percentK.FourBars(j);
