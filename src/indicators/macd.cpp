@@ -8,6 +8,7 @@
 #include "indicators/sisu_kinds.h"
 #include "indicators/sisu_pass.h"
 #include "indicators/sisu_scale_labels.h"
+#include "indicators/sisu_work_run.h"
 #include "state/main_state.h"
 #include "platform/faults.h"
 
@@ -16,6 +17,11 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define QUELBA_MACD_FUSED_STEP 1
+#endif
 
 namespace {
 
@@ -35,10 +41,150 @@ double MeanClose(const TKabukaRec* bars, int32_t i, int32_t n) {
     return sum / n;
 }
 
+// Window sum of the MACD over bars i - P3 + 1..i for the counted bars from the signal's
+// start on, slid from bar to bar: MACD values are differences of Single averages of like
+// size, so their sums are exact in double precision and equal the sums formed afresh.
+struct TSignalSum {
+    double Sum = 0.0;
+    int32_t End = -1;  // Sum holds the MACD over End - P3 + 1..End
+
+    double At(const float* m, int32_t i, int32_t p3) {
+        if (__builtin_expect(End == i - 1, 1))
+            Sum += static_cast<double>(m[i]) - m[i - p3];
+        else
+            Resume(m, i, p3);
+        End = i;
+        return Sum;
+    }
+    // After a gap: formed afresh, or the bars since End slid in.
+    void Resume(const float* m, int32_t i, int32_t p3) {
+        if (End < 0 || i - End >= p3) {
+            Sum = 0.0;
+            for (int32_t k = i - p3 + 1; k <= i; ++k) Sum += m[k];
+        } else {
+            for (int32_t k = End + 1; k <= i; ++k) Sum += static_cast<double>(m[k]) - m[k - p3];
+        }
+    }
+};
+
+// What the step loops read and write, by bar (the closes, the MACD, and the signal or the
+// MACD less signal), and what they carry from stretch to stretch.
+struct TMacdRun {
+    const double* Closes;
+    float* Macd;
+    float* Out;
+    int32_t P3;
+    float A1, A2;  // the averages' alphas
+    float E1 = 0.0f, E2 = 0.0f;
+    TSignalSum Signal;
+};
+
+// One step of the averages is E + (C - E) x alpha in double precision rounded to a
+// Single: with the conversions, five dependent operations a bar.
+inline float AverageStep(float e, double close, float alpha) {
+    return static_cast<float>(e + (close - e) * alpha);
+}
+
+// The rest of bar i after the averages' step: its MACD m, the signal when the bar is past
+// the signal's start, and what goes out.
+template <bool WithSignal, bool Histogram>
+inline void FinishMacdBar(float* macd, float* out, int32_t i, float m, int32_t p3,
+                          TSignalSum& signal) {
+    macd[i] = m;
+    float value = 0.0f;
+    if constexpr (WithSignal) {
+        value = static_cast<float>(signal.At(macd, i, p3) / p3);
+        if constexpr (!Histogram) out[i] = value;
+    }
+    if constexpr (Histogram) out[i] = static_cast<float>(static_cast<double>(m) - value);
+}
+
+// The averages' steps over bars from..to, all with a close: the defined step as it
+// stands.
+template <bool WithSignal, bool Histogram>
+void PlainStretch(TMacdRun& run, int32_t from, int32_t to) {
+    float e1 = run.E1, e2 = run.E2;
+    TSignalSum signal = run.Signal;  // in registers
+    for (int32_t i = from; i < to; ++i) {
+        const double close = run.Closes[i];
+        e1 = AverageStep(e1, close, run.A1);
+        e2 = AverageStep(e2, close, run.A2);
+        FinishMacdBar<WithSignal, Histogram>(run.Macd, run.Out, i,
+                                             static_cast<float>(static_cast<double>(e1) - e2),
+                                             run.P3, signal);
+    }
+    run.E1 = e1;
+    run.E2 = e2;
+    run.Signal = signal;
+}
+
+#ifdef QUELBA_MACD_FUSED_STEP
+// The same with both averages side by side in the two halves of a register.
+//
+// With fused multiply-adds the next E is taken as E x (1 - alpha) + C x alpha, rounded
+// once in double precision and then to 24 bits by integer steps on its bits: in practice
+// the same number as the defined step's, found in two dependent operations and a few
+// one-cycle ones. The defined step is worked out beside it from the same E, off the
+// bar-to-bar path, and where the two differ in any bit its value is taken (a branch the
+// processor predicts, so the next bar's step does not wait for the check). The result is
+// always the defined step's.
+template <bool WithSignal, bool Histogram>
+__attribute__((target("fma"))) void FusedStretch(TMacdRun& run, int32_t from, int32_t to) {
+    const __m128d alpha = _mm_set_pd(run.A2, run.A1);
+    const __m128d keep = _mm_sub_pd(_mm_set1_pd(1.0), alpha);
+    const __m128i one = _mm_set1_epi64x(1);
+    const __m128i half = _mm_set1_epi64x(0x0FFFFFFF);
+    const __m128i single = _mm_set1_epi64x(~0x1FFFFFFFll);
+    const double* const closes = run.Closes;
+    float* const macd = run.Macd;
+    float* const out = run.Out;
+    const int32_t p3 = run.P3;
+    __m128d x = _mm_set_pd(run.E2, run.E1);
+    TSignalSum signal = run.Signal;  // in registers
+    for (int32_t i = from; i < to; ++i) {
+        const __m128d close = _mm_loaddup_pd(closes + i);
+        // The defined step; the barrier keeps its product from being fused with the sum.
+        __m128d change = _mm_mul_pd(_mm_sub_pd(close, x), alpha);
+        asm("" : "+x"(change));
+        const __m128d defined = _mm_cvtps_pd(_mm_cvtpd_ps(_mm_add_pd(x, change)));
+        // The short form, rounded to a Single's 24 bits: to nearest, ties to even.
+        const __m128i bits =
+            _mm_castpd_si128(_mm_fmadd_pd(x, keep, _mm_mul_pd(close, alpha)));
+        const __m128i odd = _mm_and_si128(_mm_srli_epi64(bits, 29), one);
+        const __m128d guess = _mm_castsi128_pd(
+            _mm_and_si128(_mm_add_epi64(_mm_add_epi64(bits, half), odd), single));
+        const __m128i same = _mm_cmpeq_epi64(_mm_castpd_si128(guess), _mm_castpd_si128(defined));
+        if (__builtin_expect(_mm_movemask_epi8(same) == 0xFFFF, 1)) {
+            x = guess;
+        } else {
+            asm volatile("");  // a branch, not a blend: the check stays off the path
+            x = defined;
+        }
+        // The MACD of two Singles: their difference in double precision rounded to a Single.
+        const float m = static_cast<float>(_mm_cvtsd_f64(_mm_sub_sd(x, _mm_unpackhi_pd(x, x))));
+        FinishMacdBar<WithSignal, Histogram>(macd, out, i, m, p3, signal);
+    }
+    run.E1 = static_cast<float>(_mm_cvtsd_f64(x));
+    run.E2 = static_cast<float>(_mm_cvtsd_f64(_mm_unpackhi_pd(x, x)));
+    run.Signal = signal;
+}
+
+const bool kHasFusedMultiplyAdd = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("fma") != 0;
+}();
+#endif
+
+template <bool WithSignal, bool Histogram>
+void MacdStretch(TMacdRun& run, int32_t from, int32_t to) {
+#ifdef QUELBA_MACD_FUSED_STEP
+    if (kHasFusedMultiplyAdd) return FusedStretch<WithSignal, Histogram>(run, from, to);
+#endif
+    PlainStretch<WithSignal, Histogram>(run, from, to);
+}
+
 // The MACD into macd and the signal into out; with `histogram`, out becomes MACD - signal
-// on every counted bar. The signal's window sum slides from bar to bar: MACD values are
-// differences of Single averages of like size, so their sums are exact in double
-// precision and equal the sums formed afresh.
+// on every counted bar.
 void MacdPass(const TSisuCalcRange& r, int32_t p1, int32_t p2, int32_t p3, TSisuSeries& macd,
               TSisuSeries& out, bool histogram) {
     macd.Clear();
@@ -47,73 +193,76 @@ void MacdPass(const TSisuCalcRange& r, int32_t p1, int32_t p2, int32_t p3, TSisu
     const int32_t s = std::max(r.StartDno, 1);
     const int32_t last = static_cast<int32_t>(CheckedIndex(r.LastBar, 0, MaxBarCount));
     TKabukaRec* const bars = r.Work.Rec;
-    // The rare mark first: the scan then reads one byte a bar.
-    for (int32_t i = s; i <= last; ++i)
-        if (SisuKenriMarkBefore(r.Work, i) && bars[i].Close != 0)
-            ApplySisuKenri(r.IssueIndex, i, i - s, r.Work, s);
+    // The closes into an array of their own in the pass that finds the rare rights-off
+    // marks: the later loops read them as they are used instead of a whole bar each. A
+    // rescale changes the bars before the mark, which are then read again.
+    std::vector<double>& closeScratch = SisuScratchDoubles(0);
+    if (closeScratch.size() <= static_cast<size_t>(last)) closeScratch.resize(last + 1);
+    double* const closes = closeScratch.data();
+    static thread_local std::vector<int32_t> holes;  // the bars without a close, in order
+    holes.clear();
+    bool rescaled = false;
+    for (int32_t i = s; i <= last; ++i) {
+        if (__builtin_expect(i > 1 && !bars[i - 1].KenriDate.Empty(), 0) && bars[i].Close != 0 &&
+            ApplySisuKenri(r.IssueIndex, i, i - s, r.Work, s)) {
+            for (int32_t k = s; k < i; ++k) closes[k] = bars[k].Close;
+            rescaled = true;
+        }
+        closes[i] = bars[i].Close;
+        if (__builtin_expect(closes[i] == 0, 0)) holes.push_back(i);
+    }
+    if (rescaled) {
+        holes.clear();
+        for (int32_t i = s; i <= last; ++i)
+            if (closes[i] == 0) holes.push_back(i);
+    }
 
     const float a1 = 2.0f / (static_cast<float>(p1) + 1.0f);
     const float a2 = 2.0f / (static_cast<float>(p2) + 1.0f);
     float* const m = macd.Value;
     float* const o = out.Value;
-    // The averages, up to the bar where both have their seeds; then, in a loop that
-    // carries nothing else, every counted bar's step.
-    float e1 = 0.0f;
-    float e2 = 0.0f;
-    int64_t c = 0;
+    TMacdRun run{closes, m, o, p3, a1, a2, 0.0f, 0.0f, TSignalSum()};
+    // The averages, up to the bar where both have their seeds, the signal only (the
+    // histogram of these bars follows).
     const int64_t longest = std::max(p1, p2);
     const int64_t signalFrom = static_cast<int64_t>(p2) + p3;
-    int32_t signalBar = last + 1;  // the counted bar where the signal starts
+    int64_t c = 0;
     int32_t i = s;
     for (; i <= last && c < longest; ++i) {
-        if (bars[i].Close == 0) continue;
+        if (closes[i] == 0) continue;
         ++c;
-        const double close = bars[i].Close;
-        if (c == p1) e1 = static_cast<float>(MeanClose(bars, i, p1));
-        else if (c > p1) e1 = static_cast<float>(e1 + (close - e1) * a1);
-        if (c == p2) e2 = static_cast<float>(MeanClose(bars, i, p2));
-        else if (c > p2) e2 = static_cast<float>(e2 + (close - e2) * a2);
-        if (c >= p2) m[i] = static_cast<float>(static_cast<double>(e1) - e2);
-        if (c == signalFrom) signalBar = i;
+        const double close = closes[i];
+        if (c == p1) run.E1 = static_cast<float>(MeanClose(bars, i, p1));
+        else if (c > p1) run.E1 = AverageStep(run.E1, close, a1);
+        if (c == p2) run.E2 = static_cast<float>(MeanClose(bars, i, p2));
+        else if (c > p2) run.E2 = AverageStep(run.E2, close, a2);
+        if (c >= p2) m[i] = static_cast<float>(static_cast<double>(run.E1) - run.E2);
+        if (c >= signalFrom) o[i] = static_cast<float>(run.Signal.At(m, i, p3) / p3);
     }
-    for (; i <= last; ++i) {
-        const float closeSingle = bars[i].Close;
-        if (closeSingle == 0) continue;
-        ++c;
-        const double close = closeSingle;
-        e1 = static_cast<float>(e1 + (close - e1) * a1);
-        e2 = static_cast<float>(e2 + (close - e2) * a2);
-        m[i] = static_cast<float>(static_cast<double>(e1) - e2);
-        if (c == signalFrom) signalBar = i;
-    }
-    // The signal on the counted bars from signalBar on: the window sums first (0 on the
-    // other bars), then the divisions, side by side.
-    static thread_local std::vector<double> sums;
-    if (sums.size() <= static_cast<size_t>(last)) sums.resize(static_cast<size_t>(last) + 1);
-    double* const w = sums.data();
-    double sum = 0.0;
-    int32_t sumEnd = -1;  // sum holds macd over sumEnd - p3 + 1..sumEnd
-    for (i = signalBar; i <= last; ++i) {
-        if (bars[i].Close == 0) {
-            w[i] = 0.0;
-            continue;
-        }
-        if (sumEnd == i - 1) {
-            sum += static_cast<double>(m[i]) - m[i - p3];
-        } else if (sumEnd < 0 || i - sumEnd >= p3) {
-            sum = 0.0;
-            for (int32_t k = i - p3 + 1; k <= i; ++k) sum += m[k];
-        } else {
-            for (int32_t k = sumEnd + 1; k <= i; ++k)
-                sum += static_cast<double>(m[k]) - m[k - p3];
-        }
-        sumEnd = i;
-        w[i] = sum;
-    }
-    for (i = signalBar; i <= last; ++i) o[i] = static_cast<float>(w[i] / p3);
-    // MACD less signal; a bar without a close has neither and stays 0.
+    const int32_t stepFrom = i;
+    // MACD less signal over the seeding bars; a bar without a close has neither and
+    // stays 0.
     if (histogram)
-        for (i = s; i <= last; ++i) o[i] = static_cast<float>(static_cast<double>(m[i]) - o[i]);
+        for (int32_t k = s; k < stepFrom; ++k)
+            o[k] = static_cast<float>(static_cast<double>(m[k]) - o[k]);
+    // Then every bar's step, stretch by stretch of bars with a close, before and from the
+    // signal's start.
+    using TStretch = void (*)(TMacdRun&, int32_t, int32_t);
+    const TStretch early = histogram ? MacdStretch<false, true> : MacdStretch<false, false>;
+    const TStretch late = histogram ? MacdStretch<true, true> : MacdStretch<true, false>;
+    auto nextHole = std::lower_bound(holes.begin(), holes.end(), i);
+    while (i <= last) {
+        const int32_t end = nextHole != holes.end() ? *nextHole++ : last + 1;
+        if (end > i) {
+            // Bar k of the stretch is counted bar c + 1 + (k - i).
+            const int64_t firstSignal =
+                std::min<int64_t>(i + std::max<int64_t>(signalFrom - c - 1, 0), end);
+            early(run, i, static_cast<int32_t>(firstSignal));
+            late(run, static_cast<int32_t>(firstSignal), end);
+            c += end - i;
+        }
+        i = end + 1;  // past the bar without a close
+    }
 }
 
 int64_t PeriodSum(int32_t p1, int32_t p2, int32_t p3) {

@@ -31,50 +31,56 @@ struct TUpDown {
     }
 };
 
+// The rise and fall parts of a change, side by side: (|c| + c) / 2 and (|c| - c) / 2 as
+// TUpDown::Add takes them.
+typedef double TUpDownPair __attribute__((vector_size(16)));
+inline TUpDownPair ChangeParts(double change) {
+    const double size = std::fabs(change);
+    return (TUpDownPair{size, size} + TUpDownPair{change, -change}) * 0.5;
+}
+
 // Sums hold the changes of the n bars before `from`: slides the sums over the bars from
 // `from` on up to the next bar without a close or with a rights-off mark before it, or past
 // `last`, and writes their RSI. Returns that bar.
 // The sums are exact, so a step may add the difference of the change coming in and the
-// one going out in one addition: the steps' differences and the divisions run side by
-// side in loops of their own, and only the running sums are carried from bar to bar.
+// one going out in one addition. One loop reads the closes and slides both sums in one
+// register (the parts of each change are kept for the step where it goes out), and the
+// divisions run side by side after it.
 int32_t SlideRsi(const TKabukaRec* bars, int32_t from, int32_t last, int32_t n, TUpDown& sums,
                  float* out) {
-    static thread_local std::vector<double> buffer;
-    const int32_t base = from - n - 1;
+    static thread_local std::vector<TUpDownPair> partBuffer;
+    static thread_local std::vector<double> sumBuffer;
+    const int32_t base = from - n;
     const size_t count = static_cast<size_t>(last + 1 - base);
-    if (buffer.size() < 3 * count) buffer.resize(3 * count);
-    // Bar k's close, step and sums at place k - base.
-    double* const c = buffer.data();
-    double* const ups = buffer.data() + count;
-    double* const downs = buffer.data() + 2 * count;
-    for (int32_t k = base; k < from; ++k) c[k - base] = bars[k].Close;
+    if (partBuffer.size() < count) partBuffer.resize(count);
+    if (sumBuffer.size() < 2 * count) sumBuffer.resize(2 * count);
+    // Bar k's change parts and sums at place k - base.
+    TUpDownPair* const parts = partBuffer.data();
+    double* const ups = sumBuffer.data();
+    double* const downs = sumBuffer.data() + count;
+    for (int32_t k = base; k < from; ++k)
+        parts[k - base] = ChangeParts(static_cast<double>(bars[k].Close) - bars[k - 1].Close);
+    TUpDownPair window = {sums.Up, sums.Down};
+    double previous = bars[from - 1].Close;
     int32_t end = from;
     for (; end <= last; ++end) {
-        const float close = bars[end].Close;
-        if (close == 0 || !bars[end - 1].KenriDate.Empty()) break;
-        c[end - base] = close;
+        const float closeSingle = bars[end].Close;
+        if (closeSingle == 0 || !bars[end - 1].KenriDate.Empty()) break;
+        const int32_t i = end - base;
+        const double close = closeSingle;
+        const TUpDownPair added = ChangeParts(close - previous);
+        previous = close;
+        parts[i] = added;
+        window += added - parts[i - n];
+        ups[i] = window[0];
+        downs[i] = window[1];
     }
-    const int32_t first = from - base, stop = end - base;
-    for (int32_t i = first; i < stop; ++i) {
-        const double added = c[i] - c[i - 1];
-        const double removed = c[i - n] - c[i - n - 1];
-        const double addedSize = std::fabs(added), removedSize = std::fabs(removed);
-        ups[i] = (addedSize + added) * 0.5 - (removedSize + removed) * 0.5;
-        downs[i] = (addedSize - added) * 0.5 - (removedSize - removed) * 0.5;
-    }
-    double up = sums.Up, down = sums.Down;
-    for (int32_t i = first; i < stop; ++i) {
-        up += ups[i];
-        down += downs[i];
-        ups[i] = up;
-        downs[i] = down;
-    }
-    sums.Up = up;
-    sums.Down = down;
+    sums.Up = window[0];
+    sums.Down = window[1];
     // Without branches: the sums are not negative, and a flat window (total 0, up 0)
     // divides 0 by 1 and gives 0.
     float* const o = out + base;
-    for (int32_t i = first; i < stop; ++i) {
+    for (int32_t i = from - base; i < end - base; ++i) {
         const double total = ups[i] + downs[i];
         o[i] = static_cast<float>(100.0 * ups[i] / (total + static_cast<double>(total <= 0)));
     }

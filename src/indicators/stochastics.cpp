@@ -2,7 +2,6 @@
 
 #include "core/settings_record.h"
 #include "data/sisu_panes.h"
-#include "indicators/block_extremes.h"
 #include "indicators/sisu_kinds.h"
 #include "indicators/sisu_pass.h"
 #include "state/main_state.h"
@@ -10,65 +9,284 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
 constexpr int32_t kStcKind = 8;
 constexpr float kNoLow = 2147483648.0f;
 
-// Sliding sum of the last n values of a Single array (positions before 0 count as 0),
+// The bars' values the passes read, copied into arrays of their own by bar: the passes
+// read 4 bytes a bar instead of a whole bar. A low of 0 is +infinity, so that it never
+// counts as the lowest.
+struct TStcBars {
+    std::vector<float> High, Low, Close;
+    std::vector<float> Open;  // read as "has an open" where it is not 0
+    void Reserve(int32_t last) {
+        if (High.size() <= static_cast<size_t>(last)) {
+            const size_t size = static_cast<size_t>(last) + 1;
+            High.resize(size);
+            Low.resize(size);
+            Close.resize(size);
+            Open.resize(size);
+        }
+    }
+    // Bars from..to (within Reserve's last); with marks, also the bars from markFrom on
+    // that have an open and a rights-off mark on the bar before them.
+    void Fill(const TKabukaRec* bars, int32_t from, int32_t to,
+              std::vector<int32_t>* marks = nullptr, int32_t markFrom = 0) {
+        float* const high = High.data();
+        float* const low = Low.data();
+        float* const close = Close.data();
+        float* const open = Open.data();
+        for (int32_t k = from; k <= to; ++k) {
+            const TKabukaRec& bar = bars[k];
+            high[k] = bar.High;
+            low[k] = bar.Low != 0.0f ? bar.Low : std::numeric_limits<float>::infinity();
+            close[k] = bar.Close;
+            open[k] = bar.Open;
+            if (marks && __builtin_expect(k > 1 && !bars[k - 1].KenriDate.Empty(), 0) &&
+                bar.Open != 0 && k >= markFrom)
+                marks->push_back(k);
+        }
+    }
+};
+
+// Highest high and lowest low of windows of n bars, in constant time a window: within
+// blocks of n bars laid from `base` on, the running extremes from the block's start
+// (prefix) and from its end (suffix); a window is the suffix of one block joined to the
+// prefix of the next. The blocks, the order of the comparisons and so the result (NaN
+// and the sign of zeros included) are those of TBlockExtremes over the same base; the
+// four running extremes of a block are worked out side by side in one loop.
+struct TStcExtremes {
+    std::vector<float> PrefixHigh, SuffixHigh, PrefixLow, SuffixLow;
+    int32_t Base = 0;
+    int32_t N = 1;
+
+    static float Higher(float a, float b) { return a < b ? b : a; }
+    static float Lower(float a, float b) { return b < a ? b : a; }
+
+    // Start of the block that holds bar k (k >= Base).
+    int32_t BlockStart(int32_t k) const { return Base + (k - Base) / N * N; }
+    // The windows ending at from..to - 1 (from - n + 1 >= Base), from the values of bars
+    // BlockStart(from - n + 1)..to - 1.
+    void Build(const TStcBars& v, int32_t from, int32_t to) {
+        if (PrefixHigh.size() < static_cast<size_t>(to)) {
+            PrefixHigh.resize(to);
+            SuffixHigh.resize(to);
+            PrefixLow.resize(to);
+            SuffixLow.resize(to);
+        }
+        const float* const high = v.High.data();
+        const float* const low = v.Low.data();
+        for (int32_t start = BlockStart(from - N + 1); start < to; start += N) {
+            const int32_t last = std::min(start + N, to) - 1;
+            float ph = high[start], pl = low[start], sh = high[last], sl = low[last];
+            PrefixHigh[start] = ph;
+            PrefixLow[start] = pl;
+            SuffixHigh[last] = sh;
+            SuffixLow[last] = sl;
+            for (int32_t t = 1; t <= last - start; ++t) {
+                ph = Higher(ph, high[start + t]);
+                pl = Lower(pl, low[start + t]);
+                sh = Higher(sh, high[last - t]);
+                sl = Lower(sl, low[last - t]);
+                PrefixHigh[start + t] = ph;
+                PrefixLow[start + t] = pl;
+                SuffixHigh[last - t] = sh;
+                SuffixLow[last - t] = sl;
+            }
+        }
+    }
+    float Highest(int32_t i) const { return Higher(SuffixHigh[i - N + 1], PrefixHigh[i]); }
+    float Lowest(int32_t i) const { return Lower(SuffixLow[i - N + 1], PrefixLow[i]); }
+};
+
+// %K at a bar: the highest high hh (0 at least) and the lowest low ll of the window, the
+// numerator close - ll and denominator hh - ll (0 where the bar has no open), and
+// 100 x numerator / denominator (0 where the denominator is 0).
+struct TStcPercentK {
+    const float* SuffixHigh;  // by window start: bar j's window starts at j - Reach
+    const float* PrefixHigh;
+    const float* SuffixLow;
+    const float* PrefixLow;
+    int32_t Reach;  // a - 1
+    const float* Close;
+    const float* Open;
+    float* NumDen;  // numerator and denominator of bar j at 2j and 2j + 1
+    float* K;
+
+    void Bar(int32_t j) const {
+        const float highest = TStcExtremes::Higher(SuffixHigh[j - Reach], PrefixHigh[j]);
+        const float lowest = TStcExtremes::Lower(SuffixLow[j - Reach], PrefixLow[j]);
+        const double hh = std::max(0.0f, highest);
+        const double ll = std::min(kNoLow, lowest);
+        const float nm = Open[j] != 0 ? static_cast<float>(Close[j] - ll) : 0.0f;
+        const float dn = Open[j] != 0 ? static_cast<float>(hh - ll) : 0.0f;
+        NumDen[2 * j] = nm;
+        NumDen[2 * j + 1] = dn;
+        const bool divides = dn != 0;
+        const float v = static_cast<float>(100.0 * nm / static_cast<double>(divides ? dn : 1.0f));
+        K[j] = divides ? v : 0.0f;
+    }
+#ifdef __SSE2__
+    // Bar(j)..Bar(j + 3) with the same operations in the same order: maxps(b, a) is
+    // a < b ? b : a and minps(b, a) is b < a ? b : a, NaN and zeros included.
+    void FourBars(int32_t j) const {
+        const __m128 highest =
+            _mm_max_ps(_mm_loadu_ps(PrefixHigh + j), _mm_loadu_ps(SuffixHigh + (j - Reach)));
+        const __m128 lowest =
+            _mm_min_ps(_mm_loadu_ps(PrefixLow + j), _mm_loadu_ps(SuffixLow + (j - Reach)));
+        const __m128 hh = _mm_max_ps(highest, _mm_setzero_ps());
+        const __m128 ll = _mm_min_ps(lowest, _mm_set1_ps(kNoLow));
+        const __m128 close = _mm_loadu_ps(Close + j);
+        const __m128 open = _mm_cmpneq_ps(_mm_loadu_ps(Open + j), _mm_setzero_ps());
+        // Lower and upper pairs in double precision.
+        auto low = [](__m128 v) { return _mm_cvtps_pd(v); };
+        auto high = [](__m128 v) { return _mm_cvtps_pd(_mm_movehl_ps(v, v)); };
+        auto join = [](__m128d lo, __m128d hi) {
+            return _mm_movelh_ps(_mm_cvtpd_ps(lo), _mm_cvtpd_ps(hi));
+        };
+        const __m128 nm = _mm_and_ps(
+            open, join(_mm_sub_pd(low(close), low(ll)), _mm_sub_pd(high(close), high(ll))));
+        const __m128 dn =
+            _mm_and_ps(open, join(_mm_sub_pd(low(hh), low(ll)), _mm_sub_pd(high(hh), high(ll))));
+        _mm_storeu_ps(NumDen + 2 * j, _mm_unpacklo_ps(nm, dn));
+        _mm_storeu_ps(NumDen + 2 * j + 4, _mm_unpackhi_ps(nm, dn));
+        const __m128 divides = _mm_cmpneq_ps(dn, _mm_setzero_ps());
+        const __m128 divisor = _mm_or_ps(_mm_and_ps(divides, dn),
+                                         _mm_andnot_ps(divides, _mm_set1_ps(1.0f)));
+        const __m128d hundred = _mm_set1_pd(100.0);
+        const __m128 v = join(_mm_div_pd(_mm_mul_pd(hundred, low(nm)), low(divisor)),
+                              _mm_div_pd(_mm_mul_pd(hundred, high(nm)), high(divisor)));
+        _mm_storeu_ps(K + j, _mm_and_ps(divides, v));
+    }
+#endif
+};
+
+// Sliding sum of the last n values of an array by bar (positions before 0 count as 0),
 // exact in double precision for the values it adds up: differences of prices, and %D
 // values of like size.
 class TWindowSum {
 public:
-    explicit TWindowSum(int32_t n) : n_(n) {}
+    // The value of position k at v[k x stride].
+    explicit TWindowSum(int32_t n, int32_t stride = 1) : n_(n), stride_(stride) {}
     double At(const float* v, int32_t i) {
-        if (i == end_ + 1 && i >= n_) {
-            sum_ += static_cast<double>(v[i]) - v[i - n_];
-            end_ = i;
-            return sum_;
-        }
-        if (end_ < 0 || i - end_ >= n_) {
+        auto value = [v, this](int32_t k) { return v[static_cast<ptrdiff_t>(k) * stride_]; };
+        if (__builtin_expect(i == end_ + 1 && i >= n_, 1)) {
+            sum_ += static_cast<double>(value(i)) - value(i - n_);
+        } else if (end_ < 0 || i - end_ >= n_) {
             sum_ = 0.0;
-            for (int32_t k = std::max(i - n_ + 1, 0); k <= i; ++k) sum_ += v[k];
+            for (int32_t k = std::max(i - n_ + 1, 0); k <= i; ++k) sum_ += value(k);
         } else {
             for (int32_t k = end_ + 1; k <= i; ++k)
-                sum_ += static_cast<double>(v[k]) - (k - n_ >= 0 ? v[k - n_] : 0.0f);
+                sum_ += static_cast<double>(value(k)) - (k - n_ >= 0 ? value(k - n_) : 0.0f);
         }
         end_ = i;
         return sum_;
     }
-
-    // At(v, j) into out[j] for the bars from..end - 1 with an open (0 for the others), the
-    // sum held in a register from bar to bar.
-    void Run(const float* v, const TKabukaRec* bars, int32_t from, int32_t end, double* out) {
-        for (int32_t j = from; j < end;) {
-            if (bars[j].Open == 0) {
-                out[j] = 0.0;
-                ++j;
-            } else if (j != end_ + 1 || j < n_) {
-                out[j] = At(v, j);
-                ++j;
-            } else {
-                // One step a bar up to the next bar without an open; no call inside.
-                double sum = sum_;
-                for (; j < end && bars[j].Open != 0; ++j) {
-                    sum += static_cast<double>(v[j]) - v[j - n_];
-                    out[j] = sum;
-                }
-                sum_ = sum;
-                end_ = j - 1;
-            }
-        }
+    // Whether At(v, i) is one step on from the last call.
+    bool Slides(int32_t i) const { return i == end_ + 1 && i >= n_; }
+    double Sum() const { return sum_; }
+    // After the caller slid the sum itself up to bar end.
+    void Slid(double sum, int32_t end) {
+        sum_ = sum;
+        end_ = end;
     }
 
 private:
     int32_t n_;
+    int32_t stride_;
     int32_t end_ = -1;
     double sum_ = 0.0;
 };
+
+// %D from the window sums of %K's numerators and denominators: 0 where the bar has no
+// open or the denominators' sum is not above 0.
+inline float PercentD(float open, double nm, double dn) {
+    const bool divides = (open != 0) & (dn > 0);
+    const float v = static_cast<float>(100.0 * nm / (divides ? dn : 1.0));
+    return divides ? v : 0.0f;
+}
+
+// The three window sums slid one step a bar over bars from..end - 1 (each one step on
+// from the bar before, at least n bars from bar 0): %K's numerators and denominators
+// side by side in one register with %D from them, then the sum of %D for slow %D.
+struct TStcSlide {
+    const float* NumDen;  // as TStcPercentK leaves them
+    const float* Open;
+    float* D;
+    double* SlowSums;
+    int32_t B;
+    int32_t C;
+    double NumSum, DenSum, SlowSum;
+
+    __attribute__((noinline)) void Run(int32_t from, int32_t end) {
+        const float* const numDen = NumDen;
+        const float* const open = Open;
+        float* const d = D;
+        double* const slowSums = SlowSums;
+        const int32_t b = B, c = C;
+        double slowSum = SlowSum;
+#ifdef __SSE2__
+        // Lane 0 the numerators' sum, lane 1 the denominators'.
+        __m128d sums = _mm_set_pd(DenSum, NumSum);
+        auto pair = [numDen](int32_t k) {
+            return _mm_cvtps_pd(
+                _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(numDen + 2 * k)));
+        };
+        for (int32_t j = from; j < end; ++j) {
+            sums = _mm_add_pd(sums, _mm_sub_pd(pair(j), pair(j - b)));
+            d[j] = PercentD(open[j], _mm_cvtsd_f64(sums), _mm_cvtsd_f64(_mm_unpackhi_pd(sums, sums)));
+        }
+        NumSum = _mm_cvtsd_f64(sums);
+        DenSum = _mm_cvtsd_f64(_mm_unpackhi_pd(sums, sums));
+#else
+        double numSum = NumSum, denSum = DenSum;
+        for (int32_t j = from; j < end; ++j) {
+            numSum += static_cast<double>(numDen[2 * j]) - numDen[2 * (j - b)];
+            denSum += static_cast<double>(numDen[2 * j + 1]) - numDen[2 * (j - b) + 1];
+            d[j] = PercentD(open[j], numSum, denSum);
+        }
+        NumSum = numSum;
+        DenSum = denSum;
+#endif
+        // Slow %D's sums in a loop of their own: in the one above, each would wait for the
+        // bar's division and conversions, and too few bars would be under way at once.
+        for (int32_t j = from; j < end; ++j) {
+            slowSum += static_cast<double>(d[j]) - d[j - c];
+            slowSums[j] = slowSum;
+        }
+        SlowSum = slowSum;
+    }
+};
+
+// Slow %D over bars from..end - 1: the sums of %D over c bars divided by c, 0 where the
+// bar has no open; two bars at a time.
+void SlowPercentD(const double* sums, const float* open, int32_t c, int32_t from, int32_t end,
+                  float* out) {
+    const double n = c;
+    int32_t j = from;
+#ifdef __SSE2__
+    const __m128d divisor = _mm_set1_pd(n);
+    for (; j + 4 <= end; j += 4) {
+        const __m128 v = _mm_movelh_ps(_mm_cvtpd_ps(_mm_div_pd(_mm_loadu_pd(sums + j), divisor)),
+                                       _mm_cvtpd_ps(_mm_div_pd(_mm_loadu_pd(sums + j + 2), divisor)));
+        const __m128 opened = _mm_cmpneq_ps(_mm_loadu_ps(open + j), _mm_setzero_ps());
+        _mm_storeu_ps(out + j, _mm_and_ps(opened, v));
+    }
+#endif
+    for (; j < end; ++j) {
+        const float v = static_cast<float>(sums[j] / n);
+        out[j] = open[j] != 0 ? v : 0.0f;
+    }
+}
 
 // The series the marks and the composite follow: slow %D, else %D, else %K.
 const TSisuSeries* MarkedSeries(const TSisuPaneArgs& a, const TSisuSeries* s1,
@@ -88,65 +306,101 @@ void CalcSisuSTC(const TSisuCalcRange& r, int32_t a, int32_t b, int32_t c, TSisu
     slow.Clear();
     if (a <= 0 || b < 0 || c < 0) return;
     const int32_t last = static_cast<int32_t>(CheckedIndex(r.LastBar, 0, MaxBarCount));
-    std::vector<float> num(MaxBarCount + 1, 0.0f), den(MaxBarCount + 1, 0.0f);
     TKabukaRec* const bars = r.Work.Rec;
     const int32_t count = std::max({a, b, c});
-    // %K windows end at bars from a + 2 on; they are worked out again from the current bar
-    // after a rights-off rescales the bars before it.
+    // %K windows end at bars from a + 2 on; their blocks are laid afresh from the current
+    // bar after a rights-off rescales the bars before it.
     const int32_t first = std::max(r.StartDno, 1);
     const int64_t firstWindow = std::max<int64_t>(first, static_cast<int64_t>(a) + 2);
-    static const std::unique_ptr<TBarExtremes> extremes(new TBarExtremes());
-    if (firstWindow <= last) extremes->Fill(bars, static_cast<int32_t>(firstWindow), last, a);
-    TWindowSum numSum(std::max(b, 1)), denSum(std::max(b, 1)), slowSum(std::max(c, 1));
-    // Window sums of a stretch, 0 on its bars without an open.
+    static thread_local TStcBars values;
+    static thread_local TStcExtremes extremes;
+    extremes.N = a;
+    if (firstWindow <= last) extremes.Base = static_cast<int32_t>(firstWindow) - a + 1;
+    // Per bar: %K's numerator and denominator (0 before %K starts and where a bar has no
+    // open), the window sums of both and of %D.
+    static thread_local std::vector<float> numDenBuffer;
     static thread_local std::vector<double> sumBuffer;
-    if (sumBuffer.size() < 2 * (static_cast<size_t>(last) + 1))
-        sumBuffer.resize(2 * (static_cast<size_t>(last) + 1));
+    if (numDenBuffer.size() < 2 * (static_cast<size_t>(last) + 1)) {
+        numDenBuffer.resize(2 * (static_cast<size_t>(last) + 1));
+        sumBuffer.resize(3 * (static_cast<size_t>(last) + 1));
+    }
+    float* const numDen = numDenBuffer.data();
     double* const nms = sumBuffer.data();
-    double* const dns = sumBuffer.data() + last + 1;
+    double* const dns = nms + last + 1;
+    double* const sls = dns + last + 1;
     const int64_t kFrom = static_cast<int64_t>(a) + 2, dFrom = static_cast<int64_t>(b) + 2;
+    const int32_t kFirst = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(first, kFrom), last + 1));
+    // The sums read the numerators and denominators of up to b bars before a window's end.
+    for (int32_t j = std::max(first - b, 0); j < kFirst; ++j) numDen[2 * j] = numDen[2 * j + 1] = 0.0f;
+    TWindowSum numSum(std::max(b, 1), 2), denSum(std::max(b, 1), 2), slowSum(std::max(c, 1));
+    // The bars in one pass, with the bars with an open and a rights-off mark before them:
+    // a rights-off there may rescale the bars before it, which are then read again.
+    values.Reserve(last);
+    static thread_local std::vector<int32_t> marks;
+    marks.clear();
+    values.Fill(bars, firstWindow <= last ? std::min(first, extremes.Base) : first, last, &marks,
+                first);
+    const float* const close = values.Close.data();
+    const float* const open = values.Open.data();
     // The bars between two rights-off steps are worked out pass by pass: the divisions
-    // run side by side, and only the window sums are carried from bar to bar.
+    // run side by side, and only the window sums and running extremes are carried from
+    // bar to bar.
+    auto nextMark = marks.begin();
     for (int32_t i = first; i <= last;) {
-        if (bars[i].Open != 0 && SisuKenriMarkBefore(r.Work, i) &&
-            ApplySisuKenri(r.IssueIndex, i, count, r.Work, r.StartDno) && firstWindow <= last)
-            extremes->Fill(bars, static_cast<int32_t>(std::max<int64_t>(i, firstWindow)), last, a);
-        int32_t end = i + 1;
-        while (end <= last && !(bars[end].Open != 0 && SisuKenriMarkBefore(r.Work, end))) ++end;
+        if (nextMark != marks.end() && *nextMark == i) ++nextMark;
+        const int32_t end = nextMark != marks.end() ? *nextMark : last + 1;
         auto from = [i, end](int64_t periodStart) {
             return static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(i, periodStart), end));
         };
         const int32_t kStart = from(kFrom);
-        for (int32_t j = kStart; j < end; ++j) {
-            const bool open = bars[j].Open != 0;
-            const double hh = std::max(0.0f, extremes->Highest.At(j));
-            const double ll = std::min(kNoLow, extremes->Lowest.At(j));
-            const float nm = open ? static_cast<float>(bars[j].Close - ll) : 0.0f;
-            const float dn = open ? static_cast<float>(hh - ll) : 0.0f;
-            num[j] = nm;
-            den[j] = dn;
-            const bool divides = dn != 0;
-            const float v =
-                static_cast<float>(100.0 * nm / static_cast<double>(divides ? dn : 1.0f));
-            k.Value[j] = divides ? v : 0.0f;
-        }
         const int32_t dStart = from(dFrom);
-        if (b > 0) {
-            denSum.Run(den.data(), bars, dStart, end, dns);
-            numSum.Run(num.data(), bars, dStart, end, nms);
-            for (int32_t j = dStart; j < end; ++j) {
-                const double dn = dns[j];
-                const bool divides = dn > 0;
-                const float v = static_cast<float>(100.0 * nms[j] / (divides ? dn : 1.0));
-                d.Value[j] = divides ? v : 0.0f;
+        if (bars[i].Open != 0 && SisuKenriMarkBefore(r.Work, i) &&
+            ApplySisuKenri(r.IssueIndex, i, count, r.Work, r.StartDno)) {
+            if (firstWindow <= last)
+                extremes.Base = static_cast<int32_t>(std::max<int64_t>(i, firstWindow)) - a + 1;
+            if (kStart < end) {
+                const int32_t refillFrom = extremes.BlockStart(kStart - a + 1);
+                if (refillFrom < i) values.Fill(bars, refillFrom, i - 1);
             }
         }
-        // A slow period reaching back before the first bar averages zeros there too.
-        if (c > 0) {
-            slowSum.Run(d.Value, bars, dStart, end, nms);
-            for (int32_t j = dStart; j < end; ++j)
-                slow.Value[j] = static_cast<float>(nms[j] / c);
+        if (kStart < end) extremes.Build(values, kStart, end);
+        // %K with its numerators and denominators, four bars at a time.
+        if (kStart < end) {
+            TStcPercentK percentK{extremes.SuffixHigh.data(), extremes.PrefixHigh.data(),
+                                  extremes.SuffixLow.data(), extremes.PrefixLow.data(),
+                                  a - 1, close, open, numDen, k.Value};
+            int32_t j = kStart;
+#ifdef __SSE2__
+            for (; j + 4 <= end; j += 4) percentK.FourBars(j);
+#endif
+            for (; j < end; ++j) percentK.Bar(j);
         }
+        // %D and slow %D: the sums at every bar (those of bars without an open are not used).
+        float* const dv = d.Value;
+        auto percentD = [open](int32_t j, double nm, double dn) { return PercentD(open[j], nm, dn); };
+        int32_t j = dStart;
+        if (b > 0) {
+            // Bar by bar up to where all three sums slide one step a bar...
+            for (; j < end && !(numSum.Slides(j) && denSum.Slides(j) && (c == 0 || slowSum.Slides(j)));
+                 ++j) {
+                dv[j] = percentD(j, numSum.At(numDen, j), denSum.At(numDen + 1, j));
+                if (c > 0) sls[j] = slowSum.At(dv, j);
+            }
+            // ... then in one loop that carries only the sums.
+            if (j < end) {
+                TStcSlide slide{numDen, open, dv, sls, b, std::max(c, 1),
+                                numSum.Sum(), denSum.Sum(), slowSum.Sum()};
+                slide.Run(j, end);
+                numSum.Slid(slide.NumSum, end - 1);
+                denSum.Slid(slide.DenSum, end - 1);
+                if (c > 0) slowSum.Slid(slide.SlowSum, end - 1);
+            }
+        } else if (c > 0) {
+            // Without %D the slow line averages zeros.
+            for (; j < end; ++j) sls[j] = slowSum.At(dv, j);
+        }
+        // A slow period reaching back before the first bar averages zeros there too.
+        if (c > 0) SlowPercentD(sls, open, c, dStart, end, slow.Value);
         i = end;
     }
 }

@@ -115,6 +115,36 @@ TEST_F(SlidingForms, MacdSignal) {
     }
 }
 
+// The MACD, signal and histogram stepped bar by bar in one loop over bars s..last of bars.
+void SteppedMacd(const TKabukaRec* bars, int32_t s, int32_t last, const int32_t (&p)[3],
+                 TSisuSeries& macd, TSisuSeries& signal, TSisuSeries& hist) {
+    auto mean = [bars](int32_t i, int32_t n) {
+        double sum = 0;
+        for (int32_t k = i - n + 1; k <= i; ++k) sum += bars[k].Close;
+        return static_cast<float>(sum / n);
+    };
+    const float a1 = 2.0f / (p[0] + 1.0f), a2 = 2.0f / (p[1] + 1.0f);
+    float e1 = 0, e2 = 0;
+    int32_t c = 0;
+    for (int32_t i = s; i <= last; ++i) {
+        const double close = bars[i].Close;
+        if (close == 0) continue;
+        ++c;
+        if (c == p[0]) e1 = mean(i, p[0]);
+        else if (c > p[0]) e1 = static_cast<float>(e1 + (close - e1) * a1);
+        if (c == p[1]) e2 = mean(i, p[1]);
+        else if (c > p[1]) e2 = static_cast<float>(e2 + (close - e2) * a2);
+        if (c >= p[1]) macd.Value[i] = static_cast<float>(static_cast<double>(e1) - e2);
+        if (c >= p[1] + p[2]) {
+            double sum = 0;
+            for (int32_t k = i - p[2] + 1; k <= i; ++k) sum += macd.Value[k];
+            signal.Value[i] = static_cast<float>(sum / p[2]);
+        }
+        hist.Value[i] =
+            static_cast<float>(static_cast<double>(macd.Value[i]) - signal.Value[i]);
+    }
+}
+
 // The MACD stepped bar by bar in one loop, and the histogram as MACD less signal, with a
 // first period longer than the other two (the signal starts while the averages seed).
 TEST_F(SlidingForms, MacdAveragesAndHistogram) {
@@ -126,39 +156,36 @@ TEST_F(SlidingForms, MacdAveragesAndHistogram) {
         const int32_t s = MacdFirstBar(200, p[0], p[1], p[2]);
         CalcSisuMACD(Range(*work, s), p[0], p[1], p[2], macd, signal);
         CalcSisuMacdHist(Range(*reference, s), p[0], p[1], p[2], hist, histMacd);
-        const TKabukaRec* bars = work->Rec;
-        auto mean = [bars](int32_t i, int32_t n) {
-            double sum = 0;
-            for (int32_t k = i - n + 1; k <= i; ++k) sum += bars[k].Close;
-            return static_cast<float>(sum / n);
-        };
-        const float a1 = 2.0f / (p[0] + 1.0f), a2 = 2.0f / (p[1] + 1.0f);
-        float e1 = 0, e2 = 0;
-        int32_t c = 0;
         TSisuSeries fresh{}, freshSignal{}, freshHist{};
-        for (int32_t i = s; i <= kBars; ++i) {
-            const double close = bars[i].Close;
-            if (close == 0) continue;
-            ++c;
-            if (c == p[0]) e1 = mean(i, p[0]);
-            else if (c > p[0]) e1 = static_cast<float>(e1 + (close - e1) * a1);
-            if (c == p[1]) e2 = mean(i, p[1]);
-            else if (c > p[1]) e2 = static_cast<float>(e2 + (close - e2) * a2);
-            if (c >= p[1]) fresh.Value[i] = static_cast<float>(static_cast<double>(e1) - e2);
-            if (c >= p[1] + p[2]) {
-                double sum = 0;
-                for (int32_t k = i - p[2] + 1; k <= i; ++k) sum += fresh.Value[k];
-                freshSignal.Value[i] = static_cast<float>(sum / p[2]);
-            }
-            freshHist.Value[i] =
-                static_cast<float>(static_cast<double>(fresh.Value[i]) - freshSignal.Value[i]);
-        }
+        SteppedMacd(work->Rec, s, kBars, p, fresh, freshSignal, freshHist);
         ExpectSame(fresh, macd, "MACD");
         ExpectSame(freshSignal, signal, "signal");
         ExpectSame(macd, histMacd, "histogram's MACD");
         ExpectSame(freshHist, hist, "histogram");
         EXPECT_NE(0, hist.Value[kBars]);
     }
+}
+
+// A step where E x (1 - alpha) + C x alpha, rounded once, lands on the other side of a
+// Single's rounding midpoint than the step as defined (C - E is not exact in double
+// precision here): the calculation must still give the defined step's Singles.
+TEST_F(SlidingForms, MacdStepWhoseShortFormRoundsTheOtherWay) {
+    const float x = 0x1.007502p+0f, c = 0x1.4cc3fcp+40f;
+    constexpr int32_t kLast = 60;
+    for (int32_t i = 1; i <= kLast; ++i) {
+        const float close = i <= 24 ? x : i % 3 == 1 ? c : i % 3 == 2 ? x : 1000.0f;
+        work->Rec[i].Close = reference->Rec[i].Close = close;
+    }
+    const int32_t p[3] = {12, 24, 9};
+    TSisuSeries macd{}, signal{}, hist{}, histMacd{};
+    const TSisuCalcRange range{*work, kIssue, 1, kLast, kLast};
+    CalcSisuMACD(range, p[0], p[1], p[2], macd, signal);
+    CalcSisuMacdHist(range, p[0], p[1], p[2], hist, histMacd);
+    TSisuSeries fresh{}, freshSignal{}, freshHist{};
+    SteppedMacd(reference->Rec, 1, kLast, p, fresh, freshSignal, freshHist);
+    ExpectSame(fresh, macd, "MACD");
+    ExpectSame(freshSignal, signal, "signal");
+    ExpectSame(freshHist, hist, "histogram");
 }
 
 // Stochastics with the extremes scanned and the sums formed afresh at every bar.
