@@ -476,9 +476,9 @@ void RunTankiSignal(TSignEngineContext& ctx, int32_t signal, int32_t b, int32_t 
     const int64_t guard = signal == 14 ? a.P2 : a.P1;
     if ((signal == 4 || signal == 5 || signal == 14) && guard > b) return;
     try {
-        const TMacroRunState& rs = MainState.MacroRunState;
-        if (rule.Buy && rs.SimWorkA[1] != 0 && rs.SimWorkA[1] == b) JudgePending(a, signal, b, x, true);
-        if (rule.Sell && rs.SimWorkB[1] != 0 && rs.SimWorkB[1] == b) JudgePending(a, signal, b, x, false);
+        // Element 1 of a stack of execution bars is the pending order (0 = none).
+        if (rule.Buy && BuyStackBar(1) != 0 && BuyStackBar(1) == b) JudgePending(a, signal, b, x, true);
+        if (rule.Sell && SellStackBar(1) != 0 && SellStackBar(1) == b) JudgePending(a, signal, b, x, false);
         const bool guarded = guard < static_cast<int64_t>(b) - MainState.CalcStartDno;
         if (!guarded) return;
         const uint8_t kind = static_cast<uint8_t>(signal + TankiSignKindBase);
@@ -488,7 +488,7 @@ void RunTankiSignal(TSignEngineContext& ctx, int32_t signal, int32_t b, int32_t 
                 if (b <= KabukaCount) {
                     const TOrder o = rule.BuyOrder(a, b);
                     BookBuySign(ctx, ctx.IssueIndex, b, kind, 1, static_cast<float>(o.E), static_cast<float>(o.S));
-                    DrawSignMark(ctx, b, b - rs.SimWorkA[2], x, static_cast<float>(o.S), static_cast<float>(o.E),
+                    DrawSignMark(ctx, b, b - BuyStackBar(2), x, static_cast<float>(o.S), static_cast<float>(o.E),
                                  std::to_string(signal), false, clRed);
                 }
                 return;
@@ -498,7 +498,7 @@ void RunTankiSignal(TSignEngineContext& ctx, int32_t signal, int32_t b, int32_t 
             if (Holds(rule.Sell, a, b) && b <= KabukaCount) {
                 const TOrder o = rule.SellOrder(a, b);
                 BookSellSign(ctx, ctx.IssueIndex, b, kind, 2, static_cast<float>(o.E), static_cast<float>(o.S));
-                DrawSignMark(ctx, b, b - rs.SimWorkB[2], x, static_cast<float>(o.S), static_cast<float>(o.E),
+                DrawSignMark(ctx, b, b - SellStackBar(2), x, static_cast<float>(o.S), static_cast<float>(o.E),
                              std::to_string(signal), false, clGreen);
             }
         }
