@@ -179,7 +179,8 @@ struct TArgs {
     TSignEngineContext& Ctx;
     int64_t P1;
     int64_t P2;
-    LD T;  // tick of the signal bar
+    int32_t Bar;
+    LD T() const { return GetYobine(Bar); }  // tick of the signal bar
 };
 struct TOrder {
     LD E;
@@ -197,15 +198,15 @@ struct TRule {
 };
 
 // Order prices shared by several signals.
-TOrder AboveHigh2Close10(const TArgs& a, int64_t b) { return {H(b) + 2 * a.T, C(b) - 10 * a.T}; }
-TOrder BelowLow2Close10(const TArgs& a, int64_t b) { return {L(b) - 2 * a.T, C(b) + 10 * a.T}; }
-TOrder AboveHigh2Low(const TArgs& a, int64_t b) { return {H(b) + 2 * a.T, L(b)}; }
-TOrder BelowLow2High(const TArgs& a, int64_t b) { return {L(b) - 2 * a.T, H(b)}; }
-TOrder AboveHigh1(const TArgs& a, int64_t b) { return {H(b) + a.T, H(b) - 9 * a.T}; }
-TOrder BelowLow1(const TArgs& a, int64_t b) { return {L(b) - a.T, L(b) + 9 * a.T}; }
-TOrder AboveHigh2Stop9(const TArgs& a, int64_t b) { return {H(b) + 2 * a.T, H(b) - 9 * a.T}; }
-TOrder Outer2(const TArgs& a, int64_t b) { return {H(b) + 2 * a.T, L(b) - 2 * a.T}; }
-TOrder OuterSell2(const TArgs& a, int64_t b) { return {L(b) - 2 * a.T, H(b) + 2 * a.T}; }
+TOrder AboveHigh2Close10(const TArgs& a, int64_t b) { return {H(b) + 2 * a.T(), C(b) - 10 * a.T()}; }
+TOrder BelowLow2Close10(const TArgs& a, int64_t b) { return {L(b) - 2 * a.T(), C(b) + 10 * a.T()}; }
+TOrder AboveHigh2Low(const TArgs& a, int64_t b) { return {H(b) + 2 * a.T(), L(b)}; }
+TOrder BelowLow2High(const TArgs& a, int64_t b) { return {L(b) - 2 * a.T(), H(b)}; }
+TOrder AboveHigh1(const TArgs& a, int64_t b) { return {H(b) + a.T(), H(b) - 9 * a.T()}; }
+TOrder BelowLow1(const TArgs& a, int64_t b) { return {L(b) - a.T(), L(b) + 9 * a.T()}; }
+TOrder AboveHigh2Stop9(const TArgs& a, int64_t b) { return {H(b) + 2 * a.T(), H(b) - 9 * a.T()}; }
+TOrder Outer2(const TArgs& a, int64_t b) { return {H(b) + 2 * a.T(), L(b) - 2 * a.T()}; }
+TOrder OuterSell2(const TArgs& a, int64_t b) { return {L(b) - 2 * a.T(), H(b) + 2 * a.T()}; }
 
 // Signals 1 and 13: a new low (high) that comes at least three bars after the previous one.
 bool NewLowHit(TArgs& a, int64_t b, bool wideBar) {
@@ -271,16 +272,16 @@ const TRule Rules[TankiSignalCount] = {
                 C(b) > Ma4(b);
      },
      [](const TArgs& a, int64_t b) {
-         const LD e = H(b) + 2 * a.T;
-         return TOrder{e, e - 10 * a.T};
+         const LD e = H(b) + 2 * a.T();
+         return TOrder{e, e - 10 * a.T()};
      },
      [](TArgs&, int64_t b) {
          return C(b - 1) >= L(b - 1) + 0.75L * R(b - 1) && C(b) <= L(b) + 0.25L * R(b) && C(b) < Ma2(b) &&
                 C(b) < Ma4(b);
      },
      [](const TArgs& a, int64_t b) {
-         const LD e = L(b) - 2 * a.T;
-         return TOrder{e, e + 10 * a.T};
+         const LD e = L(b) - 2 * a.T();
+         return TOrder{e, e + 10 * a.T()};
      }},
     // 6 "ﾉﾝADX1234's"
     {[](TArgs&, int64_t b) { return C(b) > Ma4(b) && LowsPattern(b); }, AboveHigh2Low,
@@ -302,14 +303,14 @@ const TRule Rules[TankiSignalCount] = {
     // 9 "ｽﾘﾝｸﾞ･ｼｮｯﾄ"
     {[](TArgs& a, int64_t b) {
          const LD m = HighestHigh(b - a.P1 - 1, b - 2);
-         return m != 0 && H(b - 1) > m && L(b) < L(b - 2) - 2 * a.T;
+         return m != 0 && H(b - 1) > m && L(b) < L(b - 2) - 2 * a.T();
      },
-     [](const TArgs& a, int64_t b) { return TOrder{H(b - 2) + 2 * a.T, H(b - 2) - 10 * a.T}; },
+     [](const TArgs& a, int64_t b) { return TOrder{H(b - 2) + 2 * a.T(), H(b - 2) - 10 * a.T()}; },
      [](TArgs& a, int64_t b) {
          const LD m = LowestLow(b - a.P1 - 1, b - 2);
-         return m != 0 && L(b) < m && H(b) > H(b - 2) + 2 * a.T;
+         return m != 0 && L(b) < m && H(b) > H(b - 2) + 2 * a.T();
      },
-     [](const TArgs& a, int64_t b) { return TOrder{L(b - 2) - 2 * a.T, L(b - 2) + 10 * a.T}; }},
+     [](const TArgs& a, int64_t b) { return TOrder{L(b - 2) - 2 * a.T(), L(b - 2) + 10 * a.T()}; }},
     // 10 "Vｽﾗｽﾄ": window b - P1 - 1 .. b - 7
     {[](TArgs& a, int64_t b) {
          const LD m = HighestHigh(b - a.P1 - 1, b - 7);
@@ -356,10 +357,10 @@ const TRule Rules[TankiSignalCount] = {
      [](TArgs& a, int64_t b) { return NewHighHit(a, b, true); }, NewHighOrder},
     // 14 "ﾌｯﾌﾟｽ": sell only
     {nullptr, nullptr,
-     [](TArgs& a, int64_t b) { return C(b) < Ma2(b) && C(b) < Ma4(b) && O(b) > C(b - 1) + 4 * a.T; },
+     [](TArgs& a, int64_t b) { return C(b) < Ma2(b) && C(b) < Ma4(b) && O(b) > C(b - 1) + 4 * a.T(); },
      [](const TArgs& a, int64_t b) {
-         const LD e = C(b - 1) - 2 * a.T;
-         return TOrder{e, e + a.T};
+         const LD e = C(b - 1) - 2 * a.T();
+         return TOrder{e, e + a.T()};
      }},
     // 15 "ｷﾞﾘｶﾞﾝ･ｱｲﾗﾝﾄﾞ"
     {[](TArgs& a, int64_t b) {
@@ -398,16 +399,18 @@ const TRule Rules[TankiSignalCount] = {
     {nullptr, nullptr,
      [](TArgs& a, int64_t b) {
          const LD m = HighestHigh(b - a.P1, b - 1);
+         if (m == 0 || !(H(b) > m)) return false;
+         // Counted past the breakout only: a count that faults fails the test either way.
          const LD r = R(b);
          int64_t wider = 0;
          for (int64_t i = b - a.P2; i <= b - 1; ++i)
              if (R(i) > r) ++wider;
-         return m != 0 && H(b) > m && wider <= 2 && O(b) > C(b);
+         return wider <= 2 && O(b) > C(b);
      },
      BelowLow1},
     // 19 "ADXｷﾞｬｯﾊﾟｰ": buys at the signal bar's low
     {[](TArgs&, int64_t b) { return DmiBuy(30, b); },
-     [](const TArgs& a, int64_t b) { return TOrder{L(b), L(b) - a.T}; },
+     [](const TArgs& a, int64_t b) { return TOrder{L(b), L(b) - a.T()}; },
      [](TArgs&, int64_t b) { return DmiSell(30, b); }, OuterSell2},
     // 20 "ｽﾏｯｼｭ・ﾃﾞｲ", 21 "ﾎｯﾄIPOﾌﾟﾙﾊﾞｯｸ": no rule
     {nullptr, nullptr, nullptr, nullptr},
@@ -441,18 +444,22 @@ void JudgePending(TArgs& a, int32_t signal, int32_t b, int32_t x, bool buy) {
     const bool turtle = signal == 1;
     const bool filled = buy ? (turtle ? L(b) < e && H(b) > e : H(b) > e)
                             : (turtle ? H(b) > e && L(b) < e : L(b) < e);
+    // The result text is built only for a pass that draws.
+    const bool draws = DrawsSigns(ctx);
     std::string text = "×";
     if (filled) {
-        const LD gain = buy ? C(b) - e : e - C(b);
-        const LD stopGain = buy ? s - e : e - s;
-        const bool useClose = turtle ? (buy ? e >= s : !(e > s)) : gain > 0;
-        text = NumToText(static_cast<float>(useClose ? gain : stopGain));
+        if (draws) {
+            const LD gain = buy ? C(b) - e : e - C(b);
+            const LD stopGain = buy ? s - e : e - s;
+            const bool useClose = turtle ? (buy ? e >= s : !(e > s)) : gain > 0;
+            text = NumToText(static_cast<float>(useClose ? gain : stopGain));
+        }
         if (buy)
             SettleBuy(ctx, b);
         else
             SettleSell(ctx, b);
     }
-    DrawSignResultText(ctx, b, x, text);
+    if (draws) DrawSignResultText(ctx, b, x, text);
 }
 
 }  // namespace
@@ -472,7 +479,7 @@ bool HasTankiRule(int32_t signal) {
 void RunTankiSignal(TSignEngineContext& ctx, int32_t signal, int32_t b, int32_t x) {
     if (!HasTankiRule(signal)) return;
     const TRule& rule = Rules[signal - 1];
-    TArgs a{ctx, Settings.SignPara1[3 + signal], Settings.SignPara2[3 + signal], 0};
+    TArgs a{ctx, Settings.SignPara1[3 + signal], Settings.SignPara2[3 + signal], b};
     const int64_t guard = signal == 14 ? a.P2 : a.P1;
     if ((signal == 4 || signal == 5 || signal == 14) && guard > b) return;
     try {
@@ -482,14 +489,14 @@ void RunTankiSignal(TSignEngineContext& ctx, int32_t signal, int32_t b, int32_t 
         const bool guarded = guard < static_cast<int64_t>(b) - MainState.CalcStartDno;
         if (!guarded) return;
         const uint8_t kind = static_cast<uint8_t>(signal + TankiSignKindBase);
-        a.T = GetYobine(b);
         if (rule.Buy) {
             if (Holds(rule.Buy, a, b)) {
                 if (b <= KabukaCount) {
                     const TOrder o = rule.BuyOrder(a, b);
                     BookBuySign(ctx, ctx.IssueIndex, b, kind, 1, static_cast<float>(o.E), static_cast<float>(o.S));
-                    DrawSignMark(ctx, b, b - BuyStackBar(2), x, static_cast<float>(o.S), static_cast<float>(o.E),
-                                 std::to_string(signal), false, clRed);
+                    if (DrawsSigns(ctx))
+                        DrawSignMark(ctx, b, b - BuyStackBar(2), x, static_cast<float>(o.S), static_cast<float>(o.E),
+                                     std::to_string(signal), false, clRed);
                 }
                 return;
             }
@@ -498,8 +505,9 @@ void RunTankiSignal(TSignEngineContext& ctx, int32_t signal, int32_t b, int32_t 
             if (Holds(rule.Sell, a, b) && b <= KabukaCount) {
                 const TOrder o = rule.SellOrder(a, b);
                 BookSellSign(ctx, ctx.IssueIndex, b, kind, 2, static_cast<float>(o.E), static_cast<float>(o.S));
-                DrawSignMark(ctx, b, b - SellStackBar(2), x, static_cast<float>(o.S), static_cast<float>(o.E),
-                             std::to_string(signal), false, clGreen);
+                if (DrawsSigns(ctx))
+                    DrawSignMark(ctx, b, b - SellStackBar(2), x, static_cast<float>(o.S), static_cast<float>(o.E),
+                                 std::to_string(signal), false, clGreen);
             }
         }
     } catch (const EQuelbaFault&) {
