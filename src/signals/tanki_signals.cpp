@@ -7,6 +7,8 @@
 #include "state/main_state.h"
 #include "state/tanki_sign_work.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -50,75 +52,95 @@ LD Scan(int kind, int64_t from, int64_t to) {
     return m;
 }
 
-// Within one pass the routines ask for the same windows bar after bar, each one bar further
-// on. Each window kept holds a monotonic queue of its candidate bars (values strictly
-// better than every later bar's), so a window that slid by one bar costs one push and
-// perhaps one pop, also in a trend, where the bar that leaves always held the extreme.
-// The values are those of a full scan.
-class TWindowQueue {
-public:
-    int64_t From = -1;
-    int64_t To = -2;
-
-    void Build(int kind, int64_t from, int64_t to) {
-        const size_t capacity = static_cast<size_t>(to - from + 1);
-        if (slots_.size() < capacity) slots_.resize(capacity);
-        head_ = count_ = 0;
-        kind_ = kind;
-        max_ = kind == HighestHighKind || kind == LargestRangeKind;
-        start_ = max_ ? 0 : FarLow;
-        for (int64_t i = from; i <= to; ++i) Push(i);
-        From = from;
-        To = to;
-    }
-    // The window one bar further on.
-    void Slide() {
-        if (count_ > 0 && slots_[head_].Bar == From) {
-            if (++head_ == slots_.size()) head_ = 0;
-            --count_;
-        }
-        ++From;
-        ++To;
-        Push(To);
-    }
-    LD Value() const {
-        if (count_ == 0) return start_;
-        const LD best = slots_[head_].Value;
-        return (max_ ? best > start_ : best < start_) ? best : start_;
-    }
-
-private:
-    struct TSlot {
-        int64_t Bar;
-        LD Value;
-    };
-    size_t At(size_t n) const {
-        const size_t i = head_ + n;
-        return i >= slots_.size() ? i - slots_.size() : i;
-    }
-    void Push(int64_t bar) {
-        const LD v = WindowValue(kind_, bar);
-        while (count_ > 0) {
-            const LD last = slots_[At(count_ - 1)].Value;
-            if (max_ ? last > v : last < v) break;
-            --count_;
-        }
-        slots_[At(count_)] = TSlot{bar, v};
-        ++count_;
-    }
-
-    std::vector<TSlot> slots_;
-    size_t head_ = 0;
-    size_t count_ = 0;
-    int kind_ = 0;
-    bool max_ = true;
-    LD start_ = 0;
+// Within one pass the rules ask, bar after bar, for the extremes of windows of a few fixed
+// widths. The first request of a width fills a table with that width's extreme for every
+// last bar the pass can ask for, by the block method of van Herk and Gil-Werman (one stride
+// forwards and one backwards through blocks of the width, then one pick per window). The
+// values are those of a full scan: the start value stays unless a value is strictly better,
+// so NaN is never taken, and equal values are the same bits. Where that could fail - a low
+// or range of -0 (the scan keeps whichever zero comes first) or a range that a double does
+// not hold exactly (the scan compares extended ranges) - the table is not used.
+struct TWindowTable {
+    int Kind = -1;
+    int64_t Width = 0;
+    int64_t Lo = 0;  // last bars held: Lo..Hi
+    int64_t Hi = -1;
+    bool Usable = false;
+    std::vector<double> Value;  // by last bar - Lo
 };
 
+struct TWindowWork {
+    std::vector<double> Values, Forward, Backward;
+};
+
+template <bool Max>
+double Pick(double held, double v) {
+    return (Max ? v > held : v < held) ? v : held;
+}
+
+template <bool Max>
+void SlideExtreme(const double* v, int64_t n, int64_t w, double start, double* forward, double* backward,
+                  double* out) {
+    for (int64_t b0 = 0; b0 < n; b0 += w) {
+        const int64_t end = std::min(b0 + w, n);
+        double m = start;
+        for (int64_t j = b0; j < end; ++j) forward[j] = m = Pick<Max>(m, v[j]);
+        m = start;
+        for (int64_t j = end - 1; j >= b0; --j) backward[j] = m = Pick<Max>(m, v[j]);
+    }
+    for (int64_t t = w - 1; t < n; ++t) out[t - (w - 1)] = Pick<Max>(backward[t - w + 1], forward[t]);
+}
+
+// Fills t for windows of `width` ending at lo..hi (all starting at bar 0 or later).
+void BuildWindowTable(TWindowTable& t, TWindowWork& work, int kind, int64_t width, int64_t lo, int64_t hi) {
+    t.Kind = kind;
+    t.Width = width;
+    t.Lo = lo;
+    t.Hi = hi;
+    t.Usable = false;
+    if (lo > hi) return;
+    const int64_t first = lo - width + 1, n = hi - first + 1;
+    work.Values.resize(static_cast<size_t>(n));
+    work.Forward.resize(static_cast<size_t>(n));
+    work.Backward.resize(static_cast<size_t>(n));
+    t.Value.resize(static_cast<size_t>(hi - lo + 1));
+    const TKabukaRec* bars = &KabukaData->Rec[first];
+    double* v = work.Values.data();
+    bool exact = true;
+    for (int64_t j = 0; j < n; ++j) {
+        const double h = bars[j].High, l = bars[j].Low;
+        double x;
+        if (kind == HighestHighKind) {
+            x = h;
+        } else if (kind == LowestLowKind) {
+            x = l;
+            exact &= !(x == 0 && std::signbit(x));
+        } else {
+            // h - l is exact when its two-sum error is 0.
+            x = h - l;
+            const double back = x - h;
+            const double error = (h - (x - back)) + (-l - back);
+            exact &= error == 0 && !(x == 0 && std::signbit(x));
+        }
+        v[j] = x;
+    }
+    if (!exact) return;
+    const bool max = kind == HighestHighKind || kind == LargestRangeKind;
+    const double start = max ? 0.0 : static_cast<double>(FarLow);
+    if (max)
+        SlideExtreme<true>(v, n, width, start, work.Forward.data(), work.Backward.data(), t.Value.data());
+    else
+        SlideExtreme<false>(v, n, width, start, work.Forward.data(), work.Backward.data(), t.Value.data());
+    t.Usable = true;
+}
+
 struct TWindowCache {
-    static constexpr int Slots = 4;
-    TWindowQueue E[4][Slots];
-    int Next[4] = {};
+    static constexpr int Slots = 8;
+    TWindowTable Tables[Slots];
+    int Count = 0;
+    int64_t Lo = 0;  // last bars a pass asks for
+    int64_t Hi = -1;
+    TWindowWork Work;
 };
 TWindowCache PassCache;
 bool PassCacheOn = false;
@@ -127,19 +149,21 @@ LD Window(int kind, int64_t from, int64_t to) {
     if (!PassCacheOn || from > to) return Scan(kind, from, to);
     CheckedIndex(from, 0, MaxBarCount);
     CheckedIndex(to, 0, MaxBarCount);
-    TWindowQueue* entries = PassCache.E[kind];
-    for (int s = 0; s < TWindowCache::Slots; ++s) {
-        TWindowQueue& e = entries[s];
-        if (e.From == from && e.To == to) return e.Value();
-        if (e.From == from - 1 && e.To == to - 1) {
-            e.Slide();
-            return e.Value();
+    const int64_t width = to - from + 1;
+    TWindowCache& c = PassCache;
+    TWindowTable* t = nullptr;
+    for (int s = 0; s < c.Count; ++s)
+        if (c.Tables[s].Kind == kind && c.Tables[s].Width == width) {
+            t = &c.Tables[s];
+            break;
         }
+    if (t == nullptr) {
+        if (c.Count == TWindowCache::Slots) return Scan(kind, from, to);
+        t = &c.Tables[c.Count++];
+        BuildWindowTable(*t, c.Work, kind, width, std::max(c.Lo, width - 1), c.Hi);
     }
-    TWindowQueue& e = entries[PassCache.Next[kind]];
-    PassCache.Next[kind] = (PassCache.Next[kind] + 1) % TWindowCache::Slots;
-    e.Build(kind, from, to);
-    return e.Value();
+    if (!t->Usable || to < t->Lo || to > t->Hi) return Scan(kind, from, to);
+    return t->Value[static_cast<size_t>(to - t->Lo)];
 }
 
 float HighestHigh(int64_t from, int64_t to) { return static_cast<float>(Window(HighestHighKind, from, to)); }
@@ -465,7 +489,10 @@ void JudgePending(TArgs& a, int32_t signal, int32_t b, int32_t x, bool buy) {
 }  // namespace
 
 TTankiPassScope::TTankiPassScope() {
-    PassCache = TWindowCache{};
+    // The windows end at most seven bars before the first bar of the range.
+    PassCache.Count = 0;
+    PassCache.Lo = std::max<int64_t>(0, static_cast<int64_t>(MainState.CalcStartDno) - 7);
+    PassCache.Hi = std::min<int64_t>(MainState.CalcEndDno, MaxBarCount);
     PassCacheOn = true;
 }
 
