@@ -340,8 +340,11 @@ int32_t CalcTankiSigns(uint8_t kind, uint8_t mode, TCanvas* canvas, int32_t issu
         int32_t x = 0;
         if (Settings.RangeStartDno < m.CalcStartDno)
             x = CheckedMul(CheckedSub(m.CalcStartDno, Settings.RangeStartDno), dotWidth);
-        if (!HilbertWork) HilbertWork = std::make_unique<THilbertWork>();
-        std::memset(HilbertWork.get(), 0, sizeof(THilbertWork));
+        // Only the pass of F2 reads the delay lines.
+        if (kind == 1) {
+            if (!HilbertWork) HilbertWork = std::make_unique<THilbertWork>();
+            std::memset(HilbertWork.get(), 0, sizeof(THilbertWork));
+        }
         // Every pass starts with no pending order: an order an earlier pass of another
         // sign left open is not judged by this sign.
         m.MacroRunState.SimWorkA[1] = 0;
