@@ -355,6 +355,11 @@ int32_t CalcTankiSigns(uint8_t kind, uint8_t mode, TCanvas* canvas, int32_t issu
         const int32_t ashiDot = Settings.AshiDot;
         const TTankiPassScope windows;
         const TPassStacks stacks;
+        if (tanki && mode != 0) {
+            // A compute-only pass never moves x.
+            RunTankiSignalPass(ctx, signal, m.CalcStartDno, m.CalcEndDno, x);
+            return ctx.Result;
+        }
         for (int32_t i = m.CalcStartDno; i <= m.CalcEndDno; ++i) {
             if (BarAt(i).Open == 0) continue;
             if (kind == 1) ShiftHilbertHistory(*HilbertWork);

@@ -8,8 +8,10 @@
 #include "state/tanki_sign_work.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -17,12 +19,21 @@ namespace {
 // Prices are Singles; the rules compare and add them in extended precision.
 using LD = long double;
 
-const TKabukaRec& K(int64_t i) { return KabukaData->Rec[CheckedIndex(i, 0, MaxBarCount)]; }
-LD O(int64_t i) { return K(i).Open; }
-LD H(int64_t i) { return K(i).High; }
-LD L(int64_t i) { return K(i).Low; }
-LD C(int64_t i) { return K(i).Close; }
-LD R(int64_t i) { return H(i) - L(i); }
+// The range fault of a bar outside the array, kept out of the rules' inlined code.
+[[noreturn, gnu::noinline, gnu::cold]] void BarRangeFault() { throw ERangeError(); }
+inline void CheckBar(int64_t i) {
+    if (i < 0 || i > MaxBarCount) BarRangeFault();
+}
+
+inline const TKabukaRec& K(int64_t i) {
+    CheckBar(i);
+    return KabukaData->Rec[i];
+}
+inline LD O(int64_t i) { return K(i).Open; }
+inline LD H(int64_t i) { return K(i).High; }
+inline LD L(int64_t i) { return K(i).Low; }
+inline LD C(int64_t i) { return K(i).Close; }
+inline LD R(int64_t i) { return H(i) - L(i); }
 
 constexpr float FarLow = 2147483648.0f;  // start of the lowest-low and smallest-range searches
 
@@ -137,6 +148,7 @@ void BuildWindowTable(TWindowTable& t, TWindowWork& work, int kind, int64_t widt
 struct TWindowCache {
     static constexpr int Slots = 8;
     TWindowTable Tables[Slots];
+    TWindowTable* Last[4] = {};  // by kind: the table last asked for
     int Count = 0;
     int64_t Lo = 0;  // last bars a pass asks for
     int64_t Hi = -1;
@@ -145,22 +157,26 @@ struct TWindowCache {
 TWindowCache PassCache;
 bool PassCacheOn = false;
 
-LD Window(int kind, int64_t from, int64_t to) {
-    if (!PassCacheOn || from > to) return Scan(kind, from, to);
-    CheckedIndex(from, 0, MaxBarCount);
-    CheckedIndex(to, 0, MaxBarCount);
-    const int64_t width = to - from + 1;
+TWindowTable* FindWindowTable(int kind, int64_t width) {
     TWindowCache& c = PassCache;
-    TWindowTable* t = nullptr;
     for (int s = 0; s < c.Count; ++s)
-        if (c.Tables[s].Kind == kind && c.Tables[s].Width == width) {
-            t = &c.Tables[s];
-            break;
-        }
-    if (t == nullptr) {
-        if (c.Count == TWindowCache::Slots) return Scan(kind, from, to);
-        t = &c.Tables[c.Count++];
-        BuildWindowTable(*t, c.Work, kind, width, std::max(c.Lo, width - 1), c.Hi);
+        if (c.Tables[s].Kind == kind && c.Tables[s].Width == width) return &c.Tables[s];
+    if (c.Count == TWindowCache::Slots) return nullptr;
+    TWindowTable* t = &c.Tables[c.Count++];
+    BuildWindowTable(*t, c.Work, kind, width, std::max(c.Lo, width - 1), c.Hi);
+    return t;
+}
+
+inline LD Window(int kind, int64_t from, int64_t to) {
+    if (!PassCacheOn || from > to) return Scan(kind, from, to);
+    CheckBar(from);
+    CheckBar(to);
+    const int64_t width = to - from + 1;
+    TWindowTable* t = PassCache.Last[kind];
+    if (t == nullptr || t->Width != width) {
+        t = FindWindowTable(kind, width);
+        if (t == nullptr) return Scan(kind, from, to);
+        PassCache.Last[kind] = t;
     }
     if (!t->Usable || to < t->Lo || to > t->Hi) return Scan(kind, from, to);
     return t->Value[static_cast<size_t>(to - t->Lo)];
@@ -171,8 +187,8 @@ float LowestLow(int64_t from, int64_t to) { return static_cast<float>(Window(Low
 LD LargestRange(int64_t from, int64_t to) { return Window(LargestRangeKind, from, to); }
 LD SmallestRange(int64_t from, int64_t to) { return Window(SmallestRangeKind, from, to); }
 
-bool Inside(int64_t i) { return H(i) <= H(i - 1) && L(i) >= L(i - 1); }
-bool Outside(int64_t i) { return H(i) >= H(i - 1) && L(i) <= L(i - 1); }
+inline bool Inside(int64_t i) { return H(i) <= H(i - 1) && L(i) >= L(i - 1); }
+inline bool Outside(int64_t i) { return H(i) >= H(i - 1) && L(i) <= L(i - 1); }
 
 bool LowsPattern(int64_t b) {
     return (L(b - 3) > L(b - 2) && L(b - 2) > L(b - 1) && L(b - 1) > L(b)) ||
@@ -188,16 +204,24 @@ bool HighsPattern(int64_t b) {
            (H(b - 3) < H(b - 2) && H(b - 2) < H(b - 1) && Inside(b));
 }
 
-TTankiSignWork& Work() {
-    if (TankiSignWork == nullptr) throw EQuelbaFault(TFaultClass::Other, "no sign work area");
+[[noreturn, gnu::noinline, gnu::cold]] void NoWorkFault() {
+    throw EQuelbaFault(TFaultClass::Other, "no sign work area");
+}
+inline TTankiSignWork& Work() {
+    if (TankiSignWork == nullptr) NoWorkFault();
     return *TankiSignWork;
 }
-LD Ma2(int64_t i) { return Work().IdoSeries[1][i]; }
-LD Ma4(int64_t i) { return Work().IdoSeries[3][i]; }
-LD Adx(int64_t i) { return Work().Adx[i]; }
-LD PDi(int64_t i) { return Work().PlusDi[i]; }
-LD MDi(int64_t i) { return Work().MinusDi[i]; }
-LD Ema(int64_t i) { return Work().Ema[i]; }
+// Series values indexed like the bars (the same range fault).
+inline LD At(const TSisuSeries& series, int64_t i) {
+    if (i < 0 || i > SisuSeriesLast) BarRangeFault();
+    return series.Value[i];
+}
+inline LD Ma2(int64_t i) { return At(Work().IdoSeries[1], i); }
+inline LD Ma4(int64_t i) { return At(Work().IdoSeries[3], i); }
+inline LD Adx(int64_t i) { return At(Work().Adx, i); }
+inline LD PDi(int64_t i) { return At(Work().PlusDi, i); }
+inline LD MDi(int64_t i) { return At(Work().MinusDi, i); }
+inline LD Ema(int64_t i) { return At(Work().Ema, i); }
 
 struct TArgs {
     TSignEngineContext& Ctx;
@@ -261,7 +285,7 @@ TOrder NewHighOrder(const TArgs& a, int64_t b) {
 bool DmiBuy(LD level, int64_t b) { return Adx(b) > level && PDi(b) > MDi(b) && Inside(b - 1) && Inside(b); }
 bool DmiSell(LD level, int64_t b) { return Adx(b) < level && MDi(b) > PDi(b) && Inside(b - 1) && Inside(b); }
 
-const TRule Rules[TankiSignalCount] = {
+constexpr TRule Rules[TankiSignalCount] = {
     // 1 "ﾀｰﾄﾙ・ｽｰﾌﾟ・ﾌﾟﾗｽ・ﾜﾝ"
     {[](TArgs& a, int64_t b) { return NewLowHit(a, b, false); }, NewLowOrder,
      [](TArgs& a, int64_t b) { return NewHighHit(a, b, false); }, NewHighOrder},
@@ -453,7 +477,7 @@ const TRule Rules[TankiSignalCount] = {
 };
 
 // A test that faults does not hold.
-bool Holds(TTest test, TArgs& a, int64_t b) {
+inline bool Holds(TTest test, TArgs& a, int64_t b) {
     try {
         return test(a, b);
     } catch (const EQuelbaFault&) {
@@ -486,11 +510,74 @@ void JudgePending(TArgs& a, int32_t signal, int32_t b, int32_t x, bool buy) {
     if (draws) DrawSignResultText(ctx, b, x, text);
 }
 
+// The frame of signal Index + 1 for bar b: judge the pending orders of the previous bar,
+// then look for a new buy setup, else a new sell setup. One instance per signal, so that
+// its tests are compiled into it.
+template <int Index>
+void Step(TSignEngineContext& ctx, int32_t b, int32_t x) {
+    constexpr int32_t signal = Index + 1;
+    constexpr TRule rule = Rules[Index];
+    TArgs a{ctx, Settings.SignPara1[3 + signal], Settings.SignPara2[3 + signal], b};
+    const int64_t guard = signal == 14 ? a.P2 : a.P1;
+    if ((signal == 4 || signal == 5 || signal == 14) && guard > b) return;
+    try {
+        // Element 1 of a stack of execution bars is the pending order (0 = none).
+        if (rule.Buy && BuyStackBar(1) != 0 && BuyStackBar(1) == b) JudgePending(a, signal, b, x, true);
+        if (rule.Sell && SellStackBar(1) != 0 && SellStackBar(1) == b) JudgePending(a, signal, b, x, false);
+        const bool guarded = guard < static_cast<int64_t>(b) - MainState.CalcStartDno;
+        if (!guarded) return;
+        const uint8_t kind = static_cast<uint8_t>(signal + TankiSignKindBase);
+        if constexpr (rule.Buy != nullptr) {
+            if (Holds(rule.Buy, a, b)) {
+                if (b <= KabukaCount) {
+                    const TOrder o = rule.BuyOrder(a, b);
+                    BookBuySign(ctx, ctx.IssueIndex, b, kind, 1, static_cast<float>(o.E), static_cast<float>(o.S));
+                    if (DrawsSigns(ctx))
+                        DrawSignMark(ctx, b, b - BuyStackBar(2), x, static_cast<float>(o.S), static_cast<float>(o.E),
+                                     std::to_string(signal), false, clRed);
+                }
+                return;
+            }
+        }
+        if constexpr (rule.Sell != nullptr) {
+            if (Holds(rule.Sell, a, b) && b <= KabukaCount) {
+                const TOrder o = rule.SellOrder(a, b);
+                BookSellSign(ctx, ctx.IssueIndex, b, kind, 2, static_cast<float>(o.E), static_cast<float>(o.S));
+                if (DrawsSigns(ctx))
+                    DrawSignMark(ctx, b, b - SellStackBar(2), x, static_cast<float>(o.S), static_cast<float>(o.E),
+                                 std::to_string(signal), false, clGreen);
+            }
+        }
+    } catch (const EQuelbaFault&) {
+    }
+}
+
+// All bars first..last with an open; a bar beyond the array is a range fault.
+template <int Index>
+void Pass(TSignEngineContext& ctx, int32_t first, int32_t last, int32_t x) {
+    for (int32_t b = first; b <= last; ++b)
+        if (K(b).Open != 0) Step<Index>(ctx, b, x);
+}
+
+using TStep = void (*)(TSignEngineContext&, int32_t, int32_t);
+using TPass = void (*)(TSignEngineContext&, int32_t, int32_t, int32_t);
+template <size_t... I>
+constexpr std::array<TStep, sizeof...(I)> MakeSteps(std::index_sequence<I...>) {
+    return {&Step<I>...};
+}
+template <size_t... I>
+constexpr std::array<TPass, sizeof...(I)> MakePasses(std::index_sequence<I...>) {
+    return {&Pass<I>...};
+}
+constexpr auto Steps = MakeSteps(std::make_index_sequence<TankiSignalCount>{});
+constexpr auto Passes = MakePasses(std::make_index_sequence<TankiSignalCount>{});
+
 }  // namespace
 
 TTankiPassScope::TTankiPassScope() {
     // The windows end at most seven bars before the first bar of the range.
     PassCache.Count = 0;
+    for (TWindowTable*& t : PassCache.Last) t = nullptr;
     PassCache.Lo = std::max<int64_t>(0, static_cast<int64_t>(MainState.CalcStartDno) - 7);
     PassCache.Hi = std::min<int64_t>(MainState.CalcEndDno, MaxBarCount);
     PassCacheOn = true;
@@ -504,39 +591,9 @@ bool HasTankiRule(int32_t signal) {
 }
 
 void RunTankiSignal(TSignEngineContext& ctx, int32_t signal, int32_t b, int32_t x) {
-    if (!HasTankiRule(signal)) return;
-    const TRule& rule = Rules[signal - 1];
-    TArgs a{ctx, Settings.SignPara1[3 + signal], Settings.SignPara2[3 + signal], b};
-    const int64_t guard = signal == 14 ? a.P2 : a.P1;
-    if ((signal == 4 || signal == 5 || signal == 14) && guard > b) return;
-    try {
-        // Element 1 of a stack of execution bars is the pending order (0 = none).
-        if (rule.Buy && BuyStackBar(1) != 0 && BuyStackBar(1) == b) JudgePending(a, signal, b, x, true);
-        if (rule.Sell && SellStackBar(1) != 0 && SellStackBar(1) == b) JudgePending(a, signal, b, x, false);
-        const bool guarded = guard < static_cast<int64_t>(b) - MainState.CalcStartDno;
-        if (!guarded) return;
-        const uint8_t kind = static_cast<uint8_t>(signal + TankiSignKindBase);
-        if (rule.Buy) {
-            if (Holds(rule.Buy, a, b)) {
-                if (b <= KabukaCount) {
-                    const TOrder o = rule.BuyOrder(a, b);
-                    BookBuySign(ctx, ctx.IssueIndex, b, kind, 1, static_cast<float>(o.E), static_cast<float>(o.S));
-                    if (DrawsSigns(ctx))
-                        DrawSignMark(ctx, b, b - BuyStackBar(2), x, static_cast<float>(o.S), static_cast<float>(o.E),
-                                     std::to_string(signal), false, clRed);
-                }
-                return;
-            }
-        }
-        if (rule.Sell) {
-            if (Holds(rule.Sell, a, b) && b <= KabukaCount) {
-                const TOrder o = rule.SellOrder(a, b);
-                BookSellSign(ctx, ctx.IssueIndex, b, kind, 2, static_cast<float>(o.E), static_cast<float>(o.S));
-                if (DrawsSigns(ctx))
-                    DrawSignMark(ctx, b, b - SellStackBar(2), x, static_cast<float>(o.S), static_cast<float>(o.E),
-                                 std::to_string(signal), false, clGreen);
-            }
-        }
-    } catch (const EQuelbaFault&) {
-    }
+    if (HasTankiRule(signal)) Steps[static_cast<size_t>(signal - 1)](ctx, b, x);
+}
+
+void RunTankiSignalPass(TSignEngineContext& ctx, int32_t signal, int32_t first, int32_t last, int32_t x) {
+    if (HasTankiRule(signal)) Passes[static_cast<size_t>(signal - 1)](ctx, first, last, x);
 }
