@@ -94,10 +94,12 @@ void SlideExtreme(const double* v, int64_t n, int64_t w, double start, double* f
                   double* out) {
     for (int64_t b0 = 0; b0 < n; b0 += w) {
         const int64_t end = std::min(b0 + w, n);
-        double m = start;
-        for (int64_t j = b0; j < end; ++j) forward[j] = m = Pick<Max>(m, v[j]);
-        m = start;
-        for (int64_t j = end - 1; j >= b0; --j) backward[j] = m = Pick<Max>(m, v[j]);
+        // Both strides in one loop: two independent chains of picks.
+        double f = start, g = start;
+        for (int64_t j = b0, k = end - 1; j < end; ++j, --k) {
+            forward[j] = f = Pick<Max>(f, v[j]);
+            backward[k] = g = Pick<Max>(g, v[k]);
+        }
     }
     for (int64_t t = w - 1; t < n; ++t) out[t - (w - 1)] = Pick<Max>(backward[t - w + 1], forward[t]);
 }
@@ -477,9 +479,10 @@ constexpr TRule Rules[TankiSignalCount] = {
 };
 
 // A test that faults does not hold.
-inline bool Holds(TTest test, TArgs& a, int64_t b) {
+template <TTest Test>
+bool Holds(TArgs& a, int64_t b) {
     try {
-        return test(a, b);
+        return Test(a, b);
     } catch (const EQuelbaFault&) {
         return false;
     }
@@ -513,8 +516,19 @@ void JudgePending(TArgs& a, int32_t signal, int32_t b, int32_t x, bool buy) {
 // The frame of signal Index + 1 for bar b: judge the pending orders of the previous bar,
 // then look for a new buy setup, else a new sell setup. One instance per signal, so that
 // its tests are compiled into it.
+// The execution bars of the pending buy and sell orders (element 1 of their stacks), read
+// again after each judging and booking, the only steps that change them.
+struct TPending {
+    int32_t Buy = 0;
+    int32_t Sell = 0;
+    void Read() {
+        Buy = BuyStackBar(1);
+        Sell = SellStackBar(1);
+    }
+};
+
 template <int Index>
-void Step(TSignEngineContext& ctx, int32_t b, int32_t x) {
+void Step(TSignEngineContext& ctx, int32_t b, int32_t x, TPending& pending) {
     constexpr int32_t signal = Index + 1;
     constexpr TRule rule = Rules[Index];
     TArgs a{ctx, Settings.SignPara1[3 + signal], Settings.SignPara2[3 + signal], b};
@@ -522,16 +536,23 @@ void Step(TSignEngineContext& ctx, int32_t b, int32_t x) {
     if ((signal == 4 || signal == 5 || signal == 14) && guard > b) return;
     try {
         // Element 1 of a stack of execution bars is the pending order (0 = none).
-        if (rule.Buy && BuyStackBar(1) != 0 && BuyStackBar(1) == b) JudgePending(a, signal, b, x, true);
-        if (rule.Sell && SellStackBar(1) != 0 && SellStackBar(1) == b) JudgePending(a, signal, b, x, false);
+        if (rule.Buy && pending.Buy != 0 && pending.Buy == b) {
+            JudgePending(a, signal, b, x, true);
+            pending.Read();
+        }
+        if (rule.Sell && pending.Sell != 0 && pending.Sell == b) {
+            JudgePending(a, signal, b, x, false);
+            pending.Read();
+        }
         const bool guarded = guard < static_cast<int64_t>(b) - MainState.CalcStartDno;
         if (!guarded) return;
         const uint8_t kind = static_cast<uint8_t>(signal + TankiSignKindBase);
         if constexpr (rule.Buy != nullptr) {
-            if (Holds(rule.Buy, a, b)) {
+            if (Holds<rule.Buy>(a, b)) {
                 if (b <= KabukaCount) {
                     const TOrder o = rule.BuyOrder(a, b);
                     BookBuySign(ctx, ctx.IssueIndex, b, kind, 1, static_cast<float>(o.E), static_cast<float>(o.S));
+                    pending.Read();
                     if (DrawsSigns(ctx))
                         DrawSignMark(ctx, b, b - BuyStackBar(2), x, static_cast<float>(o.S), static_cast<float>(o.E),
                                      std::to_string(signal), false, clRed);
@@ -540,30 +561,42 @@ void Step(TSignEngineContext& ctx, int32_t b, int32_t x) {
             }
         }
         if constexpr (rule.Sell != nullptr) {
-            if (Holds(rule.Sell, a, b) && b <= KabukaCount) {
+            if (Holds<rule.Sell>(a, b) && b <= KabukaCount) {
                 const TOrder o = rule.SellOrder(a, b);
                 BookSellSign(ctx, ctx.IssueIndex, b, kind, 2, static_cast<float>(o.E), static_cast<float>(o.S));
+                pending.Read();
                 if (DrawsSigns(ctx))
                     DrawSignMark(ctx, b, b - SellStackBar(2), x, static_cast<float>(o.S), static_cast<float>(o.E),
                                  std::to_string(signal), false, clGreen);
             }
         }
     } catch (const EQuelbaFault&) {
+        pending.Read();
     }
 }
 
 // All bars first..last with an open; a bar beyond the array is a range fault.
 template <int Index>
 void Pass(TSignEngineContext& ctx, int32_t first, int32_t last, int32_t x) {
+    TPending pending;
+    pending.Read();
     for (int32_t b = first; b <= last; ++b)
-        if (K(b).Open != 0) Step<Index>(ctx, b, x);
+        if (K(b).Open != 0) Step<Index>(ctx, b, x, pending);
+}
+
+// One bar on its own.
+template <int Index>
+void StepAlone(TSignEngineContext& ctx, int32_t b, int32_t x) {
+    TPending pending;
+    pending.Read();
+    Step<Index>(ctx, b, x, pending);
 }
 
 using TStep = void (*)(TSignEngineContext&, int32_t, int32_t);
 using TPass = void (*)(TSignEngineContext&, int32_t, int32_t, int32_t);
 template <size_t... I>
 constexpr std::array<TStep, sizeof...(I)> MakeSteps(std::index_sequence<I...>) {
-    return {&Step<I>...};
+    return {&StepAlone<I>...};
 }
 template <size_t... I>
 constexpr std::array<TPass, sizeof...(I)> MakePasses(std::index_sequence<I...>) {
