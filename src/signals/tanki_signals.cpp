@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -147,14 +148,43 @@ void BuildWindowTable(TWindowTable& t, TWindowWork& work, int kind, int64_t widt
     t.Usable = true;
 }
 
+// The tables depend only on the highs and lows of bars 0..Hi and on Lo and Hi, so they are
+// kept from pass to pass (the signals of one redraw share many widths) while a copy of those
+// highs and lows shows that the bars have not changed.
 struct TWindowCache {
-    static constexpr int Slots = 8;
+    static constexpr int Slots = 24;
     TWindowTable Tables[Slots];
     TWindowTable* Last[4] = {};  // by kind: the table last asked for
     int Count = 0;
     int64_t Lo = 0;  // last bars a pass asks for
     int64_t Hi = -1;
+    std::vector<uint32_t> Highs, Lows;  // bits of the highs and lows of bars 0..Hi
     TWindowWork Work;
+
+    // Keeps the tables when the bars and the range are those they were made from.
+    void StartPass(int64_t lo, int64_t hi) {
+        for (TWindowTable*& t : Last) t = nullptr;
+        const size_t n = hi >= 0 && KabukaData != nullptr ? static_cast<size_t>(hi + 1) : 0;
+        const TKabukaRec* bars = n > 0 ? KabukaData->Rec : nullptr;
+        bool same = lo == Lo && hi == Hi && Highs.size() == n;
+        for (size_t i = 0; same && i < n; ++i)
+            same = Highs[i] == Bits(bars[i].High) && Lows[i] == Bits(bars[i].Low);
+        if (same) return;
+        Count = 0;
+        Lo = lo;
+        Hi = hi;
+        Highs.resize(n);
+        Lows.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            Highs[i] = Bits(bars[i].High);
+            Lows[i] = Bits(bars[i].Low);
+        }
+    }
+    static uint32_t Bits(float x) {
+        uint32_t b;
+        std::memcpy(&b, &x, sizeof b);
+        return b;
+    }
 };
 TWindowCache PassCache;
 bool PassCacheOn = false;
@@ -609,10 +639,8 @@ constexpr auto Passes = MakePasses(std::make_index_sequence<TankiSignalCount>{})
 
 TTankiPassScope::TTankiPassScope() {
     // The windows end at most seven bars before the first bar of the range.
-    PassCache.Count = 0;
-    for (TWindowTable*& t : PassCache.Last) t = nullptr;
-    PassCache.Lo = std::max<int64_t>(0, static_cast<int64_t>(MainState.CalcStartDno) - 7);
-    PassCache.Hi = std::min<int64_t>(MainState.CalcEndDno, MaxBarCount);
+    PassCache.StartPass(std::max<int64_t>(0, static_cast<int64_t>(MainState.CalcStartDno) - 7),
+                        std::min<int64_t>(MainState.CalcEndDno, MaxBarCount));
     PassCacheOn = true;
 }
 
