@@ -156,23 +156,34 @@ struct TWindowCache {
     TWindowTable Tables[Slots];
     TWindowTable* Last[4] = {};  // by kind: the table last asked for
     int Count = 0;
-    int64_t Lo = 0;  // last bars a pass asks for
+    int64_t Lo = 0;  // last bars the tables hold
     int64_t Hi = -1;
+    int64_t PassLo = 0;  // last bars this pass asks for
+    int64_t PassHi = -1;
     std::vector<uint32_t> Highs, Lows;  // bits of the highs and lows of bars 0..Hi
     TWindowWork Work;
 
-    // Keeps the tables when the bars and the range are those they were made from.
+    bool Checked = false;  // whether this pass compared the bars with the copy
+
     void StartPass(int64_t lo, int64_t hi) {
         for (TWindowTable*& t : Last) t = nullptr;
-        const size_t n = hi >= 0 && KabukaData != nullptr ? static_cast<size_t>(hi + 1) : 0;
+        Checked = false;
+        PassLo = lo;
+        PassHi = hi;
+    }
+    // Before the first table of a pass: keeps the tables when the bars and the range are
+    // those they were made from (a pass that asks for no window compares nothing).
+    void CheckBars() {
+        Checked = true;
+        const size_t n = PassHi >= 0 && KabukaData != nullptr ? static_cast<size_t>(PassHi + 1) : 0;
         const TKabukaRec* bars = n > 0 ? KabukaData->Rec : nullptr;
-        bool same = lo == Lo && hi == Hi && Highs.size() == n;
+        bool same = PassLo == Lo && PassHi == Hi && Highs.size() == n;
         for (size_t i = 0; same && i < n; ++i)
             same = Highs[i] == Bits(bars[i].High) && Lows[i] == Bits(bars[i].Low);
         if (same) return;
         Count = 0;
-        Lo = lo;
-        Hi = hi;
+        Lo = PassLo;
+        Hi = PassHi;
         Highs.resize(n);
         Lows.resize(n);
         for (size_t i = 0; i < n; ++i) {
@@ -191,6 +202,7 @@ bool PassCacheOn = false;
 
 TWindowTable* FindWindowTable(int kind, int64_t width) {
     TWindowCache& c = PassCache;
+    if (!c.Checked) c.CheckBars();
     for (int s = 0; s < c.Count; ++s)
         if (c.Tables[s].Kind == kind && c.Tables[s].Width == width) return &c.Tables[s];
     if (c.Count == TWindowCache::Slots) return nullptr;
@@ -199,7 +211,7 @@ TWindowTable* FindWindowTable(int kind, int64_t width) {
     return t;
 }
 
-inline LD Window(int kind, int64_t from, int64_t to) {
+[[gnu::always_inline]] inline LD Window(int kind, int64_t from, int64_t to) {
     if (!PassCacheOn || from > to) return Scan(kind, from, to);
     CheckBar(from);
     CheckBar(to);
@@ -214,10 +226,10 @@ inline LD Window(int kind, int64_t from, int64_t to) {
     return t->Value[static_cast<size_t>(to - t->Lo)];
 }
 
-float HighestHigh(int64_t from, int64_t to) { return static_cast<float>(Window(HighestHighKind, from, to)); }
-float LowestLow(int64_t from, int64_t to) { return static_cast<float>(Window(LowestLowKind, from, to)); }
-LD LargestRange(int64_t from, int64_t to) { return Window(LargestRangeKind, from, to); }
-LD SmallestRange(int64_t from, int64_t to) { return Window(SmallestRangeKind, from, to); }
+inline float HighestHigh(int64_t from, int64_t to) { return static_cast<float>(Window(HighestHighKind, from, to)); }
+inline float LowestLow(int64_t from, int64_t to) { return static_cast<float>(Window(LowestLowKind, from, to)); }
+inline LD LargestRange(int64_t from, int64_t to) { return Window(LargestRangeKind, from, to); }
+inline LD SmallestRange(int64_t from, int64_t to) { return Window(SmallestRangeKind, from, to); }
 
 inline bool Inside(int64_t i) { return H(i) <= H(i - 1) && L(i) >= L(i - 1); }
 inline bool Outside(int64_t i) { return H(i) >= H(i - 1) && L(i) <= L(i - 1); }
@@ -317,19 +329,28 @@ TOrder NewHighOrder(const TArgs& a, int64_t b) {
 bool DmiBuy(LD level, int64_t b) { return Adx(b) > level && PDi(b) > MDi(b) && Inside(b - 1) && Inside(b); }
 bool DmiSell(LD level, int64_t b) { return Adx(b) < level && MDi(b) > PDi(b) && Inside(b - 1) && Inside(b); }
 
+// The tests look at the signal bar's own conditions before its windows: no test but those of
+// signals 1 and 13 has a side effect, and a condition that faults fails its test in any
+// order, so the order changes no result.
 constexpr TRule Rules[TankiSignalCount] = {
     // 1 "ﾀｰﾄﾙ・ｽｰﾌﾟ・ﾌﾟﾗｽ・ﾜﾝ"
     {[](TArgs& a, int64_t b) { return NewLowHit(a, b, false); }, NewLowOrder,
      [](TArgs& a, int64_t b) { return NewHighHit(a, b, false); }, NewHighOrder},
     // 2 "拡大ﾌﾞﾚｲｸｱｵｳﾄ"
     {[](TArgs& a, int64_t b) {
-         const LD m = HighestHigh(b - a.P1, b - 1), x = LargestRange(b - a.P2, b - 1);
-         return m != 0 && H(b) > m && C(b) > O(b) && x != 0 && R(b) >= x;
+         if (!(C(b) > O(b))) return false;
+         const LD m = HighestHigh(b - a.P1, b - 1);
+         if (!(m != 0 && H(b) > m)) return false;
+         const LD x = LargestRange(b - a.P2, b - 1);
+         return x != 0 && R(b) >= x;
      },
      AboveHigh2Close10,
      [](TArgs& a, int64_t b) {
-         const LD m = LowestLow(b - a.P1, b - 1), x = LargestRange(b - a.P2, b - 1);
-         return m != 0 && L(b) < m && C(b) < O(b) && x != 0 && R(b) >= x;
+         if (!(C(b) < O(b))) return false;
+         const LD m = LowestLow(b - a.P1, b - 1);
+         if (!(m != 0 && L(b) < m)) return false;
+         const LD x = LargestRange(b - a.P2, b - 1);
+         return x != 0 && R(b) >= x;
      },
      BelowLow2Close10},
     // 3 "1234's"
@@ -337,13 +358,11 @@ constexpr TRule Rules[TankiSignalCount] = {
      [](TArgs& a, int64_t b) { return Adx(b) <= a.P2 && MDi(b) > PDi(b) && HighsPattern(b); }, BelowLow2High},
     // 4 "拡大ﾋﾟﾎﾞｯﾄ"
     {[](TArgs& a, int64_t b) {
-         const LD x = LargestRange(b - a.P2, b - 1);
-         return R(b) > x && C(b) <= Ma4(b) && C(b) > O(b);
+         return C(b) <= Ma4(b) && C(b) > O(b) && R(b) > LargestRange(b - a.P2, b - 1);
      },
      AboveHigh2Close10,
      [](TArgs& a, int64_t b) {
-         const LD x = LargestRange(b - a.P2, b - 1);
-         return R(b) > x && C(b) >= Ma4(b) && O(b) > C(b);
+         return C(b) >= Ma4(b) && O(b) > C(b) && R(b) > LargestRange(b - a.P2, b - 1);
      },
      BelowLow2Close10},
     // 5 "180"
@@ -368,13 +387,19 @@ constexpr TRule Rules[TankiSignalCount] = {
      [](TArgs&, int64_t b) { return C(b) < Ma4(b) && HighsPattern(b); }, BelowLow2High},
     // 7 "ｼﾞｬｯｸ･ｲﾝ・ｻﾞ・ﾎﾞｯｸｽ": windows end at b - 2
     {[](TArgs& a, int64_t b) {
-         const LD m = HighestHigh(b - a.P1 - 1, b - 2), x = LargestRange(b - a.P2 - 1, b - 2);
-         return m != 0 && H(b) > m && C(b) > O(b) && x != 0 && R(b) >= x && Inside(b);
+         if (!(C(b) > O(b) && Inside(b))) return false;
+         const LD m = HighestHigh(b - a.P1 - 1, b - 2);
+         if (!(m != 0 && H(b) > m)) return false;
+         const LD x = LargestRange(b - a.P2 - 1, b - 2);
+         return x != 0 && R(b) >= x;
      },
      AboveHigh1,
      [](TArgs& a, int64_t b) {
-         const LD m = LowestLow(b - a.P1 - 1, b - 2), n = SmallestRange(b - a.P2 - 1, b - 2);
-         return m != 0 && L(b) < m && C(b) < O(b) && n != 0 && R(b) <= n && Inside(b);
+         if (!(C(b) < O(b) && Inside(b))) return false;
+         const LD m = LowestLow(b - a.P1 - 1, b - 2);
+         if (!(m != 0 && L(b) < m)) return false;
+         const LD n = SmallestRange(b - a.P2 - 1, b - 2);
+         return n != 0 && R(b) <= n;
      },
      BelowLow1},
     // 8 "ﾌﾞｰﾏｰ"
@@ -382,23 +407,26 @@ constexpr TRule Rules[TankiSignalCount] = {
      OuterSell2},
     // 9 "ｽﾘﾝｸﾞ･ｼｮｯﾄ"
     {[](TArgs& a, int64_t b) {
+         if (!(L(b) < L(b - 2) - 2 * a.T())) return false;
          const LD m = HighestHigh(b - a.P1 - 1, b - 2);
-         return m != 0 && H(b - 1) > m && L(b) < L(b - 2) - 2 * a.T();
+         return m != 0 && H(b - 1) > m;
      },
      [](const TArgs& a, int64_t b) { return TOrder{H(b - 2) + 2 * a.T(), H(b - 2) - 10 * a.T()}; },
      [](TArgs& a, int64_t b) {
+         if (!(H(b) > H(b - 2) + 2 * a.T())) return false;
          const LD m = LowestLow(b - a.P1 - 1, b - 2);
-         return m != 0 && L(b) < m && H(b) > H(b - 2) + 2 * a.T();
+         return m != 0 && L(b) < m;
      },
      [](const TArgs& a, int64_t b) { return TOrder{L(b - 2) - 2 * a.T(), L(b - 2) + 10 * a.T()}; }},
     // 10 "Vｽﾗｽﾄ": window b - P1 - 1 .. b - 7
     {[](TArgs& a, int64_t b) {
+         if (!(H(b) > H(b - 1) && C(b) > O(b))) return false;
          const LD m = HighestHigh(b - a.P1 - 1, b - 7);
          bool above = false, fell = false;
          for (int64_t j = 4; j <= 7 && !above; ++j) above = H(b - j) > m;
          if (!above) return false;
          for (int64_t j = 4; j <= 7 && !fell; ++j) fell = L(b - 1) < 0.85L * H(b - j);
-         return fell && H(b) > H(b - 1) && C(b) > O(b);
+         return fell;
      },
      AboveHigh1,
      [](TArgs& a, int64_t b) {
@@ -412,24 +440,32 @@ constexpr TRule Rules[TankiSignalCount] = {
      BelowLow1},
     // 11 "ﾘﾊﾞｰｻﾙ･ﾆｭｰ･ﾊｲ･ﾒｻｯﾄﾞ"
     {[](TArgs& a, int64_t b) {
-         const LD m = HighestHigh(b - a.P1, b - 1), x = LargestRange(b - 5, b - 1);
-         return m != 0 && H(b) > m && C(b) > O(b) && x != 0 && R(b) >= x && Outside(b);
+         if (!(C(b) > O(b) && Outside(b))) return false;
+         const LD m = HighestHigh(b - a.P1, b - 1);
+         if (!(m != 0 && H(b) > m)) return false;
+         const LD x = LargestRange(b - 5, b - 1);
+         return x != 0 && R(b) >= x;
      },
      AboveHigh1,
      [](TArgs& a, int64_t b) {
-         const LD m = LowestLow(b - a.P1, b - 1), x = LargestRange(b - 5, b - 1);
-         return m != 0 && L(b) < m && C(b) < O(b) && x != 0 && R(b) >= x && Outside(b);
+         if (!(C(b) < O(b) && Outside(b))) return false;
+         const LD m = LowestLow(b - a.P1, b - 1);
+         if (!(m != 0 && L(b) < m)) return false;
+         const LD x = LargestRange(b - 5, b - 1);
+         return x != 0 && R(b) >= x;
      },
      BelowLow1},
     // 12 "ELB(拡大ﾚﾍﾞﾙ･ﾌﾞｰﾏｰ)": window ends at b - 3
     {[](TArgs& a, int64_t b) {
+         if (!(Inside(b - 1) && Inside(b))) return false;
          const LD m = HighestHigh(b - a.P1 - 2, b - 3);
-         return m != 0 && H(b) >= m && Inside(b - 1) && Inside(b);
+         return m != 0 && H(b) >= m;
      },
      AboveHigh1,
      [](TArgs& a, int64_t b) {
+         if (!(Inside(b - 1) && Inside(b))) return false;
          const LD m = LowestLow(b - a.P1 - 2, b - 3);
-         return m != 0 && H(b) <= m && Inside(b - 1) && Inside(b);
+         return m != 0 && H(b) <= m;
      },
      BelowLow1},
     // 13 "拡大ﾀｰﾄﾙ･ｽｰﾌﾟ"
@@ -444,35 +480,39 @@ constexpr TRule Rules[TankiSignalCount] = {
      }},
     // 15 "ｷﾞﾘｶﾞﾝ･ｱｲﾗﾝﾄﾞ"
     {[](TArgs& a, int64_t b) {
-         const LD m = LowestLow(b - a.P1, b - 1), half = L(b) + R(b) / 2;
-         return m != 0 && L(b) < m && O(b) < L(b - 1) && C(b) >= half && C(b) >= O(b);
+         const LD half = L(b) + R(b) / 2;
+         if (!(O(b) < L(b - 1) && C(b) >= half && C(b) >= O(b))) return false;
+         const LD m = LowestLow(b - a.P1, b - 1);
+         return m != 0 && L(b) < m;
      },
      AboveHigh2Stop9,
      [](TArgs& a, int64_t b) {
-         const LD m = HighestHigh(b - a.P1, b - 1), half = L(b) + R(b) / 2;
-         return m != 0 && H(b) > m && O(b) > H(b - 1) && C(b) <= half && C(b) <= O(b);
+         const LD half = L(b) + R(b) / 2;
+         if (!(O(b) > H(b - 1) && C(b) <= half && C(b) <= O(b))) return false;
+         const LD m = HighestHigh(b - a.P1, b - 1);
+         return m != 0 && H(b) > m;
      },
      BelowLow1},
     // 16 "ﾘｻﾞｰｽﾞ"
     {[](TArgs& a, int64_t b) {
-         const LD m = LowestLow(b - a.P1, b - 1), q = L(b) + 0.75L * R(b);
-         return L(b) < m && O(b) > q && C(b) > q;
+         const LD q = L(b) + 0.75L * R(b);
+         return O(b) > q && C(b) > q && L(b) < LowestLow(b - a.P1, b - 1);
      },
      AboveHigh2Stop9,
      [](TArgs& a, int64_t b) {
-         const LD m = HighestHigh(b - a.P1, b - 1), q = L(b) + 0.25L * R(b);
-         return H(b) > m && O(b) < q && C(b) < q;
+         const LD q = L(b) + 0.25L * R(b);
+         return O(b) < q && C(b) < q && H(b) > HighestHigh(b - a.P1, b - 1);
      },
      BelowLow1},
     // 17 "ﾌﾞｰﾒﾗﾝ"
     {[](TArgs& a, int64_t b) {
-         const LD m = LowestLow(b - a.P1, b - 1);
-         return L(b) < Ma4(b) && Adx(b) <= 30 && L(b) < m;
+         return L(b) < Ma4(b) && Adx(b) <= 30 && L(b) < LowestLow(b - a.P1, b - 1);
      },
      AboveHigh2Stop9,
      [](TArgs& a, int64_t b) {
+         if (!(H(b) > Ma4(b) && Adx(b) >= 30)) return false;
          const LD m = HighestHigh(b - a.P1, b - 1);
-         return H(b) > Ma4(b) && Adx(b) >= 30 && m > 0 && H(b) > m;
+         return m > 0 && H(b) > m;
      },
      BelowLow1},
     // 18 "値幅拡大ﾀﾞﾌﾞﾙ･ｽﾃｯｸ": sell only
