@@ -45,10 +45,11 @@ public:
     explicit TPositionStack(TBlock TMacroRunState::*member) : member_(member) {}
 
     void Open() {
-        block_ = &(MainState.MacroRunState.*member_);
+        TBlock& block = MainState.MacroRunState.*member_;
         if (buffer_.size() < Spare + SimStackSize) buffer_.resize(Spare + SimStackSize);
         top_ = Spare;
-        std::memcpy(&buffer_[top_], &block_->Data()[1], sizeof(T) * SimStackSize);
+        std::memcpy(&buffer_[top_], &block.Data()[1], sizeof(T) * SimStackSize);
+        block_ = &block;  // only once the buffer holds the stack
     }
     void Close() {
         if (block_ == nullptr) return;
@@ -95,19 +96,27 @@ TPositionStack<double> ValueB(&TMacroRunState::SimValueB);
 class TPassStacks {
 public:
     TPassStacks() {
-        WorkA.Open();
-        WorkB.Open();
-        ValueA.Open();
-        ValueB.Open();
+        try {
+            WorkA.Open();
+            WorkB.Open();
+            ValueA.Open();
+            ValueB.Open();
+        } catch (...) {
+            Close();
+            throw;
+        }
     }
-    ~TPassStacks() {
+    ~TPassStacks() { Close(); }
+    TPassStacks(const TPassStacks&) = delete;
+    TPassStacks& operator=(const TPassStacks&) = delete;
+
+private:
+    static void Close() {
         WorkA.Close();
         WorkB.Close();
         ValueA.Close();
         ValueB.Close();
     }
-    TPassStacks(const TPassStacks&) = delete;
-    TPassStacks& operator=(const TPassStacks&) = delete;
 };
 
 void AddSignHit(int32_t bar, uint8_t kind, uint8_t side, float entry, float stop) {

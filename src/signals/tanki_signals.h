@@ -11,8 +11,9 @@ constexpr int32_t TankiSignalCount = 22;
 // Whether signal k (1..22) has a rule (20 and 21 have none).
 bool HasTankiRule(int32_t signal);
 
-// Marks one pass of the engine over unchanged bars: while it lives, the routines keep the
-// window searches of the pass from bar to bar.
+// Marks one pass of the engine over unchanged bars: while it lives, the rules read their
+// window extremes from tables of the pass (kept for the next pass while the bars' highs
+// and lows and the range stay the same).
 class TTankiPassScope {
 public:
     TTankiPassScope();
