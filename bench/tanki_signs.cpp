@@ -3,11 +3,12 @@
 // preparation (the shared averages, the directional movement before each signal, signal
 // 22's average), its passes drawing on no canvas.
 //
-// Measured on the shared 8-core build machine (load about 16, so times vary by half):
-// the 22 signals compute only 28 to 52 ms, the stage with its preparation 38 to 61 ms.
-// The aim of 5 ms for the 22 signals is not met yet; the profile shows the window searches
-// of the look-back rules, the position-stack pushes of every booking and settlement, and
-// the per-bar frame (tick, fill tests) at about equal shares.
+// Measured on the shared 8-core build machine (load 9 to 15, CPU times, medians of three,
+// the per-bar form and the present one run back to back): the 22 signals compute only
+// 41 to 44 ms before, 9 to 10 ms now; the stage with its preparation 47 to 48 ms before,
+// 18 to 25 ms now. The aim of 5 ms for the 22 signals is not met yet: what is left is
+// spread over the per-bar frame and the rules' extended-precision tests (about 20 to 30 ns
+// a bar a signal), the bookings and the window tables' first fill.
 #include "chart/sign_stages.h"
 #include "core/main_ini.h"
 #include "core/settings_record.h"
