@@ -17,7 +17,7 @@
 
 namespace {
 
-// Prices are Singles; the rules compare and add them in extended precision.
+// Prices are Singles; the rules add and compare them in extended precision.
 using LD = long double;
 
 // The range fault of a bar outside the array, kept out of the rules' inlined code.
@@ -30,11 +30,13 @@ inline const TKabukaRec& K(int64_t i) {
     CheckBar(i);
     return KabukaData->Rec[i];
 }
-inline LD O(int64_t i) { return K(i).Open; }
-inline LD H(int64_t i) { return K(i).High; }
-inline LD L(int64_t i) { return K(i).Low; }
-inline LD C(int64_t i) { return K(i).Close; }
-inline LD R(int64_t i) { return H(i) - L(i); }
+// The prices come as Singles: comparing two of them is exact in single precision, and any
+// sum or product with another value promotes them, so the rules' arithmetic stays extended.
+inline float O(int64_t i) { return K(i).Open; }
+inline float H(int64_t i) { return K(i).High; }
+inline float L(int64_t i) { return K(i).Low; }
+inline float C(int64_t i) { return K(i).Close; }
+inline LD R(int64_t i) { return static_cast<LD>(H(i)) - L(i); }
 
 constexpr float FarLow = 2147483648.0f;  // start of the lowest-low and smallest-range searches
 
