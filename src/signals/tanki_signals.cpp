@@ -341,7 +341,7 @@ constexpr TRule Rules[TankiSignalCount] = {
     // 2 "拡大ﾌﾞﾚｲｸｱｵｳﾄ"
     {[](TArgs& a, int64_t b) {
          if (!(C(b) > O(b))) return false;
-         const LD m = HighestHigh(b - a.P1, b - 1);
+         const float m = HighestHigh(b - a.P1, b - 1);
          if (!(m != 0 && H(b) > m)) return false;
          const LD x = LargestRange(b - a.P2, b - 1);
          return x != 0 && R(b) >= x;
@@ -349,7 +349,7 @@ constexpr TRule Rules[TankiSignalCount] = {
      AboveHigh2Close10,
      [](TArgs& a, int64_t b) {
          if (!(C(b) < O(b))) return false;
-         const LD m = LowestLow(b - a.P1, b - 1);
+         const float m = LowestLow(b - a.P1, b - 1);
          if (!(m != 0 && L(b) < m)) return false;
          const LD x = LargestRange(b - a.P2, b - 1);
          return x != 0 && R(b) >= x;
@@ -390,7 +390,7 @@ constexpr TRule Rules[TankiSignalCount] = {
     // 7 "ｼﾞｬｯｸ･ｲﾝ・ｻﾞ・ﾎﾞｯｸｽ": windows end at b - 2
     {[](TArgs& a, int64_t b) {
          if (!(C(b) > O(b) && Inside(b))) return false;
-         const LD m = HighestHigh(b - a.P1 - 1, b - 2);
+         const float m = HighestHigh(b - a.P1 - 1, b - 2);
          if (!(m != 0 && H(b) > m)) return false;
          const LD x = LargestRange(b - a.P2 - 1, b - 2);
          return x != 0 && R(b) >= x;
@@ -398,7 +398,7 @@ constexpr TRule Rules[TankiSignalCount] = {
      AboveHigh1,
      [](TArgs& a, int64_t b) {
          if (!(C(b) < O(b) && Inside(b))) return false;
-         const LD m = LowestLow(b - a.P1 - 1, b - 2);
+         const float m = LowestLow(b - a.P1 - 1, b - 2);
          if (!(m != 0 && L(b) < m)) return false;
          const LD n = SmallestRange(b - a.P2 - 1, b - 2);
          return n != 0 && R(b) <= n;
@@ -410,20 +410,20 @@ constexpr TRule Rules[TankiSignalCount] = {
     // 9 "ｽﾘﾝｸﾞ･ｼｮｯﾄ"
     {[](TArgs& a, int64_t b) {
          if (!(L(b) < L(b - 2) - 2 * a.T())) return false;
-         const LD m = HighestHigh(b - a.P1 - 1, b - 2);
+         const float m = HighestHigh(b - a.P1 - 1, b - 2);
          return m != 0 && H(b - 1) > m;
      },
      [](const TArgs& a, int64_t b) { return TOrder{H(b - 2) + 2 * a.T(), H(b - 2) - 10 * a.T()}; },
      [](TArgs& a, int64_t b) {
          if (!(H(b) > H(b - 2) + 2 * a.T())) return false;
-         const LD m = LowestLow(b - a.P1 - 1, b - 2);
+         const float m = LowestLow(b - a.P1 - 1, b - 2);
          return m != 0 && L(b) < m;
      },
      [](const TArgs& a, int64_t b) { return TOrder{L(b - 2) - 2 * a.T(), L(b - 2) + 10 * a.T()}; }},
     // 10 "Vｽﾗｽﾄ": window b - P1 - 1 .. b - 7
     {[](TArgs& a, int64_t b) {
          if (!(H(b) > H(b - 1) && C(b) > O(b))) return false;
-         const LD m = HighestHigh(b - a.P1 - 1, b - 7);
+         const float m = HighestHigh(b - a.P1 - 1, b - 7);
          bool above = false, fell = false;
          for (int64_t j = 4; j <= 7 && !above; ++j) above = H(b - j) > m;
          if (!above) return false;
@@ -432,7 +432,7 @@ constexpr TRule Rules[TankiSignalCount] = {
      },
      AboveHigh1,
      [](TArgs& a, int64_t b) {
-         const LD m = LowestLow(b - a.P1 - 1, b - 7);
+         const float m = LowestLow(b - a.P1 - 1, b - 7);
          bool below = false, rose = false;
          for (int64_t j = 4; j <= 7 && !below; ++j) below = L(b - j) < m;
          if (!below) return false;
@@ -443,7 +443,7 @@ constexpr TRule Rules[TankiSignalCount] = {
     // 11 "ﾘﾊﾞｰｻﾙ･ﾆｭｰ･ﾊｲ･ﾒｻｯﾄﾞ"
     {[](TArgs& a, int64_t b) {
          if (!(C(b) > O(b) && Outside(b))) return false;
-         const LD m = HighestHigh(b - a.P1, b - 1);
+         const float m = HighestHigh(b - a.P1, b - 1);
          if (!(m != 0 && H(b) > m)) return false;
          const LD x = LargestRange(b - 5, b - 1);
          return x != 0 && R(b) >= x;
@@ -451,7 +451,7 @@ constexpr TRule Rules[TankiSignalCount] = {
      AboveHigh1,
      [](TArgs& a, int64_t b) {
          if (!(C(b) < O(b) && Outside(b))) return false;
-         const LD m = LowestLow(b - a.P1, b - 1);
+         const float m = LowestLow(b - a.P1, b - 1);
          if (!(m != 0 && L(b) < m)) return false;
          const LD x = LargestRange(b - 5, b - 1);
          return x != 0 && R(b) >= x;
@@ -460,13 +460,13 @@ constexpr TRule Rules[TankiSignalCount] = {
     // 12 "ELB(拡大ﾚﾍﾞﾙ･ﾌﾞｰﾏｰ)": window ends at b - 3
     {[](TArgs& a, int64_t b) {
          if (!(Inside(b - 1) && Inside(b))) return false;
-         const LD m = HighestHigh(b - a.P1 - 2, b - 3);
+         const float m = HighestHigh(b - a.P1 - 2, b - 3);
          return m != 0 && H(b) >= m;
      },
      AboveHigh1,
      [](TArgs& a, int64_t b) {
          if (!(Inside(b - 1) && Inside(b))) return false;
-         const LD m = LowestLow(b - a.P1 - 2, b - 3);
+         const float m = LowestLow(b - a.P1 - 2, b - 3);
          return m != 0 && H(b) <= m;
      },
      BelowLow1},
@@ -484,14 +484,14 @@ constexpr TRule Rules[TankiSignalCount] = {
     {[](TArgs& a, int64_t b) {
          const LD half = L(b) + R(b) / 2;
          if (!(O(b) < L(b - 1) && C(b) >= half && C(b) >= O(b))) return false;
-         const LD m = LowestLow(b - a.P1, b - 1);
+         const float m = LowestLow(b - a.P1, b - 1);
          return m != 0 && L(b) < m;
      },
      AboveHigh2Stop9,
      [](TArgs& a, int64_t b) {
          const LD half = L(b) + R(b) / 2;
          if (!(O(b) > H(b - 1) && C(b) <= half && C(b) <= O(b))) return false;
-         const LD m = HighestHigh(b - a.P1, b - 1);
+         const float m = HighestHigh(b - a.P1, b - 1);
          return m != 0 && H(b) > m;
      },
      BelowLow1},
@@ -513,14 +513,14 @@ constexpr TRule Rules[TankiSignalCount] = {
      AboveHigh2Stop9,
      [](TArgs& a, int64_t b) {
          if (!(H(b) > Ma4(b) && Adx(b) >= 30)) return false;
-         const LD m = HighestHigh(b - a.P1, b - 1);
+         const float m = HighestHigh(b - a.P1, b - 1);
          return m > 0 && H(b) > m;
      },
      BelowLow1},
     // 18 "値幅拡大ﾀﾞﾌﾞﾙ･ｽﾃｯｸ": sell only
     {nullptr, nullptr,
      [](TArgs& a, int64_t b) {
-         const LD m = HighestHigh(b - a.P1, b - 1);
+         const float m = HighestHigh(b - a.P1, b - 1);
          if (m == 0 || !(H(b) > m)) return false;
          // Counted past the breakout only: a count that faults fails the test either way.
          const LD r = R(b);
