@@ -3,12 +3,12 @@
 // preparation (the shared averages, the directional movement before each signal, signal
 // 22's average), its passes drawing on no canvas.
 //
-// Measured on the shared 8-core build machine (load 9 to 15, CPU times, medians of three,
-// the per-bar form and the present one run back to back): the 22 signals compute only
-// 41 to 44 ms before, 9 to 10 ms now; the stage with its preparation 47 to 48 ms before,
-// 18 to 25 ms now. The aim of 5 ms for the 22 signals is not met yet: what is left is
-// spread over the per-bar frame and the rules' extended-precision tests (about 20 to 30 ns
-// a bar a signal), the bookings and the window tables' first fill.
+// Measured on the shared 8-core build machine (load about 7, CPU times, the per-bar form
+// and the present one run back to back): the 22 signals compute only 27 to 30 ms before,
+// 6.5 to 7.5 ms now (7 to 7.5 ms when the window tables are filled afresh); the stage with
+// its preparation 31 to 39 ms before, 14 to 18 ms now. The aim of 5 ms for the 22 signals
+// is not met yet: what is left is spread over the per-bar frame and the rules' tests
+// (about 25 ns a bar a signal) and the bookings.
 #include "chart/sign_stages.h"
 #include "core/main_ini.h"
 #include "core/settings_record.h"
@@ -92,6 +92,23 @@ void BM_TankiSignsComputeOnly(benchmark::State& state) {
     state.counters["trades"] = trades;
 }
 BENCHMARK(BM_TankiSignsComputeOnly)->Unit(benchmark::kMillisecond);
+
+// The same with bars that differ from the previous run's (bar 0, which no window of these
+// periods reaches, changes its high), so the window tables are filled afresh in every run.
+void BM_TankiSignsComputeOnlyNewBars(benchmark::State& state) {
+    PrepareSignSeries();
+    int32_t trades = 0;
+    for (auto _ : state) {
+        KabukaData->Rec[0].High = KabukaData->Rec[0].High == 0 ? 1.0f : 0.0f;
+        ClearSimResults();
+        for (int32_t k = 1; k <= 22; ++k)
+            benchmark::DoNotOptimize(CalcTankiSigns(static_cast<uint8_t>(k + TankiSignKindBase), 1, nullptr, 1));
+        trades = SignTradeNo;
+    }
+    KabukaData->Rec[0].High = 0;
+    state.counters["trades"] = trades;
+}
+BENCHMARK(BM_TankiSignsComputeOnlyNewBars)->Unit(benchmark::kMillisecond);
 
 // One signal's pass, to see where the time goes.
 void BM_TankiSignOne(benchmark::State& state) {
