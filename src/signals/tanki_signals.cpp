@@ -213,25 +213,31 @@ TWindowTable* FindWindowTable(int kind, int64_t width) {
     return t;
 }
 
-[[gnu::always_inline]] inline LD Window(int kind, int64_t from, int64_t to) {
+// Everything but a table of the pass that holds the window.
+[[gnu::noinline]] LD WindowSlow(int kind, int64_t from, int64_t to) {
     if (!PassCacheOn || from > to) return Scan(kind, from, to);
     CheckBar(from);
     CheckBar(to);
-    const int64_t width = to - from + 1;
-    TWindowTable* t = PassCache.Last[kind];
-    if (t == nullptr || t->Width != width) {
-        t = FindWindowTable(kind, width);
-        if (t == nullptr) return Scan(kind, from, to);
-        PassCache.Last[kind] = t;
-    }
-    if (!t->Usable || to < t->Lo || to > t->Hi) return Scan(kind, from, to);
+    TWindowTable* t = FindWindowTable(kind, to - from + 1);
+    if (t == nullptr || !t->Usable) return Scan(kind, from, to);
+    PassCache.Last[kind] = t;
+    if (to < t->Lo || to > t->Hi) return Scan(kind, from, to);
     return t->Value[static_cast<size_t>(to - t->Lo)];
 }
 
-inline float HighestHigh(int64_t from, int64_t to) { return static_cast<float>(Window(HighestHighKind, from, to)); }
-inline float LowestLow(int64_t from, int64_t to) { return static_cast<float>(Window(LowestLowKind, from, to)); }
-inline LD LargestRange(int64_t from, int64_t to) { return Window(LargestRangeKind, from, to); }
-inline LD SmallestRange(int64_t from, int64_t to) { return Window(SmallestRangeKind, from, to); }
+// A usable table of the width holds the window when it holds its last bar (its first bar
+// is then 0 or later).
+[[gnu::always_inline]] inline LD Window(int kind, int64_t from, int64_t to) {
+    const TWindowTable* t = PassCache.Last[kind];
+    if (t != nullptr && t->Width == to - from + 1 && to >= t->Lo && to <= t->Hi)
+        return t->Value[static_cast<size_t>(to - t->Lo)];
+    return WindowSlow(kind, from, to);
+}
+
+[[gnu::always_inline]] inline float HighestHigh(int64_t from, int64_t to) { return static_cast<float>(Window(HighestHighKind, from, to)); }
+[[gnu::always_inline]] inline float LowestLow(int64_t from, int64_t to) { return static_cast<float>(Window(LowestLowKind, from, to)); }
+[[gnu::always_inline]] inline LD LargestRange(int64_t from, int64_t to) { return Window(LargestRangeKind, from, to); }
+[[gnu::always_inline]] inline LD SmallestRange(int64_t from, int64_t to) { return Window(SmallestRangeKind, from, to); }
 
 inline bool Inside(int64_t i) { return H(i) <= H(i - 1) && L(i) >= L(i - 1); }
 inline bool Outside(int64_t i) { return H(i) >= H(i - 1) && L(i) <= L(i - 1); }
@@ -686,7 +692,10 @@ TTankiPassScope::TTankiPassScope() {
     PassCacheOn = true;
 }
 
-TTankiPassScope::~TTankiPassScope() { PassCacheOn = false; }
+TTankiPassScope::~TTankiPassScope() {
+    PassCacheOn = false;
+    for (TWindowTable*& t : PassCache.Last) t = nullptr;
+}
 
 bool HasTankiRule(int32_t signal) {
     return signal >= 1 && signal <= TankiSignalCount &&
