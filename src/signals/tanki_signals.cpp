@@ -234,8 +234,12 @@ TWindowTable* FindWindowTable(int kind, int64_t width) {
     return WindowSlow(kind, from, to);
 }
 
-[[gnu::always_inline]] inline float HighestHigh(int64_t from, int64_t to) { return static_cast<float>(Window(HighestHighKind, from, to)); }
-[[gnu::always_inline]] inline float LowestLow(int64_t from, int64_t to) { return static_cast<float>(Window(LowestLowKind, from, to)); }
+[[gnu::always_inline]] inline float HighestHigh(int64_t from, int64_t to) {
+    return static_cast<float>(Window(HighestHighKind, from, to));
+}
+[[gnu::always_inline]] inline float LowestLow(int64_t from, int64_t to) {
+    return static_cast<float>(Window(LowestLowKind, from, to));
+}
 [[gnu::always_inline]] inline LD LargestRange(int64_t from, int64_t to) { return Window(LargestRangeKind, from, to); }
 [[gnu::always_inline]] inline LD SmallestRange(int64_t from, int64_t to) { return Window(SmallestRangeKind, from, to); }
 
