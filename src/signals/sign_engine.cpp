@@ -25,6 +25,8 @@ namespace {
 
 // Delay lines of the own sign F2, cleared at the start of every pass.
 std::unique_ptr<THilbertWork> HilbertWork;
+// The x of each bar of a drawn pass.
+std::vector<int32_t> BarXs;
 
 int32_t Round(double x) { return CheckedNarrow(static_cast<int64_t>(std::nearbyint(x))); }
 
@@ -364,20 +366,38 @@ int32_t CalcTankiSigns(uint8_t kind, uint8_t mode, TCanvas* canvas, int32_t issu
         const int32_t ashiDot = Settings.AshiDot;
         const TTankiPassScope windows;
         const TPassStacks stacks;
-        if (tanki && mode != 0) {
-            // A compute-only pass never moves x.
-            RunTankiSignalPass(ctx, signal, m.CalcStartDno, m.CalcEndDno, x);
+        // Only the marks read x: a compute-only pass does not move it.
+        auto advance = [&](int32_t i) {
+            if (mode == 0 && i >= Settings.RangeStartDno &&
+                (ashiDot > 0 || (ashiDot < 0 && i % (-static_cast<int64_t>(ashiDot)) == 0)))
+                x = CheckedAdd(x, Round(AshiDotTable->Dot[i] * m.ScaleX));
+        };
+        if (tanki) {
+            if (mode != 0) {
+                RunTankiSignalPass(ctx, signal, m.CalcStartDno, m.CalcEndDno, x);
+                return ctx.Result;
+            }
+            // A drawn pass takes the x of every bar first: x moves with the bars alone, so a
+            // fault on the way ends the pass after the same bars as bar by bar.
+            const size_t bars = static_cast<size_t>(MaxBarCount) + 1;
+            if (BarXs.size() < bars) BarXs.resize(bars);
+            int32_t i = m.CalcStartDno;
+            try {
+                for (; i <= m.CalcEndDno; ++i) {
+                    if (BarAt(i).Open == 0) continue;
+                    advance(i);
+                    BarXs[static_cast<size_t>(i)] = x;
+                }
+            } catch (const EQuelbaFault&) {
+            }
+            RunTankiSignalPass(ctx, signal, m.CalcStartDno, i - 1, x, BarXs.data());
             return ctx.Result;
         }
         for (int32_t i = m.CalcStartDno; i <= m.CalcEndDno; ++i) {
             if (BarAt(i).Open == 0) continue;
             if (kind == 1) ShiftHilbertHistory(*HilbertWork);
-            // Only the marks read x: a compute-only pass does not move it.
-            if (mode == 0 && i >= Settings.RangeStartDno &&
-                (ashiDot > 0 || (ashiDot < 0 && i % (-static_cast<int64_t>(ashiDot)) == 0)))
-                x = CheckedAdd(x, Round(AshiDotTable->Dot[i] * m.ScaleX));
+            advance(i);
             // The own signs F1..F9 (kinds 0..4) have no rule in this unit yet.
-            if (tanki) RunTankiSignal(ctx, signal, i, x);
         }
     } catch (const EQuelbaFault&) {
     }

@@ -659,11 +659,11 @@ void Step(TSignEngineContext& ctx, int32_t b, int32_t x, TPending& pending) {
 
 // All bars first..last with an open; a bar beyond the array is a range fault.
 template <int Index>
-void Pass(TSignEngineContext& ctx, int32_t first, int32_t last, int32_t x) {
+void Pass(TSignEngineContext& ctx, int32_t first, int32_t last, int32_t x, const int32_t* barX) {
     TPending pending;
     pending.Read();
     for (int32_t b = first; b <= last; ++b)
-        if (K(b).Open != 0) Step<Index>(ctx, b, x, pending);
+        if (K(b).Open != 0) Step<Index>(ctx, b, barX != nullptr ? barX[b] : x, pending);
 }
 
 // One bar on its own.
@@ -675,7 +675,7 @@ void StepAlone(TSignEngineContext& ctx, int32_t b, int32_t x) {
 }
 
 using TStep = void (*)(TSignEngineContext&, int32_t, int32_t);
-using TPass = void (*)(TSignEngineContext&, int32_t, int32_t, int32_t);
+using TPass = void (*)(TSignEngineContext&, int32_t, int32_t, int32_t, const int32_t*);
 template <size_t... I>
 constexpr std::array<TStep, sizeof...(I)> MakeSteps(std::index_sequence<I...>) {
     return {&StepAlone<I>...};
@@ -710,6 +710,7 @@ void RunTankiSignal(TSignEngineContext& ctx, int32_t signal, int32_t b, int32_t 
     if (HasTankiRule(signal)) Steps[static_cast<size_t>(signal - 1)](ctx, b, x);
 }
 
-void RunTankiSignalPass(TSignEngineContext& ctx, int32_t signal, int32_t first, int32_t last, int32_t x) {
-    if (HasTankiRule(signal)) Passes[static_cast<size_t>(signal - 1)](ctx, first, last, x);
+void RunTankiSignalPass(TSignEngineContext& ctx, int32_t signal, int32_t first, int32_t last, int32_t x,
+                        const int32_t* barX) {
+    if (HasTankiRule(signal)) Passes[static_cast<size_t>(signal - 1)](ctx, first, last, x, barX);
 }

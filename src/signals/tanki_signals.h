@@ -25,6 +25,8 @@ public:
 // Runs signal k for bar b at x: reads P1 = SignPara1[3 + k], P2 = SignPara2[3 + k], the
 // bars, and the series of TankiSignWork the signal needs. Faults never escape.
 void RunTankiSignal(TSignEngineContext& ctx, int32_t signal, int32_t b, int32_t x);
-// Runs signal k for every bar first..last with an open at a fixed x (a pass that does not
-// draw); a bar beyond the bars is a range fault that ends the pass.
-void RunTankiSignalPass(TSignEngineContext& ctx, int32_t signal, int32_t first, int32_t last, int32_t x);
+// Runs signal k for every bar first..last with an open, at x barX[bar] (indexed like the
+// bars) or, without barX, at the fixed x; a bar beyond the bars is a range fault that ends
+// the pass.
+void RunTankiSignalPass(TSignEngineContext& ctx, int32_t signal, int32_t first, int32_t last, int32_t x,
+                        const int32_t* barX = nullptr);

@@ -164,33 +164,36 @@ const TParamSet ParamSets[] = {
 class TankiSignalTableTest : public SignFixture {};
 
 TEST_F(TankiSignalTableTest, EveryPassOverRandomBarsBooksWhatThePlainFormBooked) {
-    for (const TParamSet& set : ParamSets) {
-        SCOPED_TRACE(set.Name);
-        RandomBars(set.OddBars);
-        ClearSimResults();
-        std::memset(MainState.SignHitTable, 0, sizeof MainState.SignHitTable);
-        MainState.SignHitCount = 0;
-        for (int32_t k = 1; k <= TankiSignalCount; ++k) Signal(k, set.P1[k - 1], set.P2[k - 1]);
-        for (int32_t k = 1; k <= TankiSignalCount; ++k) {
-            // Each pass on a fresh trade table; the stacks' and hit table's carry-over
-            // from the pass before is part of what is compared.
-            std::memset(&SignTradeTable, 0, sizeof SignTradeTable);
-            SignTradeNo = 1;
-            const int32_t result = CalcTankiSigns(static_cast<uint8_t>(k + TankiSignKindBase), 1, nullptr, 1);
-            TFingerprint f;
-            f.Add(SignTradeTable);
-            f.Add(SignTradeNo);
-            f.AddStack(MainState.MacroRunState.SimWorkA);
-            f.AddStack(MainState.MacroRunState.SimWorkB);
-            f.AddStack(MainState.MacroRunState.SimValueA);
-            f.AddStack(MainState.MacroRunState.SimValueB);
-            f.Add(MainState.SignHitTable);
-            f.Add(MainState.SignHitCount);
-            f.Add(result);
-            const TPassPrint& e = set.Expected[k - 1];
-            EXPECT_TRUE(e.Signal == k && e.Trades == SignTradeNo && e.Print == f.Value())
-                << "signal " << k << ": {" << k << ", " << SignTradeNo << ", 0x" << std::hex << f.Value()
-                << "ull},";
+    // Compute only, and drawn on no canvas (the same bookings).
+    for (uint8_t mode : {1, 0}) {
+        for (const TParamSet& set : ParamSets) {
+            SCOPED_TRACE(testing::Message() << set.Name << ", mode " << int(mode));
+            RandomBars(set.OddBars);
+            ClearSimResults();
+            std::memset(MainState.SignHitTable, 0, sizeof MainState.SignHitTable);
+            MainState.SignHitCount = 0;
+            for (int32_t k = 1; k <= TankiSignalCount; ++k) Signal(k, set.P1[k - 1], set.P2[k - 1]);
+            for (int32_t k = 1; k <= TankiSignalCount; ++k) {
+                // Each pass on a fresh trade table; the stacks' and hit table's carry-over
+                // from the pass before is part of what is compared.
+                std::memset(&SignTradeTable, 0, sizeof SignTradeTable);
+                SignTradeNo = 1;
+                const int32_t result = CalcTankiSigns(static_cast<uint8_t>(k + TankiSignKindBase), mode, nullptr, 1);
+                TFingerprint f;
+                f.Add(SignTradeTable);
+                f.Add(SignTradeNo);
+                f.AddStack(MainState.MacroRunState.SimWorkA);
+                f.AddStack(MainState.MacroRunState.SimWorkB);
+                f.AddStack(MainState.MacroRunState.SimValueA);
+                f.AddStack(MainState.MacroRunState.SimValueB);
+                f.Add(MainState.SignHitTable);
+                f.Add(MainState.SignHitCount);
+                f.Add(result);
+                const TPassPrint& e = set.Expected[k - 1];
+                EXPECT_TRUE(e.Signal == k && e.Trades == SignTradeNo && e.Print == f.Value())
+                    << "signal " << k << ": {" << k << ", " << SignTradeNo << ", 0x" << std::hex << f.Value()
+                    << "ull},";
+            }
         }
     }
 }
