@@ -255,6 +255,21 @@ TEST_F(SignEngineTest, PassStacksEndAsThePushesOneByOneLeaveThem) {
     }
 }
 
+TEST_F(SignEngineTest, DrawnPassEndsAtTheBarWhoseXOverflows) {
+    BreakoutAt60();
+    Bar(61, 1060, 1070, 1050, 1065);  // fills it, so that its record stays
+    Bar(80, 1050, 1100, 1040, 1095);  // a second breakout
+    Settings.RangeStartDno = 70;      // x moves from bar 70 on
+    for (double scale : {1.0, 1e9}) {
+        SCOPED_TRACE(scale);
+        ClearSimResults();
+        MainState.ScaleX = scale;
+        CalcTankiSigns(11, 0, nullptr, 1);
+        EXPECT_NE(TradeOn(60), nullptr);
+        EXPECT_EQ(TradeOn(80) != nullptr, scale == 1.0);
+    }
+}
+
 TEST_F(SignEngineTest, DrawnPassShowsARedMarkAtTheBarsX) {
     TBitmap image;
     image.SetSize(700, 400);
