@@ -3,12 +3,12 @@
 // preparation (the shared averages, the directional movement before each signal, signal
 // 22's average), its passes drawing on no canvas.
 //
-// Measured on the shared 8-core build machine (load about 7, CPU times, the per-bar form
-// and the present one run back to back): the 22 signals compute only 27 to 30 ms before,
-// 6.5 to 7.5 ms now (7 to 7.5 ms when the window tables are filled afresh); the stage with
-// its preparation 31 to 39 ms before, 14 to 18 ms now. The aim of 5 ms for the 22 signals
-// is not met yet: what is left is spread over the per-bar frame and the rules' tests
-// (about 25 ns a bar a signal) and the bookings.
+// Measured on the shared 8-core build machine (load 8 to 11, CPU times, the per-bar form
+// and the present one run back to back, best of three): the 22 signals compute only 28 ms
+// before, 5.7 ms now (6.4 ms when the window tables are filled afresh); the stage with its
+// preparation 34 ms before, 13 ms now; one signal 0.13 to 0.68 ms (before 0.46 to 2.4 ms).
+// The aim of 5 ms for the 22 signals is not met yet: what is left is spread over the
+// per-bar frame and the rules' tests (about 20 ns a bar a signal) and the bookings.
 #include "chart/sign_stages.h"
 #include "core/main_ini.h"
 #include "core/settings_record.h"
