@@ -3,11 +3,12 @@
 // preparation (the shared averages, the directional movement before each signal, signal
 // 22's average), its passes drawing on no canvas.
 //
-// Measured on the shared 8-core build machine (load about 16, so times vary by half):
-// the 22 signals compute only 28 to 52 ms, the stage with its preparation 38 to 61 ms.
-// The aim of 5 ms for the 22 signals is not met yet; the profile shows the window searches
-// of the look-back rules, the position-stack pushes of every booking and settlement, and
-// the per-bar frame (tick, fill tests) at about equal shares.
+// Measured on the shared 8-core build machine (load 8 to 11, CPU times, the per-bar form
+// and the present one run back to back, best of three): the 22 signals compute only 28 ms
+// before, 5.7 ms now (6.4 ms when the window tables are filled afresh); the stage with its
+// preparation 34 ms before, 13 ms now; one signal 0.13 to 0.68 ms (before 0.46 to 2.4 ms).
+// The aim of 5 ms for the 22 signals is not met yet: what is left is spread over the
+// per-bar frame and the rules' tests (about 20 ns a bar a signal) and the bookings.
 #include "chart/sign_stages.h"
 #include "core/main_ini.h"
 #include "core/settings_record.h"
@@ -91,6 +92,23 @@ void BM_TankiSignsComputeOnly(benchmark::State& state) {
     state.counters["trades"] = trades;
 }
 BENCHMARK(BM_TankiSignsComputeOnly)->Unit(benchmark::kMillisecond);
+
+// The same with bars that differ from the previous run's (bar 0, which no window of these
+// periods reaches, changes its high), so the window tables are filled afresh in every run.
+void BM_TankiSignsComputeOnlyNewBars(benchmark::State& state) {
+    PrepareSignSeries();
+    int32_t trades = 0;
+    for (auto _ : state) {
+        KabukaData->Rec[0].High = KabukaData->Rec[0].High == 0 ? 1.0f : 0.0f;
+        ClearSimResults();
+        for (int32_t k = 1; k <= 22; ++k)
+            benchmark::DoNotOptimize(CalcTankiSigns(static_cast<uint8_t>(k + TankiSignKindBase), 1, nullptr, 1));
+        trades = SignTradeNo;
+    }
+    KabukaData->Rec[0].High = 0;
+    state.counters["trades"] = trades;
+}
+BENCHMARK(BM_TankiSignsComputeOnlyNewBars)->Unit(benchmark::kMillisecond);
 
 // One signal's pass, to see where the time goes.
 void BM_TankiSignOne(benchmark::State& state) {

@@ -19,11 +19,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
 // Delay lines of the own sign F2, cleared at the start of every pass.
 std::unique_ptr<THilbertWork> HilbertWork;
+// The x of each bar of a drawn pass.
+std::vector<int32_t> BarXs;
 
 int32_t Round(double x) { return CheckedNarrow(static_cast<int64_t>(std::nearbyint(x))); }
 
@@ -34,13 +37,89 @@ std::string DateOf(int32_t bar) {
     return KabukaData->Rec[bar].Date.Str();
 }
 
-// Pushes a stack one place down (element 1,000 is lost) and writes element 1.
+// A position stack. Outside a pass a push moves elements 1..999 one place down (element
+// 1,000 is lost) and writes element 1. During a pass the stack lives in a buffer that grows
+// downwards, so that a push is one store; the pass writes the stack back when it ends.
 template <typename T>
-void Push(TZeroBlock<T, SimStackSize + 1>& stack, T first) {
-    T* d = stack.Data();
-    std::memmove(&d[2], &d[1], sizeof(T) * (SimStackSize - 1));
-    d[1] = first;
-}
+class TPositionStack {
+public:
+    using TBlock = TZeroBlock<T, SimStackSize + 1>;
+    explicit TPositionStack(TBlock TMacroRunState::*member) : member_(member) {}
+
+    void Open() {
+        TBlock& block = MainState.MacroRunState.*member_;
+        if (buffer_.size() < Spare + SimStackSize) buffer_.resize(Spare + SimStackSize);
+        top_ = Spare;
+        std::memcpy(&buffer_[top_], &block.Data()[1], sizeof(T) * SimStackSize);
+        block_ = &block;  // only once the buffer holds the stack
+    }
+    void Close() {
+        if (block_ == nullptr) return;
+        std::memcpy(&block_->Data()[1], &buffer_[top_], sizeof(T) * SimStackSize);
+        block_ = nullptr;
+    }
+    // Element k, 1..SimStackSize.
+    T& operator[](int32_t k) {
+        if (block_ != nullptr) return buffer_[top_ + static_cast<size_t>(k) - 1];
+        return (MainState.MacroRunState.*member_)[static_cast<size_t>(k)];
+    }
+    T Get(int32_t k) const {
+        if (block_ != nullptr) return buffer_[top_ + static_cast<size_t>(k) - 1];
+        return static_cast<const TBlock&>(MainState.MacroRunState.*member_)[static_cast<size_t>(k)];
+    }
+    void Push(T first) {
+        if (block_ == nullptr) {
+            T* d = (MainState.MacroRunState.*member_).Data();
+            std::memmove(&d[2], &d[1], sizeof(T) * (SimStackSize - 1));
+            d[1] = first;
+            return;
+        }
+        if (top_ == 0) {
+            std::memmove(&buffer_[Spare], &buffer_[0], sizeof(T) * SimStackSize);
+            top_ = Spare;
+        }
+        buffer_[--top_] = first;
+    }
+
+private:
+    static constexpr size_t Spare = 8192;  // pushes between two moves of the whole stack
+    TBlock TMacroRunState::*member_;
+    TBlock* block_ = nullptr;
+    std::vector<T> buffer_;
+    size_t top_ = 0;
+};
+
+TPositionStack<int32_t> WorkA(&TMacroRunState::SimWorkA);
+TPositionStack<int32_t> WorkB(&TMacroRunState::SimWorkB);
+TPositionStack<double> ValueA(&TMacroRunState::SimValueA);
+TPositionStack<double> ValueB(&TMacroRunState::SimValueB);
+
+// The stacks in pass buffers while it lives (also when a fault ends the pass).
+class TPassStacks {
+public:
+    TPassStacks() {
+        try {
+            WorkA.Open();
+            WorkB.Open();
+            ValueA.Open();
+            ValueB.Open();
+        } catch (...) {
+            Close();
+            throw;
+        }
+    }
+    ~TPassStacks() { Close(); }
+    TPassStacks(const TPassStacks&) = delete;
+    TPassStacks& operator=(const TPassStacks&) = delete;
+
+private:
+    static void Close() {
+        WorkA.Close();
+        WorkB.Close();
+        ValueA.Close();
+        ValueB.Close();
+    }
+};
 
 void AddSignHit(int32_t bar, uint8_t kind, uint8_t side, float entry, float stop) {
     TMainState& m = MainState;
@@ -83,7 +162,7 @@ bool MarkShown(const TSignEngineContext& ctx, int32_t bar) {
     if (!ownWide && Settings.DispSgnOnNDot > 0 && CandleDotWidth() < Settings.DispSgnOnNDot)
         return false;
     if (static_cast<int64_t>(bar) < static_cast<int64_t>(Settings.RangeStartDno) + 3) return false;
-    return ctx.Mode == 0 && ctx.Canvas != nullptr;
+    return DrawsSigns(ctx);
 }
 
 // Baseline of the mark names, without the raise for close marks.
@@ -94,7 +173,6 @@ int32_t NameBaseline() {
 void BookSign(TSignEngineContext& ctx, int32_t issueIndex, int32_t bar, uint8_t kind, bool buy,
               float entry, float stop) {
     TMainState& m = MainState;
-    TMacroRunState& rs = m.MacroRunState;
     const int64_t start = m.CalcStartDno;
     if (buy ? bar < start + 3 : bar <= start + 3) return;
     if (SignTradeNo > SignTradeCapacity || SignTradeNo < 1 || bar > KabukaCount) return;
@@ -105,10 +183,10 @@ void BookSign(TSignEngineContext& ctx, int32_t issueIndex, int32_t bar, uint8_t 
         return;
     if (CountsSijo(issueIndex)) CountSijoSign(ctx, bar, buy ? 1 : 2);
     ctx.EntryPrice = entry;
-    (buy ? rs.SimValueA : rs.SimValueB)[1] = entry;
+    (buy ? ValueA : ValueB)[1] = entry;
     ctx.StopPrice = stop;
     AddSignHit(bar, kind, buy ? 1 : 2, entry, stop);
-    (buy ? rs.SimValueB : rs.SimValueA)[1] = 0;
+    (buy ? ValueB : ValueA)[1] = 0;
     TSignTradeRec& t = SignTradeTable.Rec[SignTradeNo];
     t.TradeNo = SignTradeNo;
     t.Side = buy ? 1 : 2;
@@ -116,24 +194,23 @@ void BookSign(TSignEngineContext& ctx, int32_t issueIndex, int32_t bar, uint8_t 
     t.EntryDate = DateOf(bar + 1);
     t.SignalDate = rec.Date.View();
     if (buy) {
-        Push(rs.SimValueA, static_cast<double>(entry));
-        Push(rs.SimWorkA, bar + 1);
-        Push(rs.SimWorkB, 0);
+        ValueA.Push(entry);
+        WorkA.Push(bar + 1);
+        WorkB.Push(0);
     } else {
-        Push(rs.SimValueB, static_cast<double>(entry));
-        Push(rs.SimWorkB, bar + 1);
-        Push(rs.SimWorkA, 0);
+        ValueB.Push(entry);
+        WorkB.Push(bar + 1);
+        WorkA.Push(0);
     }
 }
 
 void Settle(TSignEngineContext& ctx, int32_t bar, bool buy) {
     TMainState& m = MainState;
-    TMacroRunState& rs = m.MacroRunState;
     if (static_cast<int64_t>(bar) < static_cast<int64_t>(m.CalcStartDno) + 3) return;
-    const double open = buy ? rs.SimValueA[1] : rs.SimValueB[1];
+    const double open = buy ? ValueA[1] : ValueB[1];
     if (open != 0 && SignTradeNo >= 1 && SignTradeNo < SignTradeCapacity && bar <= KabukaCount) {
         const double c = BarAt(bar).Close;
-        const double p = buy ? rs.SimValueA[1] : static_cast<double>(ctx.EntryPrice);
+        const double p = buy ? ValueA[1] : static_cast<double>(ctx.EntryPrice);
         const double diff = buy ? c - p : p - c;
         TSignTradeRec& t = SignTradeTable.Rec[SignTradeNo];
         t.Profit = IsKinsaki(ctx.IssueIndex) ? diff : CheckedFloatDiv(diff, p) * 100.0;
@@ -142,12 +219,15 @@ void Settle(TSignEngineContext& ctx, int32_t bar, bool buy) {
         if (!buy) t.TradeNo = SignTradeNo;
         ++SignTradeNo;
     }
-    Push(rs.SimValueA, 0.0);
-    Push(rs.SimValueB, 0.0);
-    Push(buy ? rs.SimWorkA : rs.SimWorkB, 0);
+    ValueA.Push(0.0);
+    ValueB.Push(0.0);
+    (buy ? WorkA : WorkB).Push(0);
 }
 
 }  // namespace
+
+int32_t BuyStackBar(int32_t k) { return WorkA.Get(k); }
+int32_t SellStackBar(int32_t k) { return WorkB.Get(k); }
 
 int32_t GetYobine(int32_t bar) {
     const float c = BarAt(bar).Close;
@@ -271,8 +351,11 @@ int32_t CalcTankiSigns(uint8_t kind, uint8_t mode, TCanvas* canvas, int32_t issu
         int32_t x = 0;
         if (Settings.RangeStartDno < m.CalcStartDno)
             x = CheckedMul(CheckedSub(m.CalcStartDno, Settings.RangeStartDno), dotWidth);
-        if (!HilbertWork) HilbertWork = std::make_unique<THilbertWork>();
-        std::memset(HilbertWork.get(), 0, sizeof(THilbertWork));
+        // Only the pass of F2 reads the delay lines.
+        if (kind == 1) {
+            if (!HilbertWork) HilbertWork = std::make_unique<THilbertWork>();
+            std::memset(HilbertWork.get(), 0, sizeof(THilbertWork));
+        }
         // Every pass starts with no pending order: an order an earlier pass of another
         // sign left open is not judged by this sign.
         m.MacroRunState.SimWorkA[1] = 0;
@@ -282,15 +365,39 @@ int32_t CalcTankiSigns(uint8_t kind, uint8_t mode, TCanvas* canvas, int32_t issu
         if (tanki ? !HasTankiRule(signal) : kind > 4) return ctx.Result;
         const int32_t ashiDot = Settings.AshiDot;
         const TTankiPassScope windows;
-        for (int32_t i = m.CalcStartDno; i <= m.CalcEndDno; ++i) {
-            if (BarAt(i).Open == 0) continue;
-            if (kind == 1) ShiftHilbertHistory(*HilbertWork);
-            // Only the marks read x: a compute-only pass does not move it.
+        const TPassStacks stacks;
+        // Only the marks read x: a compute-only pass does not move it.
+        auto advance = [&](int32_t i) {
             if (mode == 0 && i >= Settings.RangeStartDno &&
                 (ashiDot > 0 || (ashiDot < 0 && i % (-static_cast<int64_t>(ashiDot)) == 0)))
                 x = CheckedAdd(x, Round(AshiDotTable->Dot[i] * m.ScaleX));
+        };
+        if (tanki) {
+            if (mode != 0) {
+                RunTankiSignalPass(ctx, signal, m.CalcStartDno, m.CalcEndDno, x);
+                return ctx.Result;
+            }
+            // A drawn pass takes the x of every bar first: x moves with the bars alone, so a
+            // fault on the way ends the pass after the same bars as bar by bar.
+            const size_t bars = static_cast<size_t>(MaxBarCount) + 1;
+            if (BarXs.size() < bars) BarXs.resize(bars);
+            int32_t i = m.CalcStartDno;
+            try {
+                for (; i <= m.CalcEndDno; ++i) {
+                    if (BarAt(i).Open == 0) continue;
+                    advance(i);
+                    BarXs[static_cast<size_t>(i)] = x;
+                }
+            } catch (const EQuelbaFault&) {
+            }
+            RunTankiSignalPass(ctx, signal, m.CalcStartDno, i - 1, x, BarXs.data());
+            return ctx.Result;
+        }
+        for (int32_t i = m.CalcStartDno; i <= m.CalcEndDno; ++i) {
+            if (BarAt(i).Open == 0) continue;
+            if (kind == 1) ShiftHilbertHistory(*HilbertWork);
+            advance(i);
             // The own signs F1..F9 (kinds 0..4) have no rule in this unit yet.
-            if (tanki) RunTankiSignal(ctx, signal, i, x);
         }
     } catch (const EQuelbaFault&) {
     }

@@ -36,11 +36,18 @@ void BookBuySign(TSignEngineContext& ctx, int32_t issueIndex, int32_t bar, uint8
                  uint8_t side, float entry, float stop);
 void BookSellSign(TSignEngineContext& ctx, int32_t issueIndex, int32_t bar, uint8_t kind,
                   uint8_t side, float entry, float stop);
+// Element k (1..1,000) of the stacks of the bars on which the buys (sells) execute, as the
+// running pass sees them; element 1 is the pending order (0 = none).
+int32_t BuyStackBar(int32_t k);
+int32_t SellStackBar(int32_t k);
 // Close the long (short) position at the close of `bar`.
 void SettleBuy(TSignEngineContext& ctx, int32_t bar);
 void SettleSell(TSignEngineContext& ctx, int32_t bar);
 // Count a booked sign into the market statistics row of the bar's date (side 1 buy, 2 sell).
 void CountSijoSign(TSignEngineContext& ctx, int32_t bar, uint8_t side);
+
+// Whether the pass draws its marks and result texts (a compute-only pass builds neither).
+inline bool DrawsSigns(const TSignEngineContext& ctx) { return ctx.Mode == 0 && ctx.Canvas != nullptr; }
 
 void DrawSignMark(TSignEngineContext& ctx, int32_t bar, int32_t barsSincePrevious, int32_t x,
                   float stop, float entry, const std::string& name, bool filled, TColor color);

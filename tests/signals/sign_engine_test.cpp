@@ -2,7 +2,10 @@
 // trade and hit tables, the market count, and the mark on the price pane.
 #include "chart/chart_globals.h"
 #include "core/color_table.h"
+#include "signals/tanki_signals.h"
 #include "sign_fixture.h"
+
+#include <vector>
 
 namespace {
 
@@ -189,6 +192,82 @@ TEST_F(SignEngineTest, MarketCountOnlyForMarketZeroInTheMarketRun) {
     EXPECT_EQ(+SijoStatTable.Row(2).A, 1);
     EXPECT_EQ(+SijoStatTable.Row(3).B, 0) << "only the first matching row";
     EXPECT_EQ(ctx.Result, 0);
+}
+
+// A pass keeps the stacks in buffers and writes them back at its end; bar by bar outside a
+// pass every push moves the stacks. Signal 14 sells on every bar here and every order fills,
+// so the sell stacks are pushed twice a bar and the buy stacks once; the passes end a few
+// hundred pushes after a buffer was moved (4,400 and 8,400 bars) and after the last bar.
+TEST_F(SignEngineTest, PassStacksEndAsThePushesOneByOneLeaveThem) {
+    Quiet(MaxBarCount, 1000);
+    for (int32_t i = 1; i <= MaxBarCount; ++i) {
+        Bar(i, 1010, 1020, 990, 1000);
+        TankiSignWork->IdoSeries[1].Value[i] = 5000;
+        TankiSignWork->IdoSeries[3].Value[i] = 5000;
+    }
+    Bar(500, 0, 0, 0, 0);  // a hole
+    Signal(14, 50, 10);
+    struct TResult {
+        std::vector<uint8_t> Trades;
+        int32_t TradeNo;
+        std::vector<double> Stacks;
+    };
+    auto run = [](bool pass) {
+        ClearSimResults();
+        TMacroRunState& rs = MainState.MacroRunState;
+        for (int32_t k = 1; k <= SimStackSize; ++k) {  // older positions to push down
+            rs.SimWorkA[k] = k;
+            rs.SimWorkB[k] = 2 * k;
+            rs.SimValueA[k] = 3 * k;
+            rs.SimValueB[k] = 4 * k;
+        }
+        if (pass) {
+            CalcTankiSigns(14 + TankiSignKindBase, 1, nullptr, 1);
+        } else {
+            rs.SimWorkA[1] = 0;
+            rs.SimWorkB[1] = 0;
+            TSignEngineContext c;
+            c.Kind = 14 + TankiSignKindBase;
+            c.Mode = 1;
+            c.IssueIndex = 1;
+            for (int32_t i = MainState.CalcStartDno; i <= MainState.CalcEndDno; ++i)
+                if (KabukaData->Rec[i].Open != 0) RunTankiSignal(c, 14, i, 0);
+        }
+        TResult r;
+        const auto* t = reinterpret_cast<const uint8_t*>(&SignTradeTable);
+        r.Trades.assign(t, t + sizeof SignTradeTable);
+        r.TradeNo = SignTradeNo;
+        for (int32_t k = 0; k <= SimStackSize; ++k)
+            for (double v : {double(rs.SimWorkA.Get(k)), double(rs.SimWorkB.Get(k)), rs.SimValueA.Get(k),
+                             rs.SimValueB.Get(k)})
+                r.Stacks.push_back(v);
+        return r;
+    };
+    for (int32_t end : {4400, 8400, MaxBarCount}) {
+        SCOPED_TRACE(end);
+        MainState.CalcEndDno = end;
+        const TResult byPass = run(true), byBar = run(false);
+        EXPECT_EQ(byPass.TradeNo, SignTradeCapacity);
+        EXPECT_EQ(byPass.TradeNo, byBar.TradeNo);
+        EXPECT_TRUE(byPass.Trades == byBar.Trades);
+        EXPECT_EQ(byPass.Stacks, byBar.Stacks);
+        EXPECT_EQ(byPass.Stacks[4 * 1 + 1], end + 1) << "the last sell executes after the last bar";
+    }
+}
+
+TEST_F(SignEngineTest, DrawnPassEndsAtTheBarWhoseXOverflows) {
+    BreakoutAt60();
+    Bar(61, 1060, 1070, 1050, 1065);  // fills it, so that its record stays
+    Bar(80, 1050, 1100, 1040, 1095);  // a second breakout
+    Settings.RangeStartDno = 70;      // x moves from bar 70 on
+    for (double scale : {1.0, 1e9}) {
+        SCOPED_TRACE(scale);
+        ClearSimResults();
+        MainState.ScaleX = scale;
+        CalcTankiSigns(11, 0, nullptr, 1);
+        EXPECT_NE(TradeOn(60), nullptr);
+        EXPECT_EQ(TradeOn(80) != nullptr, scale == 1.0);
+    }
 }
 
 TEST_F(SignEngineTest, DrawnPassShowsARedMarkAtTheBarsX) {
