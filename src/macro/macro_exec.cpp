@@ -82,6 +82,8 @@ bool TExec::ExecuteSteps() {
     for (;;) {
         // Only the entry into a statement-level node counts as a step of the run.
         do {
+            // An expression statement with a compiled form is its own step.
+            if (State == 0 && Node && Node->QuickForm == 2 && UseQuickForms && QuickEval()) continue;
             Step();
         } while (Mode != emStopped && (State != 0 || (Node && Node->NodeType == TNode::ntBlock)));
         if (++Steps > StepsPerPump) {
@@ -339,6 +341,7 @@ void TExec::StepForTo() {
         Advance(1);
         return;
     }
+    if (RunQuickForTo(saved)) return;
     TVariable* counter = ForToCounter();
     if (FLastVariable.get() == counter) SettleLastValue();  // the body's last value
     try {
@@ -349,10 +352,10 @@ void TExec::StepForTo() {
     }
     State = 3;
     // The run loop would step straight on to the test: it follows at once.
-    if (Mode != emStopped) TestForTo(saved);
+    if (Mode != emStopped) TestForTo(saved, counter);
 }
 
-void TExec::TestForTo(TVStack& saved) {
+void TExec::TestForTo(TVStack& saved, TVariable* counter) {
     if (saved.Count() % 2 == 1) {
         TValue* step = saved.NewValue();
         if (Node->Extra != 0)
@@ -361,7 +364,7 @@ void TExec::TestForTo(TVStack& saved) {
             step->Assign(LastValue());
         saved.PushTemp(step);
     }
-    TVariable* counter = ForToCounter();
+    if (!counter) counter = ForToCounter();
     double limit = 0, step = 0, value = 0;
     try {
         limit = saved.Count() >= 2 ? saved.Item(saved.Count() - 2).Value->AsNumber() : 0;
@@ -407,9 +410,13 @@ void TExec::StepFunction() {
 }
 
 void TExec::StepTokens() {
-    if (State == 0 && Node->NodeType != TNode::ntExpression) {
-        ParamIndex = 0;
-        DeclBase = Values.Count();
+    if (State == 0) {
+        if (Node->NodeType == TNode::ntExpression) {
+            if (Node->QuickForm != 1 && UseQuickForms && QuickEval()) return;
+        } else {
+            ParamIndex = 0;
+            DeclBase = Values.Count();
+        }
     }
     // The tokens run back to back: the run loop would step on without a stop anyway, as
     // a run stops inside a statement only when it ends. A macro-function call leaves the

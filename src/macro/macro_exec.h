@@ -51,6 +51,9 @@ public:
     enum : uint8_t { rqNone = 0, rqPause = 1, rqAbort = 2 };
     // Statement entries between two message pumps of a long run.
     static constexpr int32_t StepsPerPump = 1000;
+    // Whether expression statements run through their compiled forms; the token steps
+    // alone (off) are the reference the compiled forms are checked against.
+    static inline bool UseQuickForms = true;
 
     // Without a table the executor creates its own from the lexer's options, with the global
     // argument array; with one (nested evaluations) it shares it.
@@ -119,7 +122,14 @@ private:
     void StepFor();
     void StepForTo();
     // The for-to test at state 3: into the body, or out of the loop.
-    void TestForTo(TVStack& saved);
+    // counter: the loop's counter when the caller has just found it.
+    void TestForTo(TVStack& saved, TVariable* counter = nullptr);
+    // At the end of a for-to body that has a compiled form: the iterations run here, one
+    // after another, for as long as the run loop would only have stepped on (running, no
+    // breakpoint on the body, no pump due), each entry into the body counted as the run
+    // loop counts it. Leaves the loop where the run loop takes over; false (nothing done)
+    // when the loop is not of that kind.
+    bool RunQuickForTo(TVStack& saved);
     void StepFunction();
     void StepTokens();
     void StepBreak();
@@ -139,6 +149,20 @@ private:
     [[noreturn]] void RaiseAtCaller(const std::string& message) const;
     // A nested executor's answer to the run's request: wait while paused, unwind on abort.
     void HonourRunRequest();
+
+    // The compiled form of an expression statement (macro_quick_eval.cpp): runs the whole
+    // statement at once when it is made of number variables, number literals and
+    // arithmetic, ending like CompleteTokens; false (nothing changed) when the statement
+    // has no compiled form or meets anything else, and the token steps take over.
+    bool QuickEval();
+    // The compiled form of node run as QuickEval does, up to and without the return.
+    bool QuickRun(TNode& node);
+    // The variable of a V token when the token steps would find it at once (a cached
+    // global, a local in the current scope), else none.
+    TVariable* QuickVariable(TNode& node, int32_t index, TToken& token) {
+        return token.Code == 'l' ? QuickLocal(node, index, token) : CachedGlobal(node, index, token);
+    }
+    TVariable* QuickLocal(TNode& node, int32_t index, TToken& token);
 
     // Token evaluation (macro_token_eval.cpp).
     void EvalToken(TToken* token);
