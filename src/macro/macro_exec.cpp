@@ -267,7 +267,7 @@ void TExec::StepPreLoop() {
             Advance(1);
     } else if (State < Node->Count()) {
         Advance(1);
-    } else {
+    } else if (!RunQuickWhile()) {
         State = 0;
         Advance(1);
     }
@@ -276,6 +276,7 @@ void TExec::StepPreLoop() {
 void TExec::StepPostLoop() {
     if (State < Node->Count()) {
         Advance(1);
+    } else if (RunQuickWhile()) {
     } else if (LastValue().AsBoolean() == (Node->Extra != 0)) {
         Return();
     } else {
@@ -296,7 +297,7 @@ void TExec::StepFor() {
             Return();
     } else if (State < Node->Count()) {
         Advance(1);
-    } else {
+    } else if (!RunQuickFor()) {
         State = 2;
         Advance(-1);  // step expression, resuming at the condition
     }

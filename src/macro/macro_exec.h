@@ -130,6 +130,15 @@ private:
     // loop counts it. Leaves the loop where the run loop takes over; false (nothing done)
     // when the loop is not of that kind.
     bool RunQuickForTo(TVStack& saved);
+    // The same for a for loop at the end of its body whose condition, step and body all
+    // have compiled forms.
+    bool RunQuickFor();
+    // The same for a pre-loop past its body or a post-loop after its condition, of one
+    // body statement and the condition, both with compiled forms.
+    bool RunQuickWhile();
+    // Runs a statement the loop enters through its compiled form, counting the entry, when
+    // the run loop would only have stepped on; false (nothing done) otherwise.
+    bool RunQuickEntry(TNode& node);
     void StepFunction();
     void StepTokens();
     void StepBreak();
@@ -163,6 +172,10 @@ private:
         return token.Code == 'l' ? QuickLocal(node, index, token) : CachedGlobal(node, index, token);
     }
     TVariable* QuickLocal(TNode& node, int32_t index, TToken& token);
+    // The variable of a compiled step's token (see QuickVariable), a global bound to the
+    // step while the table's change count stays change.
+    TVariable* QuickBind(TNode& node, TQuickOp& op, uint64_t change);
+    void FindLastValue();
 
     // Token evaluation (macro_token_eval.cpp).
     void EvalToken(TToken* token);
@@ -208,6 +221,10 @@ private:
     void SettleLastValue();
 
     TVarPtr FLastVariable;
+    // The owner's last value, found once, and whether it is a plain value (no subclass
+    // that would hear of assignments) that compiled statements may set in place.
+    TValue* FLastValue = nullptr;
+    bool FLastPlain = false;
     std::vector<TTempKey> TempKeys;
     std::vector<TCallRecord> FCalls;
     TValue FScratch;

@@ -31,9 +31,18 @@ struct TQuickOp {
         qoAssign = '=',    // assign the top value to the target below it
         qoCombine = 'c',   // compound assignment (Code: its binary operator)
         qoStep = 's',      // ++ or -- of the one variable (Code: the token's code)
+        // A binary operator (Operator) whose right operand is the variable or literal of
+        // Token, read directly rather than pushed first.
+        qoBinaryVariable = 'B',
+        qoBinaryLiteral = 'L',
+        // The element of the variable of Token at the number on top (one subscript),
+        // which must hold a number, or which is the target of the final assignment.
+        qoElement = 'e',
+        qoElementTarget = 'E',
     };
     char Op;
     char Code;
+    char Operator = 0;
     int32_t Token;
     // A global's variable as the token's cache gave it, while the table's change count is
     // still Change.

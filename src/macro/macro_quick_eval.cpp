@@ -4,10 +4,13 @@
 // dispatch. The results are those of the token steps exactly (the same operations in
 // the same order, the same checks); whatever the table cannot do exactly (a text or an
 // undefined operand, a fault, a division by zero, a variable not found at once) makes it
-// give up before it has changed anything, and the token steps run the statement.
+// give up before it has changed anything but what the token steps change on the way
+// anyway (an element made where a subscript first reaches), and the token steps run the
+// statement.
 #include "macro/macro_exec.h"
 
 #include <cmath>
+#include <typeinfo>
 
 namespace {
 
@@ -86,6 +89,27 @@ inline void StoreNumber(TVariable& variable, double x) {
     variable.Valid = TValue::ValidNumber;
 }
 
+// Assign of a number value (or SetNumber of a computed one) to the plain last value,
+// done in place; the others take the full path.
+inline void SetLast(TValue& last, bool plain, const TValue* source, double number) {
+    if (!plain || last.Elements || last.Keys || source == &last) {
+        if (source)
+            last.Assign(*source);
+        else
+            last.SetNumber(number);
+        return;
+    }
+    if (source && (source->Valid & TValue::ValidText)) {
+        last.Text = source->Text;  // a number that keeps its text form
+        last.Valid = source->Valid;
+    } else {
+        last.Text.clear();
+        last.Valid = TValue::ValidNumber;
+    }
+    last.Kind = TValue::vkNumber;
+    last.Number = number;
+}
+
 inline bool HoldsNumber(const TValue& value) {
     return value.Kind == TValue::vkNumber && (value.Valid & TValue::ValidNumber) != 0;
 }
@@ -94,42 +118,59 @@ inline bool HoldsNumber(const TValue& value) {
 void CompileQuick(TNode& node) {
     node.QuickForm = 1;
     std::vector<TQuickOp> ops;
-    bool isVariable[QuickDepth] = {};
+    // Per stack slot: the step that pushed the variable or element in it, or -1.
+    int32_t producer[QuickDepth];
     int32_t depth = 0;
     const int32_t count = node.Count();
     for (int32_t i = 0; i < count; ++i) {
         const TToken& token = *node.Tokens[static_cast<size_t>(i)];
         const bool last = i == count - 1;
+        const int32_t next = static_cast<int32_t>(ops.size());
         if (token.Kind == 'V' || token.Kind == 'N') {
             if (depth >= QuickDepth) return;
             if (token.Kind == 'V' && token.Code != 'g' && token.Code != 'l') return;
-            isVariable[depth++] = token.Kind == 'V';
-            ops.push_back(TQuickOp{token.Kind == 'V' ? TQuickOp::qoVariable : TQuickOp::qoLiteral, token.Code, i});
+            producer[depth++] = token.Kind == 'V' ? next : -1;
+            ops.push_back(TQuickOp{token.Kind == 'V' ? TQuickOp::qoVariable : TQuickOp::qoLiteral, token.Code, 0, i});
+            continue;
+        }
+        if (token.Kind == 'A') {
+            // One numbered subscript (several come with link tokens, keys with key tokens).
+            if (depth < 1 || (token.Code != 'g' && token.Code != 'l')) return;
+            producer[depth - 1] = next;
+            ops.push_back(TQuickOp{TQuickOp::qoElement, token.Code, 0, i});
             continue;
         }
         if (token.Kind != 'O') return;
         const char code = token.Code;
         if (IsQuickBinary(code)) {
             if (depth < 2) return;
-            isVariable[--depth - 1] = false;
-            ops.push_back(TQuickOp{TQuickOp::qoBinary, code, i});
+            producer[--depth - 1] = -1;
+            TQuickOp& right = ops.back();
+            if (right.Op == TQuickOp::qoVariable || right.Op == TQuickOp::qoLiteral) {
+                // The right operand was just pushed: read it in the operator's step.
+                right.Op = right.Op == TQuickOp::qoVariable ? TQuickOp::qoBinaryVariable : TQuickOp::qoBinaryLiteral;
+                right.Operator = code;
+            } else {
+                ops.push_back(TQuickOp{TQuickOp::qoBinary, code, 0, i});
+            }
         } else if (code == 'M' || code == 'P' || code == '!') {
             if (depth < 1) return;
-            isVariable[depth - 1] = false;
-            ops.push_back(TQuickOp{TQuickOp::qoUnary, code, i});
+            producer[depth - 1] = -1;
+            ops.push_back(TQuickOp{TQuickOp::qoUnary, code, 0, i});
         } else if (code == '=' || QuickCombine(code)) {
-            // Only a whole statement "variable := value": the target is the first token.
-            if (!last || depth != 2 || !isVariable[0] || ops.front().Token != 0) return;
+            // Only a whole statement "variable := value" (or an element of one subscript).
+            if (!last || depth != 2 || producer[0] < 0) return;
             if (code == '=') {
-                ops.front().Op = TQuickOp::qoTarget;
-                ops.push_back(TQuickOp{TQuickOp::qoAssign, code, i});
+                TQuickOp& target = ops[static_cast<size_t>(producer[0])];
+                target.Op = target.Op == TQuickOp::qoElement ? TQuickOp::qoElementTarget : TQuickOp::qoTarget;
+                ops.push_back(TQuickOp{TQuickOp::qoAssign, code, 0, i});
             } else {
-                ops.push_back(TQuickOp{TQuickOp::qoCombine, QuickCombine(code), i});
+                ops.push_back(TQuickOp{TQuickOp::qoCombine, QuickCombine(code), 0, i});
             }
             depth = 1;
         } else if (code == 'I' || code == 'D' || code == 'i' || code == 'd') {
-            if (!last || count != 2 || !isVariable[0]) return;
-            ops.push_back(TQuickOp{TQuickOp::qoStep, code, i});
+            if (!last || count != 2 || producer[0] != 0) return;
+            ops.push_back(TQuickOp{TQuickOp::qoStep, code, 0, i});
         } else {
             return;
         }
@@ -157,6 +198,16 @@ bool TExec::QuickEval() {
     return true;
 }
 
+inline TVariable* TExec::QuickBind(TNode& node, TQuickOp& op, uint64_t change) {
+    if (op.Code == 'l') return QuickLocal(node, op.Token, *node.Tokens[static_cast<size_t>(op.Token)]);
+    if (op.Change == change) return op.Var;
+    // The token's cache, bound to the step while the table keeps its names.
+    TVariable* variable = CachedGlobal(node, op.Token, *node.Tokens[static_cast<size_t>(op.Token)]);
+    op.Var = variable;
+    op.Change = variable ? change : 0;
+    return variable;
+}
+
 bool TExec::QuickRun(TNode& node) {
     TQuickSlot stack[QuickDepth];
     int32_t depth = 0;
@@ -165,26 +216,49 @@ bool TExec::QuickRun(TNode& node) {
         switch (op.Op) {
             case TQuickOp::qoVariable:
             case TQuickOp::qoTarget: {
-                TVariable* variable = nullptr;
-                if (op.Code == 'l') {
-                    variable = QuickLocal(node, op.Token, *node.Tokens[static_cast<size_t>(op.Token)]);
-                } else if (op.Change == change) {
-                    variable = op.Var;
-                } else {
-                    // The token's cache, bound to the step while the table keeps its names.
-                    variable = CachedGlobal(node, op.Token, *node.Tokens[static_cast<size_t>(op.Token)]);
-                    op.Var = variable;
-                    op.Change = variable ? change : 0;
-                }
+                TVariable* variable = QuickBind(node, op, change);
                 if (!variable) return false;
                 if (op.Op == TQuickOp::qoVariable && !HoldsNumber(*variable)) return false;
                 stack[depth++] = TQuickSlot{variable->Number, variable};
+                break;
+            }
+            case TQuickOp::qoElement:
+            case TQuickOp::qoElementTarget: {
+                // As the element step: the subscript read as an integer (here only an
+                // exact one in range), the element made when missing.
+                TVariable* array = QuickBind(node, op, change);
+                if (!array) return false;
+                TQuickSlot& top = stack[depth - 1];
+                const double x = top.Number;
+                if (!(x >= 0 && x <= MaxElementIndex) || x != std::floor(x)) return false;
+                TVariable* element = array->ElementAt(static_cast<int64_t>(x));
+                if (!element) return false;
+                if (op.Op == TQuickOp::qoElement && !HoldsNumber(*element)) return false;
+                top = TQuickSlot{element->Number, element};
                 break;
             }
             case TQuickOp::qoLiteral: {
                 TConstant* literal = node.Tokens[static_cast<size_t>(op.Token)]->CacheConstant.get();
                 if (!literal || !HoldsNumber(*literal)) return false;
                 stack[depth++] = TQuickSlot{literal->Number, literal};
+                break;
+            }
+            case TQuickOp::qoBinaryVariable: {
+                TVariable* variable = QuickBind(node, op, change);
+                if (!variable || !HoldsNumber(*variable)) return false;
+                TQuickSlot& left = stack[depth - 1];
+                double result = 0;
+                if (!QuickBinary(op.Operator, left.Number, variable->Number, result)) return false;
+                left = TQuickSlot{result, nullptr};
+                break;
+            }
+            case TQuickOp::qoBinaryLiteral: {
+                TConstant* literal = node.Tokens[static_cast<size_t>(op.Token)]->CacheConstant.get();
+                if (!literal || !HoldsNumber(*literal)) return false;
+                TQuickSlot& left = stack[depth - 1];
+                double result = 0;
+                if (!QuickBinary(op.Operator, left.Number, literal->Number, result)) return false;
+                left = TQuickSlot{result, nullptr};
                 break;
             }
             case TQuickOp::qoBinary: {
@@ -225,7 +299,8 @@ bool TExec::QuickRun(TNode& node) {
                 if (op.Code == 'i' || op.Code == 'd') {
                     // The value of a postfix step is the variable as it was.
                     if (FLastVariable) FLastVariable.reset();
-                    Owner->ExecLastValue().Assign(*variable);
+                    if (!FLastValue) FindLastValue();
+                    SetLast(*FLastValue, FLastPlain, variable, number);
                     StoreNumber(*variable, op.Code == 'i' ? number + 1 : number - 1);
                     return true;
                 }
@@ -237,12 +312,16 @@ bool TExec::QuickRun(TNode& node) {
         }
     }
     if (FLastVariable) FLastVariable.reset();
+    if (!FLastValue) FindLastValue();
     const TQuickSlot& top = stack[0];
-    if (top.Source)
-        Owner->ExecLastValue().Assign(*top.Source);
-    else
-        Owner->ExecLastValue().SetNumber(top.Number);
+    // An assigned target holds its new number; the slot may hold the old one.
+    SetLast(*FLastValue, FLastPlain, top.Source, top.Source ? top.Source->Number : top.Number);
     return true;
+}
+
+void TExec::FindLastValue() {
+    FLastValue = &Owner->ExecLastValue();
+    FLastPlain = typeid(*FLastValue) == typeid(TValue);
 }
 
 bool TExec::RunQuickForTo(TVStack& saved) {
@@ -270,19 +349,107 @@ bool TExec::RunQuickForTo(TVStack& saved) {
             Return();
             return true;
         }
-        // Entering the body: a statement entry of the run.
-        if (Mode != emRunning || body->Break || Steps + 1 > StepsPerPump) {
-            Advance(1);
+        if (!RunQuickEntry(*body)) {
+            Advance(1);  // the run loop enters the body
             return true;
         }
-        ++Steps;
-        if (!QuickRun(*body)) {
-            --Steps;  // the run loop counts the entry when it steps the statement itself
-            Advance(1);
-            return true;
-        }
-        if (!TempKeys.empty()) DropTempKeys();
         State = 4;  // back from the body
         if (!HoldsNumber(*counter)) return true;
     }
+}
+
+bool TExec::RunQuickFor() {
+    // Condition, step and one body statement, each with a compiled form.
+    TNode* const loop = Node;
+    if (!UseQuickForms || loop->Count() != 4) return false;
+    TNode* const condition = loop->Child(1);
+    TNode* const step = loop->Child(2);
+    TNode* const body = loop->Child(3);
+    for (TNode* part : {condition, step, body})
+        if (!part || part->QuickForm != 2) return false;
+    // The states and entries of StepFor: the step (resuming at 1), the condition (resuming
+    // at 3), the test, the body (resuming at 4).
+    for (;;) {
+        State = 2;
+        if (!RunQuickEntry(*step)) {
+            Advance(-1);
+            return true;
+        }
+        State = 1;
+        if (!RunQuickEntry(*condition)) {
+            Advance(2);
+            return true;
+        }
+        State = 3;
+        if (!LastValue().AsBoolean()) {
+            Return();
+            return true;
+        }
+        if (!RunQuickEntry(*body)) {
+            Advance(1);
+            return true;
+        }
+        State = 4;
+    }
+}
+
+bool TExec::RunQuickWhile() {
+    // A condition and one body statement with compiled forms.
+    TNode* const loop = Node;
+    if (!UseQuickForms || loop->Count() != 2) return false;
+    TNode* const first = loop->Child(0);
+    TNode* const second = loop->Child(1);
+    if (!first || first->QuickForm != 2 || !second || second->QuickForm != 2) return false;
+    const bool ends = loop->Extra != 0;
+    if (loop->NodeType == TNode::ntPreLoop) {
+        // StepPreLoop past the body: the condition (resuming at 1), the test, the body.
+        for (;;) {
+            State = 0;
+            if (!RunQuickEntry(*first)) {
+                Advance(1);
+                return true;
+            }
+            State = 1;
+            if (LastValue().AsBoolean() == ends) {
+                Return();
+                return true;
+            }
+            if (!RunQuickEntry(*second)) {
+                Advance(1);
+                return true;
+            }
+            State = 2;
+        }
+    }
+    // StepPostLoop after the condition: the test, the body, the condition.
+    for (;;) {
+        if (LastValue().AsBoolean() == ends) {
+            Return();
+            return true;
+        }
+        State = 0;
+        if (!RunQuickEntry(*first)) {
+            Advance(1);
+            return true;
+        }
+        State = 1;
+        if (!RunQuickEntry(*second)) {
+            Advance(1);
+            return true;
+        }
+        State = 2;
+    }
+}
+
+bool TExec::RunQuickEntry(TNode& node) {
+    // The run loop stops or pumps after an entry when not running, at a breakpoint, or when
+    // the pump is due: that entry is its to make.
+    if (Mode != emRunning || node.Break || Steps + 1 > StepsPerPump) return false;
+    ++Steps;
+    if (!QuickRun(node)) {
+        --Steps;  // the run loop counts the entry when it steps the statement itself
+        return false;
+    }
+    if (!TempKeys.empty()) DropTempKeys();
+    return true;
 }

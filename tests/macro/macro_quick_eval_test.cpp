@@ -83,6 +83,17 @@ TEST(QuickEval, CStatementsGiveWhatTheTokenStepsGive) {
         {"$n = 4; $n * 2;", ""},
         {"$n = 4; $n++;", ""},
         {"#a = 1;", ""},
+        // Elements of one numbered subscript; other subscripts go through the token steps.
+        {"$a[3] = 5; $b = $a[3] * 2; $a[$b] = $a[3] + 1; $a[$b] += 2; out($a[10], $b);", "8 10"},
+        {"$a[2] = 7; $x = $a[1.5]; $y = $a[2.5]; $z = $a[\"2\"]; $w = $a[9] + 1; out($x, $y, $z, $w);", "7 7 7 1"},
+        {"$s = 5; $s[1] = 2; $t = $s[1]; $s = $s[1]; out($s, $t);", "2 2"},
+        {"$a[1] = 1;\n$a[0 - 1] = 2;", ""},
+        {"$a[1] = 1;\n$b = 1e300; $a[$b * $b] = 2;", ""},
+        {"$i = 0; $s = 0; while ($i < 5) $s += $i++; out($s); while ($i < 10) $i++; out($i);", "10,10"},
+        {"$i = 10; do $i -= 3; while ($i > 0); out($i); do $i++; while ($i < 0); out($i);", "-2,0"},
+        {"$i = 0; while ($i < 5000) $i = $i + 1.5; out($i); $s = \"a\"; "
+         "while ($s != \"aaaa\") $s = $s + \"a\"; out($s);",
+         "5001,aaaa"},
     });
 }
 
@@ -98,7 +109,15 @@ TEST(QuickEval, PascalStatementsGiveWhatTheTokenStepsGive) {
          "2 0 -4 2"},
         {"var a = 1e300, b; begin b := 1;\n b := a * a end", ""},
         {"var x; begin x := 'a'; x := x + 1; out(x) end", "a1"},
+        {"var i, a, b[2]; begin for i := 0 to 4 do a[i] := i * i; b[1] := a[4] - a[3]; out(a[4], b[1]) end",
+         "16 7"},
+        {"var i = 0; begin while i < 3000 do i := i + 2; out(i); repeat i := i - 7 until i < 5; out(i) end",
+         "3000,4"},
         {"var x = 3; begin x := x - 3; x end", ""},
+        // The call depth limit is met where it was, with compiled statements on the way.
+        {"function r(n); begin result := n + 1; result := r(result) end; begin out(1);\n r(0) end", "1"},
+        {"function f(a; b = 2); var c; begin c := a * b; RESULT := c + A end; begin out(f(3), f(3, 4)) end",
+         "9 15"},
     });
 }
 
@@ -116,16 +135,32 @@ namespace {
 
 // Counts the message pumps of a run and notes the loop counter at each; a handler may
 // abort the run from a pump.
-class TPumpedBiMLp : public TBiMLp {
+template <class TComponent>
+class TPumped : public TComponent {
 public:
+    explicit TPumped(const char* counter) : Counter(counter) {}
+    std::string Counter;
     std::vector<double> Counters;
     size_t AbortAt = 0;  // 0: never
     void ExecPumpMessages() override {
-        TVariable* i = Exec() ? Exec()->Vars->FindVar("i") : nullptr;
+        TVariable* i = this->Exec() ? this->Exec()->Vars->FindVar(Counter) : nullptr;
         Counters.push_back(i ? i->AsNumber() : -1);
-        if (Counters.size() == AbortAt) Abort();
+        if (Counters.size() == AbortAt) this->Abort();
     }
 };
+
+// The counter at each of the first five pumps of a long loop, the fifth aborting the run.
+template <class TComponent>
+std::vector<double> PumpedCounters(const char* source, const char* counter) {
+    TPumped<TComponent> biml(counter);
+    biml.AllowPause = true;
+    biml.AddFunction("out", ProgramOutHandler);
+    ProgramOutput().clear();
+    biml.AbortAt = 5;
+    EXPECT_EQ(biml.Run(source), 0);
+    EXPECT_TRUE(ProgramOutput().empty());
+    return biml.Counters;
+}
 
 double Counter(TBaseBiML& biml) {
     TVariable* i = biml.Exec() ? biml.Exec()->Vars->FindVar("i") : nullptr;
@@ -137,6 +172,38 @@ double Counter(TBaseBiML& biml) {
 // A loop of 10,000,000 iterations whose body has a compiled form: breakpoints, single
 // steps, the message pump every 1,001 statement entries and an abort from a pump come
 // where they came with the token steps.
+// The same for a C-style for loop: where each breakpoint stop and single step leaves the
+// run, and the counter at each pump.
+TEST(QuickEval, LongCLoopsStopStepAndPumpAsBefore) {
+    const char* source = "$n = 0;\nfor ($i = 1; $i <= 10000000; $i++)\n  $n = $n + $i;\nout($i, $n);";
+    std::vector<std::string> traces[2];
+    for (bool quick : {true, false}) {
+        TExec::UseQuickForms = quick;
+        std::vector<std::string>& trace = traces[quick ? 1 : 0];
+        auto note = [&](TBiML& biml, int status) {
+            TVariable* i = biml.Exec() ? biml.Exec()->Vars->FindVar("$i") : nullptr;
+            trace.push_back(std::to_string(status) + "@" + std::to_string(biml.ErrorLine()) + ":" +
+                            (i ? i->AsString() : std::string("-")));
+        };
+        TBiML biml;
+        biml.AllowPause = true;
+        biml.AddFunction("out", ProgramOutHandler);
+        biml.BreakLines.Add("2");
+        note(biml, biml.Run(source));
+        note(biml, biml.Run(source));
+        biml.BreakLines.Clear();
+        for (int k = 0; k < 4; ++k) note(biml, biml.Run(source, true));
+        biml.Abort();
+        note(biml, 0);
+        trace.push_back("pumps");
+        for (double i : PumpedCounters<TBiML>(source, "$i")) trace.push_back(std::to_string(i));
+    }
+    TExec::UseQuickForms = true;
+    EXPECT_EQ(traces[0], traces[1]);
+    EXPECT_EQ(traces[1].front(), "2@2:1");
+    EXPECT_EQ(traces[1].size(), 13u);
+}
+
 TEST(QuickEval, LongLoopsStopStepAndPumpAsBefore) {
     const char* source = "var i, n = 0; begin\n  for i := 1 to 10000000 do\n    n := n + i;\n  out(i, n)\nend";
     std::vector<double> pumped[2];
@@ -162,14 +229,7 @@ TEST(QuickEval, LongLoopsStopStepAndPumpAsBefore) {
             EXPECT_EQ(biml.Exec(), nullptr);
             EXPECT_TRUE(ProgramOutput().empty());
         }
-        TPumpedBiMLp biml;
-        biml.AllowPause = true;
-        biml.AddFunction("out", ProgramOutHandler);
-        ProgramOutput().clear();
-        biml.AbortAt = 5;
-        EXPECT_EQ(biml.Run(source), 0);
-        EXPECT_TRUE(ProgramOutput().empty());
-        pumped[quick ? 1 : 0] = biml.Counters;
+        pumped[quick ? 1 : 0] = PumpedCounters<TBiMLp>(source, "i");
     }
     TExec::UseQuickForms = true;
     EXPECT_EQ(pumped[0], pumped[1]);
