@@ -1,5 +1,6 @@
 #include "macro/macro_exec.h"
 
+#include "macro/macro_args.h"
 #include "macro/macro_errors.h"
 #include "macro/macro_eval.h"
 #include "macro/macro_func_table.h"
@@ -392,7 +393,7 @@ void TExec::StepFunction() {
         result->Assign(LastValue());
     } else {
         const std::string& name = Owner->ExecParser().OptionText(2);
-        if (TVariable* variable = name.empty() ? nullptr : Vars->FindVar(name)) result->Assign(*variable);
+        if (TVariable* variable = name.empty() ? nullptr : CallResult(name)) result->Assign(*variable);
     }
     Values.PushTemp(result);
     // The tree stays alive until this frame is left, even when the run replaced the function.
@@ -447,7 +448,7 @@ void TExec::CompleteTokens() {
             break;
         }
         case TNode::ntParam: {
-            TVariable* arguments = Vars->FindVar(Vars->ArgsName);
+            TVariable* arguments = CallArguments();
             const int32_t passed = arguments ? arguments->ArrayCount() : 0;
             if (ParamIndex < passed && Node->Extra == 0) RaiseAtCaller("マクロ関数呼び出しの引数が多すぎます");
             Return();
@@ -457,6 +458,24 @@ void TExec::CompleteTokens() {
             Return();
             break;
     }
+}
+
+TVariable* TExec::CallArguments() {
+    if (!FCalls.empty()) {
+        const TCallRecord& call = FCalls.back();
+        const TVarStrings* scope = Vars->CurrentScope();
+        if (call.Args && scope && scope->ChangeCount() == call.ScopeChange) return call.Args;
+    }
+    return Vars->FindVar(Vars->ArgsName);
+}
+
+TVariable* TExec::CallResult(const std::string& name) {
+    if (!FCalls.empty()) {
+        const TCallRecord& call = FCalls.back();
+        const TVarStrings* scope = Vars->CurrentScope();
+        if (call.Result && scope && scope->ChangeCount() == call.ScopeChange) return call.Result;
+    }
+    return Vars->FindVar(name);
 }
 
 void TExec::DropTempKeys() {

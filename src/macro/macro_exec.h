@@ -11,6 +11,7 @@
 #include "macro/macro_node.h"
 #include "macro/macro_stacks.h"
 
+class TArgs;
 class TBaseBiML;
 class TBaseParse;
 class TFuncTable;
@@ -107,7 +108,16 @@ private:
         std::shared_ptr<TNode> Function;
         int32_t ParamIndex;
         int32_t DeclBase;
+        // The call's argument array and result variable as its scope was made, valid while
+        // the scope's change count is still ScopeChange (no name replaced or removed).
+        TArgs* Args = nullptr;
+        TVariable* Result = nullptr;
+        uint64_t ScopeChange = 0;
     };
+    // The current call's argument array (what FindVar of the arguments' name gives).
+    TVariable* CallArguments();
+    // The current call's variable named name (its result variable), as FindVar gives it.
+    TVariable* CallResult(const std::string& name);
     // A keyed element read for a missing key: removed at the end of the statement unless
     // it was given a value.
     struct TTempKey {
