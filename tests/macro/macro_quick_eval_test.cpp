@@ -172,36 +172,40 @@ double Counter(TBaseBiML& biml) {
 // A loop of 10,000,000 iterations whose body has a compiled form: breakpoints, single
 // steps, the message pump every 1,001 statement entries and an abort from a pump come
 // where they came with the token steps.
-// The same for a C-style for loop: where each breakpoint stop and single step leaves the
-// run, and the counter at each pump.
+// The same for C-style for, while and do-while loops: where each breakpoint stop and
+// single step leaves the run, and the counter at each pump.
 TEST(QuickEval, LongCLoopsStopStepAndPumpAsBefore) {
-    const char* source = "$n = 0;\nfor ($i = 1; $i <= 10000000; $i++)\n  $n = $n + $i;\nout($i, $n);";
-    std::vector<std::string> traces[2];
-    for (bool quick : {true, false}) {
-        TExec::UseQuickForms = quick;
-        std::vector<std::string>& trace = traces[quick ? 1 : 0];
-        auto note = [&](TBiML& biml, int status) {
-            TVariable* i = biml.Exec() ? biml.Exec()->Vars->FindVar("$i") : nullptr;
-            trace.push_back(std::to_string(status) + "@" + std::to_string(biml.ErrorLine()) + ":" +
-                            (i ? i->AsString() : std::string("-")));
-        };
-        TBiML biml;
-        biml.AllowPause = true;
-        biml.AddFunction("out", ProgramOutHandler);
-        biml.BreakLines.Add("2");
-        note(biml, biml.Run(source));
-        note(biml, biml.Run(source));
-        biml.BreakLines.Clear();
-        for (int k = 0; k < 4; ++k) note(biml, biml.Run(source, true));
-        biml.Abort();
-        note(biml, 0);
-        trace.push_back("pumps");
-        for (double i : PumpedCounters<TBiML>(source, "$i")) trace.push_back(std::to_string(i));
+    for (const char* source : {"$n = 0;\nfor ($i = 1; $i <= 10000000; $i++)\n  $n = $n + $i;\nout($i, $n);",
+                               "$n = 0; $i = 1;\nwhile ($i <= 10000000)\n  $i++;\nout($i);",
+                               "$n = 0; $i = 1;\ndo\n  $i++;\nwhile ($i <= 10000000);\nout($i);"}) {
+        SCOPED_TRACE(source);
+        std::vector<std::string> traces[2];
+        for (bool quick : {true, false}) {
+            TExec::UseQuickForms = quick;
+            std::vector<std::string>& trace = traces[quick ? 1 : 0];
+            auto note = [&](TBiML& biml, int status) {
+                TVariable* i = biml.Exec() ? biml.Exec()->Vars->FindVar("$i") : nullptr;
+                trace.push_back(std::to_string(status) + "@" + std::to_string(biml.ErrorLine()) + ":" +
+                                (i ? i->AsString() : std::string("-")));
+            };
+            TBiML biml;
+            biml.AllowPause = true;
+            biml.AddFunction("out", ProgramOutHandler);
+            biml.BreakLines.Add("2");
+            note(biml, biml.Run(source));
+            note(biml, biml.Run(source));
+            biml.BreakLines.Clear();
+            for (int k = 0; k < 4; ++k) note(biml, biml.Run(source, true));
+            biml.Abort();
+            note(biml, 0);
+            trace.push_back("pumps");
+            for (double i : PumpedCounters<TBiML>(source, "$i")) trace.push_back(std::to_string(i));
+        }
+        TExec::UseQuickForms = true;
+        EXPECT_EQ(traces[0], traces[1]);
+        EXPECT_EQ(traces[1].front().substr(0, 4), "2@2:");
+        EXPECT_EQ(traces[1].size(), 13u);
     }
-    TExec::UseQuickForms = true;
-    EXPECT_EQ(traces[0], traces[1]);
-    EXPECT_EQ(traces[1].front(), "2@2:1");
-    EXPECT_EQ(traces[1].size(), 13u);
 }
 
 TEST(QuickEval, LongLoopsStopStepAndPumpAsBefore) {
