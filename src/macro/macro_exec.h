@@ -177,7 +177,8 @@ private:
     // The compiled form of node run as QuickEval does, up to and without the return.
     bool QuickRun(TNode& node);
     // The variable of a V token when the token steps would find it at once (a cached
-    // global, a local in the current scope), else none.
+    // global, a local of the current scope, made there on first use where the table does
+    // so), else none.
     TVariable* QuickVariable(TNode& node, int32_t index, TToken& token) {
         return token.Code == 'l' ? QuickLocal(node, index, token) : CachedGlobal(node, index, token);
     }

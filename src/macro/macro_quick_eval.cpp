@@ -185,8 +185,9 @@ void CompileQuick(TNode& node) {
 TVariable* TExec::QuickLocal(TNode& node, int32_t index, TToken& token) {
     TVarStrings* scope = Vars->CurrentScope();
     if (!scope) return nullptr;
-    const TVarEntry* found = scope->FindItemHinted(token.Text, node.TokenState(index).NameHint);
-    return found ? found->Var.get() : nullptr;
+    // As the token step finds it: a name the scope lacks is made there when the table
+    // creates names on first use (the step would make it at this very token).
+    return scope->LookupHinted(token.Text, false, node.TokenState(index).NameHint);
 }
 
 bool TExec::QuickEval() {

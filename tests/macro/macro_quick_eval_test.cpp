@@ -83,6 +83,8 @@ TEST(QuickEval, CStatementsGiveWhatTheTokenStepsGive) {
         {"$n = 4; $n * 2;", ""},
         {"$n = 4; $n++;", ""},
         {"#a = 1;", ""},
+        // Locals made on first use, by a compiled assignment or a read.
+        {"function f { #k = #[0] * 2; #m = #u + 1; #k + #m; } out(f(1), f(2), f(3));", "3 5 7"},
         // Elements of one numbered subscript; other subscripts go through the token steps.
         {"$a[3] = 5; $b = $a[3] * 2; $a[$b] = $a[3] + 1; $a[$b] += 2; out($a[10], $b);", "8 10"},
         {"$a[2] = 7; $x = $a[1.5]; $y = $a[2.5]; $z = $a[\"2\"]; $w = $a[9] + 1; out($x, $y, $z, $w);", "7 7 7 1"},
