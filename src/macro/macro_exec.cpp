@@ -1,5 +1,6 @@
 #include "macro/macro_exec.h"
 
+#include "macro/macro_args.h"
 #include "macro/macro_errors.h"
 #include "macro/macro_eval.h"
 #include "macro/macro_func_table.h"
@@ -82,6 +83,8 @@ bool TExec::ExecuteSteps() {
     for (;;) {
         // Only the entry into a statement-level node counts as a step of the run.
         do {
+            // An expression statement with a compiled form is its own step.
+            if (State == 0 && Node && Node->QuickForm == 2 && UseQuickForms && QuickEval()) continue;
             Step();
         } while (Mode != emStopped && (State != 0 || (Node && Node->NodeType == TNode::ntBlock)));
         if (++Steps > StepsPerPump) {
@@ -265,7 +268,7 @@ void TExec::StepPreLoop() {
             Advance(1);
     } else if (State < Node->Count()) {
         Advance(1);
-    } else {
+    } else if (!RunQuickWhile()) {
         State = 0;
         Advance(1);
     }
@@ -274,6 +277,7 @@ void TExec::StepPreLoop() {
 void TExec::StepPostLoop() {
     if (State < Node->Count()) {
         Advance(1);
+    } else if (RunQuickWhile()) {
     } else if (LastValue().AsBoolean() == (Node->Extra != 0)) {
         Return();
     } else {
@@ -294,7 +298,7 @@ void TExec::StepFor() {
             Return();
     } else if (State < Node->Count()) {
         Advance(1);
-    } else {
+    } else if (!RunQuickFor()) {
         State = 2;
         Advance(-1);  // step expression, resuming at the condition
     }
@@ -339,6 +343,7 @@ void TExec::StepForTo() {
         Advance(1);
         return;
     }
+    if (RunQuickForTo(saved)) return;
     TVariable* counter = ForToCounter();
     if (FLastVariable.get() == counter) SettleLastValue();  // the body's last value
     try {
@@ -349,10 +354,10 @@ void TExec::StepForTo() {
     }
     State = 3;
     // The run loop would step straight on to the test: it follows at once.
-    if (Mode != emStopped) TestForTo(saved);
+    if (Mode != emStopped) TestForTo(saved, counter);
 }
 
-void TExec::TestForTo(TVStack& saved) {
+void TExec::TestForTo(TVStack& saved, TVariable* counter) {
     if (saved.Count() % 2 == 1) {
         TValue* step = saved.NewValue();
         if (Node->Extra != 0)
@@ -361,7 +366,7 @@ void TExec::TestForTo(TVStack& saved) {
             step->Assign(LastValue());
         saved.PushTemp(step);
     }
-    TVariable* counter = ForToCounter();
+    if (!counter) counter = ForToCounter();
     double limit = 0, step = 0, value = 0;
     try {
         limit = saved.Count() >= 2 ? saved.Item(saved.Count() - 2).Value->AsNumber() : 0;
@@ -388,7 +393,7 @@ void TExec::StepFunction() {
         result->Assign(LastValue());
     } else {
         const std::string& name = Owner->ExecParser().OptionText(2);
-        if (TVariable* variable = name.empty() ? nullptr : Vars->FindVar(name)) result->Assign(*variable);
+        if (TVariable* variable = name.empty() ? nullptr : CallResult(name)) result->Assign(*variable);
     }
     Values.PushTemp(result);
     // The tree stays alive until this frame is left, even when the run replaced the function.
@@ -407,9 +412,13 @@ void TExec::StepFunction() {
 }
 
 void TExec::StepTokens() {
-    if (State == 0 && Node->NodeType != TNode::ntExpression) {
-        ParamIndex = 0;
-        DeclBase = Values.Count();
+    if (State == 0) {
+        if (Node->NodeType == TNode::ntExpression) {
+            if (Node->QuickForm != 1 && UseQuickForms && QuickEval()) return;
+        } else {
+            ParamIndex = 0;
+            DeclBase = Values.Count();
+        }
     }
     // The tokens run back to back: the run loop would step on without a stop anyway, as
     // a run stops inside a statement only when it ends. A macro-function call leaves the
@@ -439,7 +448,7 @@ void TExec::CompleteTokens() {
             break;
         }
         case TNode::ntParam: {
-            TVariable* arguments = Vars->FindVar(Vars->ArgsName);
+            TVariable* arguments = CallArguments();
             const int32_t passed = arguments ? arguments->ArrayCount() : 0;
             if (ParamIndex < passed && Node->Extra == 0) RaiseAtCaller("マクロ関数呼び出しの引数が多すぎます");
             Return();
@@ -449,6 +458,24 @@ void TExec::CompleteTokens() {
             Return();
             break;
     }
+}
+
+TVariable* TExec::CallArguments() {
+    if (!FCalls.empty()) {
+        const TCallRecord& call = FCalls.back();
+        const TVarStrings* scope = Vars->CurrentScope();
+        if (call.Args && scope && scope->ChangeCount() == call.ScopeChange) return call.Args;
+    }
+    return Vars->FindVar(Vars->ArgsName);
+}
+
+TVariable* TExec::CallResult(const std::string& name) {
+    if (!FCalls.empty()) {
+        const TCallRecord& call = FCalls.back();
+        const TVarStrings* scope = Vars->CurrentScope();
+        if (call.Result && scope && scope->ChangeCount() == call.ScopeChange) return call.Result;
+    }
+    return Vars->FindVar(name);
 }
 
 void TExec::DropTempKeys() {

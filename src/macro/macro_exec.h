@@ -11,6 +11,7 @@
 #include "macro/macro_node.h"
 #include "macro/macro_stacks.h"
 
+class TArgs;
 class TBaseBiML;
 class TBaseParse;
 class TFuncTable;
@@ -51,6 +52,9 @@ public:
     enum : uint8_t { rqNone = 0, rqPause = 1, rqAbort = 2 };
     // Statement entries between two message pumps of a long run.
     static constexpr int32_t StepsPerPump = 1000;
+    // Whether expression statements run through their compiled forms; the token steps
+    // alone (off) are the reference the compiled forms are checked against.
+    static inline bool UseQuickForms = true;
 
     // Without a table the executor creates its own from the lexer's options, with the global
     // argument array; with one (nested evaluations) it shares it.
@@ -104,7 +108,16 @@ private:
         std::shared_ptr<TNode> Function;
         int32_t ParamIndex;
         int32_t DeclBase;
+        // The call's argument array and result variable as its scope was made, valid while
+        // the scope's change count is still ScopeChange (no name replaced or removed).
+        TArgs* Args = nullptr;
+        TVariable* Result = nullptr;
+        uint64_t ScopeChange = 0;
     };
+    // The current call's argument array (what FindVar of the arguments' name gives).
+    TVariable* CallArguments();
+    // The current call's variable named name (its result variable), as FindVar gives it.
+    TVariable* CallResult(const std::string& name);
     // A keyed element read for a missing key: removed at the end of the statement unless
     // it was given a value.
     struct TTempKey {
@@ -119,7 +132,23 @@ private:
     void StepFor();
     void StepForTo();
     // The for-to test at state 3: into the body, or out of the loop.
-    void TestForTo(TVStack& saved);
+    // counter: the loop's counter when the caller has just found it.
+    void TestForTo(TVStack& saved, TVariable* counter = nullptr);
+    // At the end of a for-to body that has a compiled form: the iterations run here, one
+    // after another, for as long as the run loop would only have stepped on (running, no
+    // breakpoint on the body, no pump due), each entry into the body counted as the run
+    // loop counts it. Leaves the loop where the run loop takes over; false (nothing done)
+    // when the loop is not of that kind.
+    bool RunQuickForTo(TVStack& saved);
+    // The same for a for loop at the end of its body whose condition, step and body all
+    // have compiled forms.
+    bool RunQuickFor();
+    // The same for a pre-loop past its body or a post-loop after its condition, of one
+    // body statement and the condition, both with compiled forms.
+    bool RunQuickWhile();
+    // Runs a statement the loop enters through its compiled form, counting the entry, when
+    // the run loop would only have stepped on; false (nothing done) otherwise.
+    bool RunQuickEntry(TNode& node);
     void StepFunction();
     void StepTokens();
     void StepBreak();
@@ -139,6 +168,25 @@ private:
     [[noreturn]] void RaiseAtCaller(const std::string& message) const;
     // A nested executor's answer to the run's request: wait while paused, unwind on abort.
     void HonourRunRequest();
+
+    // The compiled form of an expression statement (macro_quick_eval.cpp): runs the whole
+    // statement at once when it is made of number variables, number literals and
+    // arithmetic, ending like CompleteTokens; false (nothing changed) when the statement
+    // has no compiled form or meets anything else, and the token steps take over.
+    bool QuickEval();
+    // The compiled form of node run as QuickEval does, up to and without the return.
+    bool QuickRun(TNode& node);
+    // The variable of a V token when the token steps would find it at once (a cached
+    // global, a local of the current scope, made there on first use where the table does
+    // so), else none.
+    TVariable* QuickVariable(TNode& node, int32_t index, TToken& token) {
+        return token.Code == 'l' ? QuickLocal(node, index, token) : CachedGlobal(node, index, token);
+    }
+    TVariable* QuickLocal(TNode& node, int32_t index, TToken& token);
+    // The variable of a compiled step's token (see QuickVariable), a global bound to the
+    // step while the table's change count stays change.
+    TVariable* QuickBind(TNode& node, TQuickOp& op, uint64_t change);
+    void FindLastValue();
 
     // Token evaluation (macro_token_eval.cpp).
     void EvalToken(TToken* token);
@@ -184,6 +232,10 @@ private:
     void SettleLastValue();
 
     TVarPtr FLastVariable;
+    // The owner's last value, found once, and whether it is a plain value (no subclass
+    // that would hear of assignments) that compiled statements may set in place.
+    TValue* FLastValue = nullptr;
+    bool FLastPlain = false;
     std::vector<TTempKey> TempKeys;
     std::vector<TCallRecord> FCalls;
     TValue FScratch;

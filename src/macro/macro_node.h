@@ -19,6 +19,37 @@ struct TTokenState {
     std::weak_ptr<TNode> Function;
 };
 
+// One step of the compiled form of an expression statement over plain numbers (see
+// TExec::QuickEval): the token it stands for and what it does.
+struct TQuickOp {
+    enum : char {
+        qoVariable = 'v',  // push a variable that must hold a number
+        qoTarget = 't',    // push the target of the final assignment (any kind)
+        qoLiteral = 'n',   // push a number literal
+        qoBinary = 'b',    // apply a binary operator to numbers
+        qoUnary = 'u',     // apply a unary operator to a number
+        qoAssign = '=',    // assign the top value to the target below it
+        qoCombine = 'c',   // compound assignment (Code: its binary operator)
+        qoStep = 's',      // ++ or -- of the one variable (Code: the token's code)
+        // A binary operator (Operator) whose right operand is the variable or literal of
+        // Token, read directly rather than pushed first.
+        qoBinaryVariable = 'B',
+        qoBinaryLiteral = 'L',
+        // The element of the variable of Token at the number on top (one subscript),
+        // which must hold a number, or which is the target of the final assignment.
+        qoElement = 'e',
+        qoElementTarget = 'E',
+    };
+    char Op;
+    char Code;
+    char Operator = 0;
+    int32_t Token;
+    // A global's variable as the token's cache gave it, while the table's change count is
+    // still Change.
+    TVariable* Var = nullptr;
+    uint64_t Change = 0;
+};
+
 class TNode {
 public:
     enum : uint8_t {
@@ -57,6 +88,10 @@ public:
     bool Break = false;  // a breakpoint is on this node
     // Types 8 to 10: evaluation state per token, sized on first evaluation.
     std::vector<TTokenState> TokenStates;
+    // Type 8: the compiled form, made on first evaluation; QuickForm 0 not made yet, 1 the
+    // statement has none, 2 QuickOps holds it.
+    std::vector<TQuickOp> QuickOps;
+    uint8_t QuickForm = 0;
 
     // The evaluation state of token i (within the list).
     TTokenState& TokenState(int32_t i) {

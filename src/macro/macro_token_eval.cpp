@@ -236,10 +236,13 @@ void TExec::EvalCall(TToken* token, TTokenState& state) {
     FCalls.push_back(TCallRecord{function, ParamIndex, DeclBase});
     Node = function.get();
     State = 0;
+    TCallRecord& call = FCalls.back();
+    call.Args = args;
     if (Node->Extra == 1) {
         const std::string& name = Owner->ExecParser().OptionText(2);
-        if (!name.empty()) Vars->GetVar(name);
+        if (!name.empty()) call.Result = Vars->GetVar(name);
     }
+    call.ScopeChange = Vars->CurrentScope()->ChangeCount();
 }
 
 void TExec::TraceCall(TToken* token, TVariable& args) const {
@@ -431,7 +434,7 @@ void TExec::EvalDeclaration(TToken* token) {
     TVariable* arguments = nullptr;
     int32_t passed = 0;
     if (isParam) {
-        arguments = Vars->FindVar(Vars->ArgsName);
+        arguments = CallArguments();
         passed = arguments ? arguments->ArrayCount() : 0;
         if (passed < ParamIndex + names && !hasInitial) RaiseAtCaller("マクロ関数呼び出しの引数が足りません");
     }

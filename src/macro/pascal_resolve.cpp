@@ -15,6 +15,11 @@ public:
     using TSortedStrings<uint8_t>::TSortedStrings;
     void Add(const std::string& name) { AddEntry(name, 0); }
     bool Has(const std::string& name) const { return IndexOf(name) >= 0; }
+    // The spelling the name was first added with, or none.
+    const std::string* Spelling(const std::string& name) const {
+        const int32_t at = IndexOf(name);
+        return at >= 0 ? &Strings(at) : nullptr;
+    }
 };
 
 void AddNames(TNameList& list, const TVarStrings* names) {
@@ -37,9 +42,12 @@ struct TResolver {
             return;
         }
         if (token.Kind != 'I' && !(token.Kind == 'A' && token.Code == 0)) return;
-        if (Locals && Locals->Has(token.Text)) {
+        if (const std::string* spelling = Locals ? Locals->Spelling(token.Text) : nullptr) {
             if (token.Kind == 'I') token.Kind = 'V';
             token.Code = 'l';
+            // Written as the call's scope will hold it (result as Result): its look-up
+            // then matches byte for byte.
+            token.Text = *spelling;
         } else if (Globals.Has(token.Text)) {
             if (token.Kind == 'I') token.Kind = 'V';
             token.Code = 'g';

@@ -1,0 +1,456 @@
+// The compiled form of expression statements over plain numbers. Most statements of a
+// loop body are of that shape (s := s + i, i++, a < b): they run here as one pass over
+// a small table of steps on a stack of doubles, with no value objects and no per-token
+// dispatch. The results are those of the token steps exactly (the same operations in
+// the same order, the same checks); whatever the table cannot do exactly (a text or an
+// undefined operand, a fault, a division by zero, a variable not found at once) makes it
+// give up before it has changed anything but what the token steps change on the way
+// anyway (an element made where a subscript first reaches), and the token steps run the
+// statement.
+#include "macro/macro_exec.h"
+
+#include <cmath>
+#include <typeinfo>
+
+namespace {
+
+// Deepest operand stack a compiled statement may use.
+constexpr int32_t QuickDepth = 16;
+
+struct TQuickSlot {
+    double Number;
+    TValue* Source;  // the variable or literal read, none for a computed value
+};
+
+bool IsQuickBinary(char code) {
+    switch (code) {
+        case '+': case '-': case '*': case '/': case '\\':
+        case '<': case '>': case 'L': case 'G': case 'E': case 'N':
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The binary operator of a compound assignment the compiled form does.
+char QuickCombine(char code) {
+    switch (code) {
+        case 'T': return '+';
+        case 'H': return '-';
+        case 'K': return '*';
+        case 'W': return '/';
+        default: return 0;
+    }
+}
+
+// As the operators store a computed number: false where they would report a fault (a new
+// NaN or infinity), leaving that to the token steps.
+inline bool Stored(double result, double a, double b, double& out) {
+    if (std::isnan(result) && !std::isnan(a) && !std::isnan(b)) return false;
+    if (std::isinf(result) && std::isfinite(a) && std::isfinite(b)) return false;
+    out = result + 0.0;  // no negative zero
+    return true;
+}
+
+inline double Flag(bool flag) { return flag ? 1 : 0; }
+
+// The number comparison of the operators: NaN compares equal to everything.
+inline int Compare(double x, double y) { return x < y ? -1 : (x > y ? 1 : 0); }
+
+// a op b for two numbers; false where the token steps must do it (a fault, or a division
+// by zero, which leaves the left value as it is, cached text and all).
+inline bool QuickBinary(char code, double a, double b, double& out) {
+    switch (code) {
+        case '+': return Stored(a + b, a, b, out);
+        case '-': return Stored(a - b, a, b, out);
+        case '*': return Stored(a * b, a, b, out);
+        case '/': return b != 0 && Stored(a / b, a, b, out);
+        case '\\': return b != 0 && Stored(std::trunc(a / b), a, b, out);
+        case '<': out = Flag(Compare(a, b) < 0); return true;
+        case '>': out = Flag(Compare(a, b) > 0); return true;
+        case 'L': out = Flag(Compare(a, b) <= 0); return true;
+        case 'G': out = Flag(Compare(a, b) >= 0); return true;
+        case 'E': out = Flag(Compare(a, b) == 0); return true;
+        case 'N': out = Flag(Compare(a, b) != 0); return true;
+        default: return false;
+    }
+}
+
+// SetNumber of a plain variable (no elements, keys or watch) done in place; the others
+// take the full path.
+inline void StoreNumber(TVariable& variable, double x) {
+    if (variable.Watcher || variable.Elements || variable.Keys) {
+        variable.SetNumber(x);
+        return;
+    }
+    variable.Number = x;
+    variable.Text.clear();
+    variable.Kind = TValue::vkNumber;
+    variable.Valid = TValue::ValidNumber;
+}
+
+// Assign of a number value (or SetNumber of a computed one) to the plain last value,
+// done in place; the others take the full path.
+inline void SetLast(TValue& last, bool plain, const TValue* source, double number) {
+    if (!plain || last.Elements || last.Keys || source == &last) {
+        if (source)
+            last.Assign(*source);
+        else
+            last.SetNumber(number);
+        return;
+    }
+    if (source && (source->Valid & TValue::ValidText)) {
+        last.Text = source->Text;  // a number that keeps its text form
+        last.Valid = source->Valid;
+    } else {
+        last.Text.clear();
+        last.Valid = TValue::ValidNumber;
+    }
+    last.Kind = TValue::vkNumber;
+    last.Number = number;
+}
+
+inline bool HoldsNumber(const TValue& value) {
+    return value.Kind == TValue::vkNumber && (value.Valid & TValue::ValidNumber) != 0;
+}
+
+// Builds the compiled form of an expression node, or marks it as having none.
+void CompileQuick(TNode& node) {
+    node.QuickForm = 1;
+    std::vector<TQuickOp> ops;
+    // Per stack slot: the step that pushed the variable or element in it, or -1.
+    int32_t producer[QuickDepth];
+    int32_t depth = 0;
+    const int32_t count = node.Count();
+    for (int32_t i = 0; i < count; ++i) {
+        const TToken& token = *node.Tokens[static_cast<size_t>(i)];
+        const bool last = i == count - 1;
+        const int32_t next = static_cast<int32_t>(ops.size());
+        if (token.Kind == 'V' || token.Kind == 'N') {
+            if (depth >= QuickDepth) return;
+            if (token.Kind == 'V' && token.Code != 'g' && token.Code != 'l') return;
+            producer[depth++] = token.Kind == 'V' ? next : -1;
+            ops.push_back(TQuickOp{token.Kind == 'V' ? TQuickOp::qoVariable : TQuickOp::qoLiteral, token.Code, 0, i});
+            continue;
+        }
+        if (token.Kind == 'A') {
+            // One numbered subscript (several come with link tokens, keys with key tokens).
+            if (depth < 1 || (token.Code != 'g' && token.Code != 'l')) return;
+            producer[depth - 1] = next;
+            ops.push_back(TQuickOp{TQuickOp::qoElement, token.Code, 0, i});
+            continue;
+        }
+        if (token.Kind != 'O') return;
+        const char code = token.Code;
+        if (IsQuickBinary(code)) {
+            if (depth < 2) return;
+            producer[--depth - 1] = -1;
+            TQuickOp& right = ops.back();
+            if (right.Op == TQuickOp::qoVariable || right.Op == TQuickOp::qoLiteral) {
+                // The right operand was just pushed: read it in the operator's step.
+                right.Op = right.Op == TQuickOp::qoVariable ? TQuickOp::qoBinaryVariable : TQuickOp::qoBinaryLiteral;
+                right.Operator = code;
+            } else {
+                ops.push_back(TQuickOp{TQuickOp::qoBinary, code, 0, i});
+            }
+        } else if (code == 'M' || code == 'P' || code == '!') {
+            if (depth < 1) return;
+            producer[depth - 1] = -1;
+            ops.push_back(TQuickOp{TQuickOp::qoUnary, code, 0, i});
+        } else if (code == '=' || QuickCombine(code)) {
+            // Only a whole statement "variable := value" (or an element of one subscript).
+            if (!last || depth != 2 || producer[0] < 0) return;
+            if (code == '=') {
+                TQuickOp& target = ops[static_cast<size_t>(producer[0])];
+                target.Op = target.Op == TQuickOp::qoElement ? TQuickOp::qoElementTarget : TQuickOp::qoTarget;
+                ops.push_back(TQuickOp{TQuickOp::qoAssign, code, 0, i});
+            } else {
+                ops.push_back(TQuickOp{TQuickOp::qoCombine, QuickCombine(code), 0, i});
+            }
+            depth = 1;
+        } else if (code == 'I' || code == 'D' || code == 'i' || code == 'd') {
+            if (!last || count != 2 || producer[0] != 0) return;
+            ops.push_back(TQuickOp{TQuickOp::qoStep, code, 0, i});
+        } else {
+            return;
+        }
+    }
+    if (depth != 1) return;
+    node.QuickOps = std::move(ops);
+    node.QuickForm = 2;
+}
+
+}  // namespace
+
+TVariable* TExec::QuickLocal(TNode& node, int32_t index, TToken& token) {
+    TVarStrings* scope = Vars->CurrentScope();
+    if (!scope) return nullptr;
+    // As the token step finds it: a name the scope lacks is made there when the table
+    // creates names on first use (the step would make it at this very token).
+    return scope->LookupHinted(token.Text, false, node.TokenState(index).NameHint);
+}
+
+bool TExec::QuickEval() {
+    TNode& node = *Node;
+    if (node.QuickForm == 0) CompileQuick(node);
+    if (node.QuickForm != 2 || !QuickRun(node)) return false;
+    Return();
+    if (!TempKeys.empty()) DropTempKeys();
+    return true;
+}
+
+inline TVariable* TExec::QuickBind(TNode& node, TQuickOp& op, uint64_t change) {
+    if (op.Code == 'l') return QuickLocal(node, op.Token, *node.Tokens[static_cast<size_t>(op.Token)]);
+    if (op.Change == change) return op.Var;
+    // The token's cache, bound to the step while the table keeps its names.
+    TVariable* variable = CachedGlobal(node, op.Token, *node.Tokens[static_cast<size_t>(op.Token)]);
+    op.Var = variable;
+    op.Change = variable ? change : 0;
+    return variable;
+}
+
+bool TExec::QuickRun(TNode& node) {
+    TQuickSlot stack[QuickDepth];
+    int32_t depth = 0;
+    const uint64_t change = Vars->ChangeCount();
+    for (TQuickOp& op : node.QuickOps) {
+        switch (op.Op) {
+            case TQuickOp::qoVariable:
+            case TQuickOp::qoTarget: {
+                TVariable* variable = QuickBind(node, op, change);
+                if (!variable) return false;
+                if (op.Op == TQuickOp::qoVariable && !HoldsNumber(*variable)) return false;
+                stack[depth++] = TQuickSlot{variable->Number, variable};
+                break;
+            }
+            case TQuickOp::qoElement:
+            case TQuickOp::qoElementTarget: {
+                // As the element step: the subscript read as an integer (here only an
+                // exact one in range), the element made when missing.
+                TVariable* array = QuickBind(node, op, change);
+                if (!array) return false;
+                TQuickSlot& top = stack[depth - 1];
+                const double x = top.Number;
+                if (!(x >= 0 && x <= MaxElementIndex) || x != std::floor(x)) return false;
+                TVariable* element = array->ElementAt(static_cast<int64_t>(x));
+                if (!element) return false;
+                if (op.Op == TQuickOp::qoElement && !HoldsNumber(*element)) return false;
+                top = TQuickSlot{element->Number, element};
+                break;
+            }
+            case TQuickOp::qoLiteral: {
+                TConstant* literal = node.Tokens[static_cast<size_t>(op.Token)]->CacheConstant.get();
+                if (!literal || !HoldsNumber(*literal)) return false;
+                stack[depth++] = TQuickSlot{literal->Number, literal};
+                break;
+            }
+            case TQuickOp::qoBinaryVariable: {
+                TVariable* variable = QuickBind(node, op, change);
+                if (!variable || !HoldsNumber(*variable)) return false;
+                TQuickSlot& left = stack[depth - 1];
+                double result = 0;
+                if (!QuickBinary(op.Operator, left.Number, variable->Number, result)) return false;
+                left = TQuickSlot{result, nullptr};
+                break;
+            }
+            case TQuickOp::qoBinaryLiteral: {
+                TConstant* literal = node.Tokens[static_cast<size_t>(op.Token)]->CacheConstant.get();
+                if (!literal || !HoldsNumber(*literal)) return false;
+                TQuickSlot& left = stack[depth - 1];
+                double result = 0;
+                if (!QuickBinary(op.Operator, left.Number, literal->Number, result)) return false;
+                left = TQuickSlot{result, nullptr};
+                break;
+            }
+            case TQuickOp::qoBinary: {
+                TQuickSlot& left = stack[depth - 2];
+                double result = 0;
+                if (!QuickBinary(op.Code, left.Number, stack[depth - 1].Number, result)) return false;
+                left = TQuickSlot{result, nullptr};
+                --depth;
+                break;
+            }
+            case TQuickOp::qoUnary: {
+                TQuickSlot& operand = stack[depth - 1];
+                const double x = operand.Number;
+                operand = TQuickSlot{op.Code == 'M' ? 0.0 - x : (op.Code == 'P' ? x : Flag(x == 0)), nullptr};
+                break;
+            }
+            case TQuickOp::qoAssign: {
+                auto* target = static_cast<TVariable*>(stack[0].Source);
+                const TQuickSlot& value = stack[1];
+                if (value.Source)
+                    target->Assign(*value.Source);
+                else
+                    StoreNumber(*target, value.Number);
+                depth = 1;
+                break;
+            }
+            case TQuickOp::qoCombine: {
+                auto* target = static_cast<TVariable*>(stack[0].Source);
+                double result = 0;
+                if (!QuickBinary(op.Code, stack[0].Number, stack[1].Number, result)) return false;
+                StoreNumber(*target, result);
+                depth = 1;
+                break;
+            }
+            case TQuickOp::qoStep: {
+                auto* variable = static_cast<TVariable*>(stack[0].Source);
+                const double number = variable->Number;
+                if (op.Code == 'i' || op.Code == 'd') {
+                    // The value of a postfix step is the variable as it was.
+                    if (FLastVariable) FLastVariable.reset();
+                    if (!FLastValue) FindLastValue();
+                    SetLast(*FLastValue, FLastPlain, variable, number);
+                    StoreNumber(*variable, op.Code == 'i' ? number + 1 : number - 1);
+                    return true;
+                }
+                StoreNumber(*variable, op.Code == 'I' ? number + 1 : number - 1);
+                break;
+            }
+            default:
+                return false;
+        }
+    }
+    if (FLastVariable) FLastVariable.reset();
+    if (!FLastValue) FindLastValue();
+    const TQuickSlot& top = stack[0];
+    // An assigned target holds its new number; the slot may hold the old one.
+    SetLast(*FLastValue, FLastPlain, top.Source, top.Source ? top.Source->Number : top.Number);
+    return true;
+}
+
+void TExec::FindLastValue() {
+    FLastValue = &Owner->ExecLastValue();
+    FLastPlain = typeid(*FLastValue) == typeid(TValue);
+}
+
+bool TExec::RunQuickForTo(TVStack& saved) {
+    // One body statement with a compiled form, after the first test (limit and step saved).
+    TNode* const loop = Node;
+    if (!UseQuickForms || loop->Count() != 4 || saved.Count() < 2 || saved.Count() % 2 != 0) return false;
+    TNode* const body = loop->Child(3);
+    if (!body || body->QuickForm != 2) return false;
+    const TValue& limitValue = *saved.Item(saved.Count() - 2).Value;
+    const TValue& stepValue = *saved.Item(saved.Count() - 1).Value;
+    if (!HoldsNumber(limitValue) || !HoldsNumber(stepValue)) return false;
+    const double limit = limitValue.Number;
+    const double step = stepValue.Number;
+    TVariable* const counter = ForToCounter();
+    // A compiled body changes no names, so the counter stays the variable found here.
+    if (!HoldsNumber(*counter)) return false;
+    for (;;) {
+        // counter := counter + step and the test, as StepForTo and TestForTo do them.
+        StoreNumber(*counter, counter->Number + step);
+        State = 3;
+        if (Mode == emStopped) return true;
+        const double value = counter->Number;
+        if ((step >= 0 && value > limit) || (step < 0 && value < limit)) {
+            DropSavedValues(loop);
+            Return();
+            return true;
+        }
+        if (!RunQuickEntry(*body)) {
+            Advance(1);  // the run loop enters the body
+            return true;
+        }
+        State = 4;  // back from the body
+        if (!HoldsNumber(*counter)) return true;
+    }
+}
+
+bool TExec::RunQuickFor() {
+    // Condition, step and one body statement, each with a compiled form.
+    TNode* const loop = Node;
+    if (!UseQuickForms || loop->Count() != 4) return false;
+    TNode* const condition = loop->Child(1);
+    TNode* const step = loop->Child(2);
+    TNode* const body = loop->Child(3);
+    for (TNode* part : {condition, step, body})
+        if (!part || part->QuickForm != 2) return false;
+    // The states and entries of StepFor: the step (resuming at 1), the condition (resuming
+    // at 3), the test, the body (resuming at 4).
+    for (;;) {
+        State = 2;
+        if (!RunQuickEntry(*step)) {
+            Advance(-1);
+            return true;
+        }
+        State = 1;
+        if (!RunQuickEntry(*condition)) {
+            Advance(2);
+            return true;
+        }
+        State = 3;
+        if (!LastValue().AsBoolean()) {
+            Return();
+            return true;
+        }
+        if (!RunQuickEntry(*body)) {
+            Advance(1);
+            return true;
+        }
+        State = 4;
+    }
+}
+
+bool TExec::RunQuickWhile() {
+    // A condition and one body statement with compiled forms.
+    TNode* const loop = Node;
+    if (!UseQuickForms || loop->Count() != 2) return false;
+    TNode* const first = loop->Child(0);
+    TNode* const second = loop->Child(1);
+    if (!first || first->QuickForm != 2 || !second || second->QuickForm != 2) return false;
+    const bool ends = loop->Extra != 0;
+    if (loop->NodeType == TNode::ntPreLoop) {
+        // StepPreLoop past the body: the condition (resuming at 1), the test, the body.
+        for (;;) {
+            State = 0;
+            if (!RunQuickEntry(*first)) {
+                Advance(1);
+                return true;
+            }
+            State = 1;
+            if (LastValue().AsBoolean() == ends) {
+                Return();
+                return true;
+            }
+            if (!RunQuickEntry(*second)) {
+                Advance(1);
+                return true;
+            }
+            State = 2;
+        }
+    }
+    // StepPostLoop after the condition: the test, the body, the condition.
+    for (;;) {
+        if (LastValue().AsBoolean() == ends) {
+            Return();
+            return true;
+        }
+        State = 0;
+        if (!RunQuickEntry(*first)) {
+            Advance(1);
+            return true;
+        }
+        State = 1;
+        if (!RunQuickEntry(*second)) {
+            Advance(1);
+            return true;
+        }
+        State = 2;
+    }
+}
+
+bool TExec::RunQuickEntry(TNode& node) {
+    // The run loop stops or pumps after an entry when not running, at a breakpoint, or when
+    // the pump is due: that entry is its to make.
+    if (Mode != emRunning || node.Break || Steps + 1 > StepsPerPump) return false;
+    ++Steps;
+    if (!QuickRun(node)) {
+        --Steps;  // the run loop counts the entry when it steps the statement itself
+        return false;
+    }
+    if (!TempKeys.empty()) DropTempKeys();
+    return true;
+}

@@ -1,0 +1,244 @@
+// Expression statements run through their compiled form give what the token steps give:
+// the same output, last values, watch reports, and errors with their text and place. Each
+// program runs once with the compiled forms and once with the token steps alone.
+#include "macro_program_fixture.h"
+
+#include "macro/macro_exec.h"
+
+namespace {
+
+struct TRunRecord {
+    std::string Output;
+    std::string Debug;
+    std::string Error;
+    int32_t Line = 0;
+    int32_t Pos = 0;
+    std::string Last;
+};
+
+template <class TComponent>
+TRunRecord RunRecorded(const char* source, bool quickForms) {
+    const bool before = TExec::UseQuickForms;
+    TExec::UseQuickForms = quickForms;
+    TComponent biml;
+    biml.AllowPause = false;
+    TStringList debug;
+    biml.DebugLines = &debug;
+    biml.AddFunction("out", ProgramOutHandler);
+    ProgramOutput().clear();
+    biml.Run(source);
+    TExec::UseQuickForms = before;
+    TRunRecord record;
+    for (size_t i = 0; i < ProgramOutput().size(); ++i) record.Output += (i ? "," : "") + ProgramOutput()[i];
+    for (int i = 0; i < debug.Count(); ++i) record.Debug += (i ? "|" : "") + debug.Get(i);
+    record.Error = biml.ErrorText;
+    record.Line = biml.ErrorLine();
+    record.Pos = biml.ErrorPos();
+    record.Last = biml.LastValue.DisplayText();
+    return record;
+}
+
+// Each case: the source and what the run writes (the same either way).
+template <class TComponent>
+void ExpectSameBothWays(const std::vector<std::pair<const char*, const char*>>& cases) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        const TRunRecord quick = RunRecorded<TComponent>(c.first, true);
+        const TRunRecord steps = RunRecorded<TComponent>(c.first, false);
+        EXPECT_EQ(quick.Output, c.second) << quick.Error;
+        EXPECT_EQ(quick.Output, steps.Output);
+        EXPECT_EQ(quick.Debug, steps.Debug);
+        EXPECT_EQ(quick.Error, steps.Error);
+        EXPECT_EQ(quick.Line, steps.Line);
+        EXPECT_EQ(quick.Pos, steps.Pos);
+        EXPECT_EQ(quick.Last, steps.Last);
+    }
+}
+
+}  // namespace
+
+TEST(QuickEval, CStatementsGiveWhatTheTokenStepsGive) {
+    ExpectSameBothWays<TBiML>({
+        {"$s = 0; for ($i = 1; $i <= 10; $i++) $s = $s + $i; out($s, $i);", "55 11"},
+        {"$a = 7; $b = 0; $c = $a / $b; $a /= $b; out($c, $a);", "7 7"},
+        {"$a = 7.5; $b = 2; $c = $a / $b; $d = -$a / $b; $e = -$a; $f = +$a; out($c, $d, $e, $f);",
+         "3.75 -3.75 -7.5 7.5"},
+        {"$a = 2; $b = 3; $c = $a < $b; $d = $a > $b; $e = $a <= $b; $f = $a >= $b; $g = $a == $b; "
+         "$h = $a != $b; $k = !$a; $m = !$c - 1; out($c, $d, $e, $f, $g, $h, $k, $m);",
+         "1 0 1 0 0 1 0 -1"},
+        {"$a = 0; $b = -$a; $c = $a * -1; out($b, $c, $b == 0);", "0 0 1"},
+        {"$i = 5; $i++; out($i); $i--; --$i; ++$i; out($i); $s = 2; $s *= 4; $s -= 1; $s += 0.5; out($s);",
+         "6,5,7.5"},
+        // Texts and undefined operands go through the token steps.
+        {"$s = \"5\"; $t = $s + 1; $u = $t * 2; $v = $w + 1; $s += 1; out($t, $u, $v, $s);", "51 102 1 51"},
+        {"$s = \"x\"; $s++;", ""},
+        {"$a = 1e308; $b = $a;\n $c = $a * 10;", ""},
+        {"$a = 1e308; $a += $a;", ""},
+        {"$x = 1; watch(1, $x); $x = $x + 1; $x++; ++$x; $x *= 3; $y = $x; $x = $y; out($x);", "12"},
+        // The value of a function is its last statement's.
+        {"function f { #a = #[0]; #a++; } function g { #a = #[0]; ++#a; } function h { #a = #[0]; #a < 3; } "
+         "out(f(5), g(5), h(1), h(4));",
+         "5 6 1 0"},
+        {"$t = \"ab\"; $t;", ""},
+        {"$n = 4; $n * 2;", ""},
+        {"$n = 4; $n++;", ""},
+        {"#a = 1;", ""},
+        // Locals made on first use, by a compiled assignment or a read.
+        {"function f { #k = #[0] * 2; #m = #u + 1; #k + #m; } out(f(1), f(2), f(3));", "3 5 7"},
+        // Elements of one numbered subscript; other subscripts go through the token steps.
+        {"$a[3] = 5; $b = $a[3] * 2; $a[$b] = $a[3] + 1; $a[$b] += 2; out($a[10], $b);", "8 10"},
+        {"$a[2] = 7; $x = $a[1.5]; $y = $a[2.5]; $z = $a[\"2\"]; $w = $a[9] + 1; out($x, $y, $z, $w);", "7 7 7 1"},
+        {"$s = 5; $s[1] = 2; $t = $s[1]; $s = $s[1]; out($s, $t);", "2 2"},
+        {"$a[1] = 1;\n$a[0 - 1] = 2;", ""},
+        {"$a[1] = 1;\n$b = 1e300; $a[$b * $b] = 2;", ""},
+        {"$i = 0; $s = 0; while ($i < 5) $s += $i++; out($s); while ($i < 10) $i++; out($i);", "10,10"},
+        {"$i = 10; do $i -= 3; while ($i > 0); out($i); do $i++; while ($i < 0); out($i);", "-2,0"},
+        {"$i = 0; while ($i < 5000) $i = $i + 1.5; out($i); $s = \"a\"; "
+         "while ($s != \"aaaa\") $s = $s + \"a\"; out($s);",
+         "5001,aaaa"},
+    });
+}
+
+TEST(QuickEval, PascalStatementsGiveWhatTheTokenStepsGive) {
+    ExpectSameBothWays<TBiMLp>({
+        {"var i, s = 0; begin for i := 1 to 10 do s := s + i; out(s, i) end", "55 11"},
+        {"var i, s = 0; begin for i := 10 downto 1 do begin s := s * 2 + i; i := i - 1 end; out(s, i) end",
+         "258 0"},
+        {"function f(n); begin result := n * 2 end; function g(n); begin Result := N - 1 end; "
+         "begin out(f(4), g(4)) end",
+         "8 3"},
+        {"var a = 2; b; c; d; begin b := a div 0; c := not a; d := -a div 0.5; out(b, c, d, a mod 3) end",
+         "2 0 -4 2"},
+        {"var a = 1e300, b; begin b := 1;\n b := a * a end", ""},
+        {"var x; begin x := 'a'; x := x + 1; out(x) end", "a1"},
+        {"var i, a, b[2]; begin for i := 0 to 4 do a[i] := i * i; b[1] := a[4] - a[3]; out(a[4], b[1]) end",
+         "16 7"},
+        {"var i = 0; begin while i < 3000 do i := i + 2; out(i); repeat i := i - 7 until i < 5; out(i) end",
+         "3000,4"},
+        {"var x = 3; begin x := x - 3; x end", ""},
+        // The call depth limit is met where it was, with compiled statements on the way.
+        {"function r(n); begin result := n + 1; result := r(result) end; begin out(1);\n r(0) end", "1"},
+        {"function f(a; b = 2); var c; begin c := a * b; RESULT := c + A end; begin out(f(3), f(3, 4)) end",
+         "9 15"},
+    });
+}
+
+// Names a macro creates while it runs (an eval inside a function) are found by the
+// statements after it, compiled or not.
+TEST(QuickEval, NamesCreatedAtRunTimeAreFound) {
+    ExpectSameBothWays<TBiML>({
+        {"function f { eval(\"#y = #[0] * 2\"); #z = #y + 1; #z; } out(f(1), f(5), defined($y));", "3 11 0"},
+        {"function f { #y = 1; eval(\"#y = 10\"); #y = #y + 1; } out(f(0));", "11"},
+        {"eval(\"$g = 4\"); $h = $g * 2; out($h);", "8"},
+    });
+}
+
+namespace {
+
+// Counts the message pumps of a run and notes the loop counter at each; a handler may
+// abort the run from a pump.
+template <class TComponent>
+class TPumped : public TComponent {
+public:
+    explicit TPumped(const char* counter) : Counter(counter) {}
+    std::string Counter;
+    std::vector<double> Counters;
+    size_t AbortAt = 0;  // 0: never
+    void ExecPumpMessages() override {
+        TVariable* i = this->Exec() ? this->Exec()->Vars->FindVar(Counter) : nullptr;
+        Counters.push_back(i ? i->AsNumber() : -1);
+        if (Counters.size() == AbortAt) this->Abort();
+    }
+};
+
+// The counter at each of the first five pumps of a long loop, the fifth aborting the run.
+template <class TComponent>
+std::vector<double> PumpedCounters(const char* source, const char* counter) {
+    TPumped<TComponent> biml(counter);
+    biml.AllowPause = true;
+    biml.AddFunction("out", ProgramOutHandler);
+    ProgramOutput().clear();
+    biml.AbortAt = 5;
+    EXPECT_EQ(biml.Run(source), 0);
+    EXPECT_TRUE(ProgramOutput().empty());
+    return biml.Counters;
+}
+
+double Counter(TBaseBiML& biml) {
+    TVariable* i = biml.Exec() ? biml.Exec()->Vars->FindVar("i") : nullptr;
+    return i ? i->AsNumber() : -1;
+}
+
+}  // namespace
+
+// A loop of 10,000,000 iterations whose body has a compiled form: breakpoints, single
+// steps, the message pump every 1,001 statement entries and an abort from a pump come
+// where they came with the token steps.
+// The same for C-style for, while and do-while loops: where each breakpoint stop and
+// single step leaves the run, and the counter at each pump.
+TEST(QuickEval, LongCLoopsStopStepAndPumpAsBefore) {
+    for (const char* source : {"$n = 0;\nfor ($i = 1; $i <= 10000000; $i++)\n  $n = $n + $i;\nout($i, $n);",
+                               "$n = 0; $i = 1;\nwhile ($i <= 10000000)\n  $i++;\nout($i);",
+                               "$n = 0; $i = 1;\ndo\n  $i++;\nwhile ($i <= 10000000);\nout($i);"}) {
+        SCOPED_TRACE(source);
+        std::vector<std::string> traces[2];
+        for (bool quick : {true, false}) {
+            TExec::UseQuickForms = quick;
+            std::vector<std::string>& trace = traces[quick ? 1 : 0];
+            auto note = [&](TBiML& biml, int status) {
+                TVariable* i = biml.Exec() ? biml.Exec()->Vars->FindVar("$i") : nullptr;
+                trace.push_back(std::to_string(status) + "@" + std::to_string(biml.ErrorLine()) + ":" +
+                                (i ? i->AsString() : std::string("-")));
+            };
+            TBiML biml;
+            biml.AllowPause = true;
+            biml.AddFunction("out", ProgramOutHandler);
+            biml.BreakLines.Add("2");
+            note(biml, biml.Run(source));
+            note(biml, biml.Run(source));
+            biml.BreakLines.Clear();
+            for (int k = 0; k < 4; ++k) note(biml, biml.Run(source, true));
+            biml.Abort();
+            note(biml, 0);
+            trace.push_back("pumps");
+            for (double i : PumpedCounters<TBiML>(source, "$i")) trace.push_back(std::to_string(i));
+        }
+        TExec::UseQuickForms = true;
+        EXPECT_EQ(traces[0], traces[1]);
+        EXPECT_EQ(traces[1].front().substr(0, 4), "2@2:");
+        EXPECT_EQ(traces[1].size(), 13u);
+    }
+}
+
+TEST(QuickEval, LongLoopsStopStepAndPumpAsBefore) {
+    const char* source = "var i, n = 0; begin\n  for i := 1 to 10000000 do\n    n := n + i;\n  out(i, n)\nend";
+    std::vector<double> pumped[2];
+    for (bool quick : {true, false}) {
+        SCOPED_TRACE(quick);
+        TExec::UseQuickForms = quick;
+        {
+            TBiMLp biml;
+            biml.AllowPause = true;
+            biml.AddFunction("out", ProgramOutHandler);
+            ProgramOutput().clear();
+            biml.BreakLines.Add("2");
+            EXPECT_EQ(biml.Run(source), 2);
+            EXPECT_EQ(biml.ErrorLine(), 2);
+            EXPECT_EQ(Counter(biml), 1);
+            EXPECT_EQ(biml.Run(source), 2);  // resumed: the next entry into the body
+            EXPECT_EQ(Counter(biml), 2);
+            biml.BreakLines.Clear();
+            EXPECT_EQ(biml.Run(source, true), 2);  // one step: the body, then in it again
+            EXPECT_EQ(Counter(biml), 3);
+            EXPECT_EQ(biml.ErrorLine(), 2);
+            biml.Abort();
+            EXPECT_EQ(biml.Exec(), nullptr);
+            EXPECT_TRUE(ProgramOutput().empty());
+        }
+        pumped[quick ? 1 : 0] = PumpedCounters<TBiMLp>(source, "i");
+    }
+    TExec::UseQuickForms = true;
+    EXPECT_EQ(pumped[0], pumped[1]);
+    ASSERT_EQ(pumped[1].size(), 5u);
+    for (size_t k = 1; k < pumped[1].size(); ++k) EXPECT_EQ(pumped[1][k] - pumped[1][k - 1], 1001) << k;
+}
