@@ -560,8 +560,24 @@ void TCanvas::Segments(const std::vector<std::pair<TPoint, TPoint>>& segments) {
     }
     PenPos = segments.back().second;
     if (lines_.empty()) return;
+    // Thin pens: one drawLines call per direction quarter. Within one call Qt's stroker
+    // resets its pixel memory per line but keeps the direction of the last line, and a
+    // line running opposite to it gains a pixel at its start; lines of one quarter
+    // (signs of dx and dy) never run opposite, so each is drawn exactly as alone.
+    // Wider pens would be stroked as one path: those stay one call per line.
+    if (Pen.Width > 1) {
+        Render(left, top, right, bottom, false, [this](QPainter& p) {
+            for (const QLineF& line : lines_) p.drawLine(line);
+        });
+        return;
+    }
+    for (std::vector<QLineF>& quarter : quarterLines_) quarter.clear();
+    for (const QLineF& line : lines_)
+        quarterLines_[(line.x2() > line.x1() ? 2 : 0) + (line.y2() > line.y1() ? 1 : 0)]
+            .push_back(line);
     Render(left, top, right, bottom, false, [this](QPainter& p) {
-        for (const QLineF& line : lines_) p.drawLine(line);
+        for (const std::vector<QLineF>& quarter : quarterLines_)
+            if (!quarter.empty()) p.drawLines(quarter.data(), static_cast<int>(quarter.size()));
     });
 }
 

@@ -32,6 +32,7 @@
 #include <QPainter>
 #include <QPolygonF>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
@@ -189,6 +190,7 @@ private:
     QImage layer_;
     QPolygonF polygon_;
     std::vector<QLineF> lines_;
+    std::array<std::vector<QLineF>, 4> quarterLines_;
     std::vector<std::uint8_t> visited_;
     std::vector<std::int64_t> fillStack_;
 };
