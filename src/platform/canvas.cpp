@@ -89,6 +89,9 @@ namespace {
 // off any image, so lines are clipped to it exactly and rectangles clamped to it.
 constexpr double kLimit = 16777216.0;  // 2^24
 constexpr int kIntLimit = 1 << 24;
+// Images up to this size have their one-pixel lines drawn without the painter (the
+// raster engine's fixed-point steps stay far from overflow on them).
+constexpr int kDirectLimit = 1 << 14;
 
 int ClampCoord(int v) { return std::clamp(v, -kIntLimit, kIntLimit); }
 int SaturatedAdd(int a, int b) {
@@ -199,6 +202,78 @@ inline std::uint32_t Rop2(TPenMode mode, std::uint32_t pen, std::uint32_t screen
     case pmNotXor: return ~(pen ^ screen);
     }
     return pen;
+}
+
+// One-pixel solid line written straight into a 32-bit image, with the pixels Qt's raster
+// engine gives a lone drawLine of a one-pixel flat-capped pen without antialiasing (so a
+// canvas drawing some lines itself and some through the painter never disagrees): the
+// line is cut in floating point to the image widened by one pixel (two on the far
+// sides), its ends taken in 26.6 fixed point, and it is stepped along its major axis in
+// 16.16 fixed point from the pixel centre nearest its start up to, not including, the
+// one nearest its end. `clip` (inside the image) limits the pixels written.
+void StrokeThinLine(QRgb* bits, qsizetype pixelsPerLine, int width, int height,
+                    const QRect& clip, QRgb color, double x1, double y1, double x2, double y2) {
+    const double xmin = -1.0, xmax = width + 1.0, ymin = -1.0, ymax = height + 1.0;
+    if (x1 < xmin) {
+        if (x2 <= xmin) return;
+        y1 += (y2 - y1) / (x2 - x1) * (xmin - x1);
+        x1 = xmin;
+    } else if (x1 > xmax) {
+        if (x2 >= xmax) return;
+        y1 += (y2 - y1) / (x2 - x1) * (xmax - x1);
+        x1 = xmax;
+    }
+    if (x2 < xmin) {
+        y2 += (y2 - y1) / (x2 - x1) * (xmin - x2);
+        x2 = xmin;
+    } else if (x2 > xmax) {
+        y2 += (y2 - y1) / (x2 - x1) * (xmax - x2);
+        x2 = xmax;
+    }
+    if (y1 < ymin) {
+        if (y2 <= ymin) return;
+        x1 += (x2 - x1) / (y2 - y1) * (ymin - y1);
+        y1 = ymin;
+    } else if (y1 > ymax) {
+        if (y2 >= ymax) return;
+        x1 += (x2 - x1) / (y2 - y1) * (ymax - y1);
+        y1 = ymax;
+    }
+    if (y2 < ymin) {
+        x2 += (x2 - x1) / (y2 - y1) * (ymin - y2);
+        y2 = ymin;
+    } else if (y2 > ymax) {
+        x2 += (x2 - x1) / (y2 - y1) * (ymax - y2);
+        y2 = ymax;
+    }
+    // 26.6 fixed point, truncated toward zero.
+    std::int64_t a1 = static_cast<int>(x1 * 64.0), b1 = static_cast<int>(y1 * 64.0);
+    std::int64_t a2 = static_cast<int>(x2 * 64.0), b2 = static_cast<int>(y2 * 64.0);
+    const bool steep = std::llabs(a2 - a1) < std::llabs(b2 - b1);
+    // (u, v): u the major axis, v the minor one.
+    if (steep) {
+        std::swap(a1, b1);
+        std::swap(a2, b2);
+    } else if (a1 == a2) {
+        return;
+    }
+    if (a1 > a2) {
+        std::swap(a1, a2);
+        std::swap(b1, b2);
+    }
+    const std::int64_t step = (b2 - b1) * 65536 / (a2 - a1);
+    std::int64_t u = (a1 + 32) >> 6;
+    const std::int64_t uEnd = (a2 + 32) >> 6;
+    if (u == uEnd) return;
+    std::int64_t v = b1 * 1024;
+    v += (((u * 64) + (step > 0 ? 32 : 0) - a1) * step) >> 6;
+    const std::int64_t cl = clip.left(), cr = clip.right(), ct = clip.top(), cb = clip.bottom();
+    for (; u < uEnd; ++u, v += step) {
+        const std::int64_t px = steep ? v >> 16 : u;
+        const std::int64_t py = steep ? u : v >> 16;
+        if (px < cl || px > cr || py < ct || py > cb) continue;
+        bits[py * pixelsPerLine + px] = color;
+    }
 }
 
 // The colour a pen mode gives on devices without pixel access.
@@ -331,6 +406,11 @@ bool TCanvas::IsPatterned() const {
 bool TCanvas::SolidThinPen() const {
     return (Pen.Style == psSolid || Pen.Style == psInsideFrame) && Pen.Width <= 1 &&
            Pen.Mode != pmNop && !UsesLayer();
+}
+
+bool TCanvas::DirectLines() const {
+    return image_ && image_->format() == QImage::Format_RGB32 && !image_->isNull() &&
+           image_->width() <= kDirectLimit && image_->height() <= kDirectLimit && SolidThinPen();
 }
 
 bool TCanvas::OpaqueGaps() const { return IsPatterned() && Brush.Style == bsSolid; }
@@ -520,6 +600,16 @@ void TCanvas::LineTo(int x, int y) {
         FillSolid(r, ModeColor(Pen.Mode, Pen.Color));
         return;
     }
+    auto near = [](int v) { return v >= -kIntLimit && v <= kIntLimit; };
+    if (DirectLines() && near(from.X) && near(from.Y) && near(x) && near(y)) {
+        QRect area = image_->rect();
+        if (clip_) area = area.intersected(*clip_);
+        if (area.isEmpty()) return;
+        StrokeThinLine(reinterpret_cast<QRgb*>(image_->bits()), image_->bytesPerLine() / 4,
+                       image_->width(), image_->height(), area, TColorToQRgb(Pen.Color), from.X,
+                       from.Y, x, y);
+        return;
+    }
     double x1 = from.X, y1 = from.Y, x2 = x, y2 = y;
     if (!ClipSegment(x1, y1, x2, y2)) return;
     QLineF line(x1, y1, x2, y2);
@@ -532,6 +622,13 @@ void TCanvas::Segments(const std::vector<std::pair<TPoint, TPoint>>& segments) {
     // Raster modes combine each segment with the picture on its own, and patterns restart
     // per segment: those draw one by one.
     if (!image_ || UsesLayer() || IsPatterned() || Pen.Mode == pmNop) {
+        for (const auto& [from, to] : segments) {
+            MoveTo(from.X, from.Y);
+            LineTo(to.X, to.Y);
+        }
+        return;
+    }
+    if (DirectLines()) {  // each line written straight into the image
         for (const auto& [from, to] : segments) {
             MoveTo(from.X, from.Y);
             LineTo(to.X, to.Y);

@@ -165,6 +165,7 @@ private:
     bool OpaqueGaps() const;
     bool IsPatterned() const;
     bool SolidThinPen() const;
+    bool DirectLines() const;
     void FillSolid(const QRect& rect, const QColor& color);
 
     QPaintDevice* device_;

@@ -1,8 +1,12 @@
-// Batched segments against one MoveTo/LineTo per segment: the pictures must match pixel
-// for pixel whatever the pen, the pen mode, the clip and the segments' slopes and lengths.
+// Lines drawn by the canvas against the same lines drawn by Qt's painter, and batched
+// segments against one MoveTo/LineTo per segment: the pictures must match pixel for pixel
+// whatever the pen, the pen mode, the clip and the segments' slopes and lengths.
 #include "platform/canvas.h"
 
 #include <gtest/gtest.h>
+
+#include <QPainter>
+#include <QPen>
 
 #include <cmath>
 #include <cstdint>
@@ -75,6 +79,16 @@ const PenCase kPenCases[] = {
     {"dash dot dot", 0, psDashDotDot, pmCopy, bsSolid, true},
 };
 
+// Pixels that differ between two images of one size (the first few reported).
+int DifferingPixels(const QImage& a, const QImage& b) {
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y) && ++differing <= 3)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") differs";
+    return differing;
+}
+
 const TColor kColors[] = {clBlack, clRed, RGB(0x12, 0x9A, 0xE4), clWhite, RGB(200, 180, 20)};
 
 }  // namespace
@@ -108,14 +122,49 @@ TEST(CanvasSegments, BatchedSegmentsMatchOneLineToPerSegment) {
             }
             EXPECT_EQ(single.Canvas().PenPos, batched.Canvas().PenPos);
         }
-        const QImage& a = batched.Image();
-        const QImage& b = single.Image();
-        int differing = 0;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                if (a.pixel(x, y) != b.pixel(x, y) && ++differing <= 3)
-                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") differs";
-        EXPECT_EQ(0, differing);
+        EXPECT_EQ(0, DifferingPixels(batched.Image(), single.Image()));
+    }
+}
+
+// Slanted one-pixel solid lines are the painter's own: a plain QPainter drawLine per
+// segment (pen one pixel wide, flat ends, no antialiasing) gives the same picture, clipped
+// or not, on images of several sizes.
+TEST(CanvasLines, ThinSolidLinesMatchThePaintersLines) {
+    std::mt19937 rng(4242);
+    const QSize sizes[] = {QSize(kWidth, kHeight), QSize(1, 1), QSize(3, 700), QSize(1920, 1080)};
+    for (const QSize& size : sizes) {
+        for (bool clipped : {false, true}) {
+            SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height()
+                                            << (clipped ? " clipped" : ""));
+            TBitmap canvasBitmap(size.width(), size.height());
+            FillNoise(canvasBitmap, 3);
+            QImage reference = canvasBitmap.Image().copy();
+            TCanvas& c = canvasBitmap.Canvas();
+            const QRect clip(size.width() / 5, size.height() / 7, size.width() / 2 + 1,
+                             size.height() / 2 + 1);
+            if (clipped)
+                c.SetClipRect(TRect{clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1});
+            QPainter p(&reference);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            if (clipped) p.setClipRect(clip);
+            for (TColor color : kColors) {
+                QPen pen(TColorToQColor(color));
+                pen.setWidth(1);
+                pen.setCapStyle(Qt::FlatCap);
+                p.setPen(pen);
+                c.Pen.Color = color;
+                for (const auto& [from, to] : RandomSegments(rng, 120)) {
+                    // Upright lines are the canvas's own fills (the start pixel drawn, as
+                    // GDI does, where the painter draws the lower end).
+                    if (from.X == to.X || from.Y == to.Y) continue;
+                    c.MoveTo(from.X, from.Y);
+                    c.LineTo(to.X, to.Y);
+                    p.drawLine(QLineF(from.X, from.Y, to.X, to.Y));
+                }
+            }
+            p.end();
+            EXPECT_EQ(0, DifferingPixels(canvasBitmap.Image(), reference));
+        }
     }
 }
 
