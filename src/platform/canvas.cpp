@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -261,7 +262,10 @@ void StrokeThinLine(QRgb* bits, qsizetype pixelsPerLine, int width, int height,
         std::swap(a1, a2);
         std::swap(b1, b2);
     }
-    const std::int64_t step = (b2 - b1) * 65536 / (a2 - a1);
+    // The 16.16 step, truncated toward zero; in double, which is exact here (the
+    // dividend is far below 2^53) and quicker than a 64-bit integer division.
+    const std::int64_t step = static_cast<std::int64_t>(static_cast<double>((b2 - b1) * 65536) /
+                                                        static_cast<double>(a2 - a1));
     std::int64_t u = (a1 + 32) >> 6;
     const std::int64_t uEnd = (a2 + 32) >> 6;
     if (u == uEnd) return;
@@ -366,21 +370,40 @@ bool TCanvas::Begin() {
     painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
     if (clip_) painter_.setClipRect(*clip_);
     ForgetPainterState();
+    UpdateDirect();
     return true;
+}
+
+// The image's pixels are taken once the painter holds the image (it is not shared then:
+// copies made while painting are deep ones), so lines written directly and the painter's
+// drawing land in the same pixels.
+void TCanvas::UpdateDirect() {
+    directBits_ = nullptr;
+    if (!image_ || !painter_.isActive() || image_->format() != QImage::Format_RGB32 ||
+        image_->width() > kDirectLimit || image_->height() > kDirectLimit)
+        return;
+    directBits_ = reinterpret_cast<QRgb*>(image_->bits());
+    directStride_ = image_->bytesPerLine() / 4;
+    directWidth_ = image_->width();
+    directHeight_ = image_->height();
+    directClip_ = clip_ ? image_->rect().intersected(*clip_) : image_->rect();
 }
 
 void TCanvas::SetClipRect(const TRect& r) {
     clip_ = QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1));
     if (painter_.isActive()) painter_.setClipRect(*clip_);
+    UpdateDirect();
 }
 
 void TCanvas::ResetClip() {
     clip_.reset();
     if (painter_.isActive()) painter_.setClipping(false);
+    UpdateDirect();
 }
 
 void TCanvas::EndPaint() {
     const TUpperVectorStateFence fence;
+    directBits_ = nullptr;
     if (painter_.isActive()) painter_.end();
     ForgetPainterState();
 }
@@ -406,11 +429,6 @@ bool TCanvas::IsPatterned() const {
 bool TCanvas::SolidThinPen() const {
     return (Pen.Style == psSolid || Pen.Style == psInsideFrame) && Pen.Width <= 1 &&
            Pen.Mode != pmNop && !UsesLayer();
-}
-
-bool TCanvas::DirectLines() const {
-    return image_ && image_->format() == QImage::Format_RGB32 && !image_->isNull() &&
-           image_->width() <= kDirectLimit && image_->height() <= kDirectLimit && SolidThinPen();
 }
 
 bool TCanvas::OpaqueGaps() const { return IsPatterned() && Brush.Style == bsSolid; }
@@ -570,6 +588,18 @@ void TCanvas::CompositeLayer(const QRect& area, TPenMode mode) {
 void TCanvas::FillSolid(const QRect& rect, const QColor& color) {
     // Straight into a 32-bit image when the painter clips nothing (the raster engine
     // writes into the image directly too, so the two never disagree).
+    if (directBits_ && !clip_) {  // the painter clips nothing then
+        const QRect r = rect.intersected(QRect(0, 0, directWidth_, directHeight_));
+        if (r.isEmpty()) return;
+        const QRgb value = color.rgb();
+        QRgb* row = directBits_ + r.top() * directStride_ + r.left();
+        if (r.width() == 1) {  // upright lines
+            for (int n = r.height(); n > 0; --n, row += directStride_) *row = value;
+            return;
+        }
+        for (int n = r.height(); n > 0; --n, row += directStride_) std::fill_n(row, r.width(), value);
+        return;
+    }
     if (image_ && Is32Bit(*image_) && !clip_ && !(painter_.isActive() && painter_.hasClipping())) {
         QRect r = rect.intersected(image_->rect());
         if (r.isEmpty()) return;
@@ -584,33 +614,43 @@ void TCanvas::FillSolid(const QRect& rect, const QColor& color) {
     if (Begin()) painter_.fillRect(rect, color);
 }
 
-void TCanvas::MoveTo(int x, int y) { PenPos = TPoint{x, y}; }
+void TCanvas::MoveTo(int x, int y) {
+    PenPos.X = x;
+    PenPos.Y = y;
+}
 
 void TCanvas::LineTo(int x, int y) {
-    TPoint from = PenPos;
-    PenPos = TPoint{x, y};
-    if (from == PenPos && Pen.Width <= 1) return;  // only the left-out end pixel
-    if ((from.X == x || from.Y == y) && SolidThinPen()) {
+    // The pen position is read field by field (volatile keeps the compiler from merging
+    // the reads): MoveTo and LineTo store it so, and a wide load of two narrow stores
+    // still in the store buffer would wait until the pixels written before them are out.
+    const int fromX = static_cast<const volatile int&>(PenPos.X);
+    const int fromY = static_cast<const volatile int&>(PenPos.Y);
+    PenPos.X = x;
+    PenPos.Y = y;
+    if (fromX == x && fromY == y && Pen.Width <= 1) return;  // only the left-out end pixel
+    if (Pen.Width <= 1 && Pen.Mode == pmCopy && (Pen.Style == psSolid || Pen.Style == psInsideFrame) &&
+        fromX != x && fromY != y && image_) {
+        // Slanted one-pixel solid lines on RGB32 images: written straight into the image.
+        if (!directBits_ && !painter_.isActive() && !Begin()) return;
+        auto near = [](int v) { return v >= -kIntLimit && v <= kIntLimit; };
+        if (directBits_ && near(fromX) && near(fromY) && near(x) && near(y)) {
+            if (directClip_.isEmpty()) return;
+            StrokeThinLine(directBits_, directStride_, directWidth_, directHeight_, directClip_,
+                           TColorToQRgb(Pen.Color), fromX, fromY, x, y);
+            return;
+        }
+    }
+    if ((fromX == x || fromY == y) && SolidThinPen()) {
         // Fast path of upright lines (wicks, grids): a one-pixel-wide fill.
         if (!Begin()) return;
-        int x1 = ClampCoord(from.X), y1 = ClampCoord(from.Y);
+        int x1 = ClampCoord(fromX), y1 = ClampCoord(fromY);
         int x2 = ClampCoord(x), y2 = ClampCoord(y);
         QRect r = x1 == x2 ? QRect(x1, y2 > y1 ? y1 : y2 + 1, 1, std::abs(y2 - y1))
                            : QRect(x2 > x1 ? x1 : x2 + 1, y1, std::abs(x2 - x1), 1);
         FillSolid(r, ModeColor(Pen.Mode, Pen.Color));
         return;
     }
-    auto near = [](int v) { return v >= -kIntLimit && v <= kIntLimit; };
-    if (DirectLines() && near(from.X) && near(from.Y) && near(x) && near(y)) {
-        QRect area = image_->rect();
-        if (clip_) area = area.intersected(*clip_);
-        if (area.isEmpty()) return;
-        StrokeThinLine(reinterpret_cast<QRgb*>(image_->bits()), image_->bytesPerLine() / 4,
-                       image_->width(), image_->height(), area, TColorToQRgb(Pen.Color), from.X,
-                       from.Y, x, y);
-        return;
-    }
-    double x1 = from.X, y1 = from.Y, x2 = x, y2 = y;
+    double x1 = fromX, y1 = fromY, x2 = x, y2 = y;
     if (!ClipSegment(x1, y1, x2, y2)) return;
     QLineF line(x1, y1, x2, y2);
     Render(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), false,
@@ -628,7 +668,8 @@ void TCanvas::Segments(const std::vector<std::pair<TPoint, TPoint>>& segments) {
         }
         return;
     }
-    if (DirectLines()) {  // each line written straight into the image
+    if (image_ && image_->format() == QImage::Format_RGB32 && SolidThinPen()) {
+        // Each line written straight into the image (or an upright fill).
         for (const auto& [from, to] : segments) {
             MoveTo(from.X, from.Y);
             LineTo(to.X, to.Y);

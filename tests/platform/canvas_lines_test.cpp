@@ -126,6 +126,34 @@ TEST(CanvasSegments, BatchedSegmentsMatchOneLineToPerSegment) {
     }
 }
 
+// On images the canvas does not write into itself the slanted segments of thin solid pens
+// go to the painter in batches; the picture is still that of one LineTo per segment.
+TEST(CanvasSegments, BatchesOnOtherImageFormatsMatchOneLineToPerSegment) {
+    std::mt19937 rng(99);
+    for (bool clipped : {false, true}) {
+        SCOPED_TRACE(clipped ? "clipped" : "not clipped");
+        QImage batchedImage(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+        batchedImage.fill(0xFF204060u);
+        QImage singleImage = batchedImage.copy();
+        {
+            TCanvas batched(&batchedImage), single(&singleImage);
+            for (TCanvas* c : {&batched, &single})
+                if (clipped) c->SetClipRect(TRect{37, 21, kWidth - 50, kHeight - 33});
+            for (TColor color : kColors) {
+                const SegmentList segments = RandomSegments(rng, 200);
+                batched.Pen.Color = color;
+                batched.Segments(segments);
+                single.Pen.Color = color;
+                for (const auto& [from, to] : segments) {
+                    single.MoveTo(from.X, from.Y);
+                    single.LineTo(to.X, to.Y);
+                }
+            }
+        }
+        EXPECT_EQ(0, DifferingPixels(batchedImage, singleImage));
+    }
+}
+
 // Slanted one-pixel solid lines are the painter's own: a plain QPainter drawLine per
 // segment (pen one pixel wide, flat ends, no antialiasing) gives the same picture, clipped
 // or not, on images of several sizes.
