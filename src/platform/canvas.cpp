@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -89,6 +90,9 @@ namespace {
 // off any image, so lines are clipped to it exactly and rectangles clamped to it.
 constexpr double kLimit = 16777216.0;  // 2^24
 constexpr int kIntLimit = 1 << 24;
+// Images up to this size have their one-pixel lines drawn without the painter (the
+// raster engine's fixed-point steps stay far from overflow on them).
+constexpr int kDirectLimit = 1 << 14;
 
 int ClampCoord(int v) { return std::clamp(v, -kIntLimit, kIntLimit); }
 int SaturatedAdd(int a, int b) {
@@ -201,6 +205,81 @@ inline std::uint32_t Rop2(TPenMode mode, std::uint32_t pen, std::uint32_t screen
     return pen;
 }
 
+// One-pixel solid line written straight into a 32-bit image, with the pixels Qt's raster
+// engine gives a lone drawLine of a one-pixel flat-capped pen without antialiasing (so a
+// canvas drawing some lines itself and some through the painter never disagrees): the
+// line is cut in floating point to the image widened by one pixel (two on the far
+// sides), its ends taken in 26.6 fixed point, and it is stepped along its major axis in
+// 16.16 fixed point from the pixel centre nearest its start up to, not including, the
+// one nearest its end. `clip` (inside the image) limits the pixels written.
+void StrokeThinLine(QRgb* bits, qsizetype pixelsPerLine, int width, int height,
+                    const QRect& clip, QRgb color, double x1, double y1, double x2, double y2) {
+    const double xmin = -1.0, xmax = width + 1.0, ymin = -1.0, ymax = height + 1.0;
+    if (x1 < xmin) {
+        if (x2 <= xmin) return;
+        y1 += (y2 - y1) / (x2 - x1) * (xmin - x1);
+        x1 = xmin;
+    } else if (x1 > xmax) {
+        if (x2 >= xmax) return;
+        y1 += (y2 - y1) / (x2 - x1) * (xmax - x1);
+        x1 = xmax;
+    }
+    if (x2 < xmin) {
+        y2 += (y2 - y1) / (x2 - x1) * (xmin - x2);
+        x2 = xmin;
+    } else if (x2 > xmax) {
+        y2 += (y2 - y1) / (x2 - x1) * (xmax - x2);
+        x2 = xmax;
+    }
+    if (y1 < ymin) {
+        if (y2 <= ymin) return;
+        x1 += (x2 - x1) / (y2 - y1) * (ymin - y1);
+        y1 = ymin;
+    } else if (y1 > ymax) {
+        if (y2 >= ymax) return;
+        x1 += (x2 - x1) / (y2 - y1) * (ymax - y1);
+        y1 = ymax;
+    }
+    if (y2 < ymin) {
+        x2 += (x2 - x1) / (y2 - y1) * (ymin - y2);
+        y2 = ymin;
+    } else if (y2 > ymax) {
+        x2 += (x2 - x1) / (y2 - y1) * (ymax - y2);
+        y2 = ymax;
+    }
+    // 26.6 fixed point, truncated toward zero.
+    std::int64_t a1 = static_cast<int>(x1 * 64.0), b1 = static_cast<int>(y1 * 64.0);
+    std::int64_t a2 = static_cast<int>(x2 * 64.0), b2 = static_cast<int>(y2 * 64.0);
+    const bool steep = std::llabs(a2 - a1) < std::llabs(b2 - b1);
+    // (u, v): u the major axis, v the minor one.
+    if (steep) {
+        std::swap(a1, b1);
+        std::swap(a2, b2);
+    } else if (a1 == a2) {
+        return;
+    }
+    if (a1 > a2) {
+        std::swap(a1, a2);
+        std::swap(b1, b2);
+    }
+    // The 16.16 step, truncated toward zero; in double, which is exact here (the
+    // dividend is far below 2^53) and quicker than a 64-bit integer division.
+    const std::int64_t step = static_cast<std::int64_t>(static_cast<double>((b2 - b1) * 65536) /
+                                                        static_cast<double>(a2 - a1));
+    std::int64_t u = (a1 + 32) >> 6;
+    const std::int64_t uEnd = (a2 + 32) >> 6;
+    if (u == uEnd) return;
+    std::int64_t v = b1 * 1024;
+    v += (((u * 64) + (step > 0 ? 32 : 0) - a1) * step) >> 6;
+    const std::int64_t cl = clip.left(), cr = clip.right(), ct = clip.top(), cb = clip.bottom();
+    for (; u < uEnd; ++u, v += step) {
+        const std::int64_t px = steep ? v >> 16 : u;
+        const std::int64_t py = steep ? u : v >> 16;
+        if (px < cl || px > cr || py < ct || py > cb) continue;
+        bits[py * pixelsPerLine + px] = color;
+    }
+}
+
 // The colour a pen mode gives on devices without pixel access.
 QColor ModeColor(TPenMode mode, TColor color) {
     switch (mode) {
@@ -291,21 +370,40 @@ bool TCanvas::Begin() {
     painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
     if (clip_) painter_.setClipRect(*clip_);
     ForgetPainterState();
+    UpdateDirect();
     return true;
+}
+
+// The image's pixels are taken once the painter holds the image (it is not shared then:
+// copies made while painting are deep ones), so lines written directly and the painter's
+// drawing land in the same pixels.
+void TCanvas::UpdateDirect() {
+    directBits_ = nullptr;
+    if (!image_ || !painter_.isActive() || image_->format() != QImage::Format_RGB32 ||
+        image_->width() > kDirectLimit || image_->height() > kDirectLimit)
+        return;
+    directBits_ = reinterpret_cast<QRgb*>(image_->bits());
+    directStride_ = image_->bytesPerLine() / 4;
+    directWidth_ = image_->width();
+    directHeight_ = image_->height();
+    directClip_ = clip_ ? image_->rect().intersected(*clip_) : image_->rect();
 }
 
 void TCanvas::SetClipRect(const TRect& r) {
     clip_ = QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1));
     if (painter_.isActive()) painter_.setClipRect(*clip_);
+    UpdateDirect();
 }
 
 void TCanvas::ResetClip() {
     clip_.reset();
     if (painter_.isActive()) painter_.setClipping(false);
+    UpdateDirect();
 }
 
 void TCanvas::EndPaint() {
     const TUpperVectorStateFence fence;
+    directBits_ = nullptr;
     if (painter_.isActive()) painter_.end();
     ForgetPainterState();
 }
@@ -490,6 +588,18 @@ void TCanvas::CompositeLayer(const QRect& area, TPenMode mode) {
 void TCanvas::FillSolid(const QRect& rect, const QColor& color) {
     // Straight into a 32-bit image when the painter clips nothing (the raster engine
     // writes into the image directly too, so the two never disagree).
+    if (directBits_ && !clip_) {  // the painter clips nothing then
+        const QRect r = rect.intersected(QRect(0, 0, directWidth_, directHeight_));
+        if (r.isEmpty()) return;
+        const QRgb value = color.rgb();
+        QRgb* row = directBits_ + r.top() * directStride_ + r.left();
+        if (r.width() == 1) {  // upright lines
+            for (int n = r.height(); n > 0; --n, row += directStride_) *row = value;
+            return;
+        }
+        for (int n = r.height(); n > 0; --n, row += directStride_) std::fill_n(row, r.width(), value);
+        return;
+    }
     if (image_ && Is32Bit(*image_) && !clip_ && !(painter_.isActive() && painter_.hasClipping())) {
         QRect r = rect.intersected(image_->rect());
         if (r.isEmpty()) return;
@@ -504,23 +614,43 @@ void TCanvas::FillSolid(const QRect& rect, const QColor& color) {
     if (Begin()) painter_.fillRect(rect, color);
 }
 
-void TCanvas::MoveTo(int x, int y) { PenPos = TPoint{x, y}; }
+void TCanvas::MoveTo(int x, int y) {
+    PenPos.X = x;
+    PenPos.Y = y;
+}
 
 void TCanvas::LineTo(int x, int y) {
-    TPoint from = PenPos;
-    PenPos = TPoint{x, y};
-    if (from == PenPos && Pen.Width <= 1) return;  // only the left-out end pixel
-    if ((from.X == x || from.Y == y) && SolidThinPen()) {
+    // The pen position is read field by field (volatile keeps the compiler from merging
+    // the reads): MoveTo and LineTo store it so, and a wide load of two narrow stores
+    // still in the store buffer would wait until the pixels written before them are out.
+    const int fromX = static_cast<const volatile int&>(PenPos.X);
+    const int fromY = static_cast<const volatile int&>(PenPos.Y);
+    PenPos.X = x;
+    PenPos.Y = y;
+    if (fromX == x && fromY == y && Pen.Width <= 1) return;  // only the left-out end pixel
+    if (Pen.Width <= 1 && Pen.Mode == pmCopy && (Pen.Style == psSolid || Pen.Style == psInsideFrame) &&
+        fromX != x && fromY != y && image_) {
+        // Slanted one-pixel solid lines on RGB32 images: written straight into the image.
+        if (!directBits_ && !painter_.isActive() && !Begin()) return;
+        auto near = [](int v) { return v >= -kIntLimit && v <= kIntLimit; };
+        if (directBits_ && near(fromX) && near(fromY) && near(x) && near(y)) {
+            if (directClip_.isEmpty()) return;
+            StrokeThinLine(directBits_, directStride_, directWidth_, directHeight_, directClip_,
+                           TColorToQRgb(Pen.Color), fromX, fromY, x, y);
+            return;
+        }
+    }
+    if ((fromX == x || fromY == y) && SolidThinPen()) {
         // Fast path of upright lines (wicks, grids): a one-pixel-wide fill.
         if (!Begin()) return;
-        int x1 = ClampCoord(from.X), y1 = ClampCoord(from.Y);
+        int x1 = ClampCoord(fromX), y1 = ClampCoord(fromY);
         int x2 = ClampCoord(x), y2 = ClampCoord(y);
         QRect r = x1 == x2 ? QRect(x1, y2 > y1 ? y1 : y2 + 1, 1, std::abs(y2 - y1))
                            : QRect(x2 > x1 ? x1 : x2 + 1, y1, std::abs(x2 - x1), 1);
         FillSolid(r, ModeColor(Pen.Mode, Pen.Color));
         return;
     }
-    double x1 = from.X, y1 = from.Y, x2 = x, y2 = y;
+    double x1 = fromX, y1 = fromY, x2 = x, y2 = y;
     if (!ClipSegment(x1, y1, x2, y2)) return;
     QLineF line(x1, y1, x2, y2);
     Render(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), false,
@@ -532,6 +662,14 @@ void TCanvas::Segments(const std::vector<std::pair<TPoint, TPoint>>& segments) {
     // Raster modes combine each segment with the picture on its own, and patterns restart
     // per segment: those draw one by one.
     if (!image_ || UsesLayer() || IsPatterned() || Pen.Mode == pmNop) {
+        for (const auto& [from, to] : segments) {
+            MoveTo(from.X, from.Y);
+            LineTo(to.X, to.Y);
+        }
+        return;
+    }
+    if (image_ && image_->format() == QImage::Format_RGB32 && SolidThinPen()) {
+        // Each line written straight into the image (or an upright fill).
         for (const auto& [from, to] : segments) {
             MoveTo(from.X, from.Y);
             LineTo(to.X, to.Y);
@@ -560,8 +698,24 @@ void TCanvas::Segments(const std::vector<std::pair<TPoint, TPoint>>& segments) {
     }
     PenPos = segments.back().second;
     if (lines_.empty()) return;
+    // Thin pens: one drawLines call per direction quarter. Within one call Qt's stroker
+    // resets its pixel memory per line but keeps the direction of the last line, and a
+    // line running opposite to it gains a pixel at its start; lines of one quarter
+    // (signs of dx and dy) never run opposite, so each is drawn exactly as alone.
+    // Wider pens would be stroked as one path: those stay one call per line.
+    if (Pen.Width > 1) {
+        Render(left, top, right, bottom, false, [this](QPainter& p) {
+            for (const QLineF& line : lines_) p.drawLine(line);
+        });
+        return;
+    }
+    for (std::vector<QLineF>& quarter : quarterLines_) quarter.clear();
+    for (const QLineF& line : lines_)
+        quarterLines_[(line.x2() > line.x1() ? 2 : 0) + (line.y2() > line.y1() ? 1 : 0)]
+            .push_back(line);
     Render(left, top, right, bottom, false, [this](QPainter& p) {
-        for (const QLineF& line : lines_) p.drawLine(line);
+        for (const std::vector<QLineF>& quarter : quarterLines_)
+            if (!quarter.empty()) p.drawLines(quarter.data(), static_cast<int>(quarter.size()));
     });
 }
 

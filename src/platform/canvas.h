@@ -32,6 +32,7 @@
 #include <QPainter>
 #include <QPolygonF>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
@@ -164,6 +165,7 @@ private:
     bool OpaqueGaps() const;
     bool IsPatterned() const;
     bool SolidThinPen() const;
+    void UpdateDirect();
     void FillSolid(const QRect& rect, const QColor& color);
 
     QPaintDevice* device_;
@@ -179,6 +181,13 @@ private:
     int painterBrushState_ = -1;  // -1 unknown, 0 no brush, 1 Brush as painterBrush_
     TBrush painterBrush_;
     bool painterFontSet_ = false;
+    // While the painter is active on an RGB32 image: its pixels, row length and size, and
+    // the area lines may write (image ∩ clip); directBits_ is null otherwise.
+    QRgb* directBits_ = nullptr;
+    qsizetype directStride_ = 0;
+    int directWidth_ = 0;
+    int directHeight_ = 0;
+    QRect directClip_;
 
     // The realized font, rebuilt when Font changes.
     std::optional<TFont> realizedFor_;
@@ -189,6 +198,7 @@ private:
     QImage layer_;
     QPolygonF polygon_;
     std::vector<QLineF> lines_;
+    std::array<std::vector<QLineF>, 4> quarterLines_;
     std::vector<std::uint8_t> visited_;
     std::vector<std::int64_t> fillStack_;
 };

@@ -1,0 +1,209 @@
+// Lines drawn by the canvas against the same lines drawn by Qt's painter, and batched
+// segments against one MoveTo/LineTo per segment: the pictures must match pixel for pixel
+// whatever the pen, the pen mode, the clip and the segments' slopes and lengths.
+#include "platform/canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <QPen>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using SegmentList = std::vector<std::pair<TPoint, TPoint>>;
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 400;
+
+// A picture with every pixel different, so that raster modes show what they combine.
+void FillNoise(TBitmap& b, std::uint32_t seed) {
+    std::mt19937 rng(seed);
+    for (int y = 0; y < b.Height(); ++y)
+        for (int x = 0; x < b.Width(); ++x)
+            b.Canvas().SetPixel(x, y, static_cast<TColor>(rng() & 0xFFFFFF));
+}
+
+// Segments of every kind: short and long (0..2000 pixels), upright, slanted at all slopes,
+// zero-length, partly or wholly outside the image, and runs joined end to start.
+SegmentList RandomSegments(std::mt19937& rng, int count) {
+    std::uniform_int_distribution<int> startX(-300, kWidth + 300), startY(-300, kHeight + 300);
+    std::uniform_int_distribution<int> length(0, 2000), small(0, 6), kind(0, 9);
+    std::uniform_real_distribution<double> angle(0.0, 6.283185307179586);
+    SegmentList segments;
+    TPoint last{kWidth / 2, kHeight / 2};
+    for (int i = 0; i < count; ++i) {
+        TPoint from = kind(rng) < 4 ? last : TPoint{startX(rng), startY(rng)};
+        const int k = kind(rng);
+        const int len = k < 5 ? small(rng) : length(rng);
+        const double a = angle(rng);
+        TPoint to{from.X + static_cast<int>(len * std::cos(a)),
+                  from.Y + static_cast<int>(len * std::sin(a))};
+        if (k == 7) to.X = from.X;  // upright
+        if (k == 8) to.Y = from.Y;
+        if (k == 9) to = TPoint{from.X + len / 4, from.Y - len / 4};  // exact diagonal
+        segments.emplace_back(from, to);
+        last = to;
+    }
+    return segments;
+}
+
+struct PenCase {
+    const char* name;
+    int width;
+    TPenStyle style;
+    TPenMode mode;
+    TBrushStyle brush;
+    bool clip;
+};
+
+const PenCase kPenCases[] = {
+    {"solid copy", 1, psSolid, pmCopy, bsSolid, false},
+    {"width 0 copy", 0, psSolid, pmCopy, bsClear, false},
+    {"inside frame copy", 1, psInsideFrame, pmCopy, bsSolid, false},
+    {"solid copy clipped", 1, psSolid, pmCopy, bsSolid, true},
+    {"wide copy", 3, psSolid, pmCopy, bsSolid, false},
+    {"xor", 1, psSolid, pmXor, bsSolid, false},
+    {"not xor clipped", 1, psSolid, pmNotXor, bsSolid, true},
+    {"merge pen not", 1, psSolid, pmMergePenNot, bsClear, false},
+    {"not copy", 1, psSolid, pmNotCopy, bsSolid, false},
+    {"nop", 1, psSolid, pmNop, bsSolid, false},
+    {"dash on solid brush", 1, psDash, pmCopy, bsSolid, false},
+    {"dot on clear brush", 1, psDot, pmCopy, bsClear, false},
+    {"dash dot xor", 1, psDashDot, pmXor, bsSolid, false},
+    {"dash dot dot", 0, psDashDotDot, pmCopy, bsSolid, true},
+};
+
+// Pixels that differ between two images of one size (the first few reported).
+int DifferingPixels(const QImage& a, const QImage& b) {
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y) && ++differing <= 3)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") differs";
+    return differing;
+}
+
+const TColor kColors[] = {clBlack, clRed, RGB(0x12, 0x9A, 0xE4), clWhite, RGB(200, 180, 20)};
+
+}  // namespace
+
+TEST(CanvasSegments, BatchedSegmentsMatchOneLineToPerSegment) {
+    std::mt19937 rng(20261216);
+    for (const PenCase& pc : kPenCases) {
+        SCOPED_TRACE(pc.name);
+        TBitmap batched(kWidth, kHeight), single(kWidth, kHeight);
+        FillNoise(batched, 7);
+        FillNoise(single, 7);
+        for (TBitmap* b : {&batched, &single}) {
+            TCanvas& c = b->Canvas();
+            c.Pen.Width = pc.width;
+            c.Pen.Style = pc.style;
+            c.Pen.Mode = pc.mode;
+            c.Brush.Style = pc.brush;
+            c.Brush.Color = RGB(30, 60, 90);
+            if (pc.clip) c.SetClipRect(TRect{37, 21, kWidth - 50, kHeight - 33});
+        }
+        // Several calls with a colour each, like the lines of one indicator.
+        for (TColor color : kColors) {
+            const SegmentList segments = RandomSegments(rng, 80);
+            batched.Canvas().Pen.Color = color;
+            batched.Canvas().Segments(segments);
+            TCanvas& c = single.Canvas();
+            c.Pen.Color = color;
+            for (const auto& [from, to] : segments) {
+                c.MoveTo(from.X, from.Y);
+                c.LineTo(to.X, to.Y);
+            }
+            EXPECT_EQ(single.Canvas().PenPos, batched.Canvas().PenPos);
+        }
+        EXPECT_EQ(0, DifferingPixels(batched.Image(), single.Image()));
+    }
+}
+
+// On images the canvas does not write into itself the slanted segments of thin solid pens
+// go to the painter in batches; the picture is still that of one LineTo per segment.
+TEST(CanvasSegments, BatchesOnOtherImageFormatsMatchOneLineToPerSegment) {
+    std::mt19937 rng(99);
+    for (bool clipped : {false, true}) {
+        SCOPED_TRACE(clipped ? "clipped" : "not clipped");
+        QImage batchedImage(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+        batchedImage.fill(0xFF204060u);
+        QImage singleImage = batchedImage.copy();
+        {
+            TCanvas batched(&batchedImage), single(&singleImage);
+            for (TCanvas* c : {&batched, &single})
+                if (clipped) c->SetClipRect(TRect{37, 21, kWidth - 50, kHeight - 33});
+            for (TColor color : kColors) {
+                const SegmentList segments = RandomSegments(rng, 200);
+                batched.Pen.Color = color;
+                batched.Segments(segments);
+                single.Pen.Color = color;
+                for (const auto& [from, to] : segments) {
+                    single.MoveTo(from.X, from.Y);
+                    single.LineTo(to.X, to.Y);
+                }
+            }
+        }
+        EXPECT_EQ(0, DifferingPixels(batchedImage, singleImage));
+    }
+}
+
+// Slanted one-pixel solid lines are the painter's own: a plain QPainter drawLine per
+// segment (pen one pixel wide, flat ends, no antialiasing) gives the same picture, clipped
+// or not, on images of several sizes.
+TEST(CanvasLines, ThinSolidLinesMatchThePaintersLines) {
+    std::mt19937 rng(4242);
+    const QSize sizes[] = {QSize(kWidth, kHeight), QSize(1, 1), QSize(3, 700), QSize(1920, 1080)};
+    for (const QSize& size : sizes) {
+        for (bool clipped : {false, true}) {
+            SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height()
+                                            << (clipped ? " clipped" : ""));
+            TBitmap canvasBitmap(size.width(), size.height());
+            FillNoise(canvasBitmap, 3);
+            QImage reference = canvasBitmap.Image().copy();
+            TCanvas& c = canvasBitmap.Canvas();
+            const QRect clip(size.width() / 5, size.height() / 7, size.width() / 2 + 1,
+                             size.height() / 2 + 1);
+            if (clipped)
+                c.SetClipRect(TRect{clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1});
+            QPainter p(&reference);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            if (clipped) p.setClipRect(clip);
+            for (TColor color : kColors) {
+                QPen pen(TColorToQColor(color));
+                pen.setWidth(1);
+                pen.setCapStyle(Qt::FlatCap);
+                p.setPen(pen);
+                c.Pen.Color = color;
+                for (const auto& [from, to] : RandomSegments(rng, 120)) {
+                    // Upright lines are the canvas's own fills (the start pixel drawn, as
+                    // GDI does, where the painter draws the lower end).
+                    if (from.X == to.X || from.Y == to.Y) continue;
+                    c.MoveTo(from.X, from.Y);
+                    c.LineTo(to.X, to.Y);
+                    p.drawLine(QLineF(from.X, from.Y, to.X, to.Y));
+                }
+            }
+            p.end();
+            EXPECT_EQ(0, DifferingPixels(canvasBitmap.Image(), reference));
+        }
+    }
+}
+
+// Lines that share end points (a polyline drawn as segments) keep each left-out end pixel
+// left out only where the next segment does not draw it.
+TEST(CanvasSegments, JoinedSegmentsDrawEachStartPixel) {
+    TBitmap b(20, 20);
+    TCanvas& c = b.Canvas();
+    c.Segments({{TPoint{2, 2}, TPoint{10, 6}}, {TPoint{10, 6}, TPoint{4, 15}}});
+    EXPECT_EQ(clBlack, c.GetPixel(2, 2));
+    EXPECT_EQ(clBlack, c.GetPixel(10, 6));   // the second segment's start
+    EXPECT_EQ(clWhite, c.GetPixel(4, 15));   // the last end is left out
+    EXPECT_EQ((TPoint{4, 15}), c.PenPos);
+}
