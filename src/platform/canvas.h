@@ -83,7 +83,8 @@ public:
     // Line from PenPos to (x, y), the end pixel left out; PenPos := (x, y).
     void LineTo(int x, int y);
     // Separate segments (from, to), each drawn as MoveTo(from) and LineTo(to); PenPos :=
-    // the last end. Solid copy-mode pens draw the slanted ones with one pen set-up.
+    // the last end. Solid copy-mode pens draw the slanted ones in a few batches, the same
+    // pixels as one LineTo each.
     void Segments(const std::vector<std::pair<TPoint, TPoint>>& segments);
     void Rectangle(int x1, int y1, int x2, int y2);
     void Rectangle(const TRect& r) { Rectangle(r.Left, r.Top, r.Right, r.Bottom); }
