@@ -5,7 +5,8 @@
 TSegmentLayers::TSegmentLayers(int32_t slotCount, int32_t margin,
                                std::function<void(int32_t)> drawSlot)
     : margin_(std::max(margin, 1)), drawSlot_(std::move(drawSlot)),
-      slots_(static_cast<size_t>(std::max(slotCount, 0))) {}
+      slots_(static_cast<size_t>(std::max(slotCount, 0))),
+      cursors_(slots_.size() * slots_.size()) {}
 
 TSegmentLayers::~TSegmentLayers() {
     try {
@@ -18,22 +19,14 @@ TSegmentLayers::~TSegmentLayers() {
 namespace {
 
 // The first index from `from` on whose box fails `pred`, where pred holds for a leading
-// run: searched from the back, as the boxes looked for are the last few.
+// run, found by walking from `hint` (where the last such search of a line ended: lines run
+// left to right, so it moves little).
 template <typename TBoxes, typename TPred>
-size_t PartitionFromBack(const TBoxes& boxes, size_t from, TPred pred) {
-    size_t hi = boxes.size();  // pred fails from hi on
-    size_t step = 1;
-    while (hi > from) {
-        const size_t probe = hi - from >= step ? hi - step : from;
-        if (pred(boxes[probe]))
-            return static_cast<size_t>(
-                std::partition_point(boxes.begin() + static_cast<std::ptrdiff_t>(probe) + 1,
-                                     boxes.begin() + static_cast<std::ptrdiff_t>(hi), pred) -
-                boxes.begin());
-        hi = probe;
-        step *= 2;
-    }
-    return from;
+size_t PartitionFrom(const TBoxes& boxes, size_t from, size_t hint, TPred pred) {
+    size_t k = std::clamp(hint, from, boxes.size());
+    while (k > from && !pred(boxes[k - 1])) --k;
+    while (k < boxes.size() && pred(boxes[k])) ++k;
+    return k;
 }
 
 }  // namespace
@@ -44,6 +37,7 @@ void TSegmentLayers::Reserve(int32_t slot, TPoint from, TPoint to) {
     };
     TBox box{widen(std::min(from.X, to.X), -margin_), widen(std::min(from.Y, to.Y), -margin_),
              widen(std::max(from.X, to.X), margin_), widen(std::max(from.Y, to.Y), margin_), 0};
+    slots_.at(static_cast<size_t>(slot));  // a slot of this set
     for (size_t other = 0; other < slots_.size(); ++other) {
         if (static_cast<int32_t>(other) == slot) continue;
         const TSlot& o = slots_[other];
@@ -51,13 +45,13 @@ void TSegmentLayers::Reserve(int32_t slot, TPoint from, TPoint to) {
         // Lines run left to right: only the boxes from the first reaching past box.Left
         // on are looked at, and while the boxes' left edges keep in order, only those up to
         // the last starting before box.Right.
-        const size_t begin = PartitionFromBack(
-            o.Boxes, 0, [&box](const TBox& b) { return b.RightSoFar < box.Left; });
-        const size_t end =
-            o.LeftInOrder
-                ? PartitionFromBack(o.Boxes, begin,
-                                    [&box](const TBox& b) { return b.Left <= box.Right; })
-                : o.Boxes.size();
+        TCursor& cursor = cursors_[static_cast<size_t>(slot) * slots_.size() + other];
+        const size_t begin = cursor.Begin = PartitionFrom(
+            o.Boxes, 0, cursor.Begin, [&box](const TBox& b) { return b.RightSoFar < box.Left; });
+        const size_t end = cursor.End =
+            o.LeftInOrder ? PartitionFrom(o.Boxes, begin, cursor.End,
+                                          [&box](const TBox& b) { return b.Left <= box.Right; })
+                          : o.Boxes.size();
         for (size_t b = begin; b < end; ++b) {
             if (Meet(box, o.Boxes[b])) {
                 DrawSlot(static_cast<int32_t>(other));
