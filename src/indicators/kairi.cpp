@@ -322,16 +322,19 @@ int32_t DispSisuKairi(const TSisuPaneArgs& args) {
     TSisuSeries* const series[3] = {args.Series1, args.Series2, args.Series3};
     return RunSisuWork(args, "カイリの計算エラー：", [&](TSisuWorkRun& run) {
         float u = 0.0f;
+        bool rescaled = false;  // a line's calculation may have rescaled the copy
         for (int32_t line = 3; line >= 1; --line) {
             const int32_t n = periods[line - 1];
             if (n > 0 && series[line - 1] == nullptr)
                 throw EQuelbaFault(TFaultClass::Other, "no result series");
             if (series[line - 1] == nullptr) continue;
+            // Each line starts from the caller's bars; a line without a period reads none.
+            if (rescaled) run.Copy.Refresh();
+            rescaled = n > 0;
             const int32_t r =
                 KairiWorker(args, run, line, n, SisuPeriodTable.KairiIdoHeikatu[line - 1],
                             *series[line - 1], u);
             if (line == 1) run.Result = r;
-            run.Copy.Refresh();
         }
     });
 }
