@@ -5,6 +5,8 @@
 #include "core/rounding.h"
 #include "core/settings_record.h"
 #include "indicators/indicator_lanes.h"
+#include "indicators/segment_layers.h"
+#include "indicators/sisu_pass.h"
 #include "indicators/sisu_work_run.h"
 #include "state/main_state.h"
 #include "platform/faults.h"
@@ -202,8 +204,13 @@ int32_t DispSisuDMI(const TSisuPaneArgs& args) {
             const float buy = SisuBuyLevel(mode.Kind);
             const TSisuSeries& marked = *all[mode.Lines[2]];
             TCanvas& c = *args.Canvas;
-            c.Pen.Style = psSolid;
+            c.Pen.Style = psSolid;  // the turn marks draw with this width
             c.Pen.Width = SisuLineWidth(args.PaneNo);
+            // Each line queues its segments (the passes serve only as queues here).
+            TSisuPass lineQueues[3] = {{args, 0}, {args, 0}, {args, 0}};
+            for (TSisuPass& q : lineQueues) q.BatchSegments();
+            TSegmentLayers layers(3, SisuLineWidth(args.PaneNo) + 1,
+                                  [&](int32_t slot) { lineQueues[slot].Flush(); });
             int32_t prevY[3] = {0, 0, 0};
             int32_t prevX = 0;
             uint8_t direction = 0;
@@ -218,17 +225,17 @@ int32_t DispSisuDMI(const TSisuPaneArgs& args) {
                         bool draw = i > n + Settings.RangeStartDno && prevY[l] != 0;
                         if (mode.Lines[l] == 2) draw = draw && n > 0 && v != 100.0f;
                         if (draw) {
-                            c.Pen.Color = Settings.DispMode == 3
-                                              ? clBlack
-                                              : SisuLineColor(args.PaneNo, l + 1);
-                            c.MoveTo(prevX, prevY[l]);
-                            c.LineTo(x, y);
+                            layers.Reserve(l, {prevX, prevY[l]}, {x, y});
+                            lineQueues[l].Segment(SisuLineColor(args.PaneNo, l + 1),
+                                                  {prevX, prevY[l]}, {x, y});
                         }
                         prevY[l] = y;
                     }
-                    if (Settings.SisuTenkanFlag)
+                    if (Settings.SisuTenkanFlag) {
+                        layers.DrawAll();
                         DrawSisuTenkanMarks(args.Canvas, i, prevY[2], x, sell, buy, marked,
                                             direction);
+                    }
                     prevX = x;
                 }
                 x = SisuNextX(x, i);

@@ -11,6 +11,8 @@
 #include "data/data_paths.h"
 #include "data/meigara_list.h"
 #include "indicators/indicator_lanes.h"
+#include "indicators/segment_layers.h"
+#include "indicators/sisu_pass.h"
 #include "indicators/sisu_pane.h"
 #include "state/main_state.h"
 #include "platform/faults.h"
@@ -308,14 +310,57 @@ void DrawLegend(TCanvas& c, const TIchimokuPeriods& p) {
         c.TextOut(x, y0 - 1, "日柄計算は両端入れ");
 }
 
-// One line segment in a colour of the table (black when printing), one pixel wide.
-void Segment(TCanvas& c, uint8_t colour, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    c.Pen.Color = Printing() ? clBlack : GetSettingColor(colour);
-    c.Pen.Width = 1;
-    c.Pen.Style = psSolid;
-    c.MoveTo(x1, y1);
-    c.LineTo(x2, y2);
-}
+// The overlay's lines, queued per colour of the table (see segment_layers.h) and drawn as
+// the panes draw theirs: one pixel wide, black when printing.
+class TIchimokuSegments {
+public:
+    explicit TIchimokuSegments(TCanvas& c)
+        : args_(QueueArgs(c)),
+          queues_{{args_, 0}, {args_, 0}, {args_, 0}, {args_, 0}, {args_, 0}},
+          layers_(5, 2, [this](int32_t slot) { queues_[slot].Flush(); }) {
+        for (TSisuPass& q : queues_) q.BatchSegments();
+    }
+    // Leaves the pen and its position as the last segment drawn one by one would.
+    ~TIchimokuSegments() {
+        try {
+            DrawAll();
+        } catch (...) {
+            // A loop that ends on a fault keeps what it drew.
+        }
+    }
+    TIchimokuSegments(const TIchimokuSegments&) = delete;
+    TIchimokuSegments& operator=(const TIchimokuSegments&) = delete;
+
+    void Segment(uint8_t colour, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+        const int32_t slot = colour - ciTenkan;
+        layers_.Reserve(slot, {x1, y1}, {x2, y2});
+        queues_[slot].Segment(GetSettingColor(colour), {x1, y1}, {x2, y2});
+        last_ = {colour, {x2, y2}};
+    }
+    void DrawAll() {
+        layers_.DrawAll();
+        if (last_.first == 0) return;
+        TCanvas& c = *args_.Canvas;
+        c.Pen.Color = Printing() ? clBlack : GetSettingColor(last_.first);
+        c.Pen.Width = 1;
+        c.Pen.Style = psSolid;
+        c.MoveTo(last_.second.X, last_.second.Y);
+    }
+
+private:
+    static TSisuPaneArgs QueueArgs(TCanvas& c) {
+        TSisuPaneArgs a;
+        a.Canvas = &c;
+        a.SisuDrawMode = SisuDrawChart;
+        a.PaneNo = 0;  // one-pixel pen
+        return a;
+    }
+
+    TSisuPaneArgs args_;
+    TSisuPass queues_[5];
+    TSegmentLayers layers_;
+    std::pair<uint8_t, TPoint> last_{0, {}};
+};
 
 void DrawLines(TCanvas& c, const TIchimokuPeriods& p, const TKabukaDataBlock& work,
                const TKabukaDataBlock& bars, int32_t start, int32_t end,
@@ -329,6 +374,7 @@ void DrawLines(TCanvas& c, const TIchimokuPeriods& p, const TKabukaDataBlock& wo
     int32_t prevConv = 0, prevBase = 0, convY = 0, baseY = 0;
     int32_t prevA = 0, prevB = 0, prevXl = 0, lagY = 0;
     float lastClose = 0.0f;
+    TIchimokuSegments overlay(c);
     for (int32_t bar = s; bar <= end; ++bar) {
         if (bar >= Settings.RangeStartDno) x = SisuStepX(x, bar);
         if (w[bar].Close != 0.0f) lastClose = w[bar].Close;
@@ -344,13 +390,13 @@ void DrawLines(TCanvas& c, const TIchimokuPeriods& p, const TKabukaDataBlock& wo
         if (p.P1 > 0 && p.P1 < age) {
             convY = PriceToY(lines.Tenkan.Value[bar]);
             if (prevConv == 0) prevConv = convY;
-            if (kenriOk && inRange && edge) Segment(c, ciTenkan, x - dw, prevConv, x, convY);
+            if (kenriOk && inRange && edge) overlay.Segment(ciTenkan, x - dw, prevConv, x, convY);
             prevConv = convY;
         }
         if (p.P2 > 0 && p.P2 < age) {
             baseY = PriceToY(lines.Kijun.Value[bar]);
             if (prevBase == 0) prevBase = baseY;
-            if (kenriOk && inRange && edge) Segment(c, ciKijun, x - dw, prevBase, x, baseY);
+            if (kenriOk && inRange && edge) overlay.Segment(ciKijun, x - dw, prevBase, x, baseY);
             prevBase = baseY;
         }
         const int32_t xl = x + (p.P5 - 1) * dw;
@@ -363,12 +409,13 @@ void DrawLines(TCanvas& c, const TIchimokuPeriods& p, const TKabukaDataBlock& wo
             if (bar > p.P3) {
                 const uint8_t colour = a > b ? ciSenkoDown : ciSenkoUp;
                 const bool shown = kenriOk && Settings.RangeStartDno < bar && inRange && edge;
-                if (shown && prevA > 0) Segment(c, colour, xl - dw, prevA, xl, a);
+                if (shown && prevA > 0) overlay.Segment(colour, xl - dw, prevA, xl, a);
                 if (shown && prevA > 0 && prevB > 0 && b > 0)
-                    Segment(c, colour, xl - dw, prevB, xl, b);
+                    overlay.Segment(colour, xl - dw, prevB, xl, b);
                 if (shown && (developer || bar % 2 == 0) && prevB > 0 && x > dw) {
-                    Segment(c, colour, prevXl, prevB, xl, a);
+                    overlay.Segment(colour, prevXl, prevB, xl, a);
                     if (developer && w[bar].Date.View() == "080130") {
+                        overlay.DrawAll();
                         c.Pen.Width = 3;
                         const int32_t mx = (prevXl + xl) / 2 + 3;
                         const int32_t my = (prevB + a) / 2;
@@ -385,7 +432,7 @@ void DrawLines(TCanvas& c, const TIchimokuPeriods& p, const TKabukaDataBlock& wo
             const int32_t y = lastClose != 0.0f ? PriceToY(lastClose) : lagY;
             const int32_t xg = x - (p.P4 - 1) * dw;
             if (left + 2 * dw < xg && kenriOk && w[bar].Close != 0.0f && inRange && lagY > 0)
-                Segment(c, ciChiko, xg - dw, lagY, xg, y);
+                overlay.Segment(ciChiko, xg - dw, lagY, xg, y);
             lagY = y;
         }
     }

@@ -182,15 +182,6 @@ constexpr int32_t kIdoRateKind = 22;
 // window is open.
 int32_t KairiOrigin() { return SisuPassFirstX(MainState.SisuRect.Left); }
 
-// A solid segment of the pane's line in its colour (black when printed in black).
-void LineSegment(const TSisuPaneArgs& args, TColor colour, TPoint from, TPoint to) {
-    TCanvas& cv = *args.Canvas;
-    cv.Pen.Color = Settings.DispMode == 3 ? clBlack : colour;
-    cv.Pen.Width = SisuLineWidth(args.PaneNo);
-    cv.Pen.Style = psSolid;
-    cv.MoveTo(from.X, from.Y);
-    cv.LineTo(to.X, to.Y);
-}
 
 int32_t RowFrom(int32_t base, double offset) {
     return SafeRound(static_cast<float>(Settings.ReverseChartFlag ? base + offset : base - offset));
@@ -260,6 +251,8 @@ int32_t KairiWorker(const TSisuPaneArgs& args, TSisuWorkRun& run, int32_t line, 
     TPoint prev{0, 1000};
     uint8_t direction = 0;
     int32_t result = 0;
+    TSisuPass queue(args, 0);  // the segments' queue
+    queue.BatchSegments();
     for (int32_t i = start; i <= end; ++i) {
         if (c[i].Close == 0.0f) continue;
         const float v = out.Value[i];
@@ -275,9 +268,11 @@ int32_t KairiWorker(const TSisuPaneArgs& args, TSisuWorkRun& run, int32_t line, 
         if (chart && args.Canvas != nullptr && int64_t(Settings.RangeStartDno) + 1 < i &&
             i <= Settings.RangeEndDno) {
             if (prev.Y < 1000 && v > -100.0f && std::abs(y - prev.Y) < 100)
-                LineSegment(args, colour, prev, {x, y});
-            if (Settings.SisuTenkanFlag)
+                queue.Segment(colour, prev, {x, y});
+            if (Settings.SisuTenkanFlag) {
+                queue.Flush();
                 DrawSisuTenkanMarks(args.Canvas, i, y, x, sell, buy, out, direction);
+            }
         }
         AddSisuSum(kKairiKind, args.SisuDrawMode, i, 2.0f * v);
         prev = {x, y};
@@ -297,14 +292,18 @@ void DrawAverageLine(const TSisuPaneArgs& args, int32_t kind, int32_t line, int3
     const TColor colour = SisuLineColor(args.PaneNo, line);
     TPoint prev{0, 0};
     uint8_t direction = 0;
+    TSisuPass queue(args, 0);  // the segments' queue
+    queue.BatchSegments();
     for (int32_t i = from; i <= args.EndDno; ++i) {
         const int32_t y = RowFrom(args.PaneY, double(s.Value[i]) * u);
         const bool rows = needPositiveRows ? (y > 0 && prev.Y > 0) : (y != 0 && prev.Y != 0);
         if (rows && prev.X != 0 && int64_t(Settings.RangeStartDno) + 1 < i &&
             i <= Settings.RangeEndDno) {
-            LineSegment(args, colour, prev, {x, y});
-            if (Settings.SisuTenkanFlag)
+            queue.Segment(colour, prev, {x, y});
+            if (Settings.SisuTenkanFlag) {
+                queue.Flush();
                 DrawSisuTenkanMarks(args.Canvas, i, y, x, sell, buy, s, direction);
+            }
         }
         prev = {x, y};
         x = advanceAtStart ? (i >= Settings.RangeStartDno ? SisuStepX(x, i) : x) : SisuNextX(x, i);
@@ -323,16 +322,19 @@ int32_t DispSisuKairi(const TSisuPaneArgs& args) {
     TSisuSeries* const series[3] = {args.Series1, args.Series2, args.Series3};
     return RunSisuWork(args, "カイリの計算エラー：", [&](TSisuWorkRun& run) {
         float u = 0.0f;
+        bool rescaled = false;  // a line's calculation may have rescaled the copy
         for (int32_t line = 3; line >= 1; --line) {
             const int32_t n = periods[line - 1];
             if (n > 0 && series[line - 1] == nullptr)
                 throw EQuelbaFault(TFaultClass::Other, "no result series");
             if (series[line - 1] == nullptr) continue;
+            // Each line starts from the caller's bars; a line without a period reads none.
+            if (rescaled) run.Copy.Refresh();
+            rescaled = n > 0;
             const int32_t r =
                 KairiWorker(args, run, line, n, SisuPeriodTable.KairiIdoHeikatu[line - 1],
                             *series[line - 1], u);
             if (line == 1) run.Result = r;
-            run.Copy.Refresh();
         }
     });
 }

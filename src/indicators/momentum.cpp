@@ -7,6 +7,7 @@
 #include "core/settings_record.h"
 #include "core/sisu_periods.h"
 #include "indicators/indicator_lanes.h"
+#include "indicators/segment_layers.h"
 #include "indicators/sisu_pass.h"
 #include "indicators/sisu_work_run.h"
 #include "state/main_state.h"
@@ -331,6 +332,12 @@ int32_t DispSisuMomentum(const TSisuPaneArgs& args) {
 
         const int32_t d = SisuDotWidth();
         TSisuPass pass(args, SisuPassFirstX(MainState.SisuRect.Left + d));
+        // The two lines queue their segments apart (pass: the main line).
+        TSisuPass line1(args, pass.X());
+        pass.BatchSegments();
+        line1.BatchSegments();
+        TSegmentLayers layers(2, pass.Drawing() ? SisuLineWidth(args.PaneNo) + 1 : 1,
+                              [&](int32_t slot) { (slot == 0 ? line1 : pass).Flush(); });
         const float sell = SisuSellLevel(kMomentumKind, 200.0f);
         const float buy = SisuBuyLevel(kMomentumKind, 200.0f);
         const TColor colour1 = SisuLineColor(args.PaneNo, 1);
@@ -354,13 +361,18 @@ int32_t DispSisuMomentum(const TSisuPaneArgs& args) {
             }
             const bool inRange = firstShown < i && i <= Settings.RangeEndDno;
             if (pass.Drawing() && inRange && x > d) {
-                if (prev1.Y != kNoRow && prev1.X > 0 && y1 != kNoRow)
-                    pass.Segment(colour1, prev1, {x, y1});
+                if (prev1.Y != kNoRow && prev1.X > 0 && y1 != kNoRow) {
+                    layers.Reserve(0, prev1, {x, y1});
+                    line1.Segment(colour1, prev1, {x, y1});
+                }
                 if (prev2.Y != kNoRow && prev2.Y > 0 && std::fabs(mo2.Value[i - 1]) < 5.0f &&
                     y2 != kNoRow) {
+                    layers.Reserve(1, prev2, {x, y2});
                     pass.Segment(colour2, prev2, {x, y2});
-                    if (Settings.SisuTenkanFlag)
+                    if (Settings.SisuTenkanFlag) {
+                        layers.DrawAll();
                         DrawSisuTenkanMarks(args.Canvas, i, y2, x, sell, buy, mo2, direction);
+                    }
                 }
             }
             AddSisuSum(kMomentumKind, args.SisuDrawMode, i, 50.0f * s);
@@ -399,6 +411,7 @@ int32_t DispSisuMomentum2(const TSisuPaneArgs& args) {
 
             const int32_t d = SisuDotWidth();
             TSisuPass pass(args, SisuPassFirstX(MainState.SisuRect.Left + d));
+            pass.BatchSegments();
             const float sell = SisuSellLevel(kMomentum2Kind);
             const float buy = SisuBuyLevel(kMomentum2Kind);
             const TColor colour = SisuLineColor(args.PaneNo, line + 1);
@@ -422,8 +435,10 @@ int32_t DispSisuMomentum2(const TSisuPaneArgs& args) {
                 if (pass.Drawing() && args.StartDno < i && i <= Settings.RangeEndDno &&
                     prev.Y > 0 && prev.X > 0 && x > d && rowsClose) {
                     pass.Segment(colour, prev, {x, y});
-                    if (Settings.SisuTenkanFlag)
+                    if (Settings.SisuTenkanFlag) {
+                        pass.Flush();
                         DrawSisuTenkanMarks(args.Canvas, i, y, x, sell, buy, out, direction);
+                    }
                 }
                 prev = {x, y};
                 pass.Advance(i);

@@ -1,5 +1,6 @@
 #include "indicators/kairi.h"
 
+#include "indicators/sample_issue_render.h"
 #include "indicators/sisu_kinds.h"
 #include "indicators/sisu_pane_env.h"
 
@@ -156,6 +157,30 @@ TEST_F(Kairi, KindRowsPassThePriceAveragesAndTheOutValue) {
     EXPECT_EQ(&IdoRateOutValue, a.OutValue);
     EXPECT_EQ(IdoRateSeries2, a.Series2);
     EXPECT_EQ(KairiSeries3, SisuKindArgs(2, 1, 100, 0, nullptr).Series3);
+}
+
+class KairiSampleIssue : public SampleIssueRender {};
+
+// Each deviation line is computed from the caller's bars, whichever lines ran before it on
+// the working copy and rescaled it for the issue's rights-off: line 1 drawn after lines 3
+// and 2 (and after a line without a period) holds what it holds drawn alone.
+TEST_F(KairiSampleIssue, EachLineStartsFromTheCallersBars) {
+    const int32_t bars = LoadSampleIssue(true);
+    ASSERT_GT(bars, 80);
+    MainState.mnHeikatuKenri = false;
+    SisuPeriodTable.IdoKind = 1;
+    for (int32_t& m : SisuPeriodTable.KairiIdoHeikatu) m = 3;
+    const auto line1 = [&](int32_t p2, int32_t p3) {
+        SisuPeriodTable.KairiPeriods[0] = 13;
+        SisuPeriodTable.KairiPeriods[1] = p2;
+        SisuPeriodTable.KairiPeriods[2] = p3;
+        CallSisuEntry(2, SisuKindArgs(2, 1, bars, SisuDrawMacroFill, nullptr));
+        return std::vector<float>(&KairiSeries1->Value[1], &KairiSeries1->Value[bars] + 1);
+    };
+    const std::vector<float> alone = line1(0, 0);
+    EXPECT_EQ(alone, line1(25, 5));
+    EXPECT_EQ(alone, line1(0, 5));
+    EXPECT_EQ(alone, line1(25, 0));
 }
 
 }  // namespace
