@@ -22,6 +22,9 @@
 #include <immintrin.h>
 #define QUELBA_MACD_FUSED_STEP 1
 #endif
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -73,6 +76,7 @@ struct TMacdRun {
     const double* Closes;
     float* Macd;
     float* Out;
+    double* Sums;  // the signal's window sums
     int32_t P3;
     float A1, A2;  // the averages' alphas
     float E1 = 0.0f, E2 = 0.0f;
@@ -85,23 +89,50 @@ inline float AverageStep(float e, double close, float alpha) {
     return static_cast<float>(e + (close - e) * alpha);
 }
 
-// The rest of bar i after the averages' step: its MACD m, the signal when the bar is past
-// the signal's start, and what goes out.
-template <bool WithSignal, bool Histogram>
-inline void FinishMacdBar(float* macd, float* out, int32_t i, float m, int32_t p3,
+// The rest of bar i after the averages' step: its MACD m, and the signal's window sum when
+// the bar is past the signal's start (divided later, several bars at a time).
+template <bool WithSignal>
+inline void FinishMacdBar(float* macd, double* sums, int32_t i, float m, int32_t p3,
                           TSignalSum& signal) {
     macd[i] = m;
-    float value = 0.0f;
-    if constexpr (WithSignal) {
-        value = static_cast<float>(signal.At(macd, i, p3) / p3);
-        if constexpr (!Histogram) out[i] = value;
+    if constexpr (WithSignal) sums[i] = signal.At(macd, i, p3);
+}
+
+// What goes out for bars from..to - 1 once their MACD and sums are in: the signal, sum / P3,
+// or the MACD less the signal (less 0 before the signal's start). Two bars at a time: the
+// divisions are the slowest part of a bar and run side by side here.
+template <bool WithSignal, bool Histogram>
+void FinishStretch(const TMacdRun& run, int32_t from, int32_t to) {
+    const float* const macd = run.Macd;
+    const double* const sums = run.Sums;
+    float* const out = run.Out;
+    const double p3 = run.P3;
+    int32_t i = from;
+#ifdef __SSE2__
+    const __m128d divisor = _mm_set1_pd(p3);
+    for (; i + 2 <= to; i += 2) {
+        __m128 value = _mm_setzero_ps();
+        if constexpr (WithSignal)
+            value = _mm_cvtpd_ps(_mm_div_pd(_mm_loadu_pd(sums + i), divisor));
+        if constexpr (Histogram) {
+            const __m128 m =
+                _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(macd + i));
+            value = _mm_cvtpd_ps(_mm_sub_pd(_mm_cvtps_pd(m), _mm_cvtps_pd(value)));
+        }
+        _mm_storel_pi(reinterpret_cast<__m64*>(out + i), value);
     }
-    if constexpr (Histogram) out[i] = static_cast<float>(static_cast<double>(m) - value);
+#endif
+    for (; i < to; ++i) {
+        float value = 0.0f;
+        if constexpr (WithSignal) value = static_cast<float>(sums[i] / p3);
+        if constexpr (Histogram) value = static_cast<float>(static_cast<double>(macd[i]) - value);
+        out[i] = value;
+    }
 }
 
 // The averages' steps over bars from..to, all with a close: the defined step as it
 // stands.
-template <bool WithSignal, bool Histogram>
+template <bool WithSignal>
 void PlainStretch(TMacdRun& run, int32_t from, int32_t to) {
     float e1 = run.E1, e2 = run.E2;
     TSignalSum signal = run.Signal;  // in registers
@@ -109,9 +140,9 @@ void PlainStretch(TMacdRun& run, int32_t from, int32_t to) {
         const double close = run.Closes[i];
         e1 = AverageStep(e1, close, run.A1);
         e2 = AverageStep(e2, close, run.A2);
-        FinishMacdBar<WithSignal, Histogram>(run.Macd, run.Out, i,
-                                             static_cast<float>(static_cast<double>(e1) - e2),
-                                             run.P3, signal);
+        FinishMacdBar<WithSignal>(run.Macd, run.Sums, i,
+                                  static_cast<float>(static_cast<double>(e1) - e2), run.P3,
+                                  signal);
     }
     run.E1 = e1;
     run.E2 = e2;
@@ -128,7 +159,7 @@ void PlainStretch(TMacdRun& run, int32_t from, int32_t to) {
 // bar-to-bar path, and where the two differ in any bit its value is taken (a branch the
 // processor predicts, so the next bar's step does not wait for the check). The result is
 // always the defined step's.
-template <bool WithSignal, bool Histogram>
+template <bool WithSignal>
 __attribute__((target("fma"))) void FusedStretch(TMacdRun& run, int32_t from, int32_t to) {
     const __m128d alpha = _mm_set_pd(run.A2, run.A1);
     const __m128d keep = _mm_sub_pd(_mm_set1_pd(1.0), alpha);
@@ -137,7 +168,7 @@ __attribute__((target("fma"))) void FusedStretch(TMacdRun& run, int32_t from, in
     const __m128i single = _mm_set1_epi64x(~0x1FFFFFFFll);
     const double* const closes = run.Closes;
     float* const macd = run.Macd;
-    float* const out = run.Out;
+    double* const sums = run.Sums;
     const int32_t p3 = run.P3;
     __m128d x = _mm_set_pd(run.E2, run.E1);
     TSignalSum signal = run.Signal;  // in registers
@@ -162,7 +193,7 @@ __attribute__((target("fma"))) void FusedStretch(TMacdRun& run, int32_t from, in
         }
         // The MACD of two Singles: their difference in double precision rounded to a Single.
         const float m = static_cast<float>(_mm_cvtsd_f64(_mm_sub_sd(x, _mm_unpackhi_pd(x, x))));
-        FinishMacdBar<WithSignal, Histogram>(macd, out, i, m, p3, signal);
+        FinishMacdBar<WithSignal>(macd, sums, i, m, p3, signal);
     }
     run.E1 = static_cast<float>(_mm_cvtsd_f64(x));
     run.E2 = static_cast<float>(_mm_cvtsd_f64(_mm_unpackhi_pd(x, x)));
@@ -178,9 +209,12 @@ const bool kHasFusedMultiplyAdd = [] {
 template <bool WithSignal, bool Histogram>
 void MacdStretch(TMacdRun& run, int32_t from, int32_t to) {
 #ifdef QUELBA_MACD_FUSED_STEP
-    if (kHasFusedMultiplyAdd) return FusedStretch<WithSignal, Histogram>(run, from, to);
+    if (kHasFusedMultiplyAdd)
+        FusedStretch<WithSignal>(run, from, to);
+    else
 #endif
-    PlainStretch<WithSignal, Histogram>(run, from, to);
+        PlainStretch<WithSignal>(run, from, to);
+    if constexpr (WithSignal || Histogram) FinishStretch<WithSignal, Histogram>(run, from, to);
 }
 
 // The MACD into macd and the signal into out; with `histogram`, out becomes MACD - signal
@@ -221,7 +255,9 @@ void MacdPass(const TSisuCalcRange& r, int32_t p1, int32_t p2, int32_t p3, TSisu
     const float a2 = 2.0f / (static_cast<float>(p2) + 1.0f);
     float* const m = macd.Value;
     float* const o = out.Value;
-    TMacdRun run{closes, m, o, p3, a1, a2, 0.0f, 0.0f, TSignalSum()};
+    std::vector<double>& sumScratch = SisuScratchDoubles(1);
+    if (sumScratch.size() <= static_cast<size_t>(last)) sumScratch.resize(last + 1);
+    TMacdRun run{closes, m, o, sumScratch.data(), p3, a1, a2, 0.0f, 0.0f, TSignalSum()};
     // The averages, up to the bar where both have their seeds, the signal only (the
     // histogram of these bars follows).
     const int64_t longest = std::max(p1, p2);

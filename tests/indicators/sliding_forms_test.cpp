@@ -146,14 +146,22 @@ void SteppedMacd(const TKabukaRec* bars, int32_t s, int32_t last, const int32_t 
 }
 
 // The MACD stepped bar by bar in one loop, and the histogram as MACD less signal, with a
-// first period longer than the other two (the signal starts while the averages seed).
+// first period longer than the other two (the signal starts while the averages seed); from
+// before the rights-off and from after it (no rescale in the range).
 TEST_F(SlidingForms, MacdAveragesAndHistogram) {
-    const int32_t periods[][3] = {{12, 26, 9}, {40, 5, 3}};
-    for (const auto& p : periods) {
+    const struct {
+        int32_t Start;
+        int32_t P[3];
+    } cases[] = {{200, {12, 26, 9}}, {200, {40, 5, 3}}, {kKenriBar + 300, {12, 26, 9}},
+                 {kKenriBar + 300, {40, 5, 3}}};
+    for (const auto& t : cases) {
+        const auto& p = t.P;
+        const int32_t start = t.Start;
         SCOPED_TRACE(p[0]);
+        SCOPED_TRACE(start);
         Refresh();
         TSisuSeries macd{}, signal{}, hist{}, histMacd{};
-        const int32_t s = MacdFirstBar(200, p[0], p[1], p[2]);
+        const int32_t s = MacdFirstBar(start, p[0], p[1], p[2]);
         CalcSisuMACD(Range(*work, s), p[0], p[1], p[2], macd, signal);
         CalcSisuMacdHist(Range(*reference, s), p[0], p[1], p[2], hist, histMacd);
         TSisuSeries fresh{}, freshSignal{}, freshHist{};
