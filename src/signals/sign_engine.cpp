@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -32,9 +33,10 @@ int32_t Round(double x) { return CheckedNarrow(static_cast<int64_t>(std::nearbyi
 
 const TKabukaRec& BarAt(int32_t bar) { return KabukaData->Rec[CheckedIndex(bar, 0, MaxBarCount)]; }
 
-std::string DateOf(int32_t bar) {
-    if (bar < 0 || bar > MaxBarCount) return std::string();
-    return KabukaData->Rec[bar].Date.Str();
+// A view into the bar's record: the trade record copies it without a string in between.
+std::string_view DateOf(int32_t bar) {
+    if (bar < 0 || bar > MaxBarCount) return std::string_view();
+    return KabukaData->Rec[bar].Date.View();
 }
 
 // A position stack. Outside a pass a push moves elements 1..999 one place down (element
