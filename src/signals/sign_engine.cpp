@@ -232,14 +232,7 @@ int32_t BuyStackBar(int32_t k) { return WorkA.Get(k); }
 int32_t SellStackBar(int32_t k) { return WorkB.Get(k); }
 
 int32_t GetYobine(int32_t bar) {
-    const float c = BarAt(bar).Close;
-    if (c <= 2000) return 1;
-    if (c <= 3000) return 5;
-    if (c <= 30000) return 10;
-    if (c <= 50000) return 50;
-    if (c <= 100000) return 100;
-    if (c <= 1000000) return 1000;
-    return 10000;
+    return YobineOfClose(BarAt(bar).Close);
 }
 
 void BookBuySign(TSignEngineContext& ctx, int32_t issueIndex, int32_t bar, uint8_t kind, uint8_t,

@@ -284,7 +284,7 @@ struct TArgs {
     int64_t P1;
     int64_t P2;
     int32_t Bar;
-    LD T() const { return GetYobine(Bar); }  // tick of the signal bar
+    LD T() const { return YobineOfClose(C(Bar)); }  // tick of the signal bar
 };
 struct TOrder {
     LD E;
