@@ -243,8 +243,9 @@ TWindowTable* FindWindowTable(int kind, int64_t width) {
 [[gnu::always_inline]] inline LD LargestRange(int64_t from, int64_t to) { return Window(LargestRangeKind, from, to); }
 [[gnu::always_inline]] inline LD SmallestRange(int64_t from, int64_t to) { return Window(SmallestRangeKind, from, to); }
 
-inline bool Inside(int64_t i) { return H(i) <= H(i - 1) && L(i) >= L(i - 1); }
-inline bool Outside(int64_t i) { return H(i) >= H(i - 1) && L(i) <= L(i - 1); }
+// Inlined into the rules: a call each would cost more than the four compares.
+[[gnu::always_inline]] inline bool Inside(int64_t i) { return H(i) <= H(i - 1) && L(i) >= L(i - 1); }
+[[gnu::always_inline]] inline bool Outside(int64_t i) { return H(i) >= H(i - 1) && L(i) <= L(i - 1); }
 
 bool LowsPattern(int64_t b) {
     return (L(b - 3) > L(b - 2) && L(b - 2) > L(b - 1) && L(b - 1) > L(b)) ||
