@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -162,7 +163,7 @@ struct TWindowCache {
     int64_t Hi = -1;
     int64_t PassLo = 0;  // last bars this pass asks for
     int64_t PassHi = -1;
-    std::vector<uint32_t> Highs, Lows;  // bits of the highs and lows of bars 0..Hi
+    std::vector<uint64_t> HighLows;  // bits of the high and low (side by side) of bars 0..Hi
     TWindowWork Work;
 
     bool Checked = false;  // whether this pass compared the bars with the copy
@@ -179,23 +180,26 @@ struct TWindowCache {
         Checked = true;
         const size_t n = PassHi >= 0 && KabukaData != nullptr ? static_cast<size_t>(PassHi + 1) : 0;
         const TKabukaRec* bars = n > 0 ? KabukaData->Rec : nullptr;
-        bool same = PassLo == Lo && PassHi == Hi && Highs.size() == n;
-        for (size_t i = 0; same && i < n; ++i)
-            same = Highs[i] == Bits(bars[i].High) && Lows[i] == Bits(bars[i].Low);
+        bool same = PassLo == Lo && PassHi == Hi && HighLows.size() == n;
+        // Every pass makes this check: one load per bar, and one branch per block of bars.
+        constexpr size_t Block = 256;
+        for (size_t i0 = 0; same && i0 < n; i0 += Block) {
+            const size_t end = std::min(i0 + Block, n);
+            uint64_t diff = 0;
+            for (size_t i = i0; i < end; ++i) diff |= HighLows[i] ^ Bits(bars[i]);
+            same = diff == 0;
+        }
         if (same) return;
         Count = 0;
         Lo = PassLo;
         Hi = PassHi;
-        Highs.resize(n);
-        Lows.resize(n);
-        for (size_t i = 0; i < n; ++i) {
-            Highs[i] = Bits(bars[i].High);
-            Lows[i] = Bits(bars[i].Low);
-        }
+        HighLows.resize(n);
+        for (size_t i = 0; i < n; ++i) HighLows[i] = Bits(bars[i]);
     }
-    static uint32_t Bits(float x) {
-        uint32_t b;
-        std::memcpy(&b, &x, sizeof b);
+    static uint64_t Bits(const TKabukaRec& r) {
+        static_assert(offsetof(TKabukaRec, Low) == offsetof(TKabukaRec, High) + sizeof(float));
+        uint64_t b;
+        std::memcpy(&b, reinterpret_cast<const char*>(&r) + offsetof(TKabukaRec, High), sizeof b);
         return b;
     }
 };
