@@ -614,11 +614,22 @@ struct TPending {
     }
 };
 
+// The signal's two parameters, read once per pass (nothing in a pass changes them).
+struct TParams {
+    int64_t P1;
+    int64_t P2;
+    template <int Index>
+    static TParams Of() {
+        constexpr int32_t signal = Index + 1;
+        return {Settings.SignPara1[3 + signal], Settings.SignPara2[3 + signal]};
+    }
+};
+
 template <int Index>
-void Step(TSignEngineContext& ctx, int32_t b, int32_t x, TPending& pending) {
+void Step(TSignEngineContext& ctx, int32_t b, int32_t x, TPending& pending, TParams params) {
     constexpr int32_t signal = Index + 1;
     constexpr TRule rule = Rules[Index];
-    TArgs a{ctx, Settings.SignPara1[3 + signal], Settings.SignPara2[3 + signal], b};
+    TArgs a{ctx, params.P1, params.P2, b};
     const int64_t guard = signal == 14 ? a.P2 : a.P1;
     if ((signal == 4 || signal == 5 || signal == 14) && guard > b) return;
     try {
@@ -667,8 +678,9 @@ template <int Index>
 void Pass(TSignEngineContext& ctx, int32_t first, int32_t last, int32_t x, const int32_t* barX) {
     TPending pending;
     pending.Read();
+    const TParams params = TParams::Of<Index>();
     for (int32_t b = first; b <= last; ++b)
-        if (K(b).Open != 0) Step<Index>(ctx, b, barX != nullptr ? barX[b] : x, pending);
+        if (K(b).Open != 0) Step<Index>(ctx, b, barX != nullptr ? barX[b] : x, pending, params);
 }
 
 // One bar on its own.
@@ -676,7 +688,7 @@ template <int Index>
 void StepAlone(TSignEngineContext& ctx, int32_t b, int32_t x) {
     TPending pending;
     pending.Read();
-    Step<Index>(ctx, b, x, pending);
+    Step<Index>(ctx, b, x, pending, TParams::Of<Index>());
 }
 
 using TStep = void (*)(TSignEngineContext&, int32_t, int32_t);
