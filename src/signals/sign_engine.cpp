@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -32,9 +33,10 @@ int32_t Round(double x) { return CheckedNarrow(static_cast<int64_t>(std::nearbyi
 
 const TKabukaRec& BarAt(int32_t bar) { return KabukaData->Rec[CheckedIndex(bar, 0, MaxBarCount)]; }
 
-std::string DateOf(int32_t bar) {
-    if (bar < 0 || bar > MaxBarCount) return std::string();
-    return KabukaData->Rec[bar].Date.Str();
+// A view into the bar's record: the trade record copies it without a string in between.
+std::string_view DateOf(int32_t bar) {
+    if (bar < 0 || bar > MaxBarCount) return std::string_view();
+    return KabukaData->Rec[bar].Date.View();
 }
 
 // A position stack. Outside a pass a push moves elements 1..999 one place down (element
@@ -230,14 +232,7 @@ int32_t BuyStackBar(int32_t k) { return WorkA.Get(k); }
 int32_t SellStackBar(int32_t k) { return WorkB.Get(k); }
 
 int32_t GetYobine(int32_t bar) {
-    const float c = BarAt(bar).Close;
-    if (c <= 2000) return 1;
-    if (c <= 3000) return 5;
-    if (c <= 30000) return 10;
-    if (c <= 50000) return 50;
-    if (c <= 100000) return 100;
-    if (c <= 1000000) return 1000;
-    return 10000;
+    return YobineOfClose(BarAt(bar).Close);
 }
 
 void BookBuySign(TSignEngineContext& ctx, int32_t issueIndex, int32_t bar, uint8_t kind, uint8_t,

@@ -30,6 +30,16 @@ int32_t CalcTankiSigns(uint8_t kind, uint8_t mode, TCanvas* canvas, int32_t issu
 // Tick of the bar's close: 1 up to 2,000, 5 up to 3,000, 10 up to 30,000, 50 up to
 // 50,000, 100 up to 100,000, 1,000 up to 1,000,000, else 10,000 (bounds in the lower band).
 int32_t GetYobine(int32_t bar);
+// The same tick for a close, inline for the rules that ask for it on every bar.
+inline int32_t YobineOfClose(float c) {
+    if (c <= 2000) return 1;
+    if (c <= 3000) return 5;
+    if (c <= 30000) return 10;
+    if (c <= 50000) return 50;
+    if (c <= 100000) return 100;
+    if (c <= 1000000) return 1000;
+    return 10000;
+}
 
 // Book an order placed at the close of `bar` for execution on the next bar.
 void BookBuySign(TSignEngineContext& ctx, int32_t issueIndex, int32_t bar, uint8_t kind,

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -162,7 +163,7 @@ struct TWindowCache {
     int64_t Hi = -1;
     int64_t PassLo = 0;  // last bars this pass asks for
     int64_t PassHi = -1;
-    std::vector<uint32_t> Highs, Lows;  // bits of the highs and lows of bars 0..Hi
+    std::vector<uint64_t> HighLows;  // bits of the high and low (side by side) of bars 0..Hi
     TWindowWork Work;
 
     bool Checked = false;  // whether this pass compared the bars with the copy
@@ -179,23 +180,26 @@ struct TWindowCache {
         Checked = true;
         const size_t n = PassHi >= 0 && KabukaData != nullptr ? static_cast<size_t>(PassHi + 1) : 0;
         const TKabukaRec* bars = n > 0 ? KabukaData->Rec : nullptr;
-        bool same = PassLo == Lo && PassHi == Hi && Highs.size() == n;
-        for (size_t i = 0; same && i < n; ++i)
-            same = Highs[i] == Bits(bars[i].High) && Lows[i] == Bits(bars[i].Low);
+        bool same = PassLo == Lo && PassHi == Hi && HighLows.size() == n;
+        // Every pass makes this check: one load per bar, and one branch per block of bars.
+        constexpr size_t Block = 256;
+        for (size_t i0 = 0; same && i0 < n; i0 += Block) {
+            const size_t end = std::min(i0 + Block, n);
+            uint64_t diff = 0;
+            for (size_t i = i0; i < end; ++i) diff |= HighLows[i] ^ Bits(bars[i]);
+            same = diff == 0;
+        }
         if (same) return;
         Count = 0;
         Lo = PassLo;
         Hi = PassHi;
-        Highs.resize(n);
-        Lows.resize(n);
-        for (size_t i = 0; i < n; ++i) {
-            Highs[i] = Bits(bars[i].High);
-            Lows[i] = Bits(bars[i].Low);
-        }
+        HighLows.resize(n);
+        for (size_t i = 0; i < n; ++i) HighLows[i] = Bits(bars[i]);
     }
-    static uint32_t Bits(float x) {
-        uint32_t b;
-        std::memcpy(&b, &x, sizeof b);
+    static uint64_t Bits(const TKabukaRec& r) {
+        static_assert(offsetof(TKabukaRec, Low) == offsetof(TKabukaRec, High) + sizeof(float));
+        uint64_t b;
+        std::memcpy(&b, reinterpret_cast<const char*>(&r) + offsetof(TKabukaRec, High), sizeof b);
         return b;
     }
 };
@@ -243,8 +247,9 @@ TWindowTable* FindWindowTable(int kind, int64_t width) {
 [[gnu::always_inline]] inline LD LargestRange(int64_t from, int64_t to) { return Window(LargestRangeKind, from, to); }
 [[gnu::always_inline]] inline LD SmallestRange(int64_t from, int64_t to) { return Window(SmallestRangeKind, from, to); }
 
-inline bool Inside(int64_t i) { return H(i) <= H(i - 1) && L(i) >= L(i - 1); }
-inline bool Outside(int64_t i) { return H(i) >= H(i - 1) && L(i) <= L(i - 1); }
+// Inlined into the rules: a call each would cost more than the four compares.
+[[gnu::always_inline]] inline bool Inside(int64_t i) { return H(i) <= H(i - 1) && L(i) >= L(i - 1); }
+[[gnu::always_inline]] inline bool Outside(int64_t i) { return H(i) >= H(i - 1) && L(i) <= L(i - 1); }
 
 bool LowsPattern(int64_t b) {
     return (L(b - 3) > L(b - 2) && L(b - 2) > L(b - 1) && L(b - 1) > L(b)) ||
@@ -284,7 +289,7 @@ struct TArgs {
     int64_t P1;
     int64_t P2;
     int32_t Bar;
-    LD T() const { return GetYobine(Bar); }  // tick of the signal bar
+    LD T() const { return YobineOfClose(C(Bar)); }  // tick of the signal bar
 };
 struct TOrder {
     LD E;
@@ -609,11 +614,22 @@ struct TPending {
     }
 };
 
+// The signal's two parameters, read once per pass (nothing in a pass changes them).
+struct TParams {
+    int64_t P1;
+    int64_t P2;
+    template <int Index>
+    static TParams Of() {
+        constexpr int32_t signal = Index + 1;
+        return {Settings.SignPara1[3 + signal], Settings.SignPara2[3 + signal]};
+    }
+};
+
 template <int Index>
-void Step(TSignEngineContext& ctx, int32_t b, int32_t x, TPending& pending) {
+void Step(TSignEngineContext& ctx, int32_t b, int32_t x, TPending& pending, TParams params) {
     constexpr int32_t signal = Index + 1;
     constexpr TRule rule = Rules[Index];
-    TArgs a{ctx, Settings.SignPara1[3 + signal], Settings.SignPara2[3 + signal], b};
+    TArgs a{ctx, params.P1, params.P2, b};
     const int64_t guard = signal == 14 ? a.P2 : a.P1;
     if ((signal == 4 || signal == 5 || signal == 14) && guard > b) return;
     try {
@@ -662,8 +678,9 @@ template <int Index>
 void Pass(TSignEngineContext& ctx, int32_t first, int32_t last, int32_t x, const int32_t* barX) {
     TPending pending;
     pending.Read();
+    const TParams params = TParams::Of<Index>();
     for (int32_t b = first; b <= last; ++b)
-        if (K(b).Open != 0) Step<Index>(ctx, b, barX != nullptr ? barX[b] : x, pending);
+        if (K(b).Open != 0) Step<Index>(ctx, b, barX != nullptr ? barX[b] : x, pending, params);
 }
 
 // One bar on its own.
@@ -671,7 +688,7 @@ template <int Index>
 void StepAlone(TSignEngineContext& ctx, int32_t b, int32_t x) {
     TPending pending;
     pending.Read();
-    Step<Index>(ctx, b, x, pending);
+    Step<Index>(ctx, b, x, pending, TParams::Of<Index>());
 }
 
 using TStep = void (*)(TSignEngineContext&, int32_t, int32_t);
