@@ -148,6 +148,8 @@ protected:
     const std::vector<TEntry>& Entries() const { return Sorted(); }
     // The entries in no particular order (for walks that do not depend on it).
     const std::vector<TEntry>& UnorderedEntries() const { return FEntries; }
+    // The same, to move items out of before ClearEntries (which keeps the memory).
+    std::vector<TEntry>& UnorderedEntries() { return FEntries; }
 
 private:
     static constexpr int32_t Empty = -1;

@@ -1,5 +1,6 @@
 #include "macro/macro_variables.h"
 
+#include <typeinfo>
 #include <unordered_map>
 
 #include "macro/macro_args.h"
@@ -8,6 +9,13 @@
 namespace {
 
 const char* const BadSubscriptText = "負の数、または大きすぎる数です:配列の添字";
+
+// Spare scopes and variables kept per table: enough for a deep recursion's way back
+// down, not so many that a one-off deep run keeps much memory.
+constexpr size_t MaxSpareScopes = 256;
+constexpr size_t MaxSpareVariables = 1024;
+// A pooled variable's text buffer is kept up to this size.
+constexpr size_t MaxSpareTextCapacity = 256;
 
 // Change counts come from one sequence so that no two tables or states share one.
 uint64_t NextChangeCount() {
@@ -164,6 +172,52 @@ void TVarStrings::KeepWhilePinned(const TVarEntry& entry) {
     ParkedVariables().emplace(variable, entry.Var);
 }
 
+TVarPtr TVarStrings::NewOwned(bool asArgs) {
+    if (FPool) {
+        if (asArgs && !FPool->Args.empty()) {
+            TVarPtr args = std::move(FPool->Args.back());
+            FPool->Args.pop_back();
+            return args;
+        }
+        if (!asArgs && !FPool->Variables.empty()) {
+            TVarPtr variable = std::move(FPool->Variables.back());
+            FPool->Variables.pop_back();
+            return variable;
+        }
+    }
+    return asArgs ? TVarPtr(std::make_shared<TArgs>()) : NewVariable();
+}
+
+void TVarStrings::ResetForReuse() {
+    for (auto& entry : UnorderedEntries()) {
+        KeepWhilePinned(entry.Item);
+        TVariable* variable = entry.Item.Var.get();
+        // Only a variable that nothing else holds or pins goes back, emptied to what a new
+        // one is; any other goes as it went before.
+        if (!FPool || entry.Item.Ref || !variable || entry.Item.Var.use_count() != 1 || variable->StackPins != 0 ||
+            variable->Parked)
+            continue;
+        const std::type_info& type = typeid(*variable);
+        const bool isArgs = type == typeid(TArgs);
+        if (!isArgs && type != typeid(TVariable)) continue;
+        if ((isArgs ? FPool->Args.size() : FPool->Variables.size()) >= MaxSpareVariables) continue;
+        variable->Clear();
+        if (variable->Text.capacity() > MaxSpareTextCapacity) std::string().swap(variable->Text);
+        variable->Parent = nullptr;
+        variable->Watcher = nullptr;
+        if (isArgs) {
+            auto args = std::static_pointer_cast<TArgs>(std::move(entry.Item.Var));
+            args->FunctionName.clear();
+            args->MakeElementList();  // a new argument list is an empty array
+            FPool->Args.push_back(std::move(args));
+        } else {
+            FPool->Variables.push_back(std::move(entry.Item.Var));
+        }
+    }
+    ClearEntries();
+    FChangeCount = NextChangeCount();
+}
+
 TVariable* TVarStrings::Lookup(const std::string& name, bool* refFlag, bool asArgs, bool create) {
     if (const TVarEntry* found = FindItem(name)) {
         if (refFlag) *refFlag = found->Ref;
@@ -171,7 +225,7 @@ TVariable* TVarStrings::Lookup(const std::string& name, bool* refFlag, bool asAr
     }
     if (refFlag) *refFlag = false;
     if (!create && !AutoCreate) return nullptr;
-    TVarPtr variable = asArgs ? TVarPtr(std::make_shared<TArgs>()) : NewVariable();
+    TVarPtr variable = NewOwned(asArgs);
     TVariable* result = variable.get();
     AppendEntry(name, TVarEntry{std::move(variable), false});
     return result;
@@ -180,7 +234,7 @@ TVariable* TVarStrings::Lookup(const std::string& name, bool* refFlag, bool asAr
 TVariable* TVarStrings::LookupHinted(const std::string& name, bool create, int32_t& hint) {
     if (const TVarEntry* found = FindItemHinted(name, hint)) return found->Var.get();
     if (!create && !AutoCreate) return nullptr;
-    TVarPtr variable = NewVariable();
+    TVarPtr variable = NewOwned(false);
     TVariable* result = variable.get();
     AppendEntry(name, TVarEntry{std::move(variable), false});
     hint = LastAppended();
@@ -214,7 +268,7 @@ TVarTable::TVarTable(bool caseSensitive, bool autoCreate, std::string argsName)
     : TVarStrings(caseSensitive, autoCreate), ArgsName(std::move(argsName)) {}
 
 TVarTable::~TVarTable() {
-    while (!FScopes.empty()) PopScope();
+    while (!FScopes.empty()) FScopes.pop_back();
 }
 
 TVarStrings* TVarTable::Scope(int64_t index) const {
@@ -240,14 +294,27 @@ TVariable* TVarTable::GetVar(const std::string& name, bool global) {
 
 TArgs* TVarTable::PushScope() {
     if (ScopeCount() > MaxScopes) return nullptr;
-    auto scope = std::make_unique<TVarStrings>(CaseSensitive(), AutoCreate);
+    std::unique_ptr<TVarStrings> scope;
+    if (!FSpareScopes.empty()) {
+        scope = std::move(FSpareScopes.back());
+        FSpareScopes.pop_back();
+        scope->AutoCreate = AutoCreate;
+    } else {
+        scope = std::make_unique<TVarStrings>(CaseSensitive(), AutoCreate);
+        scope->FPool = &FPoolOfScopes;
+    }
     auto* args = static_cast<TArgs*>(scope->Lookup(ArgsName, nullptr, true, true));
     FScopes.push_back(std::move(scope));
     return args;
 }
 
 void TVarTable::PopScope() {
-    if (!FScopes.empty()) FScopes.pop_back();
+    if (FScopes.empty()) return;
+    std::unique_ptr<TVarStrings> scope = std::move(FScopes.back());
+    FScopes.pop_back();
+    if (FSpareScopes.size() >= MaxSpareScopes) return;  // goes as before
+    scope->ResetForReuse();
+    FSpareScopes.push_back(std::move(scope));
 }
 
 bool TVarTable::VarName(const TVariable* variable, std::string& text) const {

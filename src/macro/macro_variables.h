@@ -118,9 +118,24 @@ public:
     // again, in a later run's table too.
     uint64_t ChangeCount() const { return FChangeCount; }
 
+protected:
+    friend class TVarTable;
+    // Variables that no one else holds, kept for reuse so that a call's scope does not
+    // allocate its variables afresh (a scope's table sets these; the global table has none).
+    struct TSparePool {
+        std::vector<TVarPtr> Variables;
+        std::vector<std::shared_ptr<TArgs>> Args;
+    };
+    // Drops every name as the destructor would, returning unshared variables to pool, and
+    // takes a new change count; the table's memory stays for the next scope.
+    void ResetForReuse();
+    TSparePool* FPool = nullptr;
+
 private:
     // The entry's variable is about to be dropped: it is parked while stack entries pin it.
     static void KeepWhilePinned(const TVarEntry& entry);
+    // A new owned variable (a TArgs when asArgs), from the pool when it has one.
+    TVarPtr NewOwned(bool asArgs);
     uint64_t FChangeCount;
 };
 
@@ -151,6 +166,9 @@ public:
 
 private:
     std::vector<std::unique_ptr<TVarStrings>> FScopes;
+    // Popped scopes and their variables, reused by the next calls.
+    std::vector<std::unique_ptr<TVarStrings>> FSpareScopes;
+    TSparePool FPoolOfScopes;
 };
 
 // The debug-output line of an assignment to a watched variable.

@@ -18,6 +18,14 @@ TEST(CPrograms, FunctionsRecurseWithTheirOwnLocals) {
          " out(f(1)); out(f(0)); out(f(1)); out(f(0));",
          "12,43,12,43", "", 0, 0},
         {"function r { #d = #[0]; if (#d < 40) r(#d + 1) + #d; else 0; } out(r(0));", "780", "", 0, 0},
+        // A call never finds what an earlier call left in its locals, and a local array
+        // given back stays whole after its call's locals are gone.
+        {"function h { if (#[0]) { #t = \"abc\"; #u[1] = 2; } #t + \"!\" + #u[1]; } out(h(1)); out(h(0)); "
+         "out(h(0));",
+         "abc!2,!,!", "", 0, 0},
+        {"function m { #a[0] = #[0]; #a{\"k\"} = #[0] * 2; #a; } $x = m(5); $y = m(6); "
+         "out($x[0], $x{\"k\"}, $y[0], $y{\"k\"});",
+         "5 10 6 12", "", 0, 0},
         // Every argument arrives in "#"; a bare name calls without arguments.
         {"function n { #[0] + #[1] + #[2]; } out(n(1, 2, 3)); function z { 4; } out(z * 2);", "6,8", "", 0, 0},
     });

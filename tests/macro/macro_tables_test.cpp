@@ -372,6 +372,72 @@ TEST(MacroVarTable, PushScopeFailsBeyondTheDepthLimit) {
     EXPECT_EQ(table.ScopeCount(), TVarTable::MaxScopes + 1);
 }
 
+// A popped scope's table and variables are reused by the next call: that call must find
+// them as new ones, and a variable still held elsewhere must keep its value.
+TEST(MacroVarTable, ANewScopeStartsEmptyWhateverTheLastOneLeft) {
+    TVarTable table(false, false, "Arguments");
+    struct TCountingWatcher : TVariableWatcher {
+        int Reports = 0;
+        void VariableAssigned(TVariable&) override { ++Reports; }
+    } watcher;
+    TArgs* args = table.PushScope();
+    args->AddArg()->SetNumber(7);
+    args->FunctionName = "f";
+    TVariable* text = table.GetVar("text");
+    text->SetString(std::string(1000, 'x'));
+    text->SetWatch(&watcher);
+    TVariable* array = table.GetVar("array");
+    array->ElementAt(3)->SetNumber(1);
+    array->KeyElement("k")->SetNumber(2);
+    table.GetVar("number")->SetNumber(5);
+    TVarPtr kept = SharedVariable(table.GetVar("kept"));
+    kept->SetNumber(9);
+    TVariable outside;
+    outside.SetNumber(4);
+    table.CurrentScope()->PutRef("byref", &outside);
+    const uint64_t change = table.CurrentScope()->ChangeCount();
+    table.PopScope();
+    EXPECT_EQ(kept->AsNumber(), 9);
+    EXPECT_EQ(outside.AsNumber(), 4);
+
+    for (int call = 0; call < 3; ++call) {
+        args = table.PushScope();
+        ASSERT_NE(args, nullptr);
+        TVarStrings* scope = table.CurrentScope();
+        EXPECT_NE(scope->ChangeCount(), change);
+        EXPECT_EQ(scope->Count(), 1);
+        EXPECT_EQ(table.FindVar("Arguments"), args);
+        EXPECT_TRUE(args->IsArray());
+        EXPECT_EQ(args->ArrayCount(), 0);
+        EXPECT_EQ(args->KeyCount(), 0);
+        EXPECT_EQ(args->FunctionName, "");
+        EXPECT_EQ(table.FindVar("text"), nullptr);
+        EXPECT_EQ(table.FindVar("byref"), nullptr);
+        for (const char* name : {"a", "b", "c", "d", "e"}) {
+            TVariable* fresh = table.GetVar(name);
+            EXPECT_NE(fresh, kept.get());
+            EXPECT_EQ(fresh->Kind, TValue::vkUndefined) << name;
+            EXPECT_EQ(fresh->Valid, 0) << name;
+            EXPECT_EQ(fresh->Text, "") << name;
+            EXPECT_EQ(fresh->Number, 0) << name;
+            EXPECT_EQ(fresh->ArrayCount(), 0) << name;
+            EXPECT_EQ(fresh->KeyCount(), 0) << name;
+            EXPECT_EQ(fresh->Parent, nullptr) << name;
+            fresh->SetNumber(call);
+        }
+        // An inner call while this one is open gets a scope of its own.
+        TArgs* inner = table.PushScope();
+        EXPECT_NE(inner, args);
+        EXPECT_EQ(table.FindVar("a"), nullptr);
+        table.GetVar("a")->SetString("inner");
+        table.PopScope();
+        EXPECT_EQ(table.FindVar("a")->AsNumber(), call);
+        table.PopScope();
+    }
+    EXPECT_EQ(watcher.Reports, 0);  // the dropped variable's watch went with it
+    EXPECT_EQ(kept->AsNumber(), 9);
+}
+
 TEST(MacroVarTable, VarNameNamesElementsFromTheirRoot) {
     TVarTable table(false, false, "Arguments");
     TVariable* a = table.GetVar("a");
