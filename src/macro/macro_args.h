@@ -1,6 +1,7 @@
 #pragma once
 // The argument list of a built-in call (or of a macro-function call, as its argument
 // array) and the check of the arguments against a signature.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -22,4 +23,23 @@ public:
     // when the arguments pass; otherwise the message goes to message, or is raised as
     // EExecError with ": " + FunctionName + "関数" when raising is set.
     bool CheckArgs(const std::string& signature, bool raising, std::string* message = nullptr);
+};
+
+// The argument list of one built-in call, lent from lists kept per nesting depth of
+// built-in calls (a built-in may run macro code that calls built-ins in turn), so that a
+// call allocates no list. When the call ends the list goes back empty, unless something
+// still holds it or it is no longer a plain argument array: then it is left to its
+// holders and the next call at that depth gets a fresh one.
+class TBuiltinArgsLease {
+public:
+    explicit TBuiltinArgsLease(const std::string& functionName);
+    ~TBuiltinArgsLease();
+    TBuiltinArgsLease(const TBuiltinArgsLease&) = delete;
+    TBuiltinArgsLease& operator=(const TBuiltinArgsLease&) = delete;
+
+    TArgs* Args() const { return FArgs; }
+
+private:
+    size_t FDepth;
+    TArgs* FArgs;
 };
