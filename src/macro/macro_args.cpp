@@ -20,6 +20,19 @@ TVariable* TArgs::AddArg(TVariable* variable) {
     return Elements->Count() > before ? result : nullptr;
 }
 
+bool TArgs::AddNumberArg(const TValue& value) {
+    if (value.Kind != vkNumber || !(value.Valid & ValidNumber)) return false;
+    TElementList& list = MakeElementList();
+    return list.PutNumber(list.Count(), value.Number);
+}
+
+bool TArgs::InlineNumber(int64_t i, double& x) const {
+    const TElementSlot* slot = Elements ? Elements->Slot(i) : nullptr;
+    if (!slot || !slot->IsInline() || slot->Kind() != vkNumber || !(slot->Valid() & ValidNumber)) return false;
+    x = slot->Number();
+    return true;
+}
+
 bool TArgs::IsReference(int64_t i) const { return Elements && Elements->IsBorrowed(i); }
 
 namespace {
@@ -57,6 +70,9 @@ bool TArgs::CheckArgs(const std::string& signature, bool raising, std::string* m
             } else {
                 break;  // surplus arguments are not checked
             }
+            // A number in place passes as a number without being made a variable.
+            double number = 0;
+            if ((letter == 'N' || letter == 'n') && InlineNumber(p, number)) continue;
             // A hole (an argument array the macro changed) reads as undefined.
             TValue undefined;
             TValue* arg = Elements ? Elements->Get(p) : nullptr;
