@@ -1,5 +1,8 @@
 #include "macro/macro_args.h"
 
+#include <memory>
+#include <vector>
+
 #include "macro/macro_errors.h"
 
 TArgs::TArgs() { MakeArray(false); }
@@ -15,6 +18,19 @@ TVariable* TArgs::AddArg(TVariable* variable) {
     TVariable* result = copy.get();
     Elements->Insert(before, std::move(copy), false);
     return Elements->Count() > before ? result : nullptr;
+}
+
+bool TArgs::AddNumberArg(const TValue& value) {
+    if (value.Kind != vkNumber || !(value.Valid & ValidNumber)) return false;
+    TElementList& list = MakeElementList();
+    return list.PutNumber(list.Count(), value.Number);
+}
+
+bool TArgs::InlineNumber(int64_t i, double& x) const {
+    const TElementSlot* slot = Elements ? Elements->Slot(i) : nullptr;
+    if (!slot || !slot->IsInline() || slot->Kind() != vkNumber || !(slot->Valid() & ValidNumber)) return false;
+    x = slot->Number();
+    return true;
 }
 
 bool TArgs::IsReference(int64_t i) const { return Elements && Elements->IsBorrowed(i); }
@@ -54,6 +70,9 @@ bool TArgs::CheckArgs(const std::string& signature, bool raising, std::string* m
             } else {
                 break;  // surplus arguments are not checked
             }
+            // A number in place passes as a number without being made a variable.
+            double number = 0;
+            if ((letter == 'N' || letter == 'n') && InlineNumber(p, number)) continue;
             // A hole (an argument array the macro changed) reads as undefined.
             TValue undefined;
             TValue* arg = Elements ? Elements->Get(p) : nullptr;
@@ -90,4 +109,37 @@ bool TArgs::CheckArgs(const std::string& signature, bool raising, std::string* m
     if (failure.empty()) return true;
     if (raising) throw EExecError(failure + ": " + FunctionName + "関数");
     return false;
+}
+
+namespace {
+struct TArgsPool {
+    std::vector<std::shared_ptr<TArgs>> Lists;  // one per depth, made on first use
+    size_t Depth = 0;
+};
+thread_local TArgsPool ArgsPool;
+
+// Nothing but the pool holds the list and it is still the empty-keyed, unwatched array
+// it was lent as: emptying it leaves it as a new one.
+bool CanReuse(const std::shared_ptr<TArgs>& list) {
+    return list.use_count() == 1 && list->IsArray() && list->ElementList() && list->KeyCount() == 0 &&
+           !list->Watcher && !list->Parent && list->StackPins == 0 && !list->Parked;
+}
+}  // namespace
+
+TBuiltinArgsLease::TBuiltinArgsLease(const std::string& functionName) : FDepth(ArgsPool.Depth) {
+    auto& lists = ArgsPool.Lists;
+    if (lists.size() <= FDepth) lists.resize(FDepth + 1);
+    auto& list = lists[FDepth];
+    if (!list) list = std::make_shared<TArgs>();
+    list->FunctionName = functionName;
+    FArgs = list.get();
+    ++ArgsPool.Depth;
+}
+
+TBuiltinArgsLease::~TBuiltinArgsLease() {
+    --ArgsPool.Depth;
+    auto& list = ArgsPool.Lists[FDepth];
+    // Copies are dropped and borrowed variables let go of, as freeing the list would.
+    if (CanReuse(list)) list->ElementList()->SetCount(0);
+    else list.reset();
 }

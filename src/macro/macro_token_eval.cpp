@@ -1,6 +1,7 @@
 // Evaluation of the postfix tokens of expression, declaration and parameter nodes: one
 // token per step on the value stack.
 #include <algorithm>
+#include <optional>
 
 #include "core/string_list.h"
 #include "macro/macro_args.h"
@@ -190,16 +191,15 @@ void TExec::EvalCall(TToken* token, TTokenState& state) {
         return;
     }
     const bool isMacro = code == 's' || code == 'S';
-    std::shared_ptr<TArgs> builtinArgs;
+    std::optional<TBuiltinArgsLease> builtinArgs;
     TArgs* args = nullptr;
     if (isMacro) {
         if (!function) RaiseAt(token->Text + NotDefinedText, token);
         args = Vars->PushScope();
         if (!args) RaiseAt("マクロ関数の呼び出し深さが制限を越えました", token);
     } else {
-        builtinArgs = std::make_shared<TArgs>();
-        builtinArgs->FunctionName = token->Text;
-        args = builtinArgs.get();
+        builtinArgs.emplace(token->Text);
+        args = builtinArgs->Args();
     }
     if ((code == 'B' || code == 'S') && !Values.Empty()) {
         // The group's first member comes off first: arguments arrive in source order.
@@ -209,6 +209,8 @@ void TExec::EvalCall(TToken* token, TTokenState& state) {
             TVItem argument = Values.PopFirst();
             if (TVariable* variable = argument.Variable()) {
                 args->AddArg(variable);
+            } else if (!isMacro && args->AddNumberArg(*argument.Value())) {
+                // A built-in's number argument: kept in place, no variable made.
             } else if (TVariable* copy = args->AddArg()) {
                 copy->Assign(*argument.Value());
             }

@@ -137,6 +137,8 @@ TEST(BuiltinsPrograms, Eval) {
          "実行エラー: 第2引数は第1引数の文字数より小さくなければなりません:substr", 1, 12},
         // exit ends only the evaluation; functions it defines stay for the run.
         {"out(eval(\"1; exit; 2\")); out(5);", "1|5", ""},
+        // Built-in calls inside an evaluation, and the calls around it, keep their arguments.
+        {"out(eval(\"out(1, 2.5, \\\"a\\\"); 3\"), 4);", "1 2.5 a|3 4", ""},
         {"out(eval(\"function g { 4; } 1\")); out(g);", "1|4", ""},
         // Locals an evaluation creates inside a function are that call's own.
         {"function f { eval(\"#y = #[0] * 2\"); #y + 1; } out(f(1), f(5), defined($y));", "3 11 0", ""},
@@ -157,6 +159,8 @@ TEST(BuiltinsPrograms, RunBuiltins) {
         // Without a debug-output list these write nothing; trace still checks the name.
         {"trace(1, \"out\"); debug(1, 2); watch(1, $x); $x = 1; out(1);", "1", ""},
         {"trace(1, \"nosuch\");", "", "実行エラー: 存在しない関数名です(nosuch):trace", 0, 0},
+        // A number where a variable is required, after calls that took numbers.
+        {"out(1, 2);\n  watch(1, 5);", "1 2", "実行エラー: 第 2 引数は変数や配列要素でなければなりません: watch関数", 1, 13},
     }, "|");
     RunPrograms<TBiMLp>({
         {"function f(a); begin result := ArgCheck('SS') end; begin out(f(1)) end", "引数が 2 個必要です", ""},

@@ -43,6 +43,9 @@ TEST_F(ChartBuiltinsTest, SumsCountTheBarsUpToTheCurrentOne) {
         {"begin Dno := 5; out(SumKabuS(2), SumKabuH(2), SumKabuL(2), SumDeki(3)) end", "2 4 6 55"},
         {"begin Dno := 5; out(SumDekiUp(4), SumDekiDn(4), SumDekiUp(-1)) end", "50 5 0"},
         {"begin Dno := 3; out(SumKabuE(5)) end", "0"},
+        // Counts round half to even, whether given as numbers, sums or texts.
+        {"begin Dno := 5; out(SumKabuE(2.5), SumKabuE(1.5), SumKabuE(3.5), SumKabuE(Dno - 3), SumKabuE('2')) end",
+         "198 198 394 198 198"},
         {"begin Dno := 5; SumKabuL(-1) end", "実行エラー: SumKabuLの引数がマイナスです。"},
         {"begin Dno := 5; SumDeki('x') end", "実行エラー: 第 1 引数が数値として評価できません: SumDeki関数"},
         {"begin Dno := 12001; SumKabuE(2) end", "実行エラー: 範囲エラー:SumKabuE"},

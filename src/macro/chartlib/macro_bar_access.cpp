@@ -31,12 +31,13 @@ TVariable* FindDno(TVarTable& vars) {
 
 // AsInteger, with a whole number in 32-bit range (what a bar number nearly always is)
 // taken as it stands rather than through the rounding steps; the result is the same.
+bool IsWhole32(double x) {
+    return x >= -2147483648.0 && x <= 2147483647.0 && static_cast<double>(static_cast<int32_t>(x)) == x;
+}
+
 int64_t WholeValue(TValue& value) {
     const double x = value.AsNumber();
-    if (x >= -2147483648.0 && x <= 2147483647.0) {
-        const auto whole = static_cast<int32_t>(x);
-        if (static_cast<double>(whole) == x) return whole;
-    }
+    if (IsWhole32(x)) return static_cast<int32_t>(x);
     return value.AsInteger();
 }
 
@@ -62,6 +63,8 @@ void RaiseMacroRangeError(const char* builtinName) {
 }
 
 int64_t MacroIntArg(TArgs* args, int64_t i) {
+    double x = 0;
+    if (args && args->InlineNumber(i, x) && IsWhole32(x)) return static_cast<int32_t>(x);
     TVariable* arg = BuiltinArg(args, i);
     return arg ? WholeValue(*arg) : 0;
 }
