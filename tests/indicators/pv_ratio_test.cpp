@@ -102,25 +102,6 @@ TEST_F(PvRatio, RowsFollowTheUpsideDownChart) {
 }
 
 
-// Random bars for the pane tests: 1..300 with a rights-off mark on bar 150 and holes in
-// the volumes.
-static void RandomBars(bool mark, bool holes) {
-    std::mt19937 random(5);
-    std::uniform_int_distribution<int> step(-9, 9), volume(1, 9000);
-    float close = 800.0f;
-    for (int32_t i = 1; i <= 300; ++i) {
-        TKabukaRec& b = KabukaData->Rec[i];
-        close = std::max(100.0f, close + step(random));
-        b.Date = "150301";
-        b.Open = b.High = b.Low = b.Close = close;
-        b.Dekidaka = holes && i % 17 == 0 ? 0.0f : float(volume(random));
-        b.KenriDate = "";
-    }
-    if (mark) KabukaData->Rec[150].KenriDate = "150301";
-    MainState.KenriList.Clear();
-    MainState.KenriList.Add("1301=20150301:1:30");
-    KabukaCount = 300;
-}
 
 // The pane computes its lines one after the other on one working copy, refreshed before a
 // line only when the line before it changed it (a rescale or a volume filled in): each line
@@ -131,7 +112,7 @@ TEST_F(PvRatio, EachLineOfThePaneComputesFromTheCallersBars) {
         for (const bool holes : {true, false}) {
             SCOPED_TRACE(testing::Message() << (mark ? "rights-off" : "none") << ", "
                                             << (holes ? "holes" : "no holes"));
-            RandomBars(mark, holes);
+            RandomPaneBars(mark ? std::initializer_list<int32_t>{150} : std::initializer_list<int32_t>{}, holes);
             TSisuPaneArgs a = PvArgs(SisuDrawMacroFill, 300, 10, 21, 5);
             a.IssueIndex = kIssue;
             DispSisuPvRatio(a);

@@ -50,14 +50,9 @@ TEST_F(SegmentLayers, CrossingLinesGetThePixelsTheyGetDrawnOneByOne) {
                 images[queued ? 0 : 1] = MainState.SisuBox.Image().copy();
             }
             SetSisuSegmentBatching(true);
-            int32_t differ = 0, drawn = 0;
-            for (int yy = 0; yy < 400; ++yy)
-                for (int x = 0; x < 400; ++x) {
-                    differ += images[0].pixel(x, yy) != images[1].pixel(x, yy);
-                    drawn += (images[1].pixel(x, yy) & 0xFFFFFF) != 0;
-                }
-            EXPECT_EQ(0, differ);
-            EXPECT_GT(drawn, 1000);
+            const TImageComparison compared = CompareImages(images[0], images[1], 0);
+            EXPECT_EQ(0, compared.Differ);
+            EXPECT_GT(compared.Drawn, 1000);
         }
     }
 }

@@ -12,7 +12,13 @@
 #include "state/main_state.h"
 #include "state/sisu_series.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <random>
 
 #include <memory>
 #include <string>
@@ -153,3 +159,41 @@ protected:
         return a;
     }
 };
+
+// Bars 1..300 of a random walk with open = high = low = close, every 17th volume 0 when
+// `holes`, and the given bars marked with the rights-off of 2015-03-01.
+inline void RandomPaneBars(std::initializer_list<int32_t> markedBars, bool holes) {
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> step(-9, 9), volume(1, 9000);
+    float close = 800.0f;
+    for (int32_t i = 1; i <= 300; ++i) {
+        TKabukaRec& b = KabukaData->Rec[i];
+        close = std::max(100.0f, close + step(random));
+        b.Date = "150301";
+        b.Open = b.High = b.Low = b.Close = close;
+        b.Dekidaka = holes && i % 17 == 0 ? 0.0f : float(volume(random));
+        b.KenriDate = "";
+    }
+    for (int32_t i : markedBars) KabukaData->Rec[i].KenriDate = "150301";
+    MainState.KenriList.Clear();
+    MainState.KenriList.Add("1301=20150301:1:30");
+    KabukaCount = 300;
+}
+
+// How two images of one size compare: the pixels where they differ, and the pixels of the
+// second that are not the background (so that a test sees something was drawn at all).
+struct TImageComparison {
+    int32_t Differ = 0;
+    int32_t Drawn = 0;
+};
+
+inline TImageComparison CompareImages(const QImage& first, const QImage& second,
+                                      QRgb background) {
+    TImageComparison result;
+    for (int y = 0; y < second.height(); ++y)
+        for (int x = 0; x < second.width(); ++x) {
+            result.Differ += first.pixel(x, y) != second.pixel(x, y);
+            result.Drawn += (second.pixel(x, y) & 0xFFFFFF) != (background & 0xFFFFFF);
+        }
+    return result;
+}

@@ -146,14 +146,9 @@ TEST_F(SisuPass, BatchedSegmentsDrawTheSamePixelsAsOneByOne) {
             images[batched ? 0 : 1] = MainState.SisuBox.Image().copy();
         }
         SetSisuSegmentBatching(true);
-        int32_t differ = 0, drawn = 0;
-        for (int y = 0; y < 400; ++y)
-            for (int x = 0; x < 400; ++x) {
-                differ += images[0].pixel(x, y) != images[1].pixel(x, y);
-                drawn += (images[1].pixel(x, y) & 0xFFFFFF) != 0x000060;
-            }
-        EXPECT_EQ(0, differ);
-        EXPECT_GT(drawn, 5000);
+        const TImageComparison compared = CompareImages(images[0], images[1], 0x000060);
+        EXPECT_EQ(0, compared.Differ);
+        EXPECT_GT(compared.Drawn, 5000);
     }
 }
 
@@ -229,14 +224,9 @@ TEST_F(SisuPass, PanesDrawTheSameImageWithTheirSegmentsQueued) {
                 images[batched ? 0 : 1] = MainState.SisuBox.Image().copy();
             }
             SetSisuSegmentBatching(true);
-            int32_t differ = 0, drawn = 0;
-            for (int y = 0; y < 400; ++y)
-                for (int x = 0; x < 400; ++x) {
-                    differ += images[0].pixel(x, y) != images[1].pixel(x, y);
-                    drawn += (images[1].pixel(x, y) & 0xFFFFFF) != 0x000060;
-                }
-            EXPECT_EQ(0, differ);
-            EXPECT_GT(drawn, 300);
+            const TImageComparison compared = CompareImages(images[0], images[1], 0x000060);
+            EXPECT_EQ(0, compared.Differ);
+            EXPECT_GT(compared.Drawn, 300);
         }
     }
 }

@@ -13,6 +13,7 @@
 #include "indicators/sample_issue_render.h"
 #include "indicators/sisu_kinds.h"
 #include "indicators/sisu_pass.h"
+#include "indicators/sisu_pane_env.h"
 #include "state/main_state.h"
 
 #include <gtest/gtest.h>
@@ -36,14 +37,9 @@ protected:
             images[queued ? 0 : 1] = image.Image().copy();
         }
         SetSisuSegmentBatching(true);
-        int32_t differ = 0, drawn = 0;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                differ += images[0].pixel(x, y) != images[1].pixel(x, y);
-                drawn += (images[1].pixel(x, y) & 0xFFFFFF) != 0;
-            }
-        EXPECT_EQ(0, differ);
-        EXPECT_GT(drawn, least);
+        const TImageComparison compared = CompareImages(images[0], images[1], 0);
+        EXPECT_EQ(0, compared.Differ);
+        EXPECT_GT(compared.Drawn, least);
     }
 
     int32_t LoadWithPeriods() {

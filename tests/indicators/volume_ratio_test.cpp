@@ -101,28 +101,6 @@ TEST_F(VolumeRatio, ZeroVolumeGetsNoValueAndPeriodMessage) {
 }
 
 
-// Random bars for the pane tests: 1..300 with rights-off marks on bars 149 and 150.
-static void RandomBars(bool mark, bool holes) {
-    std::mt19937 random(5);
-    std::uniform_int_distribution<int> step(-9, 9), volume(1, 9000);
-    float close = 800.0f;
-    for (int32_t i = 1; i <= 300; ++i) {
-        TKabukaRec& b = KabukaData->Rec[i];
-        close = std::max(100.0f, close + step(random));
-        b.Date = "150301";
-        b.Open = b.High = b.Low = b.Close = close;
-        b.Dekidaka = holes && i % 17 == 0 ? 0.0f : float(volume(random));
-        b.KenriDate = "";
-    }
-    if (mark) {
-        // The ratios rescale on a marked bar that follows a marked bar.
-        KabukaData->Rec[149].KenriDate = "150301";
-        KabukaData->Rec[150].KenriDate = "150301";
-    }
-    MainState.KenriList.Clear();
-    MainState.KenriList.Add("1301=20150301:1:30");
-    KabukaCount = 300;
-}
 
 // The pane computes its lines one after the other on one working copy, refreshed after a
 // line only when that line rescaled it: each line must come out as from the caller's bars.
@@ -130,7 +108,7 @@ TEST_F(VolumeRatio, EachLineOfThePaneComputesFromTheCallersBars) {
     auto expected = std::make_unique<TSisuSeries>();
     for (const bool mark : {true, false}) {
         SCOPED_TRACE(mark ? "rights-off" : "none");
-        RandomBars(mark, false);
+        RandomPaneBars(mark ? std::initializer_list<int32_t>{149, 150} : std::initializer_list<int32_t>{}, false);
         for (const int32_t kind : {3, 4}) {
             TSisuPaneArgs a = SisuKindArgs(kind, 1, 300, SisuDrawMacroFill, nullptr);
             a.IssueIndex = kIssue;
