@@ -7,6 +7,7 @@
 #include "fixtures/recording_main_window_services.h"
 #include "fixtures/registry_fixture.h"
 #include "lists/chumoku_members.h"
+#include "lists/list_state_fixture.h"
 #include "platform/ini_file.h"
 #include "state/main_state.h"
 
@@ -14,15 +15,10 @@
 
 namespace {
 
-class BookmarksTest : public RegistryFolderTest {
+class BookmarksTest : public TListStateTest<RegistryFolderTest> {
 protected:
     void SetUp() override {
-        RegistryFolderTest::SetUp();
-        saved_ = Settings;
-        InitMainState();
-        AllocateListBlocks();
-        ClearMeigaraTables();
-        Settings.DataKind = 3;
+        TListStateTest::SetUp();
         Settings.AshiKind = 0;
         Settings.AshiDot = 6;
         Settings.DispMode = 8;
@@ -31,12 +27,6 @@ protected:
         Add(3, 6758, "ｿﾆｰ");
         MainState.MeigaraIndex = 3;
         MainState.ChartPageActive = false;
-    }
-    void TearDown() override {
-        ClearMeigaraTables();
-        FreeMainState();
-        Settings = saved_;
-        RegistryFolderTest::TearDown();
     }
     static void Add(int i, int16_t code, const char* name) {
         MeigaraList->Rec[i].Code = code;
@@ -47,7 +37,6 @@ protected:
             .ReadString("book_mark" + std::to_string(list), "book" + std::to_string(key), "-");
     }
 
-    TSettingsRec saved_;
     TRecordingMainWindowServices window_;
     TScopedMainWindowServices scoped_{&window_};
 };

@@ -3,6 +3,7 @@
 #include "core/settings_record.h"
 #include "data/meigara_list.h"
 #include "data/watch_lists.h"
+#include "lists/list_state_fixture.h"
 #include "state/main_state.h"
 
 #include <gtest/gtest.h>
@@ -10,28 +11,18 @@
 namespace {
 
 // A stock master list with a few issues; Settings and the main state restored afterwards.
-class ChumokuMembersTest : public ::testing::Test {
+class ChumokuMembersTest : public TListStateTest<> {
 protected:
     void SetUp() override {
-        saved_ = Settings;
-        InitMainState();
-        AllocateListBlocks();
-        ClearMeigaraTables();
-        Settings.DataKind = 3;
+        TListStateTest::SetUp();
         Settings.WideStartFromOneFlag = false;
         for (int n = 1; n <= 10; ++n) Settings.ChumokuName[n].Clear();
-    }
-    void TearDown() override {
-        ClearMeigaraTables();
-        FreeMainState();
-        Settings = saved_;
     }
     static void AddIssue(int index, int16_t code, std::initializer_list<int> lists) {
         MeigaraList->Rec[index].Code = code;
         for (int list : lists) SetChumokuFlag(index, list);
     }
 
-    TSettingsRec saved_;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core/settings_record.h"
 #include "data/meigara_list.h"
 #include "data/watch_lists.h"
+#include "lists/list_state_fixture.h"
 #include "state/main_state.h"
 
 #include <gtest/gtest.h>
@@ -11,22 +12,13 @@
 
 namespace {
 
-class ChumokuMenusTest : public ::testing::Test {
+class ChumokuMenusTest : public TListStateTest<> {
 protected:
     void SetUp() override {
-        saved_ = Settings;
-        InitMainState();
-        AllocateListBlocks();
-        ClearMeigaraTables();
-        Settings.DataKind = 3;
+        TListStateTest::SetUp();
         for (int n = 1; n <= 10; ++n) Settings.ChumokuName[n].Clear();
         MainState.ClientHeight = 700;
         MainState.MenuTextHeight = 11;  // 700 / 14: columns of 50 in long submenus
-    }
-    void TearDown() override {
-        ClearMeigaraTables();
-        FreeMainState();
-        Settings = saved_;
     }
     // Members 1..n of list `list` at entries from `first` on, codes from 2000.
     static void AddMembers(int first, int n, int list) {
@@ -44,7 +36,6 @@ protected:
         return out;
     }
 
-    TSettingsRec saved_;
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "core/settings_record.h"
 #include "data/meigara_list.h"
 #include "fixtures/registry_fixture.h"
+#include "lists/list_state_fixture.h"
 #include "platform/ini_file.h"
 #include "platform/message_handler.h"
 #include "state/main_state.h"
@@ -16,23 +17,12 @@
 
 namespace {
 
-class ListMenuBuildersTest : public RegistryFolderTest {
+class ListMenuBuildersTest : public TListStateTest<RegistryFolderTest> {
 protected:
     void SetUp() override {
-        RegistryFolderTest::SetUp();
-        saved_ = Settings;
-        InitMainState();
-        AllocateListBlocks();
-        ClearMeigaraTables();
-        Settings.DataKind = 3;
+        TListStateTest::SetUp();
         Settings.AshiDot = 6;
         for (int n = 1; n <= 10; ++n) Settings.ChumokuName[n].Clear();
-    }
-    void TearDown() override {
-        ClearMeigaraTables();
-        FreeMainState();
-        Settings = saved_;
-        RegistryFolderTest::TearDown();
     }
     static int FirstBreak(const TMenuModel& menu, TMenuBreak kind) {
         for (int i = 0; i < menu.Count(); ++i)
@@ -40,7 +30,6 @@ protected:
         return 0;
     }
 
-    TSettingsRec saved_;
 };
 
 }  // namespace

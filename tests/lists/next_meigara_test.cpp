@@ -9,6 +9,7 @@
 #include "fixtures/registry_fixture.h"
 #include "lists/chumoku_members.h"
 #include "lists/list_kinds.h"
+#include "lists/list_state_fixture.h"
 #include "lists/next_list_entry.h"
 #include "state/main_state.h"
 
@@ -20,15 +21,10 @@
 namespace {
 
 // A stock master list in memory, the recording window and a temporary program folder.
-class NextMeigaraTest : public RegistryFolderTest {
+class NextMeigaraTest : public TListStateTest<RegistryFolderTest> {
 protected:
     void SetUp() override {
-        RegistryFolderTest::SetUp();
-        saved_ = Settings;
-        InitMainState();
-        AllocateListBlocks();
-        ClearMeigaraTables();
-        Settings.DataKind = 3;
+        TListStateTest::SetUp();
         Settings.AshiKind = 0;
         Settings.DispMode = 8;
         Settings.AshiDot = 6;
@@ -39,12 +35,6 @@ protected:
         SijoPrefix = 0;
         // The chart page is not up, so showing an issue stops before loading it.
         MainState.ChartPageActive = false;
-    }
-    void TearDown() override {
-        ClearMeigaraTables();
-        FreeMainState();
-        Settings = saved_;
-        RegistryFolderTest::TearDown();
     }
 
     static void AddIssue(int index, int16_t code, const char* name = "x", int8_t sijo = 0) {
@@ -67,7 +57,6 @@ protected:
         return out;
     }
 
-    TSettingsRec saved_;
     TRecordingMainWindowServices window_;
     TScopedMainWindowServices scoped_{&window_};
 };
