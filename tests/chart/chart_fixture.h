@@ -2,6 +2,7 @@
 // A chart with no window: settings cleared to the normal single chart, a fresh main state
 // with its images sized, n made-up daily bars loaded for issue 1 and the no-op window
 // services replaced by a recorder. Everything is put back afterwards.
+#include "chart/chart_globals.h"
 #include "core/settings_record.h"
 #include "core/sisu_periods.h"
 #include "data/meigara_list.h"
@@ -69,6 +70,21 @@ protected:
             r.Dekidaka = 1000.0f;
         }
         KabukaCount = n;
+    }
+
+    // Prices 100..400 on rows 310..10 (one row a yen) of the 600 x 500 chart, volumes on
+    // rows 350..450.
+    static void UseThreeHundredRowPanes() {
+        MainState.ChartRect = TRect{0, 0, 600, 500};
+        PricePaneTop = 10;
+        PricePaneBottom = 310;
+        PricePaneHeight = 300;
+        VolumePaneTop = 350;
+        VolumePaneBottom = 450;
+        VolumePaneHeight = 100;
+        ScaleLow = 100;
+        ScaleHigh = 400;
+        ScaleRange = 300;
     }
 
     TRecordingMainWindowServices Services;

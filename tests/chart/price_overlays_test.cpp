@@ -20,16 +20,7 @@ protected:
     void SetUp() override {
         ChartFixture::SetUp();
         SetSettingColor(2, Bk);
-        MainState.ChartRect = TRect{0, 0, 600, 500};
-        PricePaneTop = 10;
-        PricePaneBottom = 310;
-        PricePaneHeight = 300;
-        VolumePaneTop = 350;
-        VolumePaneBottom = 450;
-        VolumePaneHeight = 100;
-        ScaleLow = 100;
-        ScaleHigh = 400;
-        ScaleRange = 300;
+        UseThreeHundredRowPanes();
         ScaleStepPixels = 300.0f / 7.0f;
         Settings.RangeStartDno = 1;
         Settings.RangeEndDno = 500;

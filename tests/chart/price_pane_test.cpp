@@ -37,17 +37,8 @@ protected:
         Settings.RangeEndDno = 10;
         MainState.DispStartDno = 1;
         MainState.DispEndDno = 10;
-        MainState.ChartRect = TRect{0, 0, 600, 500};
+        UseThreeHundredRowPanes();
         MainState.ChartTopY = 0;
-        PricePaneTop = 10;
-        PricePaneBottom = 310;
-        PricePaneHeight = 300;
-        VolumePaneTop = 350;
-        VolumePaneBottom = 450;
-        VolumePaneHeight = 100;
-        ScaleLow = 100;
-        ScaleHigh = 400;
-        ScaleRange = 300;
         DataMaxVolume = 1000;
         VolumeDigits = 0;
         VolumeScaleMax = 1000;
