@@ -587,27 +587,26 @@ void TCanvas::CompositeLayer(const QRect& area, TPenMode mode) {
 
 void TCanvas::FillSolid(const QRect& rect, const QColor& color) {
     // Straight into a 32-bit image when the painter clips nothing (the raster engine
-    // writes into the image directly too, so the two never disagree).
-    if (directBits_ && !clip_) {  // the painter clips nothing then
-        const QRect r = rect.intersected(QRect(0, 0, directWidth_, directHeight_));
+    // writes into the image directly too, so the two never disagree). While painting an
+    // RGB32 image its pixels are already at hand.
+    QRgb* bits = directBits_;
+    qsizetype stride = directStride_;
+    QRect area(0, 0, directWidth_, directHeight_);
+    if (!bits && image_ && Is32Bit(*image_) && !(painter_.isActive() && painter_.hasClipping())) {
+        bits = reinterpret_cast<QRgb*>(image_->bits());
+        stride = image_->bytesPerLine() / 4;
+        area = image_->rect();
+    }
+    if (bits && !clip_) {
+        const QRect r = rect.intersected(area);
         if (r.isEmpty()) return;
         const QRgb value = color.rgb();
-        QRgb* row = directBits_ + r.top() * directStride_ + r.left();
+        QRgb* row = bits + r.top() * stride + r.left();
         if (r.width() == 1) {  // upright lines
-            for (int n = r.height(); n > 0; --n, row += directStride_) *row = value;
+            for (int n = r.height(); n > 0; --n, row += stride) *row = value;
             return;
         }
-        for (int n = r.height(); n > 0; --n, row += directStride_) std::fill_n(row, r.width(), value);
-        return;
-    }
-    if (image_ && Is32Bit(*image_) && !clip_ && !(painter_.isActive() && painter_.hasClipping())) {
-        QRect r = rect.intersected(image_->rect());
-        if (r.isEmpty()) return;
-        const QRgb value = color.rgb();
-        uchar* bits = image_->bits();
-        const qsizetype stride = image_->bytesPerLine();
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            std::fill_n(reinterpret_cast<QRgb*>(bits + y * stride) + r.left(), r.width(), value);
+        for (int n = r.height(); n > 0; --n, row += stride) std::fill_n(row, r.width(), value);
         return;
     }
     const TUpperVectorStateFence fence;
@@ -661,15 +660,10 @@ void TCanvas::Segments(const std::vector<std::pair<TPoint, TPoint>>& segments) {
     if (segments.empty()) return;
     // Raster modes combine each segment with the picture on its own, and patterns restart
     // per segment: those draw one by one.
-    if (!image_ || UsesLayer() || IsPatterned() || Pen.Mode == pmNop) {
-        for (const auto& [from, to] : segments) {
-            MoveTo(from.X, from.Y);
-            LineTo(to.X, to.Y);
-        }
-        return;
-    }
-    if (image_ && image_->format() == QImage::Format_RGB32 && SolidThinPen()) {
-        // Each line written straight into the image (or an upright fill).
+    // Thin solid lines on RGB32 images are written straight into the image (or filled
+    // upright) by LineTo itself.
+    if (!image_ || UsesLayer() || IsPatterned() || Pen.Mode == pmNop ||
+        (image_->format() == QImage::Format_RGB32 && SolidThinPen())) {
         for (const auto& [from, to] : segments) {
             MoveTo(from.X, from.Y);
             LineTo(to.X, to.Y);
