@@ -600,9 +600,6 @@ void JudgePending(TArgs& a, int32_t signal, int32_t b, int32_t x, bool buy) {
     if (draws) DrawSignResultText(ctx, b, x, text);
 }
 
-// The frame of signal Index + 1 for bar b: judge the pending orders of the previous bar,
-// then look for a new buy setup, else a new sell setup. One instance per signal, so that
-// its tests are compiled into it.
 // The execution bars of the pending buy and sell orders (element 1 of their stacks), read
 // again after each judging and booking, the only steps that change them.
 struct TPending {
@@ -614,22 +611,38 @@ struct TPending {
     }
 };
 
-// The signal's two parameters, read once per pass (nothing in a pass changes them).
-struct TParams {
+// What a pass reads once: the signal's two parameters, the first bar of the calculation and
+// the last bar with prices (nothing in a pass changes them).
+struct TPassFrame {
     int64_t P1;
     int64_t P2;
+    int64_t Start;
+    int32_t LastBar;
     template <int Index>
-    static TParams Of() {
+    static TPassFrame Of() {
         constexpr int32_t signal = Index + 1;
-        return {Settings.SignPara1[3 + signal], Settings.SignPara2[3 + signal]};
+        return {Settings.SignPara1[3 + signal], Settings.SignPara2[3 + signal], MainState.CalcStartDno, KabukaCount};
     }
 };
 
+// The entry mark of a drawn pass, kept out of the bar loop.
+[[gnu::noinline, gnu::cold]] void DrawEntryMark(TSignEngineContext& ctx, int32_t signal, int32_t b, int32_t x,
+                                                const TOrder& o, bool buy) {
+    if (!DrawsSigns(ctx)) return;
+    const int32_t previous = buy ? BuyStackBar(2) : SellStackBar(2);
+    DrawSignMark(ctx, b, b - previous, x, static_cast<float>(o.S), static_cast<float>(o.E), std::to_string(signal),
+                 false, buy ? clRed : clGreen);
+}
+
+// The frame of signal Index + 1 for bar b: judge the pending orders of the previous bar,
+// then look for a new buy setup, else a new sell setup. One instance per signal, inlined
+// into its pass loop so that its tests are compiled into it.
 template <int Index>
-void Step(TSignEngineContext& ctx, int32_t b, int32_t x, TPending& pending, TParams params) {
+[[gnu::always_inline]] inline void Step(TSignEngineContext& ctx, int32_t b, int32_t x, TPending& pending,
+                                        const TPassFrame& frame) {
     constexpr int32_t signal = Index + 1;
     constexpr TRule rule = Rules[Index];
-    TArgs a{ctx, params.P1, params.P2, b};
+    TArgs a{ctx, frame.P1, frame.P2, b};
     const int64_t guard = signal == 14 ? a.P2 : a.P1;
     if ((signal == 4 || signal == 5 || signal == 14) && guard > b) return;
     try {
@@ -642,30 +655,26 @@ void Step(TSignEngineContext& ctx, int32_t b, int32_t x, TPending& pending, TPar
             JudgePending(a, signal, b, x, false);
             pending.Read();
         }
-        const bool guarded = guard < static_cast<int64_t>(b) - MainState.CalcStartDno;
+        const bool guarded = guard < static_cast<int64_t>(b) - frame.Start;
         if (!guarded) return;
         const uint8_t kind = static_cast<uint8_t>(signal + TankiSignKindBase);
         if constexpr (rule.Buy != nullptr) {
             if (Holds<rule.Buy>(a, b)) {
-                if (b <= KabukaCount) {
+                if (b <= frame.LastBar) {
                     const TOrder o = rule.BuyOrder(a, b);
                     BookBuySign(ctx, ctx.IssueIndex, b, kind, 1, static_cast<float>(o.E), static_cast<float>(o.S));
                     pending.Read();
-                    if (DrawsSigns(ctx))
-                        DrawSignMark(ctx, b, b - BuyStackBar(2), x, static_cast<float>(o.S), static_cast<float>(o.E),
-                                     std::to_string(signal), false, clRed);
+                    if (ctx.Mode == 0) DrawEntryMark(ctx, signal, b, x, o, true);
                 }
                 return;
             }
         }
         if constexpr (rule.Sell != nullptr) {
-            if (Holds<rule.Sell>(a, b) && b <= KabukaCount) {
+            if (Holds<rule.Sell>(a, b) && b <= frame.LastBar) {
                 const TOrder o = rule.SellOrder(a, b);
                 BookSellSign(ctx, ctx.IssueIndex, b, kind, 2, static_cast<float>(o.E), static_cast<float>(o.S));
                 pending.Read();
-                if (DrawsSigns(ctx))
-                    DrawSignMark(ctx, b, b - SellStackBar(2), x, static_cast<float>(o.S), static_cast<float>(o.E),
-                                 std::to_string(signal), false, clGreen);
+                if (ctx.Mode == 0) DrawEntryMark(ctx, signal, b, x, o, false);
             }
         }
     } catch (const EQuelbaFault&) {
@@ -678,9 +687,9 @@ template <int Index>
 void Pass(TSignEngineContext& ctx, int32_t first, int32_t last, int32_t x, const int32_t* barX) {
     TPending pending;
     pending.Read();
-    const TParams params = TParams::Of<Index>();
+    const TPassFrame frame = TPassFrame::Of<Index>();
     for (int32_t b = first; b <= last; ++b)
-        if (K(b).Open != 0) Step<Index>(ctx, b, barX != nullptr ? barX[b] : x, pending, params);
+        if (K(b).Open != 0) Step<Index>(ctx, b, barX != nullptr ? barX[b] : x, pending, frame);
 }
 
 // One bar on its own.
@@ -688,7 +697,7 @@ template <int Index>
 void StepAlone(TSignEngineContext& ctx, int32_t b, int32_t x) {
     TPending pending;
     pending.Read();
-    Step<Index>(ctx, b, x, pending, TParams::Of<Index>());
+    Step<Index>(ctx, b, x, pending, TPassFrame::Of<Index>());
 }
 
 using TStep = void (*)(TSignEngineContext&, int32_t, int32_t);
