@@ -251,14 +251,14 @@ TWindowTable* FindWindowTable(int kind, int64_t width) {
 [[gnu::always_inline]] inline bool Inside(int64_t i) { return H(i) <= H(i - 1) && L(i) >= L(i - 1); }
 [[gnu::always_inline]] inline bool Outside(int64_t i) { return H(i) >= H(i - 1) && L(i) <= L(i - 1); }
 
-bool LowsPattern(int64_t b) {
+[[gnu::always_inline]] inline bool LowsPattern(int64_t b) {
     return (L(b - 3) > L(b - 2) && L(b - 2) > L(b - 1) && L(b - 1) > L(b)) ||
            (Inside(b - 2) && L(b - 2) > L(b - 1) && L(b - 1) > L(b)) ||
            (L(b - 3) > L(b - 2) && Inside(b - 1) && L(b - 1) > L(b)) ||
            (L(b - 3) > L(b - 2) && L(b - 2) > L(b - 1) && Inside(b));
 }
 
-bool HighsPattern(int64_t b) {
+[[gnu::always_inline]] inline bool HighsPattern(int64_t b) {
     return (H(b - 3) < H(b - 2) && H(b - 2) < H(b - 1) && H(b - 1) < H(b)) ||
            (Inside(b - 2) && H(b - 2) < H(b - 1) && H(b - 1) < H(b)) ||
            (H(b - 3) < H(b - 2) && Inside(b - 1) && H(b - 1) < H(b)) ||
@@ -289,7 +289,7 @@ struct TArgs {
     int64_t P1;
     int64_t P2;
     int32_t Bar;
-    LD T() const { return YobineOfClose(C(Bar)); }  // tick of the signal bar
+    [[gnu::always_inline]] LD T() const { return YobineOfClose(C(Bar)); }  // tick of the signal bar
 };
 struct TOrder {
     LD E;
@@ -318,7 +318,7 @@ TOrder Outer2(const TArgs& a, int64_t b) { return {H(b) + 2 * a.T(), L(b) - 2 * 
 TOrder OuterSell2(const TArgs& a, int64_t b) { return {L(b) - 2 * a.T(), H(b) + 2 * a.T()}; }
 
 // Signals 1 and 13: a new low (high) that comes at least three bars after the previous one.
-bool NewLowHit(TArgs& a, int64_t b, bool wideBar) {
+[[gnu::always_inline]] inline bool NewLowHit(TArgs& a, int64_t b, bool wideBar) {
     const float m = LowestLow(b - a.P1, b - 1);
     if (L(b) > m) return false;
     const bool holds = (!wideBar || R(b) >= LargestRange(b - 4, b - 1)) && a.Ctx.LastNewLowBar > 0 &&
@@ -326,7 +326,7 @@ bool NewLowHit(TArgs& a, int64_t b, bool wideBar) {
     a.Ctx.LastNewLowBar = static_cast<int32_t>(b);
     return holds;
 }
-bool NewHighHit(TArgs& a, int64_t b, bool wideBar) {
+[[gnu::always_inline]] inline bool NewHighHit(TArgs& a, int64_t b, bool wideBar) {
     const float m = HighestHigh(b - a.P1, b - 1);
     if (m == 0 || H(b) < m) return false;
     const bool holds = (!wideBar || R(b) >= LargestRange(b - 4, b - 1)) && a.Ctx.LastNewHighBar > 0 &&
@@ -343,8 +343,8 @@ TOrder NewHighOrder(const TArgs& a, int64_t b) {
     return {HighestHigh(b - a.P1, b - 1), high};
 }
 
-bool DmiBuy(LD level, int64_t b) { return Adx(b) > level && PDi(b) > MDi(b) && Inside(b - 1) && Inside(b); }
-bool DmiSell(LD level, int64_t b) { return Adx(b) < level && MDi(b) > PDi(b) && Inside(b - 1) && Inside(b); }
+[[gnu::always_inline]] inline bool DmiBuy(LD level, int64_t b) { return Adx(b) > level && PDi(b) > MDi(b) && Inside(b - 1) && Inside(b); }
+[[gnu::always_inline]] inline bool DmiSell(LD level, int64_t b) { return Adx(b) < level && MDi(b) > PDi(b) && Inside(b - 1) && Inside(b); }
 
 // The tests look at the signal bar's own conditions before its windows: no test but those of
 // signals 1 and 13 has a side effect, and a condition that faults fails its test in any
@@ -567,7 +567,7 @@ constexpr TRule Rules[TankiSignalCount] = {
 
 // A test that faults does not hold.
 template <TTest Test>
-bool Holds(TArgs& a, int64_t b) {
+[[gnu::always_inline]] inline bool Holds(TArgs& a, int64_t b) {
     try {
         return Test(a, b);
     } catch (const EQuelbaFault&) {
@@ -682,13 +682,21 @@ template <int Index>
     }
 }
 
+// Bars below this may read before bar 0 (the rules read up to seven bars back).
+constexpr int32_t NearBarsEnd = 8;
+
 // All bars first..last with an open; a bar beyond the array is a range fault.
 template <int Index>
-void Pass(TSignEngineContext& ctx, int32_t first, int32_t last, int32_t x, const int32_t* barX) {
+[[gnu::flatten]] void Pass(TSignEngineContext& ctx, int32_t first, int32_t last, int32_t x, const int32_t* barX) {
     TPending pending;
     pending.Read();
     const TPassFrame frame = TPassFrame::Of<Index>();
-    for (int32_t b = first; b <= last; ++b)
+    int32_t b = first;
+    for (; b <= last && b < NearBarsEnd; ++b)
+        if (K(b).Open != 0) Step<Index>(ctx, b, barX != nullptr ? barX[b] : x, pending, frame);
+    // From here on every bar a rule reads at a fixed distance back lies inside the array:
+    // with b known to be in range the compiler drops those range checks.
+    for (; b <= last; ++b)
         if (K(b).Open != 0) Step<Index>(ctx, b, barX != nullptr ? barX[b] : x, pending, frame);
 }
 
