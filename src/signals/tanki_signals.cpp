@@ -612,16 +612,21 @@ struct TPending {
 };
 
 // What a pass reads once: the signal's two parameters, the first bar of the calculation and
-// the last bar with prices (nothing in a pass changes them).
+// the last bar with prices (nothing in a pass changes them), and the x of the bars (only the
+// marks read it, so it is looked up only for them).
 struct TPassFrame {
     int64_t P1;
     int64_t P2;
     int64_t Start;
     int32_t LastBar;
+    int32_t X;
+    const int32_t* BarX;  // x by bar, or null for X at every bar
+    int32_t XOf(int32_t b) const { return BarX != nullptr ? BarX[b] : X; }
     template <int Index>
-    static TPassFrame Of() {
+    static TPassFrame Of(int32_t x, const int32_t* barX) {
         constexpr int32_t signal = Index + 1;
-        return {Settings.SignPara1[3 + signal], Settings.SignPara2[3 + signal], MainState.CalcStartDno, KabukaCount};
+        return {Settings.SignPara1[3 + signal], Settings.SignPara2[3 + signal], MainState.CalcStartDno, KabukaCount, x,
+                barX};
     }
 };
 
@@ -638,7 +643,7 @@ struct TPassFrame {
 // then look for a new buy setup, else a new sell setup. One instance per signal, inlined
 // into its pass loop so that its tests are compiled into it.
 template <int Index>
-[[gnu::always_inline]] inline void Step(TSignEngineContext& ctx, int32_t b, int32_t x, TPending& pending,
+[[gnu::always_inline]] inline void Step(TSignEngineContext& ctx, int32_t b, TPending& pending,
                                         const TPassFrame& frame) {
     constexpr int32_t signal = Index + 1;
     constexpr TRule rule = Rules[Index];
@@ -648,11 +653,11 @@ template <int Index>
     try {
         // Element 1 of a stack of execution bars is the pending order (0 = none).
         if (rule.Buy && pending.Buy != 0 && pending.Buy == b) {
-            JudgePending(a, signal, b, x, true);
+            JudgePending(a, signal, b, frame.XOf(b), true);
             pending.Read();
         }
         if (rule.Sell && pending.Sell != 0 && pending.Sell == b) {
-            JudgePending(a, signal, b, x, false);
+            JudgePending(a, signal, b, frame.XOf(b), false);
             pending.Read();
         }
         const bool guarded = guard < static_cast<int64_t>(b) - frame.Start;
@@ -664,7 +669,7 @@ template <int Index>
                     const TOrder o = rule.BuyOrder(a, b);
                     BookBuySign(ctx, ctx.IssueIndex, b, kind, 1, static_cast<float>(o.E), static_cast<float>(o.S));
                     pending.Read();
-                    if (ctx.Mode == 0) DrawEntryMark(ctx, signal, b, x, o, true);
+                    if (ctx.Mode == 0) DrawEntryMark(ctx, signal, b, frame.XOf(b), o, true);
                 }
                 return;
             }
@@ -674,7 +679,7 @@ template <int Index>
                 const TOrder o = rule.SellOrder(a, b);
                 BookSellSign(ctx, ctx.IssueIndex, b, kind, 2, static_cast<float>(o.E), static_cast<float>(o.S));
                 pending.Read();
-                if (ctx.Mode == 0) DrawEntryMark(ctx, signal, b, x, o, false);
+                if (ctx.Mode == 0) DrawEntryMark(ctx, signal, b, frame.XOf(b), o, false);
             }
         }
     } catch (const EQuelbaFault&) {
@@ -690,14 +695,14 @@ template <int Index>
 [[gnu::flatten]] void Pass(TSignEngineContext& ctx, int32_t first, int32_t last, int32_t x, const int32_t* barX) {
     TPending pending;
     pending.Read();
-    const TPassFrame frame = TPassFrame::Of<Index>();
+    const TPassFrame frame = TPassFrame::Of<Index>(x, barX);
     int32_t b = first;
     for (; b <= last && b < NearBarsEnd; ++b)
-        if (K(b).Open != 0) Step<Index>(ctx, b, barX != nullptr ? barX[b] : x, pending, frame);
+        if (K(b).Open != 0) Step<Index>(ctx, b, pending, frame);
     // From here on every bar a rule reads at a fixed distance back lies inside the array:
     // with b known to be in range the compiler drops those range checks.
     for (; b <= last; ++b)
-        if (K(b).Open != 0) Step<Index>(ctx, b, barX != nullptr ? barX[b] : x, pending, frame);
+        if (K(b).Open != 0) Step<Index>(ctx, b, pending, frame);
 }
 
 // One bar on its own.
@@ -705,7 +710,7 @@ template <int Index>
 void StepAlone(TSignEngineContext& ctx, int32_t b, int32_t x) {
     TPending pending;
     pending.Read();
-    Step<Index>(ctx, b, x, pending, TPassFrame::Of<Index>());
+    Step<Index>(ctx, b, pending, TPassFrame::Of<Index>(x, nullptr));
 }
 
 using TStep = void (*)(TSignEngineContext&, int32_t, int32_t);
