@@ -643,13 +643,23 @@ struct TPassFrame {
 // then look for a new buy setup, else a new sell setup. One instance per signal, inlined
 // into its pass loop so that its tests are compiled into it.
 template <int Index>
+constexpr int64_t GuardOf(const TPassFrame& frame) {
+    return Index + 1 == 14 ? frame.P2 : frame.P1;
+}
+template <int Index>
+constexpr bool SkipsGuardBars() {
+    return Index + 1 == 4 || Index + 1 == 5 || Index + 1 == 14;
+}
+// With Ready the caller knows that b is past the signal's guard bars, where every bar is
+// judged and looked at for a setup.
+template <int Index, bool Ready = false>
 [[gnu::always_inline]] inline void Step(TSignEngineContext& ctx, int32_t b, TPending& pending,
                                         const TPassFrame& frame) {
     constexpr int32_t signal = Index + 1;
     constexpr TRule rule = Rules[Index];
     TArgs a{ctx, frame.P1, frame.P2, b};
-    const int64_t guard = signal == 14 ? a.P2 : a.P1;
-    if ((signal == 4 || signal == 5 || signal == 14) && guard > b) return;
+    const int64_t guard = GuardOf<Index>(frame);
+    if (!Ready && SkipsGuardBars<Index>() && guard > b) return;
     try {
         // Element 1 of a stack of execution bars is the pending order (0 = none).
         if (rule.Buy && pending.Buy != 0 && pending.Buy == b) {
@@ -660,7 +670,7 @@ template <int Index>
             JudgePending(a, signal, b, frame.XOf(b), false);
             pending.Read();
         }
-        const bool guarded = guard < static_cast<int64_t>(b) - frame.Start;
+        const bool guarded = Ready || guard < static_cast<int64_t>(b) - frame.Start;
         if (!guarded) return;
         const uint8_t kind = static_cast<uint8_t>(signal + TankiSignKindBase);
         if constexpr (rule.Buy != nullptr) {
@@ -687,7 +697,6 @@ template <int Index>
     }
 }
 
-// Bars below this may read before bar 0 (the rules read up to seven bars back).
 constexpr int32_t NearBarsEnd = 8;
 
 // All bars first..last with an open; a bar beyond the array is a range fault.
@@ -696,13 +705,18 @@ template <int Index>
     TPending pending;
     pending.Read();
     const TPassFrame frame = TPassFrame::Of<Index>(x, barX);
+    // The first bar past the guard bars (every bar from here on is looked at for a setup)
+    // and past the bars that may read before bar 0 (the rules read up to seven bars back).
+    const int64_t guard = GuardOf<Index>(frame);
+    int64_t ready = std::max<int64_t>(guard + frame.Start + 1, NearBarsEnd);
+    if (SkipsGuardBars<Index>()) ready = std::max(ready, guard);
     int32_t b = first;
-    for (; b <= last && b < NearBarsEnd; ++b)
+    for (; b <= last && b < ready; ++b)
         if (K(b).Open != 0) Step<Index>(ctx, b, pending, frame);
-    // From here on every bar a rule reads at a fixed distance back lies inside the array:
-    // with b known to be in range the compiler drops those range checks.
+    // With b known to be in range and past the guard, the compiler drops the range checks of
+    // the bars read a fixed distance back and the guard tests.
     for (; b <= last; ++b)
-        if (K(b).Open != 0) Step<Index>(ctx, b, pending, frame);
+        if (K(b).Open != 0) Step<Index, true>(ctx, b, pending, frame);
 }
 
 // One bar on its own.

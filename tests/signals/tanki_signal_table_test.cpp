@@ -6,6 +6,7 @@
 #include "sign_fixture.h"
 
 #include <cinttypes>
+#include <vector>
 
 namespace {
 
@@ -193,6 +194,63 @@ TEST_F(TankiSignalTableTest, EveryPassOverRandomBarsBooksWhatThePlainFormBooked)
                 EXPECT_TRUE(e.Signal == k && e.Trades == SignTradeNo && e.Print == f.Value())
                     << "signal " << k << ": {" << k << ", " << SignTradeNo << ", 0x" << std::hex << f.Value()
                     << "ull},";
+            }
+        }
+    }
+}
+
+// Everything a pass leaves behind, byte for byte.
+struct TPassState {
+    std::vector<unsigned char> Bytes;
+    int32_t Result;
+    bool operator==(const TPassState& o) const { return Bytes == o.Bytes && Result == o.Result; }
+};
+template <typename T>
+void AppendBytes(std::vector<unsigned char>& to, const T& block) {
+    const auto* p = reinterpret_cast<const unsigned char*>(&block);
+    to.insert(to.end(), p, p + sizeof(T));
+}
+TPassState PassState(int32_t result) {
+    TPassState s{{}, result};
+    AppendBytes(s.Bytes, SignTradeTable);
+    AppendBytes(s.Bytes, SignTradeNo);
+    AppendBytes(s.Bytes, MainState.MacroRunState.SimWorkA);
+    AppendBytes(s.Bytes, MainState.MacroRunState.SimWorkB);
+    AppendBytes(s.Bytes, MainState.MacroRunState.SimValueA);
+    AppendBytes(s.Bytes, MainState.MacroRunState.SimValueB);
+    AppendBytes(s.Bytes, MainState.SignHitTable);
+    AppendBytes(s.Bytes, MainState.SignHitCount);
+    return s;
+}
+
+// A pass splits its bars where the guard bars and the bars that may read before bar 0 end;
+// one bar at a time through the plain frame (no window tables, the stacks in place) must
+// leave the same tables, stacks and hits, wherever the calculation starts.
+TEST_F(TankiSignalTableTest, EveryPassBooksWhatItsSignalBooksBarByBarFromAnyStart) {
+    for (const TParamSet& set : ParamSets) {
+        RandomBars(set.OddBars);
+        for (int32_t k = 1; k <= TankiSignalCount; ++k) Signal(k, set.P1[k - 1], set.P2[k - 1]);
+        for (int32_t start : {2, 5, 9, 57, 3001}) {
+            MainState.CalcStartDno = start;
+            MainState.CalcEndDno = start + 1500;
+            auto fresh = [] {
+                ClearSimResults();
+                std::memset(MainState.SignHitTable, 0, sizeof MainState.SignHitTable);
+                MainState.SignHitCount = 0;
+            };
+            for (int32_t k = 1; k <= TankiSignalCount; ++k) {
+                SCOPED_TRACE(testing::Message() << set.Name << ", start " << start << ", signal " << k);
+                const auto kind = static_cast<uint8_t>(k + TankiSignKindBase);
+                fresh();
+                const TPassState byPass = PassState(CalcTankiSigns(kind, 1, nullptr, 1));
+                fresh();
+                TSignEngineContext c;
+                c.Kind = kind;
+                c.Mode = 1;
+                c.IssueIndex = 1;
+                for (int32_t i = start; i <= MainState.CalcEndDno; ++i)
+                    if (KabukaData->Rec[i].Open != 0) RunTankiSignal(c, k, i, 0);
+                EXPECT_TRUE(byPass == PassState(c.Result));
             }
         }
     }
