@@ -715,8 +715,10 @@ template <int Index>
         if (K(b).Open != 0) Step<Index>(ctx, b, pending, frame);
     // With b known to be in range and past the guard, the compiler drops the range checks of
     // the bars read a fixed distance back and the guard tests.
-    for (; b <= last; ++b)
+    for (; b <= last; ++b) {
+        if (b < NearBarsEnd) __builtin_unreachable();  // ready is at least NearBarsEnd
         if (K(b).Open != 0) Step<Index, true>(ctx, b, pending, frame);
+    }
 }
 
 // One bar on its own.
