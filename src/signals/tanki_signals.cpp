@@ -715,10 +715,12 @@ template <int Index>
         if (K(b).Open != 0) Step<Index>(ctx, b, pending, frame);
     // With b known to be in range and past the guard, the compiler drops the range checks of
     // the bars read a fixed distance back and the guard tests.
-    for (; b <= last; ++b) {
+    const int32_t inArray = std::min(last, MaxBarCount);
+    for (; b <= inArray; ++b) {
         if (b < NearBarsEnd) __builtin_unreachable();  // ready is at least NearBarsEnd
-        if (K(b).Open != 0) Step<Index, true>(ctx, b, pending, frame);
+        if (KabukaData->Rec[b].Open != 0) Step<Index, true>(ctx, b, pending, frame);
     }
+    if (b <= last) CheckBar(b);  // the range fault of the first bar beyond the array ends the pass
 }
 
 // One bar on its own.

@@ -5,6 +5,7 @@
 #include "signals/tanki_signals.h"
 #include "sign_fixture.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <vector>
 
@@ -223,14 +224,16 @@ TPassState PassState(int32_t result) {
     return s;
 }
 
-// A pass splits its bars where the guard bars and the bars that may read before bar 0 end;
-// one bar at a time through the plain frame (no window tables, the stacks in place) must
-// leave the same tables, stacks and hits, wherever the calculation starts.
-TEST_F(TankiSignalTableTest, EveryPassBooksWhatItsSignalBooksBarByBarFromAnyStart) {
+// A pass splits its bars where the guard bars and the bars that may read before bar 0 end,
+// and a range that runs past the array ends with a range fault after its last bar; one bar
+// at a time through the plain frame (no window tables, the stacks in place) must leave the
+// same tables, stacks and hits, wherever the calculation starts and ends.
+TEST_F(TankiSignalTableTest, EveryPassBooksWhatItsSignalBooksBarByBarOverAnyRange) {
     for (const TParamSet& set : ParamSets) {
         RandomBars(set.OddBars);
+        KabukaCount = MaxBarCount;  // orders booked up to the last bar of the array
         for (int32_t k = 1; k <= TankiSignalCount; ++k) Signal(k, set.P1[k - 1], set.P2[k - 1]);
-        for (int32_t start : {2, 5, 9, 57, 3001}) {
+        for (int32_t start : {2, 5, 9, 57, 3001, MaxBarCount - 700}) {
             MainState.CalcStartDno = start;
             MainState.CalcEndDno = start + 1500;
             auto fresh = [] {
@@ -248,7 +251,7 @@ TEST_F(TankiSignalTableTest, EveryPassBooksWhatItsSignalBooksBarByBarFromAnyStar
                 c.Kind = kind;
                 c.Mode = 1;
                 c.IssueIndex = 1;
-                for (int32_t i = start; i <= MainState.CalcEndDno; ++i)
+                for (int32_t i = start; i <= std::min(MainState.CalcEndDno, MaxBarCount); ++i)
                     if (KabukaData->Rec[i].Open != 0) RunTankiSignal(c, k, i, 0);
                 EXPECT_TRUE(byPass == PassState(c.Result));
             }
