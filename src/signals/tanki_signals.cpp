@@ -251,14 +251,14 @@ TWindowTable* FindWindowTable(int kind, int64_t width) {
 [[gnu::always_inline]] inline bool Inside(int64_t i) { return H(i) <= H(i - 1) && L(i) >= L(i - 1); }
 [[gnu::always_inline]] inline bool Outside(int64_t i) { return H(i) >= H(i - 1) && L(i) <= L(i - 1); }
 
-[[gnu::always_inline]] inline bool LowsPattern(int64_t b) {
+bool LowsPattern(int64_t b) {
     return (L(b - 3) > L(b - 2) && L(b - 2) > L(b - 1) && L(b - 1) > L(b)) ||
            (Inside(b - 2) && L(b - 2) > L(b - 1) && L(b - 1) > L(b)) ||
            (L(b - 3) > L(b - 2) && Inside(b - 1) && L(b - 1) > L(b)) ||
            (L(b - 3) > L(b - 2) && L(b - 2) > L(b - 1) && Inside(b));
 }
 
-[[gnu::always_inline]] inline bool HighsPattern(int64_t b) {
+bool HighsPattern(int64_t b) {
     return (H(b - 3) < H(b - 2) && H(b - 2) < H(b - 1) && H(b - 1) < H(b)) ||
            (Inside(b - 2) && H(b - 2) < H(b - 1) && H(b - 1) < H(b)) ||
            (H(b - 3) < H(b - 2) && Inside(b - 1) && H(b - 1) < H(b)) ||
@@ -289,7 +289,7 @@ struct TArgs {
     int64_t P1;
     int64_t P2;
     int32_t Bar;
-    [[gnu::always_inline]] LD T() const { return YobineOfClose(C(Bar)); }  // tick of the signal bar
+    LD T() const { return YobineOfClose(C(Bar)); }  // tick of the signal bar
 };
 struct TOrder {
     LD E;
@@ -318,7 +318,7 @@ TOrder Outer2(const TArgs& a, int64_t b) { return {H(b) + 2 * a.T(), L(b) - 2 * 
 TOrder OuterSell2(const TArgs& a, int64_t b) { return {L(b) - 2 * a.T(), H(b) + 2 * a.T()}; }
 
 // Signals 1 and 13: a new low (high) that comes at least three bars after the previous one.
-[[gnu::always_inline]] inline bool NewLowHit(TArgs& a, int64_t b, bool wideBar) {
+bool NewLowHit(TArgs& a, int64_t b, bool wideBar) {
     const float m = LowestLow(b - a.P1, b - 1);
     if (L(b) > m) return false;
     const bool holds = (!wideBar || R(b) >= LargestRange(b - 4, b - 1)) && a.Ctx.LastNewLowBar > 0 &&
@@ -326,7 +326,7 @@ TOrder OuterSell2(const TArgs& a, int64_t b) { return {L(b) - 2 * a.T(), H(b) + 
     a.Ctx.LastNewLowBar = static_cast<int32_t>(b);
     return holds;
 }
-[[gnu::always_inline]] inline bool NewHighHit(TArgs& a, int64_t b, bool wideBar) {
+bool NewHighHit(TArgs& a, int64_t b, bool wideBar) {
     const float m = HighestHigh(b - a.P1, b - 1);
     if (m == 0 || H(b) < m) return false;
     const bool holds = (!wideBar || R(b) >= LargestRange(b - 4, b - 1)) && a.Ctx.LastNewHighBar > 0 &&
@@ -343,8 +343,8 @@ TOrder NewHighOrder(const TArgs& a, int64_t b) {
     return {HighestHigh(b - a.P1, b - 1), high};
 }
 
-[[gnu::always_inline]] inline bool DmiBuy(LD level, int64_t b) { return Adx(b) > level && PDi(b) > MDi(b) && Inside(b - 1) && Inside(b); }
-[[gnu::always_inline]] inline bool DmiSell(LD level, int64_t b) { return Adx(b) < level && MDi(b) > PDi(b) && Inside(b - 1) && Inside(b); }
+bool DmiBuy(LD level, int64_t b) { return Adx(b) > level && PDi(b) > MDi(b) && Inside(b - 1) && Inside(b); }
+bool DmiSell(LD level, int64_t b) { return Adx(b) < level && MDi(b) > PDi(b) && Inside(b - 1) && Inside(b); }
 
 // The tests look at the signal bar's own conditions before its windows: no test but those of
 // signals 1 and 13 has a side effect, and a condition that faults fails its test in any
@@ -567,7 +567,7 @@ constexpr TRule Rules[TankiSignalCount] = {
 
 // A test that faults does not hold.
 template <TTest Test>
-[[gnu::always_inline]] inline bool Holds(TArgs& a, int64_t b) {
+bool Holds(TArgs& a, int64_t b) {
     try {
         return Test(a, b);
     } catch (const EQuelbaFault&) {
@@ -639,9 +639,7 @@ struct TPassFrame {
                  false, buy ? clRed : clGreen);
 }
 
-// The frame of signal Index + 1 for bar b: judge the pending orders of the previous bar,
-// then look for a new buy setup, else a new sell setup. One instance per signal, inlined
-// into its pass loop so that its tests are compiled into it.
+// Bars up to the guard look for no setup (signals 4, 5 and 14 skip the bars below it).
 template <int Index>
 constexpr int64_t GuardOf(const TPassFrame& frame) {
     return Index + 1 == 14 ? frame.P2 : frame.P1;
@@ -650,8 +648,10 @@ template <int Index>
 constexpr bool SkipsGuardBars() {
     return Index + 1 == 4 || Index + 1 == 5 || Index + 1 == 14;
 }
-// With Ready the caller knows that b is past the signal's guard bars, where every bar is
-// judged and looked at for a setup.
+// The frame of signal Index + 1 for bar b: judge the pending orders of the previous bar,
+// then look for a new buy setup, else a new sell setup. One instance per signal, inlined
+// into its pass loop so that its tests are compiled into it. With Ready the caller knows
+// that b is past the guard bars.
 template <int Index, bool Ready = false>
 [[gnu::always_inline]] inline void Step(TSignEngineContext& ctx, int32_t b, TPending& pending,
                                         const TPassFrame& frame) {
@@ -661,12 +661,13 @@ template <int Index, bool Ready = false>
     const int64_t guard = GuardOf<Index>(frame);
     if (!Ready && SkipsGuardBars<Index>() && guard > b) return;
     try {
-        // Element 1 of a stack of execution bars is the pending order (0 = none).
-        if (rule.Buy && pending.Buy != 0 && pending.Buy == b) {
+        // Element 1 of a stack of execution bars is the pending order (0 = none); past the
+        // guard b is not 0, and the test for no order drops out.
+        if (rule.Buy && pending.Buy == b && b != 0) {
             JudgePending(a, signal, b, frame.XOf(b), true);
             pending.Read();
         }
-        if (rule.Sell && pending.Sell != 0 && pending.Sell == b) {
+        if (rule.Sell && pending.Sell == b && b != 0) {
             JudgePending(a, signal, b, frame.XOf(b), false);
             pending.Read();
         }
@@ -697,6 +698,7 @@ template <int Index, bool Ready = false>
     }
 }
 
+// Bars below this may read before bar 0 (the rules read up to seven bars back).
 constexpr int32_t NearBarsEnd = 8;
 
 // All bars first..last with an open; a bar beyond the array is a range fault.
