@@ -3,12 +3,13 @@
 // preparation (the shared averages, the directional movement before each signal, signal
 // 22's average), its passes drawing on no canvas.
 //
-// Measured on the shared 8-core build machine (load 8 to 11, CPU times, the per-bar form
-// and the present one run back to back, best of three): the 22 signals compute only 28 ms
-// before, 5.7 ms now (6.4 ms when the window tables are filled afresh); the stage with its
-// preparation 34 ms before, 13 ms now; one signal 0.13 to 0.68 ms (before 0.46 to 2.4 ms).
-// The aim of 5 ms for the 22 signals is not met yet: what is left is spread over the
-// per-bar frame and the rules' tests (about 20 ns a bar a signal) and the bookings.
+// Measured on the shared 8-core build machine (load 10 to 16, CPU times, the earlier form
+// and the present one run back to back, best of five): the 22 signals compute only 6.1 ms
+// before, 3.6 ms now (7.5 and 4.2 ms when the window tables are filled afresh); the stage
+// with its preparation 12.5 ms before, 8.5 ms now (the per-bar form of the passes took 28 ms
+// for the 22 signals). Under callgrind a run of the 22 signals executes 42% fewer
+// instructions than before. What is left: the per-bar frame and the rules' tests, the
+// bookings (about a tenth) and the check that the window tables still fit the bars.
 #include "chart/sign_stages.h"
 #include "core/main_ini.h"
 #include "core/settings_record.h"
