@@ -6,6 +6,31 @@
 #include "state/sisu_series.h"
 
 #include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+// r rounded to the nearest Single, ties to even, kept as a double: double(float(r)) for
+// 2^-126 <= |r| < 2^127 (a normal, finite Single), formed on the bits in a few integer
+// steps, which is quicker than the two conversions on the smoothing's bar-to-bar chain.
+inline double SingleRoundedDouble(double r) {
+    constexpr int64_t kHalfBelow = (int64_t(1) << 28) - 1;  // dropped bits: 29
+    constexpr int64_t kKept = ~((int64_t(1) << 29) - 1);
+#if defined(__SSE2__)
+    const __m128i b = _mm_castpd_si128(_mm_set_sd(r));
+    const __m128i lsb = _mm_and_si128(_mm_srli_epi64(b, 29), _mm_set_epi64x(0, 1));
+    const __m128i up = _mm_add_epi64(_mm_add_epi64(b, _mm_set_epi64x(0, kHalfBelow)), lsb);
+    return _mm_cvtsd_f64(_mm_castsi128_pd(_mm_and_si128(up, _mm_set_epi64x(0, kKept))));
+#else
+    uint64_t b;
+    std::memcpy(&b, &r, sizeof b);
+    b = (b + uint64_t(kHalfBelow) + ((b >> 29) & 1)) & uint64_t(kKept);
+    std::memcpy(&r, &b, sizeof r);
+    return r;
+#endif
+}
 
 // Where one line's values start.
 struct TPvRatioRange {
