@@ -27,18 +27,18 @@ inline double Deviation(double close, double spv, double sv) {
 }
 
 // One smoothing step from the previous non-zero value prev (a Single, kept as a double):
-// the Single p + (value - p) x 0.2, rounded on the bits where it is normal. Bar to bar,
+// the Single p + (value - p) x 0.2, rounded on the bits where that is exact. Bar to bar,
 // this is the chain that sets the pace.
 inline float SmoothStep(double& prev, double value) {
     const double r = prev + (value - prev) * 0.2;
-    const double magnitude = std::fabs(r);
     double rounded;
-    if (__builtin_expect(magnitude >= 0x1p-126 && magnitude < 0x1p127, 1))
-        rounded = SingleRoundedDouble(r);
-    else
-        rounded = static_cast<float>(r);
-    if (rounded != 0.0) prev = rounded;  // rarely 0: a branch keeps the choice off the chain
-    return static_cast<float>(rounded);  // exact
+    if (__builtin_expect(QuickSingleRound(r, rounded), 1)) {
+        prev = rounded;  // a normal Single: never 0
+        return static_cast<float>(rounded);  // exact
+    }
+    rounded = static_cast<float>(r);
+    if (rounded != 0.0) prev = rounded;
+    return static_cast<float>(rounded);
 }
 
 // The window sums and the smoothing over the plain bars from i on: bars with a volume and

@@ -12,24 +12,29 @@
 #include <emmintrin.h>
 #endif
 
-// r rounded to the nearest Single, ties to even, kept as a double: double(float(r)) for
-// 2^-126 <= |r| < 2^127 (a normal, finite Single), formed on the bits in a few integer
-// steps, which is quicker than the two conversions on the smoothing's bar-to-bar chain.
-inline double SingleRoundedDouble(double r) {
-    constexpr int64_t kHalfBelow = (int64_t(1) << 28) - 1;  // dropped bits: 29
-    constexpr int64_t kKept = ~((int64_t(1) << 29) - 1);
+// The Single nearest to r kept as a double, double(float(r)), formed on the bits in two
+// integer steps (half a Single step added, the dropped bits cleared), which is quicker
+// than the two conversions on the smoothing's bar-to-bar chain. Exact where the Single is
+// normal and finite (2^-126 <= |r| < 2^127) and r is not halfway between two Singles
+// (there the conversion rounds to even); false elsewhere. rounded is formed either way,
+// so that a caller's chain does not wait for the test.
+inline bool QuickSingleRound(double r, double& rounded) {
+    constexpr int64_t kDropped = (int64_t(1) << 29) - 1;  // the bits below a Single's
+    constexpr int64_t kHalf = int64_t(1) << 28;
 #if defined(__SSE2__)
     const __m128i b = _mm_castpd_si128(_mm_set_sd(r));
-    const __m128i lsb = _mm_and_si128(_mm_srli_epi64(b, 29), _mm_set_epi64x(0, 1));
-    const __m128i up = _mm_add_epi64(_mm_add_epi64(b, _mm_set_epi64x(0, kHalfBelow)), lsb);
-    return _mm_cvtsd_f64(_mm_castsi128_pd(_mm_and_si128(up, _mm_set_epi64x(0, kKept))));
-#else
-    uint64_t b;
-    std::memcpy(&b, &r, sizeof b);
-    b = (b + uint64_t(kHalfBelow) + ((b >> 29) & 1)) & uint64_t(kKept);
-    std::memcpy(&r, &b, sizeof r);
-    return r;
+    rounded = _mm_cvtsd_f64(_mm_castsi128_pd(
+        _mm_and_si128(_mm_add_epi64(b, _mm_set_epi64x(0, kHalf)), _mm_set_epi64x(0, ~kDropped))));
 #endif
+    uint64_t bits;
+    std::memcpy(&bits, &r, sizeof bits);
+#if !defined(__SSE2__)
+    const uint64_t up = (bits + uint64_t(kHalf)) & ~uint64_t(kDropped);
+    std::memcpy(&rounded, &up, sizeof rounded);
+#endif
+    // Biased exponents 897..1149: 2^-126 <= |r| < 2^127.
+    const uint64_t exponent = (bits >> 52) & 0x7ff;
+    return (exponent - 897 < 253) & ((bits & uint64_t(kDropped)) != uint64_t(kHalf));
 }
 
 // Where one line's values start.

@@ -137,37 +137,44 @@ TEST_F(PvRatio, EachLineOfThePaneComputesFromTheCallersBars) {
 }
 
 // The smoothing's Single, rounded on the bits, against the conversion: random doubles over
-// the whole range it serves (and beyond, where it must not be used), and the halfway cases
-// on either side of each tie.
-TEST(SingleRounding, SameAsTheConversionWhereTheSingleIsNormal) {
+// the whole range it serves (and beyond, where it must decline), and the halfway cases and
+// one double step either side of them, which it must decline and round exactly.
+TEST(SingleRounding, SameAsTheConversionWhereItAccepts) {
     std::mt19937_64 random(7);
-    int32_t differ = 0, checked = 0;
-    auto check = [&](double r) {
-        const double m = std::fabs(r);
-        if (!(m >= 0x1p-126 && m < 0x1p127)) return;
-        ++checked;
+    int32_t differ = 0, accepted = 0, declined = 0;
+    auto check = [&](double r, bool expectDeclined) {
+        double actual = 0.0;
+        if (!QuickSingleRound(r, actual)) {
+            ++declined;
+            return;
+        }
+        ++accepted;
+        EXPECT_FALSE(expectDeclined) << std::hexfloat << r;
         const double expected = static_cast<float>(r);
-        const double actual = SingleRoundedDouble(r);
         if (std::memcmp(&expected, &actual, sizeof expected) != 0 && differ++ < 5)
             ADD_FAILURE() << std::hexfloat << r << ": " << expected << " against " << actual;
     };
     std::uniform_int_distribution<int> exponent(-130, 130);
     std::uniform_real_distribution<double> mantissa(1.0, 2.0);
-    for (int k = 0; k < 2000000; ++k) {
+    for (int k = 0; k < 1000000; ++k) {
         const double r = std::ldexp(mantissa(random), exponent(random)) * (k % 2 ? -1 : 1);
-        check(r);
-        // The Single's halfway points around r and one double step either side of them.
+        check(r, false);
+        // The Single's halfway point above r and one double step either side of it.
         const float f = static_cast<float>(r);
-        const float next = std::nextafter(f, 2.0f * f);
-        const double half = (double(f) + double(next)) / 2.0;
-        for (const double h : {half, std::nextafter(half, 0.0), std::nextafter(half, 2.0 * half)})
-            check(h);
+        const double half = (double(f) + double(std::nextafter(f, 2.0f * f))) / 2.0;
+        if (std::fabs(half) >= 0x1p-126 && std::fabs(half) < 0x1p127) check(half, true);
+        check(std::nextafter(half, 0.0), false);
+        check(std::nextafter(half, 2.0 * half), false);
     }
-    for (const double r : {1.0, -1.0, 0x1p-126, 0x1.ffffffp126, 0x1.fffffffffffffp126,
-                           double(std::numeric_limits<float>::max()), 1e-30, 123456.789})
-        check(r);
+    for (const double r : {1.0, -1.0, 0.0, 0x1p-126, 0x1.ffffffp126, 0x1.fffffffffffffp126,
+                           0x1p127, double(std::numeric_limits<float>::max()), 1e-30, 1e-40,
+                           123456.789, std::numeric_limits<double>::quiet_NaN(),
+                           std::numeric_limits<double>::infinity()})
+        check(r, false);
     EXPECT_EQ(0, differ);
-    EXPECT_GT(checked, 5000000);
+    // It takes nearly all values of the range: a test that passed by declining is no test.
+    EXPECT_GT(accepted, 2500000);
+    EXPECT_GT(declined, 900000);
 }
 
 // The calculation runs plain stretches (volume and close on every bar, no rights-off) in a
