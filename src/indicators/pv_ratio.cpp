@@ -13,6 +13,9 @@
 #include "platform/faults.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -21,6 +24,77 @@ inline bool Counted(const TKabukaRec& r) { return r.Dekidaka != 0.0f && r.Close 
 inline double Deviation(double close, double spv, double sv) {
     const double avg = sv != 0.0 ? spv / sv : 0.0;
     return avg != 0.0 ? (close - avg) / avg * 1000.0 : 0.0;
+}
+
+// One smoothing step from the previous non-zero value prev (a Single, kept as a double):
+// the Single p + (value - p) x 0.2, rounded on the bits where that is exact. Bar to bar,
+// this is the chain that sets the pace.
+inline float SmoothStep(double& prev, double value) {
+    const double r = prev + (value - prev) * 0.2;
+    double rounded;
+    if (__builtin_expect(QuickSingleRound(r, rounded), 1)) {
+        prev = rounded;  // a normal Single: never 0
+        return static_cast<float>(rounded);  // exact
+    }
+    rounded = static_cast<float>(r);
+    if (rounded != 0.0) prev = rounded;
+    return static_cast<float>(rounded);
+}
+
+// The window sums and the smoothing over the plain bars from i on: bars with a volume and
+// a close and no rights-off to apply (no mark before them, when kenriOn), entered with the
+// window of the n bars before i (all counted), so that each bar drops exactly the bar n
+// before it. The steps are those of the bar-by-bar form in the same order: bar k's product
+// (its volume times 1 times its close) comes in, then bar k - n's goes out (adding -x is
+// subtracting x). Each bar's sums and deviation are prepared a few bars ahead of its
+// smoothing, so that the smoothing's chain does not wait for the divisions. Returns the
+// last bar done (i - 1: none).
+int32_t PvPlainRun(const TKabukaRec* c, int32_t i, int32_t end, int32_t n, bool kenriOn,
+                   double& spv, double& sv, double& prev, float* out, double* product,
+                   double* volume, double* deviation) {
+    for (int32_t k = i - n; k < i; ++k) {
+        volume[k] = c[k].Dekidaka;
+        product[k] = volume[k] * c[k].Close;
+    }
+    const uint8_t markMask = kenriOn ? 0xff : 0;
+    // Tested on the bits, in one branch: a zero volume or close (either sign), or a mark.
+    auto plain = [&](int32_t k) {
+        uint32_t vol, close;
+        std::memcpy(&vol, &c[k].Dekidaka, sizeof vol);
+        std::memcpy(&close, &c[k].Close, sizeof close);
+        return ((vol << 1) != 0) & ((close << 1) != 0) & ((c[k - 1].KenriDate.Len & markMask) == 0);
+    };
+    double up = spv, total = sv;
+    auto prepare = [&](int32_t k) {
+        const double vol = c[k].Dekidaka;
+        const double close = c[k].Close;
+        const double x = vol * close;
+        product[k] = x;
+        volume[k] = vol;
+        up += x;
+        total += vol;
+        up -= product[k - n];
+        total -= volume[k - n];
+        // Deviation(), its choices made after both divisions.
+        const double quotient = up / total;
+        const double avg = total != 0.0 ? quotient : 0.0;
+        const double dev = (close - avg) / avg * 1000.0;
+        deviation[k] = avg != 0.0 ? dev : 0.0;
+    };
+    constexpr int32_t kAhead = 6;
+    int32_t k = i;
+    for (; k <= end && k < i + kAhead && plain(k); ++k) prepare(k);
+    int32_t t = i;
+    if (k == i + kAhead) {
+        for (; k <= end && plain(k); ++k, ++t) {
+            prepare(k);
+            out[t] = SmoothStep(prev, deviation[t]);
+        }
+    }
+    for (; t < k; ++t) out[t] = SmoothStep(prev, deviation[t]);
+    spv = up;
+    sv = total;
+    return k - 1;
 }
 
 }  // namespace
@@ -71,9 +145,28 @@ TPvRatioRange CalcSisuPvRatio(const TSisuPaneArgs& args, TKabukaDataBlock& work,
         }
         return counted == n ? k + 1 : -1;
     };
+    // The smoothing keeps the previous value as a double (see SmoothStep).
+    float* const v = out.Value;
+    double prev = p;
+    const bool kenriOn = !MainState.mnHeikatuKenri;
+    std::vector<double>& productScratch = SisuScratchDoubles(0);
+    std::vector<double>& volumeScratch = SisuScratchDoubles(1);
+    std::vector<double>& deviationScratch = SisuScratchDoubles(2);
+    for (auto* w : {&productScratch, &volumeScratch, &deviationScratch}) w->resize(size_t(end) + 1);
     float last = c[j].Dekidaka;
     for (int32_t i = j + 1; i <= end; ++i) {
-        const bool rescale = i > 1 && !MainState.mnHeikatuKenri && !c[i - 1].KenriDate.Empty();
+        if (start >= 0 && int64_t(start) == int64_t(i) - n) {
+            const int32_t done =
+                PvPlainRun(c, i, end, n, kenriOn, spv, sv, prev, v, productScratch.data(),
+                           volumeScratch.data(), deviationScratch.data());
+            if (done >= i) {
+                start = done - n + 1;
+                last = c[done].Dekidaka;
+                i = done + 1;
+                if (i > end) break;
+            }
+        }
+        const bool rescale = i > 1 && kenriOn && !c[i - 1].KenriDate.Empty();
         if (rescale) {
             range.CopyChanged = true;
             ApplySisuKenri(args.IssueIndex, i, n, work, j + 1);
@@ -96,9 +189,7 @@ TPvRatioRange CalcSisuPvRatio(const TSisuPaneArgs& args, TKabukaDataBlock& work,
         last = c[i].Dekidaka;
         if (start < 0) continue;
         if (range.FirstValue < 0) range.FirstValue = i;
-        const double value = Deviation(c[i].Close, spv, sv);
-        out.Value[i] = static_cast<float>(p + (value - p) * 0.2);
-        if (out.Value[i] != 0.0f) p = out.Value[i];
+        v[i] = SmoothStep(prev, Deviation(c[i].Close, spv, sv));
     }
     return range;
 }

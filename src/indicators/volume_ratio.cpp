@@ -5,6 +5,7 @@
 #include "core/settings_record.h"
 #include "core/sisu_periods.h"
 #include "data/kenri_adjust.h"
+#include "indicators/indicator_lanes.h"
 #include "indicators/sisu_pass.h"
 #include "indicators/sisu_work_run.h"
 #include "state/main_state.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -29,28 +31,32 @@ bool VrKenri(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t i, int32
     return true;
 }
 
-// Up volume of bar k against the bar before it, as the two ratios weigh it: VR counts a
-// rise whole and an unchanged close half, WVR a rise + and all others -. The choice is
-// made on the bits (closes go up and down at random, so a branch would often be wrong).
+// Bar k's (up volume, volume) pair against the bar before it, as the two ratios weigh the
+// up volume: VR counts a rise whole and an unchanged close half (neither: +0), WVR a rise
+// + and all others -. The choice is made on lane masks (closes go up and down at random,
+// so a branch would often be wrong).
 template <bool Wako>
-inline double UpWeight(const TKabukaRec* c, int32_t k) {
+inline TDoublePair UpPair(const TKabukaRec* c, int32_t k) {
     const double v = c[k].Dekidaka;
-    const uint64_t rise = 0 - uint64_t(c[k].Close > c[k - 1].Close);
-    uint64_t whole;
-    std::memcpy(&whole, &v, sizeof whole);
-    uint64_t bits;
+#if defined(__SSE2__)
+    const __m128d volume = _mm_set1_pd(v);
+    const __m128d close = _mm_set_sd(c[k].Close), before = _mm_set_sd(c[k - 1].Close);
+    const __m128d rise = _mm_cmpgt_sd(close, before);  // lane 1: 0
     if (Wako) {
-        bits = whole ^ (~rise & (uint64_t(1) << 63));  // -v flips the sign bit only
-    } else {
-        const double h = v / 2.0;
-        uint64_t half;
-        std::memcpy(&half, &h, sizeof half);
-        const uint64_t level = 0 - uint64_t(c[k].Close == c[k - 1].Close);
-        bits = (whole & rise) | (half & level);  // neither: +0
+        // -v flips the sign bit only.
+        return reinterpret_cast<TDoublePair>(
+            _mm_xor_pd(volume, _mm_andnot_pd(rise, _mm_set_sd(-0.0))));
     }
-    double w;
-    std::memcpy(&w, &bits, sizeof w);
-    return w;
+    const __m128d kept = _mm_or_pd(rise, _mm_castsi128_pd(_mm_set_epi64x(-1, 0)));
+    const __m128d level = _mm_cmpeq_sd(close, before);  // lane 1: 0
+    const __m128d half = _mm_mul_pd(volume, _mm_set1_pd(0.5));  // v / 2, exactly
+    return reinterpret_cast<TDoublePair>(
+        _mm_or_pd(_mm_and_pd(volume, kept), _mm_and_pd(half, level)));
+#else
+    const double close = c[k].Close, before = c[k - 1].Close;
+    if (Wako) return TDoublePair{close > before ? v : -v, v};
+    return TDoublePair{close > before ? v : close == before ? v / 2.0 : 0.0, v};
+#endif
 }
 
 // SafeRound of a Single to a Single, without branches: the conversion rounds to nearest,
@@ -64,62 +70,86 @@ inline float RoundedSingle(float x) {
 #endif
 }
 
-// The window sums of bars i - n + 1..i (from bar 1 on) over the stretch from..to, which no
-// rescale cuts, handed to store(i, up, total) at each bar i >= n with volume. They are
-// taken afresh at the stretch's first such bar and after more than n bars without volume,
-// and otherwise slide bar by bar: bar k in, then bar k - n out (volumes are Singles and
-// halves of Singles, so the sums are exact). w keeps each bar's up volume for its way out.
-template <bool Wako, typename Store>
-void VrStretch(const TKabukaRec* c, double* w, int32_t n, int32_t from, int32_t to,
-               Store store) {
-    int32_t i = std::max(from, n);
-    while (i <= to && c[i].Dekidaka == 0.0f) ++i;
-    if (i > to) return;
-    double up = 0.0, total = 0.0;
-    auto afresh = [&](int32_t last) {
-        up = total = 0.0;
-        for (int32_t k = std::max(last - n + 1, 1); k <= last; ++k) {
-            up += w[k];
-            total += c[k].Dekidaka;
+// The window sums of the (up volume, volume) pairs p[k] of bars i - n + 1..i (from bar 1
+// on) for i = from..to, both at once in the two lanes of a pair, over eight stretches side
+// by side, each starting from its window summed afresh. Volumes are Singles and halves of
+// Singles, so the sums are exact and the order of the additions does not matter.
+void PairWindowSums(const TDoublePair* p, int32_t from, int32_t to, int32_t n, TDoublePair* out) {
+    constexpr int32_t kLanes = 8;
+    const TDoublePair zero = {0.0, 0.0};
+    auto slide = [&](int32_t b, int32_t e, TDoublePair sum) {
+        for (int32_t i = b; i <= e; ++i) {
+            sum += p[i];
+            if (i - n >= 1) sum -= p[i - n];
+            out[i] = sum;
         }
+        return sum;
     };
-    for (int32_t k = std::max(i - n + 1, 1); k <= i; ++k) w[k] = UpWeight<Wako>(c, k);
-    afresh(i);
-    store(i, up, total);
-    int32_t valued = i;
-    for (++i; i <= to; ++i) {
-        const double in = UpWeight<Wako>(c, i);
-        w[i] = in;
-        up += in;
-        total += c[i].Dekidaka;
-        if (i - n >= 1) {
-            up -= w[i - n];
-            total -= c[i - n].Dekidaka;
-        }
-        if (c[i].Dekidaka == 0.0f) continue;
-        if (i - valued > n) afresh(i);
-        valued = i;
-        store(i, up, total);
+    auto before = [&](int32_t b) {  // the window ending at bar b - 1
+        TDoublePair sum = zero;
+        for (int32_t k = std::max(b - n, 1); k < b; ++k) sum += p[k];
+        return sum;
+    };
+    const int32_t len = (to - from + 1) / kLanes;
+    if (len < std::max(n, 64)) {
+        slide(from, to, before(from));
+        return;
     }
+    TDoublePair sum[kLanes];
+    for (int32_t k = 0; k < kLanes; ++k) {
+        const int32_t b = from + k * len;
+        sum[k] = slide(b, b + n - 1, before(b));  // windows reaching back to bar 1 here
+    }
+    for (int32_t t = n; t < len; ++t) {
+        for (int32_t k = 0; k < kLanes; ++k) {
+            const int32_t i = from + k * len + t;
+            sum[k] += p[i];
+            sum[k] -= p[i - n];
+            out[i] = sum[k];
+        }
+    }
+    slide(from + kLanes * len, to, sum[kLanes - 1]);
 }
 
-// The window over bars from..end: a bar carrying a rights-off date rescales the copy
-// first (VrKenri) and the sums start afresh there. Returns whether anything was rescaled.
+// The stretches between the rights-off marks of bars from..end: a bar carrying a
+// rights-off date rescales the copy first (VrKenri) and the sums start afresh there. Each
+// stretch a..b takes the pairs of its bars and of the n bars before its first value
+// (pairs[k], found from the copy as it stands after its rescale, the stretch ending
+// before the next mark), the window sums of its bars first..b, first = max(a, n)
+// (sums[i]), and then store(first, b). Returns whether anything was rescaled.
 template <bool Wako, typename Store>
-bool RunVrWindow(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n, int32_t from,
-                 int32_t end, int32_t base, Store store) {
+bool VrStretches(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n, int32_t from,
+                 int32_t end, int32_t base, TDoublePair* pairs, TDoublePair* sums, Store store) {
     const TKabukaRec* const c = work.Rec;
-    std::vector<double>& weights = SisuScratchDoubles(0);
-    weights.resize(MaxBarCount + 1);
     bool rescaled = false;
     for (int32_t a = from; a <= end;) {
         rescaled |= VrKenri(args, work, a, n, base);
-        int32_t b = a;
-        while (b < end && c[b + 1].KenriDate.Empty()) ++b;
-        VrStretch<Wako>(c, weights.data(), n, a, b, store);
+        const int32_t first = std::max(a, n);
+        int32_t k = std::max(first - n, 1);  // <= a
+        for (; k <= a; ++k) pairs[k] = UpPair<Wako>(c, k);
+        for (; k <= end && c[k].KenriDate.Len == 0; ++k) pairs[k] = UpPair<Wako>(c, k);
+        const int32_t b = k - 1;
+        if (first <= b) {
+            PairWindowSums(pairs, first, b, n, sums);
+            store(first, b);
+        }
         a = b + 1;
     }
     return rescaled;
+}
+
+// Lane 0 of x and of y side by side, and lane 1 of each.
+inline TDoublePair Lows(TDoublePair x, TDoublePair y) { return TDoublePair{x[0], y[0]}; }
+inline TDoublePair Highs(TDoublePair x, TDoublePair y) { return TDoublePair{x[1], y[1]}; }
+
+// Scratch arrays of pairs for bars 0..MaxBarCount.
+TDoublePair* VrScratchPairs(int32_t slot) {
+    std::vector<double>& v = SisuScratchDoubles(slot);
+    v.resize(2 * (size_t(MaxBarCount) + 1) + 2);
+    // Pairs are 16 bytes; the vector's doubles are 8-aligned, so start on a 16-byte line.
+    void* base = v.data();
+    size_t space = v.size() * sizeof(double);
+    return static_cast<TDoublePair*>(std::align(16, 16 * (size_t(MaxBarCount) + 1), base, space));
 }
 
 }  // namespace
@@ -144,11 +174,27 @@ bool CalcSisuVR(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n, TS
     const int32_t j = VrWarmUpBar(work.Rec, args.SisuDrawMode, args.StartDno, n);
     if (j < 0) return false;
     float* const v = out.Value;
-    auto store = [v](int32_t i, double up, double total) {
-        const float ratio = static_cast<float>(100.0 * up / total);
-        v[i] = up != 0.0 && total != 0.0 ? ratio : 0.0f;
-    };
-    const bool r = RunVrWindow<false>(args, work, n, j + 1, end, j + 1, store);
+    TDoublePair* const pairs = VrScratchPairs(0);
+    TDoublePair* const sums = VrScratchPairs(1);
+    const bool r = VrStretches<false>(args, work, n, j + 1, end, j + 1, pairs, sums,
+                                      [&](int32_t first, int32_t b) {
+        // Bars with volume get 100 x up / total, or 0 without up volume or total; the
+        // others stay clear (written 0).
+        const TDoublePair zero = {0.0, 0.0}, hundred = {100.0, 100.0};
+        int32_t i = first;
+        for (; i < b; i += 2) {
+            const TDoublePair s0 = sums[i], s1 = sums[i + 1];
+            const TDoublePair up = Lows(s0, s1), total = Highs(s0, s1);
+            const TDoublePair volume = Highs(pairs[i], pairs[i + 1]);
+            const TDoublePairMask keep = (volume != zero) & (up != zero) & (total != zero);
+            StoreSingles(v + i, keep ? hundred * up / total : zero);
+        }
+        for (; i <= b; ++i) {
+            const double up = sums[i][0], total = sums[i][1];
+            const float ratio = static_cast<float>(100.0 * up / total);
+            v[i] = pairs[i][1] != 0.0 && up != 0.0 && total != 0.0 ? ratio : 0.0f;
+        }
+    });
     if (rescaled != nullptr) *rescaled = r;
     return true;
 }
@@ -161,11 +207,42 @@ bool CalcSisuWVR(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n, T
     const int32_t end = static_cast<int32_t>(CheckedIndex(args.EndDno, 0, SisuSeriesLast));
     const int32_t j0 = n + 1;
     float* const v = out.Value;
-    auto store = [v](int32_t i, double up, double total) {
-        if (total == 0.0) throw EDivByZero();
-        v[i] = RoundedSingle(static_cast<float>(100.0 * up / total));
-    };
-    const bool r = RunVrWindow<true>(args, work, n, n + 2, end, j0 + 1, store);
+    TDoublePair* const pairs = VrScratchPairs(0);
+    TDoublePair* const sums = VrScratchPairs(1);
+    const bool r = VrStretches<true>(args, work, n, n + 2, end, j0 + 1, pairs, sums,
+                                     [&](int32_t first, int32_t b) {
+        // Bars with volume get the rounded 100 x up / total, the others stay clear (written
+        // 0); a bar with volume and no total ends the calculation there, the bars before it
+        // keeping their values.
+        auto bar = [&](int32_t i) {
+            if ((pairs[i][1] != 0.0) & (sums[i][1] == 0.0)) throw EDivByZero();
+            const float ratio = RoundedSingle(static_cast<float>(100.0 * sums[i][0] / sums[i][1]));
+            v[i] = pairs[i][1] != 0.0 ? ratio : 0.0f;
+        };
+        int32_t i = first;
+#if defined(__SSE2__)
+        // Two bars at a time, rounded as RoundedSingle does: the conversion to an integer
+        // rounds to nearest, ties to even; out of range (or NaN) gives 0.
+        const TDoublePair zero = {0.0, 0.0}, hundred = {100.0, 100.0};
+        const TDoublePair low = {double(-2147483647.0f), double(-2147483647.0f)};
+        const TDoublePair high = {double(2147483647.0f), double(2147483647.0f)};
+        for (; i < b; i += 2) {
+            const TDoublePair s0 = sums[i], s1 = sums[i + 1];
+            const TDoublePair up = Lows(s0, s1), total = Highs(s0, s1);
+            const TDoublePair volume = Highs(pairs[i], pairs[i + 1]);
+            const __m128d valuedLanes = _mm_cmpneq_pd(reinterpret_cast<__m128d>(volume), _mm_setzero_pd());
+            const __m128d empty = _mm_cmpeq_pd(reinterpret_cast<__m128d>(total), _mm_setzero_pd());
+            if (_mm_movemask_pd(_mm_and_pd(valuedLanes, empty)) != 0) break;
+            const TDoublePairMask valued = reinterpret_cast<TDoublePairMask>(valuedLanes);
+            const TSinglePair single = __builtin_convertvector(hundred * up / total, TSinglePair);
+            const TDoublePair x = __builtin_convertvector(single, TDoublePair);
+            const __m128d whole = _mm_cvtepi32_pd(_mm_cvtpd_epi32(reinterpret_cast<__m128d>(x)));
+            const TDoublePairMask keep = valued & (x > low) & (x < high);
+            StoreSingles(v + i, keep ? reinterpret_cast<TDoublePair>(whole) : zero);
+        }
+#endif
+        for (; i <= b; ++i) bar(i);
+    });
     if (rescaled != nullptr) *rescaled = r;
     return true;
 }
