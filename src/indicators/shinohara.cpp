@@ -3,6 +3,7 @@
 #include "core/color_table.h"
 #include "core/rounding.h"
 #include "core/settings_record.h"
+#include "indicators/kenri_mark_scan.h"
 #include "indicators/sisu_pass.h"
 #include "platform/faults.h"
 #include "state/main_state.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <emmintrin.h>
 #include <memory>
 #include <string>
 
@@ -19,6 +21,8 @@ namespace {
 // previous close - low.
 struct TShinoharaTerms {
     float T[4][MaxBarCount + 1];
+    // The window sums of terms 1 and 3 by bar, while the sliding sums are formed.
+    float Den[2][MaxBarCount + 1];
 };
 
 void Terms(const TKabukaRec* r, int32_t from, int32_t to, TShinoharaTerms& t) {
@@ -37,6 +41,33 @@ float Ratio(float a, float b) {
 
 typedef float TLanes __attribute__((vector_size(16)));
 constexpr int32_t Lanes = 4;
+
+// out[i] = Ratio(num[i], den[i]) over from..to, four bars at a time, with the largest kept
+// in best: by lanes, then joined (rounding aside, the largest of the same ratios; one that
+// is not a number never counts).
+void Ratios(const float* num, const float* den, float* out, int32_t from, int32_t to,
+            float& best) {
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 hundred = _mm_set1_ps(100.0f);
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+    __m128 top = _mm_set1_ps(best);
+    int32_t i = from;
+    for (; i + Lanes - 1 <= to; i += Lanes) {
+        const __m128 a = _mm_loadu_ps(num + i);
+        const __m128 b = _mm_loadu_ps(den + i);
+        const __m128 q = _mm_mul_ps(_mm_and_ps(_mm_div_ps(a, b), magnitude), hundred);
+        const __m128 r = _mm_and_ps(_mm_cmpneq_ps(b, zero), q);
+        _mm_storeu_ps(out + i, r);
+        top = _mm_max_ps(r, top);  // r > top ? r : top
+    }
+    alignas(16) float lanes[Lanes];
+    _mm_store_ps(lanes, top);
+    for (float v : lanes) best = best < v ? v : best;
+    for (; i <= to; ++i) {
+        out[i] = Ratio(num[i], den[i]);
+        best = best < out[i] ? out[i] : best;
+    }
+}
 
 // Window sums of the bars i..i + 7 at once, each lane adding its own window oldest first,
 // so that every lane gives the Single sums of the one-bar loop; the eight accumulators are
@@ -150,8 +181,7 @@ int32_t CalcSisuShinohara(const TSisuCalcRange& range, int32_t n, TSisuSeries& a
             Terms(r, first - n + 1, last, t);
         }
         // The bars up to the next rights-off share the terms as they stand.
-        int32_t end = i + 1;
-        while (end <= last && range.Work.Rec[end - 1].KenriDate.Empty()) ++end;
+        const int32_t end = NextSisuKenriMark(range.Work, i + 1, last);
         int32_t j = i;
         if (end - i > 2 * n && WindowSumsExact(t, i - n + 1, end - 1, n)) {
             // Exact sums: slid along the bars, they are the sums formed afresh.
@@ -165,14 +195,24 @@ int32_t CalcSisuShinohara(const TSisuCalcRange& range, int32_t n, TSisuSeries& a
             const float* const t2 = t.T[2];
             const float* const t3 = t.T[3];
             // Being exact, the step may be added as one difference: one addition per bar
-            // on each sum's chain.
+            // on each sum's chain. The ratios follow for the whole stretch at once.
+            float* const a1 = ar.Value;
+            float* const b1 = br.Value;
+            float* const a2 = t.Den[0];
+            float* const b2 = t.Den[1];
+            const int32_t from = j + 1;
             for (++j; j < end; ++j) {
                 s0 += t0[j] - t0[j - n];
                 s1 += t1[j] - t1[j - n];
                 s2 += t2[j] - t2[j - n];
                 s3 += t3[j] - t3[j - n];
-                store(j, s0, s1, s2, s3);
+                a1[j] = s0;
+                a2[j] = s1;
+                b1[j] = s2;
+                b2[j] = s3;
             }
+            Ratios(a1, a2, a1, from, end - 1, bestA);
+            Ratios(b1, b2, b1, from, end - 1, bestB);
         }
         for (; j + Block <= end; j += Block) {
             float sums[4][Block];
