@@ -75,6 +75,15 @@ enum class THilbertUpTo { Period, Phase, All };
 
 // Measures bar i into entry 0 of the rows (the caller shifted them first). start is the
 // first bar of the run: within 12 bars of it the trend line is the price. The trend flag
-// is computed only in trend mode. A fault ends the bar quietly with what was stored.
-void CalcHilbertCycle(const TKabukaDataBlock& bars, int32_t i, int32_t start, bool trendMode,
+// is computed only in trend mode. A fault ends the bar quietly with what was stored, and
+// false is returned.
+bool CalcHilbertCycle(const TKabukaDataBlock& bars, int32_t i, int32_t start, bool trendMode,
                       THilbertWork& work, THilbertUpTo upTo = THilbertUpTo::All);
+
+// The phase part of the measurement on its own: from the smoothed prices (entry 0 the
+// newest, HilbertDepth entries) and the smoothed period, the rounded dominant period and
+// the cosine and sine sums, then the phase in degrees, each into its slot as it is worked
+// out (phase starts from the value in its slot). A fault is raised, leaving the slots as
+// they then stand.
+void MeasureHilbertPhase(const float* smoothPrice, float smoothPeriod, int32_t& dcPeriod,
+                         float& imagPart, float& realPart, float& phase);
