@@ -56,19 +56,12 @@ inline int32_t RoundPeriod(Real x) {
 
 }  // namespace
 
-void THilbertRows::Shift() {
-    if (head_ <= 0) {
-        // Entries 0..99 go to the far end; the window then has room to move back again.
-        for (auto& row : buf_)
-            std::memmove(&row[HilbertSlack + 1], &row[0], (HilbertDepth - 1) * sizeof(float));
-        head_ = HilbertSlack;
-    } else {
-        --head_;
-    }
-    for (auto& row : buf_) row[head_] = 0.0f;
+void THilbertRows::Rebase(int32_t rows) {
+    // The window then has room to move back again.
+    for (int32_t row = 0; row < rows; ++row)
+        std::memmove(&buf_[row][HilbertSlack + 1], &buf_[row][0], (HilbertDepth - 1) * sizeof(float));
+    head_ = HilbertSlack;
 }
-
-void ShiftHilbertHistory(THilbertWork& work) { work.Row.Shift(); }
 
 bool CrossedAbove(const float* a, const float* b) { return a[1] < b[1] && a[0] >= b[0]; }
 

@@ -38,7 +38,7 @@ THilbertOscResult CalcHilbertOscillator(const TKabukaDataBlock& bars, int32_t st
     const int32_t last = std::min(endDno, MaxBarCount);
     for (int32_t i = res.First; i <= last; ++i) {
         if (bars.Rec[i].Close == 0.0f) continue;
-        ShiftHilbertHistory(work);
+        ShiftHilbertHistory(work, HilbertPeriodRows);
         // Only the smoothed price and period are read here.
         CalcHilbertCycle(bars, i, res.First, false, work, THilbertUpTo::Period);
         const float* smooth = work.Row[hrSmooth];
@@ -95,7 +95,7 @@ int32_t CalcSineWavePhase(const TKabukaDataBlock& bars, int32_t startDno, int32_
     int32_t count = 0;
     for (int32_t i = first; i <= last; ++i) {
         if (bars.Rec[i].Close == 0.0f || static_cast<int64_t>(i) - startDno <= 5) continue;
-        ShiftHilbertHistory(work);
+        ShiftHilbertHistory(work, HilbertPeriodRows);
         w.Measured[count] = CalcHilbertCycle(bars, i, first, false, work, THilbertUpTo::Period);
         w.SmoothPrice[MaxBarCount - count] = work.Row[hrSmoothPrice][0];
         w.SmoothPeriod[count] = work.Row[hrSmoothPeriod][0];
