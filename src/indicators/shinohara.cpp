@@ -21,8 +21,6 @@ namespace {
 // previous close - low.
 struct TShinoharaTerms {
     float T[4][MaxBarCount + 1];
-    // The window sums of terms 1 and 3 by bar, while the sliding sums are formed.
-    float Den[2][MaxBarCount + 1];
 };
 
 void Terms(const TKabukaRec* r, int32_t from, int32_t to, TShinoharaTerms& t) {
@@ -42,31 +40,32 @@ float Ratio(float a, float b) {
 typedef float TLanes __attribute__((vector_size(16)));
 constexpr int32_t Lanes = 4;
 
-// out[i] = Ratio(num[i], den[i]) over from..to, four bars at a time, with the largest kept
-// in best: by lanes, then joined (rounding aside, the largest of the same ratios; one that
-// is not a number never counts).
-void Ratios(const float* num, const float* den, float* out, int32_t from, int32_t to,
-            float& best) {
-    const __m128 zero = _mm_setzero_ps();
-    const __m128 hundred = _mm_set1_ps(100.0f);
+// Ratio of each lane.
+inline __m128 RatioLanes(__m128 a, __m128 b) {
     const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
-    __m128 top = _mm_set1_ps(best);
-    int32_t i = from;
-    for (; i + Lanes - 1 <= to; i += Lanes) {
-        const __m128 a = _mm_loadu_ps(num + i);
-        const __m128 b = _mm_loadu_ps(den + i);
-        const __m128 q = _mm_mul_ps(_mm_and_ps(_mm_div_ps(a, b), magnitude), hundred);
-        const __m128 r = _mm_and_ps(_mm_cmpneq_ps(b, zero), q);
-        _mm_storeu_ps(out + i, r);
-        top = _mm_max_ps(r, top);  // r > top ? r : top
-    }
+    const __m128 q = _mm_mul_ps(_mm_and_ps(_mm_div_ps(a, b), magnitude), _mm_set1_ps(100.0f));
+    return _mm_and_ps(_mm_cmpneq_ps(b, _mm_setzero_ps()), q);
+}
+
+// The window sums ending at bars j..j + 3 of one term array, from the sum ending at j - 1
+// in every lane of `carry`: the steps' running totals within the four bars added to it.
+// Where the window sums are exact and n >= 4, so is every partial total (at most eight
+// terms, each below 2^21 q), and the sums are those formed afresh.
+inline __m128 FourSums(const float* t, int32_t j, int32_t n, __m128 carry) {
+    __m128 d = _mm_sub_ps(_mm_loadu_ps(t + j), _mm_loadu_ps(t + j - n));
+    d = _mm_add_ps(d, _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(d), 4)));
+    d = _mm_add_ps(d, _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(d), 8)));
+    return _mm_add_ps(carry, d);
+}
+
+inline __m128 LastLane(__m128 v) { return _mm_shuffle_ps(v, v, 0xFF); }
+
+// The largest of a's lanes and best (a ratio that is not a number never counts).
+inline float Largest(__m128 a, float best) {
     alignas(16) float lanes[Lanes];
-    _mm_store_ps(lanes, top);
+    _mm_store_ps(lanes, a);
     for (float v : lanes) best = best < v ? v : best;
-    for (; i <= to; ++i) {
-        out[i] = Ratio(num[i], den[i]);
-        best = best < out[i] ? out[i] : best;
-    }
+    return best;
 }
 
 // Window sums of the bars i..i + 7 at once, each lane adding its own window oldest first,
@@ -194,25 +193,43 @@ int32_t CalcSisuShinohara(const TSisuCalcRange& range, int32_t n, TSisuSeries& a
             const float* const t1 = t.T[1];
             const float* const t2 = t.T[2];
             const float* const t3 = t.T[3];
+            ++j;
+            if (n >= 4) {
+                // Four bars at a time: the sums and their ratios in lanes, and each series'
+                // largest by lanes, joined at the end (the largest of the same ratios).
+                __m128 c0 = _mm_set1_ps(s0), c1 = _mm_set1_ps(s1);
+                __m128 c2 = _mm_set1_ps(s2), c3 = _mm_set1_ps(s3);
+                __m128 topA = _mm_set1_ps(bestA), topB = _mm_set1_ps(bestB);
+                for (; j + Lanes <= end; j += Lanes) {
+                    const __m128 a1 = FourSums(t0, j, n, c0), a2 = FourSums(t1, j, n, c1);
+                    const __m128 b1 = FourSums(t2, j, n, c2), b2 = FourSums(t3, j, n, c3);
+                    c0 = LastLane(a1);
+                    c1 = LastLane(a2);
+                    c2 = LastLane(b1);
+                    c3 = LastLane(b2);
+                    const __m128 a = RatioLanes(a1, a2);
+                    const __m128 b = RatioLanes(b1, b2);
+                    _mm_storeu_ps(ar.Value + j, a);
+                    _mm_storeu_ps(br.Value + j, b);
+                    topA = _mm_max_ps(a, topA);  // a > top ? a : top
+                    topB = _mm_max_ps(b, topB);
+                }
+                bestA = Largest(topA, bestA);
+                bestB = Largest(topB, bestB);
+                s0 = _mm_cvtss_f32(c0);
+                s1 = _mm_cvtss_f32(c1);
+                s2 = _mm_cvtss_f32(c2);
+                s3 = _mm_cvtss_f32(c3);
+            }
             // Being exact, the step may be added as one difference: one addition per bar
-            // on each sum's chain. The ratios follow for the whole stretch at once.
-            float* const a1 = ar.Value;
-            float* const b1 = br.Value;
-            float* const a2 = t.Den[0];
-            float* const b2 = t.Den[1];
-            const int32_t from = j + 1;
-            for (++j; j < end; ++j) {
+            // on each sum's chain.
+            for (; j < end; ++j) {
                 s0 += t0[j] - t0[j - n];
                 s1 += t1[j] - t1[j - n];
                 s2 += t2[j] - t2[j - n];
                 s3 += t3[j] - t3[j - n];
-                a1[j] = s0;
-                a2[j] = s1;
-                b1[j] = s2;
-                b2[j] = s3;
+                store(j, s0, s1, s2, s3);
             }
-            Ratios(a1, a2, a1, from, end - 1, bestA);
-            Ratios(b1, b2, b1, from, end - 1, bestB);
         }
         for (; j + Block <= end; j += Block) {
             float sums[4][Block];

@@ -214,7 +214,7 @@ TEST_F(OscillatorForms, ShinoharaRatio) {
             KabukaData->Rec[8000].High = 5.0e7f;
         }
         TSisuSeries expectedAr, expectedBr, actualAr, actualBr;
-        for (int32_t n : {1, 5, 26}) {
+        for (int32_t n : {1, 3, 4, 5, 26}) {
             for (int32_t start : {1, 300}) {
                 std::memcpy(work.get(), KabukaData, sizeof(TKabukaDataBlock));
                 std::memcpy(reference.get(), KabukaData, sizeof(TKabukaDataBlock));
