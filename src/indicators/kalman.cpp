@@ -67,18 +67,16 @@ void KalmanObsMeanVar(int32_t count, double& mean, double& variance) {
 
 namespace {
 
-// The filter's steps. With Unit the model's factors are all 1 (the trend model): the
-// products by them are exact, and leaving them out shortens the state's chain of
-// dependent operations from five to three.
-// Without Fit only the states are kept: the likelihood's terms, a division per step, are
-// left out.
 // The observation of a step as it stands in KalmanObs.
 struct TStoredObs {
     float operator()(int32_t t) const { return KalmanObs.Value[t]; }
 };
 
-// The observation of each step comes from `observe`, which may work it out there and
-// then.
+// The filter's steps. With Unit the model's factors are all 1 (the trend model): the
+// products by them are exact, and leaving them out shortens the state's chain of
+// dependent operations from five to three. Without Fit only the states are kept: the
+// likelihood's terms, a division per step, are left out. The observation of each step
+// comes from `observe`, which may work it out there and then.
 template <bool Unit, bool Fit = true, typename Observe = TStoredObs>
 TKalmanFit FilterSteps(const TKalmanModel& m, double r, double tau2, int32_t likelihoodKind,
                        bool keep, int32_t first, int32_t last, int32_t lastObserved,
