@@ -3,6 +3,7 @@
 #include "chart/chart_globals.h"
 #include "core/settings_record.h"
 #include "indicators/sisu_kinds.h"
+#include "indicators/kenri_mark_scan.h"
 #include "indicators/sisu_pass.h"
 #include "data/sisu_panes.h"
 #include "state/main_state.h"
@@ -19,9 +20,9 @@ TERocResult CalcSisuEROC(const TSisuCalcRange& range, int32_t p1, int32_t p2, TS
     res.First = static_cast<int32_t>(std::min<int64_t>(s, MaxBarCount + 1));
     const int32_t last = std::min(range.LastBar, MaxBarCount);
     const TKabukaRec* r = range.Work.Rec;
-    // The marks are rare: look for them first, then at the close.
-    for (int32_t i = res.First; i <= last; ++i)
-        if (SisuKenriMarkBefore(range.Work, i) && r[i].Close != 0.0f)
+    for (int32_t i = NextSisuKenriMark(range.Work, res.First, last); i <= last;
+         i = NextSisuKenriMark(range.Work, i + 1, last))
+        if (r[i].Close != 0.0f)
             ApplySisuKenri(range.IssueIndex, i, i - res.First, range.Work, res.First);
 
     // The average by bar; 0 where there is none yet.

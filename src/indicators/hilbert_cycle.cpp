@@ -56,23 +56,58 @@ inline int32_t RoundPeriod(Real x) {
 
 }  // namespace
 
-void THilbertRows::Shift() {
-    if (head_ <= 0) {
-        // Entries 0..99 go to the far end; the window then has room to move back again.
-        for (auto& row : buf_)
-            std::memmove(&row[HilbertSlack + 1], &row[0], (HilbertDepth - 1) * sizeof(float));
-        head_ = HilbertSlack;
-    } else {
-        --head_;
-    }
-    for (auto& row : buf_) row[head_] = 0.0f;
+void THilbertRows::Rebase(int32_t rows) {
+    // The window then has room to move back again.
+    for (int32_t row = 0; row < rows; ++row)
+        std::memmove(&buf_[row][HilbertSlack + 1], &buf_[row][0], (HilbertDepth - 1) * sizeof(float));
+    head_ = HilbertSlack;
 }
-
-void ShiftHilbertHistory(THilbertWork& work) { work.Row.Shift(); }
 
 bool CrossedAbove(const float* a, const float* b) { return a[1] < b[1] && a[0] >= b[0]; }
 
-void CalcHilbertCycle(const TKabukaDataBlock& bars, int32_t i, int32_t start, bool trendMode,
+void MeasureHilbertPhase(const float* smoothPrice, float smoothPeriodSingle, int32_t& dcPeriod,
+                         float& imagPart, float& realPart, float& phase) {
+    const Real smoothPeriod = smoothPeriodSingle;
+    auto set = [](float& slot, Real v) { slot = static_cast<float>(v); };
+    // Dominant cycle phase from the correlation with one cycle of sine and cosine.
+    dcPeriod = RoundPeriod(smoothPeriod);
+    const int32_t terms = std::min<int32_t>(dcPeriod, HilbertDepth);
+    Real imag = 0;
+    Real real = 0;
+    if (dcPeriod >= 1 && dcPeriod <= TrigPeriods) {
+        const TPhaseTrig& trig = PhaseTrig();
+        const double* cosines = trig.Cos[dcPeriod];
+        const double* sines = trig.Sin[dcPeriod];
+        // The products first (they vectorise), then the extended-precision sums.
+        double cosTerms[TrigPeriods];
+        double sinTerms[TrigPeriods];
+        for (int32_t k = 0; k < terms; ++k) {
+            cosTerms[k] = cosines[k] * smoothPrice[k];
+            sinTerms[k] = sines[k] * smoothPrice[k];
+        }
+        for (int32_t k = 0; k < terms; ++k) {
+            imag += cosTerms[k];
+            real += sinTerms[k];
+        }
+    } else {
+        for (int32_t k = 0; k < terms; ++k) {
+            const Real angle = Div(360.0L * k, dcPeriod);
+            imag += CosDeg(static_cast<double>(angle)) * smoothPrice[k];
+            real += SinDeg(static_cast<double>(angle)) * smoothPrice[k];
+        }
+    }
+    set(imagPart, imag);
+    set(realPart, real);
+    imag = imagPart;
+    real = realPart;
+    if (std::fabs(imag) > 0) set(phase, SlopeToAngle(static_cast<double>(Div(real, imag))));
+    if (std::fabs(imag) <= 0.001L) set(phase, phase + (imag >= 0 ? 90.0L : -90.0L));
+    set(phase, phase + 90.0L + Div(360.0L, smoothPeriod));
+    if (real < 0) set(phase, phase + 180.0L);
+    if (phase > 315.0f) set(phase, phase - 360.0L);
+}
+
+bool CalcHilbertCycle(const TKabukaDataBlock& bars, int32_t i, int32_t start, bool trendMode,
                       THilbertWork& work, THilbertUpTo upTo) {
     try {
         // Rows by name, worked out where used: no table of row starts to fill per bar.
@@ -118,47 +153,13 @@ void CalcHilbertCycle(const TKabukaDataBlock& bars, int32_t i, int32_t start, bo
 
         set(hrSmoothPeriod, 0.33L * r(hrPeriod)[0] + 0.67L * r(hrSmoothPeriod)[1]);
         set(hrSmoothPrice, Smooth4(r(hrPrice)));
-        if (upTo == THilbertUpTo::Period) return;
-        const Real smoothPeriod = r(hrSmoothPeriod)[0];
+        if (upTo == THilbertUpTo::Period) return true;
 
-        // Dominant cycle phase from the correlation with one cycle of sine and cosine.
-        work.DCPeriod = RoundPeriod(smoothPeriod);
+        MeasureHilbertPhase(r(hrSmoothPrice), r(hrSmoothPeriod)[0], work.DCPeriod,
+                            r(hrImagPart)[0], r(hrRealPart)[0], r(hrPhase)[0]);
+        if (upTo == THilbertUpTo::Phase) return true;
+        const Real smoothPeriod = r(hrSmoothPeriod)[0];
         const int32_t terms = std::min<int32_t>(work.DCPeriod, HilbertDepth);
-        Real imag = 0;
-        Real real = 0;
-        if (work.DCPeriod >= 1 && work.DCPeriod <= TrigPeriods) {
-            const TPhaseTrig& trig = PhaseTrig();
-            const double* cosines = trig.Cos[work.DCPeriod];
-            const double* sines = trig.Sin[work.DCPeriod];
-            const float* price = r(hrSmoothPrice);
-            // The products first (they vectorise), then the extended-precision sums.
-            double cosTerms[TrigPeriods];
-            double sinTerms[TrigPeriods];
-            for (int32_t k = 0; k < terms; ++k) {
-                cosTerms[k] = cosines[k] * price[k];
-                sinTerms[k] = sines[k] * price[k];
-            }
-            for (int32_t k = 0; k < terms; ++k) {
-                imag += cosTerms[k];
-                real += sinTerms[k];
-            }
-        } else {
-            for (int32_t k = 0; k < terms; ++k) {
-                const Real angle = Div(360.0L * k, work.DCPeriod);
-                imag += CosDeg(static_cast<double>(angle)) * r(hrSmoothPrice)[k];
-                real += SinDeg(static_cast<double>(angle)) * r(hrSmoothPrice)[k];
-            }
-        }
-        set(hrImagPart, imag);
-        set(hrRealPart, real);
-        imag = r(hrImagPart)[0];
-        real = r(hrRealPart)[0];
-        if (std::fabs(imag) > 0) set(hrPhase, SlopeToAngle(static_cast<double>(Div(real, imag))));
-        if (std::fabs(imag) <= 0.001L) set(hrPhase, r(hrPhase)[0] + (imag >= 0 ? 90.0L : -90.0L));
-        set(hrPhase, r(hrPhase)[0] + 90.0L + Div(360.0L, smoothPeriod));
-        if (real < 0) set(hrPhase, r(hrPhase)[0] + 180.0L);
-        if (r(hrPhase)[0] > 315.0f) set(hrPhase, r(hrPhase)[0] - 360.0L);
-        if (upTo == THilbertUpTo::Phase) return;
 
         set(hrSine, SinDeg(r(hrPhase)[0]));
         set(hrLeadSine, SinDeg(static_cast<double>(r(hrPhase)[0]) + 45.0));
@@ -172,7 +173,7 @@ void CalcHilbertCycle(const TKabukaDataBlock& bars, int32_t i, int32_t start, bo
         set(hrTrendline, Smooth4(r(hrITrend)));
         if (static_cast<int64_t>(i) - start < 12) set(hrTrendline, r(hrPrice)[0]);
 
-        if (!trendMode) return;
+        if (!trendMode) return true;
         // A cycle begins where the sine and its lead cross, either way.
         Real trend = 1;
         if (CrossedAbove(r(hrSine), r(hrLeadSine)) || CrossedAbove(r(hrLeadSine), r(hrSine))) {
@@ -188,7 +189,9 @@ void CalcHilbertCycle(const TKabukaDataBlock& bars, int32_t i, int32_t start, bo
         const Real trendline = r(hrTrendline)[0];
         if (std::fabs(Div(r(hrSmoothPrice)[0] - trendline, trendline)) >= 0.015L) trend = 1;
         set(hrTrend, trend);
+        return true;
     } catch (...) {
         // The bar keeps what was measured before the fault.
+        return false;
     }
 }

@@ -48,9 +48,21 @@ class THilbertRows {
 public:
     float* operator[](int32_t row) { return buf_[row] + head_; }
     const float* operator[](int32_t row) const { return buf_[row] + head_; }
-    void Shift();
+    // Every row one bar older; only the first `rows`, where the others have never been
+    // written since the block was cleared (shifting them would change nothing).
+    void Shift(int32_t rows = HilbertRowCount) {
+        if (head_ <= 0) {
+            Rebase(rows);
+        } else {
+            --head_;
+        }
+        for (int32_t row = 0; row < rows; ++row) buf_[row][head_] = 0.0f;
+    }
 
 private:
+    // Entries 0..99 of the first `rows` rows to the buffers' far end.
+    void Rebase(int32_t rows);
+
     float buf_[HilbertRowCount][HilbertDepth + HilbertSlack];
     int32_t head_;  // 0..HilbertSlack: buffer index of entry 0
 };
@@ -63,7 +75,12 @@ struct THilbertWork {
 static_assert(std::is_trivial_v<THilbertWork>);
 
 // Every row one bar older: entries 0..99 move to 1..100 (100 falls out), entry 0 cleared.
-void ShiftHilbertHistory(THilbertWork& work);
+// A caller that only measures up to the smoothed period (THilbertUpTo::Period) from a
+// cleared block may shift only the rows that measurement writes.
+constexpr int32_t HilbertPeriodRows = hrSmoothPrice + 1;
+inline void ShiftHilbertHistory(THilbertWork& work, int32_t rows = HilbertRowCount) {
+    work.Row.Shift(rows);
+}
 
 // a crossed b upwards at the newest bar: a[1] < b[1] and a[0] >= b[0].
 bool CrossedAbove(const float* a, const float* b);
@@ -75,6 +92,15 @@ enum class THilbertUpTo { Period, Phase, All };
 
 // Measures bar i into entry 0 of the rows (the caller shifted them first). start is the
 // first bar of the run: within 12 bars of it the trend line is the price. The trend flag
-// is computed only in trend mode. A fault ends the bar quietly with what was stored.
-void CalcHilbertCycle(const TKabukaDataBlock& bars, int32_t i, int32_t start, bool trendMode,
+// is computed only in trend mode. A fault ends the bar quietly with what was stored, and
+// false is returned.
+bool CalcHilbertCycle(const TKabukaDataBlock& bars, int32_t i, int32_t start, bool trendMode,
                       THilbertWork& work, THilbertUpTo upTo = THilbertUpTo::All);
+
+// The phase part of the measurement on its own: from the smoothed prices (entry 0 the
+// newest, HilbertDepth entries) and the smoothed period, the rounded dominant period and
+// the cosine and sine sums, then the phase in degrees, each into its slot as it is worked
+// out (phase starts from the value in its slot). A fault is raised, leaving the slots as
+// they then stand.
+void MeasureHilbertPhase(const float* smoothPrice, float smoothPeriod, int32_t& dcPeriod,
+                         float& imagPart, float& realPart, float& phase);

@@ -38,7 +38,7 @@ THilbertOscResult CalcHilbertOscillator(const TKabukaDataBlock& bars, int32_t st
     const int32_t last = std::min(endDno, MaxBarCount);
     for (int32_t i = res.First; i <= last; ++i) {
         if (bars.Rec[i].Close == 0.0f) continue;
-        ShiftHilbertHistory(work);
+        ShiftHilbertHistory(work, HilbertPeriodRows);
         // Only the smoothed price and period are read here.
         CalcHilbertCycle(bars, i, res.First, false, work, THilbertUpTo::Period);
         const float* smooth = work.Row[hrSmooth];
@@ -61,17 +61,68 @@ THilbertOscResult CalcHilbertOscillator(const TKabukaDataBlock& bars, int32_t st
     return res;
 }
 
+namespace {
+
+// The sine wave's bars between its two passes, by measured bar j = 0, 1, ...
+struct TSineWaveBars {
+    // The smoothed prices newest first as the rows hold them: bar j at MaxBarCount - j, and
+    // beyond the first bar the cleared entries.
+    float SmoothPrice[MaxBarCount + HilbertDepth];
+    float SmoothPeriod[MaxBarCount];
+    int32_t Bar[MaxBarCount];
+    bool Measured[MaxBarCount];  // the period part ran through
+    float ImagPart[MaxBarCount];
+    float RealPart[MaxBarCount];
+    float Phase[MaxBarCount];
+};
+
+}  // namespace
+
 int32_t CalcSineWavePhase(const TKabukaDataBlock& bars, int32_t startDno, int32_t endDno,
                           THilbertWork& work, TSisuSeries& out) {
     out.Clear();
     std::memset(&work, 0, sizeof work);
     const int32_t first = std::max(startDno, 1);
     const int32_t last = std::min(endDno, MaxBarCount);
+    // Allocated once, reused by every run.
+    static const std::unique_ptr<TSineWaveBars> scratch(new TSineWaveBars());
+    TSineWaveBars& w = *scratch;
+    std::fill(w.SmoothPrice + MaxBarCount + 1, w.SmoothPrice + MaxBarCount + HilbertDepth, 0.0f);
+    // First the period of every bar: its chain of dependent operations runs from bar to bar.
+    // The phase of a bar depends on nothing of the bars before but their smoothed prices,
+    // so the phases follow in a second pass, where one bar's need not wait for the next
+    // bar's period; their values and the rows left at the end are those of one pass.
+    int32_t count = 0;
     for (int32_t i = first; i <= last; ++i) {
         if (bars.Rec[i].Close == 0.0f || static_cast<int64_t>(i) - startDno <= 5) continue;
-        ShiftHilbertHistory(work);
-        CalcHilbertCycle(bars, i, first, false, work, THilbertUpTo::Phase);
-        out.Value[i] = work.Row[hrPhase][0];
+        ShiftHilbertHistory(work, HilbertPeriodRows);
+        w.Measured[count] = CalcHilbertCycle(bars, i, first, false, work, THilbertUpTo::Period);
+        w.SmoothPrice[MaxBarCount - count] = work.Row[hrSmoothPrice][0];
+        w.SmoothPeriod[count] = work.Row[hrSmoothPeriod][0];
+        w.Bar[count] = i;
+        ++count;
+    }
+    int32_t dcPeriod = work.DCPeriod;
+    for (int32_t j = 0; j < count; ++j) {
+        float imag = 0.0f, real = 0.0f, phase = 0.0f;
+        if (w.Measured[j]) {
+            try {
+                MeasureHilbertPhase(w.SmoothPrice + MaxBarCount - j, w.SmoothPeriod[j], dcPeriod,
+                                    imag, real, phase);
+            } catch (...) {
+                // The bar keeps what was measured before the fault.
+            }
+        }
+        w.ImagPart[j] = imag;
+        w.RealPart[j] = real;
+        w.Phase[j] = phase;
+        out.Value[w.Bar[j]] = phase;
+    }
+    work.DCPeriod = dcPeriod;
+    for (int32_t k = 0; k < std::min(count, HilbertDepth); ++k) {
+        work.Row[hrImagPart][k] = w.ImagPart[count - 1 - k];
+        work.Row[hrRealPart][k] = w.RealPart[count - 1 - k];
+        work.Row[hrPhase][k] = w.Phase[count - 1 - k];
     }
     return first;
 }

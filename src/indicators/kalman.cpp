@@ -3,6 +3,7 @@
 #include "chart/chart_globals.h"
 #include "core/rounding.h"
 #include "core/settings_record.h"
+#include "indicators/kenri_mark_scan.h"
 #include "indicators/sisu_kinds.h"
 #include "indicators/sisu_pass.h"
 #include "platform/faults.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <emmintrin.h>
 #include <limits>
 #include <iterator>
 #include <memory>
@@ -65,12 +67,20 @@ void KalmanObsMeanVar(int32_t count, double& mean, double& variance) {
 
 namespace {
 
+// The observation of a step as it stands in KalmanObs.
+struct TStoredObs {
+    float operator()(int32_t t) const { return KalmanObs.Value[t]; }
+};
+
 // The filter's steps. With Unit the model's factors are all 1 (the trend model): the
 // products by them are exact, and leaving them out shortens the state's chain of
-// dependent operations from five to three.
-template <bool Unit>
+// dependent operations from five to three. Without Fit only the states are kept: the
+// likelihood's terms, a division per step, are left out. The observation of each step
+// comes from `observe`, which may work it out there and then.
+template <bool Unit, bool Fit = true, typename Observe = TStoredObs>
 TKalmanFit FilterSteps(const TKalmanModel& m, double r, double tau2, int32_t likelihoodKind,
-                       bool keep, int32_t first, int32_t last, int32_t lastObserved) {
+                       bool keep, int32_t first, int32_t last, int32_t lastObserved,
+                       Observe&& observe = Observe()) {
     TKalmanStates& st = KalmanStates();
     const double F = Unit ? 1.0 : m.F;
     const double G = Unit ? 1.0 : m.G;
@@ -87,9 +97,11 @@ TKalmanFit FilterSteps(const TKalmanModel& m, double r, double tau2, int32_t lik
     // a few dozen steps; from the step where v comes back unchanged they are reused.
     double vSeen = std::numeric_limits<double>::quiet_NaN();
     double vp = 0.0, f = 0.0, gain = 0.0, vNext = 0.0;
+    // The kept variances as Singles, rounded when they are worked out.
+    float vpKept = 0.0f, vNextKept = 0.0f;
     for (int32_t t = first; t <= last; ++t) {
         const double xp = F * x;
-        const double y = KalmanObs.Value[t];
+        const double y = observe(t);
         const bool observed = -Missing < y && y < Missing && t <= lastObserved;
         if (!(v == vSeen) || !observed) {
             vSeen = v;
@@ -97,6 +109,8 @@ TKalmanFit FilterSteps(const TKalmanModel& m, double r, double tau2, int32_t lik
             f = H * vp * H + r;
             gain = vp * H / f;
             vNext = vp - gain * H * vp;
+            vpKept = static_cast<float>(vp);
+            vNextKept = static_cast<float>(vNext);
             if (!observed) vSeen = std::numeric_limits<double>::quiet_NaN();
         }
         if (observed) {
@@ -104,14 +118,16 @@ TKalmanFit FilterSteps(const TKalmanModel& m, double r, double tau2, int32_t lik
             const double e = y - H * xp;
             x = xp + k * e;
             v = vNext;
-            s2 += e * e / f;
-            // The variance settles to a fixed value within a few dozen steps: its logarithm
-            // is then the one already taken.
-            if (f != lastF) {
-                lastF = f;
-                logF = std::log(f);
+            if (Fit) {
+                s2 += e * e / f;
+                // The variance settles to a fixed value within a few dozen steps: its
+                // logarithm is then the one already taken.
+                if (f != lastF) {
+                    lastF = f;
+                    logF = std::log(f);
+                }
+                sl += logF;
             }
-            sl += logF;
             ++count;
         } else {
             x = xp;
@@ -119,13 +135,13 @@ TKalmanFit FilterSteps(const TKalmanModel& m, double r, double tau2, int32_t lik
         }
         if (keep) {
             st.Xp[t] = static_cast<float>(xp);
-            st.Vp[t] = static_cast<float>(vp);
+            st.Vp[t] = vpKept;
             st.Xf[t] = static_cast<float>(x);
-            st.Vf[t] = static_cast<float>(v);
+            st.Vf[t] = observed ? vNextKept : vpKept;  // v as it now stands
         }
     }
     TKalmanFit fit;
-    if (count == 0) return fit;
+    if (!Fit || count == 0) return fit;
     fit.Sigma2 = s2 / static_cast<double>(count);
     constexpr double TwoPi = 6.283185307179586;
     const double n = static_cast<double>(count);
@@ -198,6 +214,7 @@ public:
             // The gain repeats once the variances have settled: invert only when they change.
             bool gained = true;
             if (!(st_.Vf[t] == vfSeen_ && st_.Vp[t + 1] == vpSeen_)) {
+                vsInSeen_ = std::numeric_limits<float>::quiet_NaN();
                 double vpInv = st_.Vp[t + 1];
                 if (!InvertSmallMatrix(1, &vpInv)) {
                     vfSeen_ = std::numeric_limits<float>::quiet_NaN();
@@ -211,7 +228,15 @@ public:
             if (gained) {
                 const double a = gainSeen_;
                 xs = static_cast<float>(st_.Xf[t] + a * (static_cast<double>(xsNext_) - st_.Xp[t + 1]));
-                vs = static_cast<float>(st_.Vf[t] + a * (static_cast<double>(vsNext_) - st_.Vp[t + 1]) * a);
+                // With the variances and the gain settled the smoothed variance comes to a
+                // fixed point: the step after's value seen again gives the value it gave.
+                if (vsNext_ == vsInSeen_) {
+                    vs = vsOutSeen_;
+                } else {
+                    vs = static_cast<float>(st_.Vf[t] + a * (static_cast<double>(vsNext_) - st_.Vp[t + 1]) * a);
+                    vsInSeen_ = vsNext_;
+                    vsOutSeen_ = vs;
+                }
             }
         }
         st_.Xs[t] = xs;
@@ -228,6 +253,9 @@ private:
     float vfSeen_ = std::numeric_limits<float>::quiet_NaN();
     float vpSeen_ = 0.0f;
     double gainSeen_ = 0.0;
+    // The last smoothed variance worked out under the settled gain, and its input.
+    float vsInSeen_ = std::numeric_limits<float>::quiet_NaN();
+    float vsOutSeen_ = 0.0f;
     float xsNext_;
     float vsNext_;
 };
@@ -240,34 +268,74 @@ void KalmanSmoothPass(const TKalmanModel& m, int32_t first, int32_t last) {
     while (smoother.More()) smoother.Step();
 }
 
+namespace {
+
+// The observations bar by bar into KalmanObs: a bar with no close repeats the one before.
+// The highest and lowest opens and closes are kept apart, side by side in two lanes, so
+// that each bar adds one step to each chain of comparisons, and joined at the end: the
+// same extremes. Each step is a selection (a price that is not a number never counts),
+// since gaps and new extremes come at random.
+class TKalmanObserver {
+public:
+    // bars[t] is the bar of step t.
+    explicit TKalmanObserver(const TKabukaRec* bars) : bars_(bars) {}
+    // Steps 1, 2, ... in order; returns the observation of step t, worked out once.
+    float operator()(int32_t t) {
+        if (t <= done_) return KalmanObs.Value[t];
+        done_ = t;
+        const __m128 zero = _mm_setzero_ps();
+        const __m128 inf = _mm_set1_ps(std::numeric_limits<float>::infinity());
+        const __m128 c = _mm_set_ss(bars_[t].Close);
+        // Lane 0 the open, lane 1 the close.
+        const __m128 prices = _mm_unpacklo_ps(_mm_set_ss(bars_[t].Open), c);
+        const __m128 has = _mm_shuffle_ps(_mm_cmpneq_ss(c, zero), zero, 0);
+        prev_ = _mm_or_ps(_mm_and_ps(has, c), _mm_andnot_ps(has, prev_));
+        const float y = _mm_cvtss_f32(prev_);
+        KalmanObs.Value[t] = y;
+        // max(x, hi) keeps hi unless x > hi; min(x, lo) keeps lo unless x < lo.
+        hi_ = _mm_max_ps(_mm_and_ps(has, prices), hi_);
+        const __m128 counts = _mm_and_ps(has, _mm_cmpgt_ps(prices, zero));
+        lo_ = _mm_min_ps(_mm_or_ps(_mm_and_ps(counts, prices), _mm_andnot_ps(counts, inf)), lo_);
+        return y;
+    }
+    float Hi() const {
+        alignas(16) float lanes[4];
+        _mm_store_ps(lanes, hi_);
+        return std::max(lanes[0], lanes[1]);
+    }
+    float Lo() const {
+        alignas(16) float lanes[4];
+        _mm_store_ps(lanes, lo_);
+        return std::min(lanes[0], lanes[1]);
+    }
+
+private:
+    const TKabukaRec* bars_;
+    int32_t done_ = 0;
+    __m128 prev_ = _mm_setzero_ps();
+    // Lane 0 the opens', lane 1 the closes'.
+    __m128 hi_ = _mm_setzero_ps();
+    // Starts above every price, so that any range is normalised against its own bottom.
+    __m128 lo_ = _mm_set1_ps(std::numeric_limits<float>::infinity());
+};
+
+}  // namespace
+
 int32_t CalcSisuKalman(const TSisuCalcRange& range, int32_t period, TSisuSeries& out,
                        int32_t& first) {
     out.Clear();
     first = std::max(range.StartDno, 1);
     const int32_t last = std::min(range.LastBar, MaxBarCount);
     const TKabukaRec* r = range.Work.Rec;
-    for (int32_t i = first; i <= last; ++i)
-        if (SisuKenriMarkBefore(range.Work, i))
-            ApplySisuKenri(range.IssueIndex, i, i - first, range.Work, first);
+    for (int32_t i = NextSisuKenriMark(range.Work, first, last); i <= last;
+         i = NextSisuKenriMark(range.Work, i + 1, last))
+        ApplySisuKenri(range.IssueIndex, i, i - first, range.Work, first);
 
-    // Observations; a bar with no close repeats the one before.
-    int32_t n = 0;
-    float hi = 0.0f;
-    // Starts above every price, so that any range is normalised against its own bottom.
-    float lo = std::numeric_limits<float>::infinity();
-    for (int32_t i = first; i <= last; ++i) {
-        ++n;
-        const float c = r[i].Close;
-        if (c != 0.0f) {
-            KalmanObs.Value[n] = c;
-            for (float p : {r[i].Open, c}) {
-                hi = std::max(hi, p);
-                if (p > 0.0f && p < lo) lo = p;
-            }
-        } else {
-            KalmanObs.Value[n] = n > 1 ? KalmanObs.Value[n - 1] : 0.0f;
-        }
-    }
+    const int32_t n = std::max(last - first + 1, 0);
+    // The first tenth of the observations gives the start of the filter; the rest are
+    // worked out step by step alongside it.
+    TKalmanObserver observer(r + first - 1);
+    for (int32_t t = 1; t <= (n < 20 ? n : n / 10); ++t) observer(t);
     if (n < 20) return n;
 
     double mean, variance;
@@ -280,6 +348,7 @@ int32_t CalcSisuKalman(const TSisuCalcRange& range, int32_t period, TSisuSeries&
     // With a single candidate the likelihood has nothing to choose between.
     for (double c : candidates) {
         if (std::size(candidates) == 1) break;
+        for (int32_t t = 1; t <= n; ++t) observer(t);
         const double rNoise = SetKalmanModel(model, 1, 1, 1);
         InitKalmanState(model, 1, 1, mean, variance);
         const TKalmanFit fit = KalmanFilterPass(model, rNoise, c, 0, 0, 1, n, n);
@@ -290,7 +359,10 @@ int32_t CalcSisuKalman(const TSisuCalcRange& range, int32_t period, TSisuSeries&
     }
     const double rNoise = SetKalmanModel(model, 1, 1, 1);
     InitKalmanState(model, 1, 1, mean, variance);
-    KalmanFilterPass(model, rNoise, tau2, 0, MaxBarCount, 1, n, n);
+    // Only the states are wanted here, not the fit.
+    FilterSteps<true, false>(model, rNoise, tau2, 0, true, 1, n, n, observer);
+    const float hi = observer.Hi();
+    const float lo = observer.Lo();
     // The smoother runs below, alongside the window sums: both read only the filter's
     // states, and their two chains of dependent operations overlap.
     TKalmanSmoother smoother(model, 1, n);

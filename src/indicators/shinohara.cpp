@@ -3,13 +3,16 @@
 #include "core/color_table.h"
 #include "core/rounding.h"
 #include "core/settings_record.h"
+#include "indicators/kenri_mark_scan.h"
 #include "indicators/sisu_pass.h"
 #include "platform/faults.h"
 #include "state/main_state.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <emmintrin.h>
 #include <memory>
 #include <string>
 
@@ -21,14 +24,32 @@ struct TShinoharaTerms {
     float T[4][MaxBarCount + 1];
 };
 
-void Terms(const TKabukaRec* r, int32_t from, int32_t to, TShinoharaTerms& t) {
+// The terms of bars from..to; returns the largest size among them (a term that is not a
+// number never counts). Each bar's open, high, low and close are read at once and its four
+// terms taken side by side.
+float Terms(const TKabukaRec* r, int32_t from, int32_t to, TShinoharaTerms& t) {
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+    __m128 top = _mm_setzero_ps();
     for (int32_t k = std::max(from, 2); k <= to; ++k) {
-        const float prev = r[k - 1].Close;
-        t.T[0][k] = r[k].High - r[k].Open;
-        t.T[1][k] = r[k].Open - r[k].Low;
-        t.T[2][k] = r[k].High - prev;
-        t.T[3][k] = prev - r[k].Low;
+        static_assert(offsetof(TKabukaRec, Close) == offsetof(TKabukaRec, Open) + 12);
+        __m128 ohlc;
+        std::memcpy(&ohlc, &r[k].Open, sizeof ohlc);
+        const __m128 prev = _mm_set1_ps(r[k - 1].Close);
+        const __m128 mixed = _mm_shuffle_ps(ohlc, prev, _MM_SHUFFLE(0, 0, 2, 1));  // H L p p
+        const __m128 a = _mm_shuffle_ps(ohlc, mixed, _MM_SHUFFLE(2, 0, 0, 1));     // H O H p
+        const __m128 b = _mm_shuffle_ps(ohlc, mixed, _MM_SHUFFLE(1, 2, 2, 0));     // O L p L
+        const __m128 terms = _mm_sub_ps(a, b);
+        t.T[0][k] = _mm_cvtss_f32(terms);
+        t.T[1][k] = _mm_cvtss_f32(_mm_shuffle_ps(terms, terms, 1));
+        t.T[2][k] = _mm_cvtss_f32(_mm_shuffle_ps(terms, terms, 2));
+        t.T[3][k] = _mm_cvtss_f32(_mm_shuffle_ps(terms, terms, 3));
+        top = _mm_max_ps(_mm_and_ps(terms, magnitude), top);  // x > top ? x : top
     }
+    alignas(16) float lanes[4];
+    _mm_store_ps(lanes, top);
+    float m = 0.0f;
+    for (float v : lanes) m = v > m ? v : m;
+    return m;
 }
 
 float Ratio(float a, float b) {
@@ -37,6 +58,34 @@ float Ratio(float a, float b) {
 
 typedef float TLanes __attribute__((vector_size(16)));
 constexpr int32_t Lanes = 4;
+
+// Ratio of each lane.
+inline __m128 RatioLanes(__m128 a, __m128 b) {
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+    const __m128 q = _mm_mul_ps(_mm_and_ps(_mm_div_ps(a, b), magnitude), _mm_set1_ps(100.0f));
+    return _mm_and_ps(_mm_cmpneq_ps(b, _mm_setzero_ps()), q);
+}
+
+// The window sums ending at bars j..j + 3 of one term array, from the sum ending at j - 1
+// in every lane of `carry`: the steps' running totals within the four bars added to it.
+// Where the window sums are exact and n >= 4, so is every partial total (at most eight
+// terms, each below 2^21 q), and the sums are those formed afresh.
+inline __m128 FourSums(const float* t, int32_t j, int32_t n, __m128 carry) {
+    __m128 d = _mm_sub_ps(_mm_loadu_ps(t + j), _mm_loadu_ps(t + j - n));
+    d = _mm_add_ps(d, _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(d), 4)));
+    d = _mm_add_ps(d, _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(d), 8)));
+    return _mm_add_ps(carry, d);
+}
+
+inline __m128 LastLane(__m128 v) { return _mm_shuffle_ps(v, v, 0xFF); }
+
+// The largest of a's lanes and best (a ratio that is not a number never counts).
+inline float Largest(__m128 a, float best) {
+    alignas(16) float lanes[Lanes];
+    _mm_store_ps(lanes, a);
+    for (float v : lanes) best = best < v ? v : best;
+    return best;
+}
 
 // Window sums of the bars i..i + 7 at once, each lane adding its own window oldest first,
 // so that every lane gives the Single sums of the one-bar loop; the eight accumulators are
@@ -64,27 +113,13 @@ inline TLanes LoadLanes(const float* p) {
 }
 
 // Whether the Single sums of the terms of bars from..to over windows of n bars are exact,
+// given m at least the largest size among them (the larger m, the stricter the test),
 // so that sums slid along the bars give the Singles of sums formed afresh: every term is
 // a whole multiple of one power of two q and below 2^B q, where n + 1 terms of that size
 // stay below 2^24 q. Prices in whole yen (or halves, tenths near them) pass; terms with
 // full mantissas, as after some rights-off steps, do not.
-bool WindowSumsExact(const TShinoharaTerms& t, int32_t from, int32_t to, int32_t n) {
+bool WindowSumsExact(const TShinoharaTerms& t, int32_t from, int32_t to, int32_t n, float m) {
     if (from > to) return true;
-    // The largest size: each term array in lanes of its own, so that the four chains of
-    // comparisons overlap.
-    TLanes hi[4] = {};
-    float m = 0.0f;
-    int32_t k = from;
-    for (; k + Lanes - 1 <= to; k += Lanes)
-        for (int32_t q = 0; q < 4; ++q) {
-            const TLanes v = LoadLanes(t.T[q] + k);
-            const TLanes a = v > -v ? v : -v;
-            hi[q] = a > hi[q] ? a : hi[q];
-        }
-    for (; k <= to; ++k)
-        for (int32_t q = 0; q < 4; ++q) m = std::fabs(t.T[q][k]) > m ? std::fabs(t.T[q][k]) : m;
-    for (int32_t q = 0; q < 4; ++q)
-        for (int32_t l = 0; l < Lanes; ++l) m = hi[q][l] > m ? hi[q][l] : m;
     if (m == 0.0f) return true;
     if (!(m < 1.0e30f)) return false;
     int e = 0;
@@ -130,7 +165,7 @@ int32_t CalcSisuShinohara(const TSisuCalcRange& range, int32_t n, TSisuSeries& a
     static const std::unique_ptr<TShinoharaTerms> terms(new TShinoharaTerms());
     TShinoharaTerms& t = *terms;
     const TKabukaRec* r = range.Work.Rec;
-    Terms(r, first - n + 1, last, t);
+    float largest = Terms(r, first - n + 1, last, t);
     // Rounding keeps the order, so the largest rounded ratio is the largest ratio rounded.
     // Each series keeps its own largest (the two chains overlap); a ratio that is not a
     // number never counts.
@@ -147,13 +182,12 @@ int32_t CalcSisuShinohara(const TSisuCalcRange& range, int32_t n, TSisuSeries& a
     for (int32_t i = first; i <= last;) {
         if (i > 1 && !range.Work.Rec[i - 1].KenriDate.Empty()) {
             ApplySisuKenri(range.IssueIndex, i, n, range.Work, range.StartDno);
-            Terms(r, first - n + 1, last, t);
+            largest = Terms(r, first - n + 1, last, t);
         }
         // The bars up to the next rights-off share the terms as they stand.
-        int32_t end = i + 1;
-        while (end <= last && range.Work.Rec[end - 1].KenriDate.Empty()) ++end;
+        const int32_t end = NextSisuKenriMark(range.Work, i + 1, last);
         int32_t j = i;
-        if (end - i > 2 * n && WindowSumsExact(t, i - n + 1, end - 1, n)) {
+        if (end - i > 2 * n && WindowSumsExact(t, i - n + 1, end - 1, n, largest)) {
             // Exact sums: slid along the bars, they are the sums formed afresh.
             float s[4] = {0, 0, 0, 0};
             for (int32_t q = 0; q < 4; ++q)
@@ -164,9 +198,37 @@ int32_t CalcSisuShinohara(const TSisuCalcRange& range, int32_t n, TSisuSeries& a
             const float* const t1 = t.T[1];
             const float* const t2 = t.T[2];
             const float* const t3 = t.T[3];
+            ++j;
+            if (n >= 4) {
+                // Four bars at a time: the sums and their ratios in lanes, and each series'
+                // largest by lanes, joined at the end (the largest of the same ratios).
+                __m128 c0 = _mm_set1_ps(s0), c1 = _mm_set1_ps(s1);
+                __m128 c2 = _mm_set1_ps(s2), c3 = _mm_set1_ps(s3);
+                __m128 topA = _mm_set1_ps(bestA), topB = _mm_set1_ps(bestB);
+                for (; j + Lanes <= end; j += Lanes) {
+                    const __m128 a1 = FourSums(t0, j, n, c0), a2 = FourSums(t1, j, n, c1);
+                    const __m128 b1 = FourSums(t2, j, n, c2), b2 = FourSums(t3, j, n, c3);
+                    c0 = LastLane(a1);
+                    c1 = LastLane(a2);
+                    c2 = LastLane(b1);
+                    c3 = LastLane(b2);
+                    const __m128 a = RatioLanes(a1, a2);
+                    const __m128 b = RatioLanes(b1, b2);
+                    _mm_storeu_ps(ar.Value + j, a);
+                    _mm_storeu_ps(br.Value + j, b);
+                    topA = _mm_max_ps(a, topA);  // a > top ? a : top
+                    topB = _mm_max_ps(b, topB);
+                }
+                bestA = Largest(topA, bestA);
+                bestB = Largest(topB, bestB);
+                s0 = _mm_cvtss_f32(c0);
+                s1 = _mm_cvtss_f32(c1);
+                s2 = _mm_cvtss_f32(c2);
+                s3 = _mm_cvtss_f32(c3);
+            }
             // Being exact, the step may be added as one difference: one addition per bar
             // on each sum's chain.
-            for (++j; j < end; ++j) {
+            for (; j < end; ++j) {
                 s0 += t0[j] - t0[j - n];
                 s1 += t1[j] - t1[j - n];
                 s2 += t2[j] - t2[j - n];

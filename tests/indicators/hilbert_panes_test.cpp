@@ -160,6 +160,11 @@ TEST_F(HilbertPanes, PanesEqualTheFullMeasurement) {
             CalcHilbertCycle(*KabukaData, i, start, false, *work);
             ASSERT_EQ(work->Row[hrPhase][0], phase.Value[i]) << i;
         }
+        // The sine wave's two passes leave the rows it measures as the bar-by-bar pass does.
+        for (int32_t row = 0; row <= hrPhase; ++row)
+            for (int32_t k = 0; k < HilbertDepth; ++k)
+                ASSERT_EQ(work->Row[row][k], phaseWork->Row[row][k]) << row << " " << k;
+        EXPECT_EQ(work->DCPeriod, phaseWork->DCPeriod);
     }
 }
 

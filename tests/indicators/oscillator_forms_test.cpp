@@ -1,9 +1,13 @@
 // The volatility, Williams %R, exit line and Kalman smoothing are worked out in
 // stretches between rights-off steps, several bars side by side, the ultimate
-// oscillator's sums in double precision and the Shinohara ratio's sums slid where exact. Here each is checked against the plain form
-// that takes every bar alone (or keeps every sum in extended precision), on a long random
-// series with holes, ties and a rights-off: the Singles must be the same.
+// oscillator's sums in double precision, the Shinohara ratio's sums slid where exact and
+// the rights-off steps of the E-ROC and Kalman smoothing found by a scan. Here each is
+// checked against the plain form that takes every bar alone (or keeps every sum in
+// extended precision), on a long random series with holes, ties and a rights-off: the
+// Singles must be the same.
+#include "indicators/eroc.h"
 #include "indicators/kalman.h"
+#include "indicators/kenri_mark_scan.h"
 #include "indicators/shinohara.h"
 #include "indicators/tejimai_line.h"
 #include "indicators/uosc.h"
@@ -20,6 +24,8 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -208,7 +214,7 @@ TEST_F(OscillatorForms, ShinoharaRatio) {
             KabukaData->Rec[8000].High = 5.0e7f;
         }
         TSisuSeries expectedAr, expectedBr, actualAr, actualBr;
-        for (int32_t n : {1, 5, 26}) {
+        for (int32_t n : {1, 3, 4, 5, 26}) {
             for (int32_t start : {1, 300}) {
                 std::memcpy(work.get(), KabukaData, sizeof(TKabukaDataBlock));
                 std::memcpy(reference.get(), KabukaData, sizeof(TKabukaDataBlock));
@@ -420,6 +426,66 @@ TEST_F(OscillatorForms, KalmanSmoothing) {
                 ASSERT_EQ(plain->Xs[t], st.Xs[t]) << "smoothed state at " << t;
                 ASSERT_EQ(plain->Vs[t], st.Vs[t]) << "smoothed variance at " << t;
             }
+        }
+    }
+}
+
+// The E-ROC with the rights-off step tried at every bar.
+void PlainEROC(const TSisuCalcRange& range, int32_t p1, int32_t p2, TSisuSeries& out) {
+    out.Clear();
+    int64_t s = static_cast<int64_t>(range.StartDno) - p1 - p2;
+    if (s < 1) s = std::max(p1, p2) + 1;
+    const int32_t first = static_cast<int32_t>(s);
+    TKabukaRec* r = range.Work.Rec;
+    for (int32_t i = first; i <= range.LastBar; ++i)
+        if (r[i].Close != 0.0f) ApplySisuKenri(range.IssueIndex, i, i - first, range.Work, first);
+    std::vector<float> e(kBars + 1, 0.0f);
+    const long double alpha = 2.0L / (static_cast<long double>(p1) + 1);
+    long double a = 0;
+    int64_t c = 0;
+    for (int32_t i = first; i <= range.LastBar; ++i) {
+        if (r[i].Close == 0.0f) continue;
+        ++c;
+        if (c == p1) {
+            long double sum = 0;
+            for (int32_t k = i - p1 + 1; k <= i; ++k) sum += r[k].Close;
+            a = sum / p1;
+        } else if (c > p1) {
+            a += (r[i].Close - a) * alpha;
+        }
+        if (c >= p1) e[i] = static_cast<float>(a);
+        if (i > p1 && i > p2 && e[i - p2] != 0.0f)
+            out.Value[i] = static_cast<float>(static_cast<long double>(e[i]) / e[i - p2] * 100);
+    }
+}
+
+TEST_F(OscillatorForms, ERocRatio) {
+    TSisuSeries expected, actual;
+    for (const auto& [p1, p2] : {std::pair{13, 21}, std::pair{1, 1}, std::pair{40, 3}}) {
+        for (int32_t start : {1, 300, kKenriBar + 10}) {
+            std::memcpy(work.get(), KabukaData, sizeof(TKabukaDataBlock));
+            std::memcpy(reference.get(), KabukaData, sizeof(TKabukaDataBlock));
+            PlainEROC(Range(*reference, start), p1, p2, expected);
+            CalcSisuEROC(Range(*work, start), p1, p2, actual);
+            ExpectSame(expected, actual, "E-ROC");
+        }
+    }
+}
+
+// The scan for rights-off marks stops where the bar-by-bar test first holds, wherever the
+// marks fall among the records it tests four at a time.
+TEST(KenriMarkScan, FindsTheMarksTheBarByBarTestFinds) {
+    auto bars = std::make_unique<TKabukaDataBlock>();
+    std::memset(bars.get(), 0, sizeof(TKabukaDataBlock));
+    for (int32_t mark : {0, 1, 2, 3, 4, 5, 8, 9, 57, 58, 59, 60, 61, MaxBarCount - 1, MaxBarCount})
+        bars->Rec[mark].KenriDate = "050301";
+    for (int32_t from : {0, 1, 2, 3, 5, 6, 50, 58, 59, 60, MaxBarCount - 3, MaxBarCount}) {
+        for (int32_t last : {from - 1, from, from + 2, from + 7, 62, MaxBarCount}) {
+            if (last > MaxBarCount) continue;
+            int32_t expected = from;
+            while (expected <= last && !SisuKenriMarkBefore(*bars, expected)) ++expected;
+            if (expected > last) expected = last + 1;
+            ASSERT_EQ(expected, NextSisuKenriMark(*bars, from, last)) << from << ".." << last;
         }
     }
 }
