@@ -215,13 +215,42 @@ inline float PercentD(float open, double nm, double dn) {
     return divides ? v : 0.0f;
 }
 
+// A running sum slid over bars from..end - 1 in kRuns runs of like length worked side by
+// side: the first run goes on from `carried`, each other one starts from its window's sum
+// formed afresh. The sums slid here are exact in double precision, so a sum taken up
+// afresh is the one sliding would reach; the runs only keep several bar-to-bar additions
+// under way at once. step(j, sum) gives bar j's sum from bar j - 1's (and keeps it);
+// fresh(j) gives bar j - 1's sum. Returns bar end - 1's sum.
+template <typename TSum, typename TFresh, typename TStep>
+inline TSum SlideInRuns(int32_t from, int32_t end, TSum carried, TFresh fresh, TStep step) {
+    constexpr int32_t kRuns = 4;
+    constexpr int32_t kShortest = 64;  // below this, a run's fresh sum costs more than it saves
+    const int32_t length = (end - from) / kRuns;
+    if (length < kShortest) {
+        for (int32_t j = from; j < end; ++j) carried = step(j, carried);
+        return carried;
+    }
+    TSum sum[kRuns];
+    int32_t start[kRuns];
+    for (int32_t r = 0; r < kRuns; ++r) {
+        start[r] = from + r * length;
+        sum[r] = r == 0 ? carried : fresh(start[r]);
+    }
+    for (int32_t t = 0; t < length; ++t)
+        for (int32_t r = 0; r < kRuns; ++r) sum[r] = step(start[r] + t, sum[r]);
+    TSum tail = sum[kRuns - 1];
+    for (int32_t j = from + kRuns * length; j < end; ++j) tail = step(j, tail);
+    return tail;
+}
+
 // The three window sums slid one step a bar over bars from..end - 1 (each one step on
-// from the bar before, at least n bars from bar 0): %K's numerators and denominators
-// side by side in one register with %D from them, then the sum of %D for slow %D.
+// from the bar before, at least n bars from bar 0): %K's numerators' and denominators'
+// side by side in one register, %D from them, then the sums of %D for slow %D.
 struct TStcSlide {
     const float* NumDen;  // as TStcPercentK leaves them
     const float* Open;
     float* D;
+    double* PairSums;  // the numerators' and denominators' sums of bar j at 2j and 2j + 1
     double* SlowSums;
     int32_t B;
     int32_t C;
@@ -231,22 +260,51 @@ struct TStcSlide {
         const float* const numDen = NumDen;
         const float* const open = Open;
         float* const d = D;
+        double* const pairSums = PairSums;
         double* const slowSums = SlowSums;
         const int32_t b = B, c = C;
-        double slowSum = SlowSum;
 #ifdef __SSE2__
         // Lane 0 the numerators' sum, lane 1 the denominators'.
-        __m128d sums = _mm_set_pd(DenSum, NumSum);
         auto pair = [numDen](int32_t k) {
             return _mm_cvtps_pd(
                 _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(numDen + 2 * k)));
         };
-        for (int32_t j = from; j < end; ++j) {
-            sums = _mm_add_pd(sums, _mm_sub_pd(pair(j), pair(j - b)));
-            d[j] = PercentD(open[j], _mm_cvtsd_f64(sums), _mm_cvtsd_f64(_mm_unpackhi_pd(sums, sums)));
-        }
+        const __m128d sums = SlideInRuns(
+            from, end, _mm_set_pd(DenSum, NumSum),
+            [&](int32_t j) {
+                __m128d sum = _mm_setzero_pd();
+                for (int32_t k = j - b; k < j; ++k) sum = _mm_add_pd(sum, pair(k));
+                return sum;
+            },
+            [&](int32_t j, __m128d sum) {
+                sum = _mm_add_pd(sum, _mm_sub_pd(pair(j), pair(j - b)));
+                _mm_storeu_pd(pairSums + 2 * j, sum);
+                return sum;
+            });
         NumSum = _mm_cvtsd_f64(sums);
         DenSum = _mm_cvtsd_f64(_mm_unpackhi_pd(sums, sums));
+        // %D two bars at a time: PercentD's operations side by side.
+        int32_t j = from;
+        const __m128d hundred = _mm_set1_pd(100.0);
+        const __m128d one = _mm_set1_pd(1.0);
+        for (; j + 2 <= end; j += 2) {
+            const __m128d first = _mm_loadu_pd(pairSums + 2 * j);
+            const __m128d second = _mm_loadu_pd(pairSums + 2 * j + 2);
+            const __m128d nm = _mm_unpacklo_pd(first, second);
+            const __m128d dn = _mm_unpackhi_pd(first, second);
+            const __m128 opened = _mm_cmpneq_ps(
+                _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(open + j)),
+                _mm_setzero_ps());
+            const __m128d divides = _mm_and_pd(_mm_castps_pd(_mm_unpacklo_ps(opened, opened)),
+                                               _mm_cmpgt_pd(dn, _mm_setzero_pd()));
+            const __m128d divisor =
+                _mm_or_pd(_mm_and_pd(divides, dn), _mm_andnot_pd(divides, one));
+            const __m128 v = _mm_cvtpd_ps(_mm_div_pd(_mm_mul_pd(hundred, nm), divisor));
+            const __m128 kept = _mm_shuffle_ps(_mm_castpd_ps(divides), _mm_castpd_ps(divides),
+                                               _MM_SHUFFLE(2, 0, 2, 0));
+            _mm_storel_pi(reinterpret_cast<__m64*>(d + j), _mm_and_ps(kept, v));
+        }
+        for (; j < end; ++j) d[j] = PercentD(open[j], pairSums[2 * j], pairSums[2 * j + 1]);
 #else
         double numSum = NumSum, denSum = DenSum;
         for (int32_t j = from; j < end; ++j) {
@@ -256,14 +314,22 @@ struct TStcSlide {
         }
         NumSum = numSum;
         DenSum = denSum;
+        (void)pairSums;
 #endif
-        // Slow %D's sums in a loop of their own: in the one above, each would wait for the
-        // bar's division and conversions, and too few bars would be under way at once.
-        for (int32_t j = from; j < end; ++j) {
-            slowSum += static_cast<double>(d[j]) - d[j - c];
-            slowSums[j] = slowSum;
-        }
-        SlowSum = slowSum;
+        // Slow %D's sums in a pass of their own: with %D's, each would wait for the bar's
+        // division and conversions, and too few bars would be under way at once.
+        SlowSum = SlideInRuns(
+            from, end, SlowSum,
+            [&](int32_t j) {
+                double sum = 0.0;
+                for (int32_t k = j - c; k < j; ++k) sum += d[k];
+                return sum;
+            },
+            [&](int32_t j, double sum) {
+                sum += static_cast<double>(d[j]) - d[j - c];
+                slowSums[j] = sum;
+                return sum;
+            });
     }
 };
 
@@ -325,9 +391,8 @@ void CalcSisuSTC(const TSisuCalcRange& r, int32_t a, int32_t b, int32_t c, TSisu
         sumBuffer.resize(3 * (static_cast<size_t>(last) + 1));
     }
     float* const numDen = numDenBuffer.data();
-    double* const nms = sumBuffer.data();
-    double* const dns = nms + last + 1;
-    double* const sls = dns + last + 1;
+    double* const pairSums = sumBuffer.data();  // 2 a bar
+    double* const sls = pairSums + 2 * (static_cast<size_t>(last) + 1);
     const int64_t kFrom = static_cast<int64_t>(a) + 2, dFrom = static_cast<int64_t>(b) + 2;
     const int32_t kFirst = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(first, kFrom), last + 1));
     // The sums read the numerators and denominators of up to b bars before a window's end.
@@ -388,7 +453,7 @@ void CalcSisuSTC(const TSisuCalcRange& r, int32_t a, int32_t b, int32_t c, TSisu
             }
             // ... then in one loop that carries only the sums.
             if (j < end) {
-                TStcSlide slide{numDen, open, dv, sls, b, std::max(c, 1),
+                TStcSlide slide{numDen, open, dv, pairSums, sls, b, std::max(c, 1),
                                 numSum.Sum(), denSum.Sum(), slowSum.Sum()};
                 slide.Run(j, end);
                 numSum.Slid(slide.NumSum, end - 1);
