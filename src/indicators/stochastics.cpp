@@ -8,6 +8,7 @@
 #include "platform/faults.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <limits>
 #include <memory>
@@ -45,15 +46,48 @@ struct TStcBars {
         float* const low = Low.data();
         float* const close = Close.data();
         float* const open = Open.data();
-        for (int32_t k = from; k <= to; ++k) {
+        auto marked = [bars](int32_t k) { return k > 1 && !bars[k - 1].KenriDate.Empty(); };
+        auto mark = [&](int32_t k) {
+            if (marks && __builtin_expect(marked(k), 0) && bars[k].Open != 0 && k >= markFrom)
+                marks->push_back(k);
+        };
+        int32_t k = from;
+#ifdef __SSE2__
+        // Four bars at a time: a record holds its open, high, low and close side by side,
+        // and four records' four values are turned into four values of each.
+        static_assert(offsetof(TKabukaRec, High) == offsetof(TKabukaRec, Open) + 4 &&
+                          offsetof(TKabukaRec, Low) == offsetof(TKabukaRec, Open) + 8 &&
+                          offsetof(TKabukaRec, Close) == offsetof(TKabukaRec, Open) + 12,
+                      "a bar's prices lie side by side");
+        auto prices = [bars](int32_t k) {
+            return _mm_loadu_ps(reinterpret_cast<const float*>(
+                reinterpret_cast<const char*>(bars + k) + offsetof(TKabukaRec, Open)));
+        };
+        const __m128 zero = _mm_setzero_ps();
+        const __m128 none = _mm_set1_ps(std::numeric_limits<float>::infinity());
+        for (; k <= to - 3; k += 4) {
+            __m128 o = prices(k), h = prices(k + 1), l = prices(k + 2), c = prices(k + 3);
+            _MM_TRANSPOSE4_PS(o, h, l, c);
+            const __m128 noLow = _mm_cmpeq_ps(l, zero);
+            _mm_storeu_ps(open + k, o);
+            _mm_storeu_ps(high + k, h);
+            _mm_storeu_ps(low + k, _mm_or_ps(_mm_andnot_ps(noLow, l), _mm_and_ps(noLow, none)));
+            _mm_storeu_ps(close + k, c);
+            // Marks are rare: one test for the four bars' marks before them.
+            if (marks && __builtin_expect((bars[k - 1].KenriDate.Len | bars[k].KenriDate.Len |
+                                           bars[k + 1].KenriDate.Len |
+                                           bars[k + 2].KenriDate.Len) != 0,
+                                          0))
+                for (int32_t t = k; t < k + 4; ++t) mark(t);
+        }
+#endif
+        for (; k <= to; ++k) {
             const TKabukaRec& bar = bars[k];
             high[k] = bar.High;
             low[k] = bar.Low != 0.0f ? bar.Low : std::numeric_limits<float>::infinity();
             close[k] = bar.Close;
             open[k] = bar.Open;
-            if (marks && __builtin_expect(k > 1 && !bars[k - 1].KenriDate.Empty(), 0) &&
-                bar.Open != 0 && k >= markFrom)
-                marks->push_back(k);
+            mark(k);
         }
     }
 };
