@@ -70,10 +70,10 @@ struct TSignalSum {
     }
 };
 
-// What the step loops read and write, by bar (the closes, the MACD, and the signal or the
-// MACD less signal), and what they carry from stretch to stretch.
+// What the step loops read and write, by bar (the bars' closes, the MACD, and the signal
+// or the MACD less signal), and what they carry from stretch to stretch.
 struct TMacdRun {
-    const double* Closes;
+    const TKabukaRec* Bars;
     float* Macd;
     float* Out;
     double* Sums;  // the signal's window sums
@@ -87,15 +87,6 @@ struct TMacdRun {
 // Single: with the conversions, five dependent operations a bar.
 inline float AverageStep(float e, double close, float alpha) {
     return static_cast<float>(e + (close - e) * alpha);
-}
-
-// The rest of bar i after the averages' step: its MACD m, and the signal's window sum when
-// the bar is past the signal's start (divided later, several bars at a time).
-template <bool WithSignal>
-inline void FinishMacdBar(float* macd, double* sums, int32_t i, float m, int32_t p3,
-                          TSignalSum& signal) {
-    macd[i] = m;
-    if constexpr (WithSignal) sums[i] = signal.At(macd, i, p3);
 }
 
 // What goes out for bars from..to - 1 once their MACD and sums are in: the signal, sum / P3,
@@ -130,14 +121,25 @@ void FinishStretch(const TMacdRun& run, int32_t from, int32_t to) {
     }
 }
 
-// The averages' steps over bars from..to, all with a close: the defined step as it
-// stands.
+// The rest of bar i after the averages' step: its MACD m, and the signal's window sum when
+// the bar is past the signal's start (divided later, several bars at a time).
 template <bool WithSignal>
-void PlainStretch(TMacdRun& run, int32_t from, int32_t to) {
+inline void FinishMacdBar(float* macd, double* sums, int32_t i, float m, int32_t p3,
+                          TSignalSum& signal) {
+    macd[i] = m;
+    if constexpr (WithSignal) sums[i] = signal.At(macd, i, p3);
+}
+
+// The averages' steps over bars from..to - 1 up to the first without a close: the defined
+// step as it stands. Returns where it stopped.
+template <bool WithSignal>
+int32_t PlainStretch(TMacdRun& run, int32_t from, int32_t to) {
     float e1 = run.E1, e2 = run.E2;
     TSignalSum signal = run.Signal;  // in registers
-    for (int32_t i = from; i < to; ++i) {
-        const double close = run.Closes[i];
+    int32_t i = from;
+    for (; i < to; ++i) {
+        const double close = run.Bars[i].Close;
+        if (__builtin_expect(close == 0, 0)) break;
         e1 = AverageStep(e1, close, run.A1);
         e2 = AverageStep(e2, close, run.A2);
         FinishMacdBar<WithSignal>(run.Macd, run.Sums, i,
@@ -147,6 +149,7 @@ void PlainStretch(TMacdRun& run, int32_t from, int32_t to) {
     run.E1 = e1;
     run.E2 = e2;
     run.Signal = signal;
+    return i;
 }
 
 #ifdef QUELBA_MACD_FUSED_STEP
@@ -160,20 +163,23 @@ void PlainStretch(TMacdRun& run, int32_t from, int32_t to) {
 // processor predicts, so the next bar's step does not wait for the check). The result is
 // always the defined step's.
 template <bool WithSignal>
-__attribute__((target("fma"))) void FusedStretch(TMacdRun& run, int32_t from, int32_t to) {
+__attribute__((target("fma"))) int32_t FusedStretch(TMacdRun& run, int32_t from, int32_t to) {
     const __m128d alpha = _mm_set_pd(run.A2, run.A1);
     const __m128d keep = _mm_sub_pd(_mm_set1_pd(1.0), alpha);
     const __m128i one = _mm_set1_epi64x(1);
     const __m128i half = _mm_set1_epi64x(0x0FFFFFFF);
     const __m128i single = _mm_set1_epi64x(~0x1FFFFFFFll);
-    const double* const closes = run.Closes;
+    const TKabukaRec* const bars = run.Bars;
     float* const macd = run.Macd;
     double* const sums = run.Sums;
     const int32_t p3 = run.P3;
     __m128d x = _mm_set_pd(run.E2, run.E1);
     TSignalSum signal = run.Signal;  // in registers
-    for (int32_t i = from; i < to; ++i) {
-        const __m128d close = _mm_loaddup_pd(closes + i);
+    int32_t i = from;
+    for (; i < to; ++i) {
+        const double c = bars[i].Close;
+        if (__builtin_expect(c == 0, 0)) break;
+        const __m128d close = _mm_set1_pd(c);
         // The defined step; the barrier keeps its product from being fused with the sum.
         __m128d change = _mm_mul_pd(_mm_sub_pd(close, x), alpha);
         asm("" : "+x"(change));
@@ -198,6 +204,7 @@ __attribute__((target("fma"))) void FusedStretch(TMacdRun& run, int32_t from, in
     run.E1 = static_cast<float>(_mm_cvtsd_f64(x));
     run.E2 = static_cast<float>(_mm_cvtsd_f64(_mm_unpackhi_pd(x, x)));
     run.Signal = signal;
+    return i;
 }
 
 const bool kHasFusedMultiplyAdd = [] {
@@ -206,15 +213,19 @@ const bool kHasFusedMultiplyAdd = [] {
 }();
 #endif
 
+// The steps over bars from..to - 1 up to the first without a close, then what goes out
+// for them. Returns where it stopped.
 template <bool WithSignal, bool Histogram>
-void MacdStretch(TMacdRun& run, int32_t from, int32_t to) {
+int32_t MacdStretch(TMacdRun& run, int32_t from, int32_t to) {
+    int32_t end;
 #ifdef QUELBA_MACD_FUSED_STEP
     if (kHasFusedMultiplyAdd)
-        FusedStretch<WithSignal>(run, from, to);
+        end = FusedStretch<WithSignal>(run, from, to);
     else
 #endif
-        PlainStretch<WithSignal>(run, from, to);
-    if constexpr (WithSignal || Histogram) FinishStretch<WithSignal, Histogram>(run, from, to);
+        end = PlainStretch<WithSignal>(run, from, to);
+    if constexpr (WithSignal || Histogram) FinishStretch<WithSignal, Histogram>(run, from, end);
+    return end;
 }
 
 // The MACD into macd and the signal into out; with `histogram`, out becomes MACD - signal
@@ -227,29 +238,11 @@ void MacdPass(const TSisuCalcRange& r, int32_t p1, int32_t p2, int32_t p3, TSisu
     const int32_t s = std::max(r.StartDno, 1);
     const int32_t last = static_cast<int32_t>(CheckedIndex(r.LastBar, 0, MaxBarCount));
     TKabukaRec* const bars = r.Work.Rec;
-    // The closes into an array of their own in the pass that finds the rare rights-off
-    // marks: the later loops read them as they are used instead of a whole bar each. A
-    // rescale changes the bars before the mark, which are then read again.
-    std::vector<double>& closeScratch = SisuScratchDoubles(0);
-    if (closeScratch.size() <= static_cast<size_t>(last)) closeScratch.resize(last + 1);
-    double* const closes = closeScratch.data();
-    static thread_local std::vector<int32_t> holes;  // the bars without a close, in order
-    holes.clear();
-    bool rescaled = false;
-    for (int32_t i = s; i <= last; ++i) {
-        if (__builtin_expect(i > 1 && !bars[i - 1].KenriDate.Empty(), 0) && bars[i].Close != 0 &&
-            ApplySisuKenri(r.IssueIndex, i, i - s, r.Work, s)) {
-            for (int32_t k = s; k < i; ++k) closes[k] = bars[k].Close;
-            rescaled = true;
-        }
-        closes[i] = bars[i].Close;
-        if (__builtin_expect(closes[i] == 0, 0)) holes.push_back(i);
-    }
-    if (rescaled) {
-        holes.clear();
-        for (int32_t i = s; i <= last; ++i)
-            if (closes[i] == 0) holes.push_back(i);
-    }
+    // The rare rights-off marks first: a rescale changes the bars before the mark, and the
+    // loops below read the bars as they stand after all of them.
+    for (int32_t i = std::max(s, 2); i <= last; ++i)
+        if (__builtin_expect(!bars[i - 1].KenriDate.Empty(), 0) && bars[i].Close != 0)
+            ApplySisuKenri(r.IssueIndex, i, i - s, r.Work, s);
 
     const float a1 = 2.0f / (static_cast<float>(p1) + 1.0f);
     const float a2 = 2.0f / (static_cast<float>(p2) + 1.0f);
@@ -257,7 +250,8 @@ void MacdPass(const TSisuCalcRange& r, int32_t p1, int32_t p2, int32_t p3, TSisu
     float* const o = out.Value;
     std::vector<double>& sumScratch = SisuScratchDoubles(1);
     if (sumScratch.size() <= static_cast<size_t>(last)) sumScratch.resize(last + 1);
-    TMacdRun run{closes, m, o, sumScratch.data(), p3, a1, a2, 0.0f, 0.0f, TSignalSum()};
+    double* const sums = sumScratch.data();
+    TMacdRun run{bars, m, o, sums, p3, a1, a2, 0.0f, 0.0f, TSignalSum()};
     // The averages, up to the bar where both have their seeds, the signal only (the
     // histogram of these bars follows).
     const int64_t longest = std::max(p1, p2);
@@ -265,9 +259,9 @@ void MacdPass(const TSisuCalcRange& r, int32_t p1, int32_t p2, int32_t p3, TSisu
     int64_t c = 0;
     int32_t i = s;
     for (; i <= last && c < longest; ++i) {
-        if (closes[i] == 0) continue;
+        const double close = bars[i].Close;
+        if (close == 0) continue;
         ++c;
-        const double close = closes[i];
         if (c == p1) run.E1 = static_cast<float>(MeanClose(bars, i, p1));
         else if (c > p1) run.E1 = AverageStep(run.E1, close, a1);
         if (c == p2) run.E2 = static_cast<float>(MeanClose(bars, i, p2));
@@ -283,20 +277,16 @@ void MacdPass(const TSisuCalcRange& r, int32_t p1, int32_t p2, int32_t p3, TSisu
             o[k] = static_cast<float>(static_cast<double>(m[k]) - o[k]);
     // Then every bar's step, stretch by stretch of bars with a close, before and from the
     // signal's start.
-    using TStretch = void (*)(TMacdRun&, int32_t, int32_t);
+    using TStretch = int32_t (*)(TMacdRun&, int32_t, int32_t);
     const TStretch early = histogram ? MacdStretch<false, true> : MacdStretch<false, false>;
     const TStretch late = histogram ? MacdStretch<true, true> : MacdStretch<true, false>;
-    auto nextHole = std::lower_bound(holes.begin(), holes.end(), i);
     while (i <= last) {
-        const int32_t end = nextHole != holes.end() ? *nextHole++ : last + 1;
-        if (end > i) {
-            // Bar k of the stretch is counted bar c + 1 + (k - i).
-            const int64_t firstSignal =
-                std::min<int64_t>(i + std::max<int64_t>(signalFrom - c - 1, 0), end);
-            early(run, i, static_cast<int32_t>(firstSignal));
-            late(run, static_cast<int32_t>(firstSignal), end);
-            c += end - i;
-        }
+        // Bar k of the stretch is counted bar c + 1 + (k - i).
+        const int32_t firstSignal = static_cast<int32_t>(
+            std::min<int64_t>(i + std::max<int64_t>(signalFrom - c - 1, 0), last + 1));
+        int32_t end = early(run, i, firstSignal);
+        if (end == firstSignal) end = late(run, firstSignal, last + 1);
+        c += end - i;
         i = end + 1;  // past the bar without a close
     }
 }
