@@ -156,9 +156,9 @@ int32_t PlainStretch(TMacdRun& run, int32_t from, int32_t to) {
 // The same with both averages side by side in the two halves of a register.
 //
 // With fused multiply-adds the next E is taken as E x (1 - alpha) + C x alpha, rounded
-// once in double precision and then to 24 bits by integer steps on its bits: in practice
-// the same number as the defined step's, found in two dependent operations and a few
-// one-cycle ones. The defined step is worked out beside it from the same E, off the
+// once in double precision and then to 24 bits by two integer steps on its bits: in
+// practice the same number as the defined step's, found in two dependent operations and
+// two one-cycle ones. The defined step is worked out beside it from the same E, off the
 // bar-to-bar path, and where the two differ in any bit its value is taken (a branch the
 // processor predicts, so the next bar's step does not wait for the check). The result is
 // always the defined step's.
@@ -166,8 +166,7 @@ template <bool WithSignal>
 __attribute__((target("fma"))) int32_t FusedStretch(TMacdRun& run, int32_t from, int32_t to) {
     const __m128d alpha = _mm_set_pd(run.A2, run.A1);
     const __m128d keep = _mm_sub_pd(_mm_set1_pd(1.0), alpha);
-    const __m128i one = _mm_set1_epi64x(1);
-    const __m128i half = _mm_set1_epi64x(0x0FFFFFFF);
+    const __m128i half = _mm_set1_epi64x(0x10000000);
     const __m128i single = _mm_set1_epi64x(~0x1FFFFFFFll);
     const TKabukaRec* const bars = run.Bars;
     float* const macd = run.Macd;
@@ -184,12 +183,12 @@ __attribute__((target("fma"))) int32_t FusedStretch(TMacdRun& run, int32_t from,
         __m128d change = _mm_mul_pd(_mm_sub_pd(close, x), alpha);
         asm("" : "+x"(change));
         const __m128d defined = _mm_cvtps_pd(_mm_cvtpd_ps(_mm_add_pd(x, change)));
-        // The short form, rounded to a Single's 24 bits: to nearest, ties to even.
+        // The short form, rounded to a Single's 24 bits: to nearest, ties away from zero (a
+        // tie is rare, and where ties to even gives the other number the check takes it).
         const __m128i bits =
             _mm_castpd_si128(_mm_fmadd_pd(x, keep, _mm_mul_pd(close, alpha)));
-        const __m128i odd = _mm_and_si128(_mm_srli_epi64(bits, 29), one);
-        const __m128d guess = _mm_castsi128_pd(
-            _mm_and_si128(_mm_add_epi64(_mm_add_epi64(bits, half), odd), single));
+        const __m128d guess =
+            _mm_castsi128_pd(_mm_and_si128(_mm_add_epi64(bits, half), single));
         const __m128i same = _mm_cmpeq_epi64(_mm_castpd_si128(guess), _mm_castpd_si128(defined));
         if (__builtin_expect(_mm_movemask_epi8(same) == 0xFFFF, 1)) {
             x = guess;
