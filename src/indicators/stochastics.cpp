@@ -142,15 +142,88 @@ struct TStcExtremes {
     float Lowest(int32_t i) const { return Lower(SuffixLow[i - N + 1], PrefixLow[i]); }
 };
 
+// The same windows by doubling: after k steps bar j holds the extremes of the 2^k bars
+// ending at j, and a window of n bars is the widest such run ending at its end joined
+// to the one ending n - 2^k bars earlier. Each step is one pass over the bars, several
+// at a time. Without NaN among the values the extremes do not depend on the order of
+// the comparisons (lows are never zero, and a high of either zero counts as +0), so they
+// are those of the blocks; values with a NaN take the blocks.
+struct TStcDoubledExtremes {
+    std::vector<float> High, Low;
+    int32_t Width = 1;  // the runs' length
+
+    // One step over bars from..to - 1, from the last bar down so that dst may be src:
+    // each takes the extremes of its run and of the run `width` bars before it.
+    static void Widen(const float* srcHigh, const float* srcLow, float* dstHigh,
+                      float* dstLow, int32_t width, int32_t from, int32_t to) {
+        int32_t j = to;
+#ifdef __SSE2__
+        // maxps(later, earlier) is Higher(earlier, later); minps likewise Lower.
+        for (; j - 4 >= from; j -= 4) {
+            const __m128 high =
+                _mm_max_ps(_mm_loadu_ps(srcHigh + j - 4), _mm_loadu_ps(srcHigh + j - 4 - width));
+            const __m128 low =
+                _mm_min_ps(_mm_loadu_ps(srcLow + j - 4), _mm_loadu_ps(srcLow + j - 4 - width));
+            _mm_storeu_ps(dstHigh + j - 4, high);
+            _mm_storeu_ps(dstLow + j - 4, low);
+        }
+#endif
+        for (; j > from; --j) {
+            const float high = TStcExtremes::Higher(srcHigh[j - 1 - width], srcHigh[j - 1]);
+            const float low = TStcExtremes::Lower(srcLow[j - 1 - width], srcLow[j - 1]);
+            dstHigh[j - 1] = high;
+            dstLow[j - 1] = low;
+        }
+    }
+    static bool HasNaN(const float* v, int32_t from, int32_t to) {
+        int32_t j = from;
+#ifdef __SSE2__
+        __m128 any = _mm_setzero_ps();
+        for (; j + 4 <= to; j += 4) {
+            const __m128 x = _mm_loadu_ps(v + j);
+            any = _mm_or_ps(any, _mm_cmpunord_ps(x, x));
+        }
+        if (_mm_movemask_ps(any) != 0) return true;
+#endif
+        for (; j < to; ++j)
+            if (v[j] != v[j]) return true;
+        return false;
+    }
+    // The runs for windows of n bars ending at from..to - 1 (from - n + 1 >= 0), from the
+    // values of bars from - n + 1..to - 1; false, with nothing done, where one is NaN.
+    bool Build(const TStcBars& v, int32_t n, int32_t from, int32_t to) {
+        const int32_t lo = from - n + 1;
+        if (HasNaN(v.High.data(), lo, to) || HasNaN(v.Low.data(), lo, to)) return false;
+        if (High.size() < static_cast<size_t>(to)) {
+            High.resize(to);
+            Low.resize(to);
+        }
+        const float* srcHigh = v.High.data();
+        const float* srcLow = v.Low.data();
+        if (n == 1) {
+            std::copy(srcHigh + lo, srcHigh + to, High.data() + lo);
+            std::copy(srcLow + lo, srcLow + to, Low.data() + lo);
+        }
+        for (Width = 1; 2 * Width <= n; Width *= 2) {
+            Widen(srcHigh, srcLow, High.data(), Low.data(), Width, lo + 2 * Width - 1, to);
+            srcHigh = High.data();
+            srcLow = Low.data();
+        }
+        return true;
+    }
+};
+
 // %K at a bar: the highest high hh (0 at least) and the lowest low ll of the window, the
 // numerator close - ll and denominator hh - ll (0 where the bar has no open), and
 // 100 x numerator / denominator (0 where the denominator is 0).
 struct TStcPercentK {
-    const float* SuffixHigh;  // by window start: bar j's window starts at j - Reach
+    // Bar j's window joins the run held at j - Reach (the blocks' suffix from the window's
+    // start, or the doubled run ending there) to the one held at j.
+    const float* SuffixHigh;
     const float* PrefixHigh;
     const float* SuffixLow;
     const float* PrefixLow;
-    int32_t Reach;  // a - 1
+    int32_t Reach;
     const float* Close;
     const float* Open;
     float* NumDen;  // numerator and denominator of bar j at 2j and 2j + 1
@@ -414,6 +487,7 @@ void CalcSisuSTC(const TSisuCalcRange& r, int32_t a, int32_t b, int32_t c, TSisu
     const int64_t firstWindow = std::max<int64_t>(first, static_cast<int64_t>(a) + 2);
     static thread_local TStcBars values;
     static thread_local TStcExtremes extremes;
+    static thread_local TStcDoubledExtremes doubled;
     extremes.N = a;
     if (firstWindow <= last) extremes.Base = static_cast<int32_t>(firstWindow) - a + 1;
     // Per bar: %K's numerator and denominator (0 before %K starts and where a bar has no
@@ -462,12 +536,17 @@ void CalcSisuSTC(const TSisuCalcRange& r, int32_t a, int32_t b, int32_t c, TSisu
                 if (refillFrom < i) values.Fill(bars, refillFrom, i - 1);
             }
         }
-        if (kStart < end) extremes.Build(values, kStart, end);
         // %K with its numerators and denominators, four bars at a time.
         if (kStart < end) {
-            TStcPercentK percentK{extremes.SuffixHigh.data(), extremes.PrefixHigh.data(),
-                                  extremes.SuffixLow.data(), extremes.PrefixLow.data(),
-                                  a - 1, close, open, numDen, k.Value};
+            const bool isDoubled = doubled.Build(values, a, kStart, end);
+            if (!isDoubled) extremes.Build(values, kStart, end);
+            const TStcPercentK percentK =
+                isDoubled ? TStcPercentK{doubled.High.data(), doubled.High.data(),
+                                         doubled.Low.data(), doubled.Low.data(),
+                                         a - doubled.Width, close, open, numDen, k.Value}
+                          : TStcPercentK{extremes.SuffixHigh.data(), extremes.PrefixHigh.data(),
+                                         extremes.SuffixLow.data(), extremes.PrefixLow.data(),
+                                         a - 1, close, open, numDen, k.Value};
             int32_t j = kStart;
 #ifdef __SSE2__
             for (; j + 4 <= end; j += 4) percentK.FourBars(j);
