@@ -254,18 +254,18 @@ struct TStcPercentK {
         const __m128 ll = _mm_min_ps(lowest, _mm_set1_ps(kNoLow));
         const __m128 close = _mm_loadu_ps(Close + j);
         const __m128 open = _mm_cmpneq_ps(_mm_loadu_ps(Open + j), _mm_setzero_ps());
+        // A difference of two Singles taken in double precision and rounded to a Single is
+        // the Single difference: double precision has more than twice the bits.
+        const __m128 nm = _mm_and_ps(open, _mm_sub_ps(close, ll));
+        const __m128 dn = _mm_and_ps(open, _mm_sub_ps(hh, ll));
+        _mm_storeu_ps(NumDen + 2 * j, _mm_unpacklo_ps(nm, dn));
+        _mm_storeu_ps(NumDen + 2 * j + 4, _mm_unpackhi_ps(nm, dn));
         // Lower and upper pairs in double precision.
         auto low = [](__m128 v) { return _mm_cvtps_pd(v); };
         auto high = [](__m128 v) { return _mm_cvtps_pd(_mm_movehl_ps(v, v)); };
         auto join = [](__m128d lo, __m128d hi) {
             return _mm_movelh_ps(_mm_cvtpd_ps(lo), _mm_cvtpd_ps(hi));
         };
-        const __m128 nm = _mm_and_ps(
-            open, join(_mm_sub_pd(low(close), low(ll)), _mm_sub_pd(high(close), high(ll))));
-        const __m128 dn =
-            _mm_and_ps(open, join(_mm_sub_pd(low(hh), low(ll)), _mm_sub_pd(high(hh), high(ll))));
-        _mm_storeu_ps(NumDen + 2 * j, _mm_unpacklo_ps(nm, dn));
-        _mm_storeu_ps(NumDen + 2 * j + 4, _mm_unpackhi_ps(nm, dn));
         const __m128 divides = _mm_cmpneq_ps(dn, _mm_setzero_ps());
         const __m128 divisor = _mm_or_ps(_mm_and_ps(divides, dn),
                                          _mm_andnot_ps(divides, _mm_set1_ps(1.0f)));
