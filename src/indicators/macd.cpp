@@ -121,34 +121,20 @@ void FinishStretch(const TMacdRun& run, int32_t from, int32_t to) {
     }
 }
 
-// The rest of bar i after the averages' step: its MACD m, and the signal's window sum when
-// the bar is past the signal's start (divided later, several bars at a time).
-template <bool WithSignal>
-inline void FinishMacdBar(float* macd, double* sums, int32_t i, float m, int32_t p3,
-                          TSignalSum& signal) {
-    macd[i] = m;
-    if constexpr (WithSignal) sums[i] = signal.At(macd, i, p3);
-}
-
-// The averages' steps over bars from..to - 1 up to the first without a close: the defined
-// step as it stands. Returns where it stopped.
-template <bool WithSignal>
+// The averages' steps and the MACD over bars from..to - 1 up to the first without a close:
+// the defined step as it stands. Returns where it stopped.
 int32_t PlainStretch(TMacdRun& run, int32_t from, int32_t to) {
     float e1 = run.E1, e2 = run.E2;
-    TSignalSum signal = run.Signal;  // in registers
     int32_t i = from;
     for (; i < to; ++i) {
         const double close = run.Bars[i].Close;
         if (__builtin_expect(close == 0, 0)) break;
         e1 = AverageStep(e1, close, run.A1);
         e2 = AverageStep(e2, close, run.A2);
-        FinishMacdBar<WithSignal>(run.Macd, run.Sums, i,
-                                  static_cast<float>(static_cast<double>(e1) - e2), run.P3,
-                                  signal);
+        run.Macd[i] = static_cast<float>(static_cast<double>(e1) - e2);
     }
     run.E1 = e1;
     run.E2 = e2;
-    run.Signal = signal;
     return i;
 }
 
@@ -162,7 +148,6 @@ int32_t PlainStretch(TMacdRun& run, int32_t from, int32_t to) {
 // bar-to-bar path, and where the two differ in any bit its value is taken (a branch the
 // processor predicts, so the next bar's step does not wait for the check). The result is
 // always the defined step's.
-template <bool WithSignal>
 __attribute__((target("fma"))) int32_t FusedStretch(TMacdRun& run, int32_t from, int32_t to) {
     const __m128d alpha = _mm_set_pd(run.A2, run.A1);
     const __m128d keep = _mm_sub_pd(_mm_set1_pd(1.0), alpha);
@@ -170,10 +155,7 @@ __attribute__((target("fma"))) int32_t FusedStretch(TMacdRun& run, int32_t from,
     const __m128i single = _mm_set1_epi64x(~0x1FFFFFFFll);
     const TKabukaRec* const bars = run.Bars;
     float* const macd = run.Macd;
-    double* const sums = run.Sums;
-    const int32_t p3 = run.P3;
     __m128d x = _mm_set_pd(run.E2, run.E1);
-    TSignalSum signal = run.Signal;  // in registers
     int32_t i = from;
     for (; i < to; ++i) {
         const double c = bars[i].Close;
@@ -197,12 +179,10 @@ __attribute__((target("fma"))) int32_t FusedStretch(TMacdRun& run, int32_t from,
             x = defined;
         }
         // The MACD of two Singles: their difference in double precision rounded to a Single.
-        const float m = static_cast<float>(_mm_cvtsd_f64(_mm_sub_sd(x, _mm_unpackhi_pd(x, x))));
-        FinishMacdBar<WithSignal>(macd, sums, i, m, p3, signal);
+        macd[i] = static_cast<float>(_mm_cvtsd_f64(_mm_sub_sd(x, _mm_unpackhi_pd(x, x))));
     }
     run.E1 = static_cast<float>(_mm_cvtsd_f64(x));
     run.E2 = static_cast<float>(_mm_cvtsd_f64(_mm_unpackhi_pd(x, x)));
-    run.Signal = signal;
     return i;
 }
 
@@ -212,17 +192,56 @@ const bool kHasFusedMultiplyAdd = [] {
 }();
 #endif
 
-// The steps over bars from..to - 1 up to the first without a close, then what goes out
-// for them. Returns where it stopped.
+// The signal's window sums over bars from..end - 1 of a stretch. The first goes on from the
+// sums before it (across bars without a close as TSignalSum does); the rest slide, in two
+// halves side by side, the second from its sum formed afresh: MACD sums are exact in double
+// precision, so that is the sum sliding would reach, and two bar-to-bar additions are
+// under way at once.
+void SignalSums(TMacdRun& run, int32_t from, int32_t end) {
+    const float* const m = run.Macd;
+    double* const sums = run.Sums;
+    const int32_t p3 = run.P3;
+    auto slide = [m, sums, p3](int32_t j, double sum) {
+        sum += static_cast<double>(m[j]) - m[j - p3];
+        sums[j] = sum;
+        return sum;
+    };
+    double first = run.Signal.At(m, from, p3);
+    sums[from] = first;
+    int32_t j = from + 1;
+    double last = first;
+    if (end - j >= 256) {
+        const int32_t mid = j + (end - j) / 2;  // the second half's first bar
+        double second = 0.0;
+        for (int32_t k = mid - p3 + 1; k <= mid; ++k) second += m[k];
+        sums[mid] = second;
+        const int32_t length = end - mid - 1;  // the first half's, or one less
+        for (int32_t t = 0; t < length; ++t) {
+            first = slide(j + t, first);
+            second = slide(mid + 1 + t, second);
+        }
+        for (int32_t k = j + length; k < mid; ++k) first = slide(k, first);
+        last = second;
+    } else {
+        for (; j < end; ++j) last = slide(j, last);
+    }
+    run.Signal.Sum = last;
+    run.Signal.End = end - 1;
+}
+
+// The steps over bars from..to - 1 up to the first without a close, then the signal's sums
+// and what goes out for them. Returns where it stopped.
 template <bool WithSignal, bool Histogram>
 int32_t MacdStretch(TMacdRun& run, int32_t from, int32_t to) {
     int32_t end;
 #ifdef QUELBA_MACD_FUSED_STEP
     if (kHasFusedMultiplyAdd)
-        end = FusedStretch<WithSignal>(run, from, to);
+        end = FusedStretch(run, from, to);
     else
 #endif
-        end = PlainStretch<WithSignal>(run, from, to);
+        end = PlainStretch(run, from, to);
+    if constexpr (WithSignal)
+        if (end > from) SignalSums(run, from, end);
     if constexpr (WithSignal || Histogram) FinishStretch<WithSignal, Histogram>(run, from, end);
     return end;
 }
