@@ -193,10 +193,10 @@ const bool kHasFusedMultiplyAdd = [] {
 #endif
 
 // The signal's window sums over bars from..end - 1 of a stretch. The first goes on from the
-// sums before it (across bars without a close as TSignalSum does); the rest slide, in two
-// halves side by side, the second from its sum formed afresh: MACD sums are exact in double
-// precision, so that is the sum sliding would reach, and two bar-to-bar additions are
-// under way at once.
+// sums before it (across bars without a close as TSignalSum does); the rest slide, in four
+// runs side by side, each later one from its sum formed afresh: MACD sums are exact in
+// double precision, so that is the sum sliding would reach, and four bar-to-bar additions
+// are under way at once.
 void SignalSums(TMacdRun& run, int32_t from, int32_t end) {
     const float* const m = run.Macd;
     double* const sums = run.Sums;
@@ -206,25 +206,29 @@ void SignalSums(TMacdRun& run, int32_t from, int32_t end) {
         sums[j] = sum;
         return sum;
     };
-    double first = run.Signal.At(m, from, p3);
-    sums[from] = first;
+    double last = run.Signal.At(m, from, p3);
+    sums[from] = last;
+    constexpr int32_t kRuns = 4;
+    const int32_t length = (end - from - 1) / kRuns;
     int32_t j = from + 1;
-    double last = first;
-    if (end - j >= 256) {
-        const int32_t mid = j + (end - j) / 2;  // the second half's first bar
-        double second = 0.0;
-        for (int32_t k = mid - p3 + 1; k <= mid; ++k) second += m[k];
-        sums[mid] = second;
-        const int32_t length = end - mid - 1;  // the first half's, or one less
-        for (int32_t t = 0; t < length; ++t) {
-            first = slide(j + t, first);
-            second = slide(mid + 1 + t, second);
+    if (length >= 64) {
+        double sum[kRuns];
+        int32_t start[kRuns];
+        for (int32_t r = 0; r < kRuns; ++r) {
+            start[r] = j + r * length;
+            sum[r] = 0.0;
+            if (r == 0) {
+                sum[r] = last;
+            } else {
+                for (int32_t k = start[r] - p3; k < start[r]; ++k) sum[r] += m[k];
+            }
         }
-        for (int32_t k = j + length; k < mid; ++k) first = slide(k, first);
-        last = second;
-    } else {
-        for (; j < end; ++j) last = slide(j, last);
+        for (int32_t t = 0; t < length; ++t)
+            for (int32_t r = 0; r < kRuns; ++r) sum[r] = slide(start[r] + t, sum[r]);
+        last = sum[kRuns - 1];
+        j += kRuns * length;
     }
+    for (; j < end; ++j) last = slide(j, last);
     run.Signal.Sum = last;
     run.Signal.End = end - 1;
 }
