@@ -90,8 +90,10 @@ inline float AverageStep(float e, double close, float alpha) {
 }
 
 // What goes out for bars from..to - 1 once their MACD and sums are in: the signal, sum / P3,
-// or the MACD less the signal (less 0 before the signal's start). Two bars at a time: the
-// divisions are the slowest part of a bar and run side by side here.
+// or the MACD less the signal (less 0 before the signal's start). Four bars at a time: the
+// divisions are the slowest part of a bar and run side by side here. The difference of two
+// Singles taken in double precision and rounded to a Single is their Single difference
+// (double precision has more than twice the bits), so the histogram subtracts Singles.
 template <bool WithSignal, bool Histogram>
 void FinishStretch(const TMacdRun& run, int32_t from, int32_t to) {
     const float* const macd = run.Macd;
@@ -101,16 +103,13 @@ void FinishStretch(const TMacdRun& run, int32_t from, int32_t to) {
     int32_t i = from;
 #ifdef __SSE2__
     const __m128d divisor = _mm_set1_pd(p3);
-    for (; i + 2 <= to; i += 2) {
+    for (; i + 4 <= to; i += 4) {
         __m128 value = _mm_setzero_ps();
         if constexpr (WithSignal)
-            value = _mm_cvtpd_ps(_mm_div_pd(_mm_loadu_pd(sums + i), divisor));
-        if constexpr (Histogram) {
-            const __m128 m =
-                _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(macd + i));
-            value = _mm_cvtpd_ps(_mm_sub_pd(_mm_cvtps_pd(m), _mm_cvtps_pd(value)));
-        }
-        _mm_storel_pi(reinterpret_cast<__m64*>(out + i), value);
+            value = _mm_movelh_ps(_mm_cvtpd_ps(_mm_div_pd(_mm_loadu_pd(sums + i), divisor)),
+                                  _mm_cvtpd_ps(_mm_div_pd(_mm_loadu_pd(sums + i + 2), divisor)));
+        if constexpr (Histogram) value = _mm_sub_ps(_mm_loadu_ps(macd + i), value);
+        _mm_storeu_ps(out + i, value);
     }
 #endif
     for (; i < to; ++i) {
