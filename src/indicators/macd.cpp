@@ -70,10 +70,10 @@ struct TSignalSum {
     }
 };
 
-// What the step loops read and write, by bar (the closes, the MACD, and the signal or the
-// MACD less signal), and what they carry from stretch to stretch.
+// What the step loops read and write, by bar (the bars' closes, the MACD, and the signal
+// or the MACD less signal), and what they carry from stretch to stretch.
 struct TMacdRun {
-    const double* Closes;
+    const TKabukaRec* Bars;
     float* Macd;
     float* Out;
     double* Sums;  // the signal's window sums
@@ -89,18 +89,11 @@ inline float AverageStep(float e, double close, float alpha) {
     return static_cast<float>(e + (close - e) * alpha);
 }
 
-// The rest of bar i after the averages' step: its MACD m, and the signal's window sum when
-// the bar is past the signal's start (divided later, several bars at a time).
-template <bool WithSignal>
-inline void FinishMacdBar(float* macd, double* sums, int32_t i, float m, int32_t p3,
-                          TSignalSum& signal) {
-    macd[i] = m;
-    if constexpr (WithSignal) sums[i] = signal.At(macd, i, p3);
-}
-
 // What goes out for bars from..to - 1 once their MACD and sums are in: the signal, sum / P3,
-// or the MACD less the signal (less 0 before the signal's start). Two bars at a time: the
-// divisions are the slowest part of a bar and run side by side here.
+// or the MACD less the signal (less 0 before the signal's start). Four bars at a time: the
+// divisions are the slowest part of a bar and run side by side here. The difference of two
+// Singles taken in double precision and rounded to a Single is their Single difference
+// (double precision has more than twice the bits), so the histogram subtracts Singles.
 template <bool WithSignal, bool Histogram>
 void FinishStretch(const TMacdRun& run, int32_t from, int32_t to) {
     const float* const macd = run.Macd;
@@ -110,16 +103,13 @@ void FinishStretch(const TMacdRun& run, int32_t from, int32_t to) {
     int32_t i = from;
 #ifdef __SSE2__
     const __m128d divisor = _mm_set1_pd(p3);
-    for (; i + 2 <= to; i += 2) {
+    for (; i + 4 <= to; i += 4) {
         __m128 value = _mm_setzero_ps();
         if constexpr (WithSignal)
-            value = _mm_cvtpd_ps(_mm_div_pd(_mm_loadu_pd(sums + i), divisor));
-        if constexpr (Histogram) {
-            const __m128 m =
-                _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(macd + i));
-            value = _mm_cvtpd_ps(_mm_sub_pd(_mm_cvtps_pd(m), _mm_cvtps_pd(value)));
-        }
-        _mm_storel_pi(reinterpret_cast<__m64*>(out + i), value);
+            value = _mm_movelh_ps(_mm_cvtpd_ps(_mm_div_pd(_mm_loadu_pd(sums + i), divisor)),
+                                  _mm_cvtpd_ps(_mm_div_pd(_mm_loadu_pd(sums + i + 2), divisor)));
+        if constexpr (Histogram) value = _mm_sub_ps(_mm_loadu_ps(macd + i), value);
+        _mm_storeu_ps(out + i, value);
     }
 #endif
     for (; i < to; ++i) {
@@ -130,60 +120,56 @@ void FinishStretch(const TMacdRun& run, int32_t from, int32_t to) {
     }
 }
 
-// The averages' steps over bars from..to, all with a close: the defined step as it
-// stands.
-template <bool WithSignal>
-void PlainStretch(TMacdRun& run, int32_t from, int32_t to) {
+// The averages' steps and the MACD over bars from..to - 1 up to the first without a close:
+// the defined step as it stands. Returns where it stopped.
+int32_t PlainStretch(TMacdRun& run, int32_t from, int32_t to) {
     float e1 = run.E1, e2 = run.E2;
-    TSignalSum signal = run.Signal;  // in registers
-    for (int32_t i = from; i < to; ++i) {
-        const double close = run.Closes[i];
+    int32_t i = from;
+    for (; i < to; ++i) {
+        const double close = run.Bars[i].Close;
+        if (__builtin_expect(close == 0, 0)) break;
         e1 = AverageStep(e1, close, run.A1);
         e2 = AverageStep(e2, close, run.A2);
-        FinishMacdBar<WithSignal>(run.Macd, run.Sums, i,
-                                  static_cast<float>(static_cast<double>(e1) - e2), run.P3,
-                                  signal);
+        run.Macd[i] = static_cast<float>(static_cast<double>(e1) - e2);
     }
     run.E1 = e1;
     run.E2 = e2;
-    run.Signal = signal;
+    return i;
 }
 
 #ifdef QUELBA_MACD_FUSED_STEP
 // The same with both averages side by side in the two halves of a register.
 //
 // With fused multiply-adds the next E is taken as E x (1 - alpha) + C x alpha, rounded
-// once in double precision and then to 24 bits by integer steps on its bits: in practice
-// the same number as the defined step's, found in two dependent operations and a few
-// one-cycle ones. The defined step is worked out beside it from the same E, off the
+// once in double precision and then to 24 bits by two integer steps on its bits: in
+// practice the same number as the defined step's, found in two dependent operations and
+// two one-cycle ones. The defined step is worked out beside it from the same E, off the
 // bar-to-bar path, and where the two differ in any bit its value is taken (a branch the
 // processor predicts, so the next bar's step does not wait for the check). The result is
 // always the defined step's.
-template <bool WithSignal>
-__attribute__((target("fma"))) void FusedStretch(TMacdRun& run, int32_t from, int32_t to) {
+__attribute__((target("fma"))) int32_t FusedStretch(TMacdRun& run, int32_t from, int32_t to) {
     const __m128d alpha = _mm_set_pd(run.A2, run.A1);
     const __m128d keep = _mm_sub_pd(_mm_set1_pd(1.0), alpha);
-    const __m128i one = _mm_set1_epi64x(1);
-    const __m128i half = _mm_set1_epi64x(0x0FFFFFFF);
+    const __m128i half = _mm_set1_epi64x(0x10000000);
     const __m128i single = _mm_set1_epi64x(~0x1FFFFFFFll);
-    const double* const closes = run.Closes;
+    const TKabukaRec* const bars = run.Bars;
     float* const macd = run.Macd;
-    double* const sums = run.Sums;
-    const int32_t p3 = run.P3;
     __m128d x = _mm_set_pd(run.E2, run.E1);
-    TSignalSum signal = run.Signal;  // in registers
-    for (int32_t i = from; i < to; ++i) {
-        const __m128d close = _mm_loaddup_pd(closes + i);
+    int32_t i = from;
+    for (; i < to; ++i) {
+        const double c = bars[i].Close;
+        if (__builtin_expect(c == 0, 0)) break;
+        const __m128d close = _mm_set1_pd(c);
         // The defined step; the barrier keeps its product from being fused with the sum.
         __m128d change = _mm_mul_pd(_mm_sub_pd(close, x), alpha);
         asm("" : "+x"(change));
         const __m128d defined = _mm_cvtps_pd(_mm_cvtpd_ps(_mm_add_pd(x, change)));
-        // The short form, rounded to a Single's 24 bits: to nearest, ties to even.
+        // The short form, rounded to a Single's 24 bits: to nearest, ties away from zero (a
+        // tie is rare, and where ties to even gives the other number the check takes it).
         const __m128i bits =
             _mm_castpd_si128(_mm_fmadd_pd(x, keep, _mm_mul_pd(close, alpha)));
-        const __m128i odd = _mm_and_si128(_mm_srli_epi64(bits, 29), one);
-        const __m128d guess = _mm_castsi128_pd(
-            _mm_and_si128(_mm_add_epi64(_mm_add_epi64(bits, half), odd), single));
+        const __m128d guess =
+            _mm_castsi128_pd(_mm_and_si128(_mm_add_epi64(bits, half), single));
         const __m128i same = _mm_cmpeq_epi64(_mm_castpd_si128(guess), _mm_castpd_si128(defined));
         if (__builtin_expect(_mm_movemask_epi8(same) == 0xFFFF, 1)) {
             x = guess;
@@ -192,12 +178,11 @@ __attribute__((target("fma"))) void FusedStretch(TMacdRun& run, int32_t from, in
             x = defined;
         }
         // The MACD of two Singles: their difference in double precision rounded to a Single.
-        const float m = static_cast<float>(_mm_cvtsd_f64(_mm_sub_sd(x, _mm_unpackhi_pd(x, x))));
-        FinishMacdBar<WithSignal>(macd, sums, i, m, p3, signal);
+        macd[i] = static_cast<float>(_mm_cvtsd_f64(_mm_sub_sd(x, _mm_unpackhi_pd(x, x))));
     }
     run.E1 = static_cast<float>(_mm_cvtsd_f64(x));
     run.E2 = static_cast<float>(_mm_cvtsd_f64(_mm_unpackhi_pd(x, x)));
-    run.Signal = signal;
+    return i;
 }
 
 const bool kHasFusedMultiplyAdd = [] {
@@ -206,15 +191,62 @@ const bool kHasFusedMultiplyAdd = [] {
 }();
 #endif
 
+// The signal's window sums over bars from..end - 1 of a stretch. The first goes on from the
+// sums before it (across bars without a close as TSignalSum does); the rest slide, in four
+// runs side by side, each later one from its sum formed afresh: MACD sums are exact in
+// double precision, so that is the sum sliding would reach, and four bar-to-bar additions
+// are under way at once.
+void SignalSums(TMacdRun& run, int32_t from, int32_t end) {
+    const float* const m = run.Macd;
+    double* const sums = run.Sums;
+    const int32_t p3 = run.P3;
+    auto slide = [m, sums, p3](int32_t j, double sum) {
+        sum += static_cast<double>(m[j]) - m[j - p3];
+        sums[j] = sum;
+        return sum;
+    };
+    double last = run.Signal.At(m, from, p3);
+    sums[from] = last;
+    constexpr int32_t kRuns = 4;
+    const int32_t length = (end - from - 1) / kRuns;
+    int32_t j = from + 1;
+    if (length >= 64) {
+        double sum[kRuns];
+        int32_t start[kRuns];
+        for (int32_t r = 0; r < kRuns; ++r) {
+            start[r] = j + r * length;
+            sum[r] = 0.0;
+            if (r == 0) {
+                sum[r] = last;
+            } else {
+                for (int32_t k = start[r] - p3; k < start[r]; ++k) sum[r] += m[k];
+            }
+        }
+        for (int32_t t = 0; t < length; ++t)
+            for (int32_t r = 0; r < kRuns; ++r) sum[r] = slide(start[r] + t, sum[r]);
+        last = sum[kRuns - 1];
+        j += kRuns * length;
+    }
+    for (; j < end; ++j) last = slide(j, last);
+    run.Signal.Sum = last;
+    run.Signal.End = end - 1;
+}
+
+// The steps over bars from..to - 1 up to the first without a close, then the signal's sums
+// and what goes out for them. Returns where it stopped.
 template <bool WithSignal, bool Histogram>
-void MacdStretch(TMacdRun& run, int32_t from, int32_t to) {
+int32_t MacdStretch(TMacdRun& run, int32_t from, int32_t to) {
+    int32_t end;
 #ifdef QUELBA_MACD_FUSED_STEP
     if (kHasFusedMultiplyAdd)
-        FusedStretch<WithSignal>(run, from, to);
+        end = FusedStretch(run, from, to);
     else
 #endif
-        PlainStretch<WithSignal>(run, from, to);
-    if constexpr (WithSignal || Histogram) FinishStretch<WithSignal, Histogram>(run, from, to);
+        end = PlainStretch(run, from, to);
+    if constexpr (WithSignal)
+        if (end > from) SignalSums(run, from, end);
+    if constexpr (WithSignal || Histogram) FinishStretch<WithSignal, Histogram>(run, from, end);
+    return end;
 }
 
 // The MACD into macd and the signal into out; with `histogram`, out becomes MACD - signal
@@ -227,29 +259,20 @@ void MacdPass(const TSisuCalcRange& r, int32_t p1, int32_t p2, int32_t p3, TSisu
     const int32_t s = std::max(r.StartDno, 1);
     const int32_t last = static_cast<int32_t>(CheckedIndex(r.LastBar, 0, MaxBarCount));
     TKabukaRec* const bars = r.Work.Rec;
-    // The closes into an array of their own in the pass that finds the rare rights-off
-    // marks: the later loops read them as they are used instead of a whole bar each. A
-    // rescale changes the bars before the mark, which are then read again.
-    std::vector<double>& closeScratch = SisuScratchDoubles(0);
-    if (closeScratch.size() <= static_cast<size_t>(last)) closeScratch.resize(last + 1);
-    double* const closes = closeScratch.data();
-    static thread_local std::vector<int32_t> holes;  // the bars without a close, in order
-    holes.clear();
-    bool rescaled = false;
-    for (int32_t i = s; i <= last; ++i) {
-        if (__builtin_expect(i > 1 && !bars[i - 1].KenriDate.Empty(), 0) && bars[i].Close != 0 &&
-            ApplySisuKenri(r.IssueIndex, i, i - s, r.Work, s)) {
-            for (int32_t k = s; k < i; ++k) closes[k] = bars[k].Close;
-            rescaled = true;
-        }
-        closes[i] = bars[i].Close;
-        if (__builtin_expect(closes[i] == 0, 0)) holes.push_back(i);
-    }
-    if (rescaled) {
-        holes.clear();
-        for (int32_t i = s; i <= last; ++i)
-            if (closes[i] == 0) holes.push_back(i);
-    }
+    // The rare rights-off marks first: a rescale changes the bars before the mark, and the
+    // loops below read the bars as they stand after all of them. One test for the marks
+    // before four bars.
+    auto applyMark = [&](int32_t i) {
+        if (!bars[i - 1].KenriDate.Empty() && bars[i].Close != 0)
+            ApplySisuKenri(r.IssueIndex, i, i - s, r.Work, s);
+    };
+    int32_t markAt = std::max(s, 2);
+    for (; markAt <= last - 3; markAt += 4)
+        if (__builtin_expect((bars[markAt - 1].KenriDate.Len | bars[markAt].KenriDate.Len |
+                              bars[markAt + 1].KenriDate.Len | bars[markAt + 2].KenriDate.Len) != 0,
+                             0))
+            for (int32_t k = markAt; k < markAt + 4; ++k) applyMark(k);
+    for (; markAt <= last; ++markAt) applyMark(markAt);
 
     const float a1 = 2.0f / (static_cast<float>(p1) + 1.0f);
     const float a2 = 2.0f / (static_cast<float>(p2) + 1.0f);
@@ -257,7 +280,8 @@ void MacdPass(const TSisuCalcRange& r, int32_t p1, int32_t p2, int32_t p3, TSisu
     float* const o = out.Value;
     std::vector<double>& sumScratch = SisuScratchDoubles(1);
     if (sumScratch.size() <= static_cast<size_t>(last)) sumScratch.resize(last + 1);
-    TMacdRun run{closes, m, o, sumScratch.data(), p3, a1, a2, 0.0f, 0.0f, TSignalSum()};
+    double* const sums = sumScratch.data();
+    TMacdRun run{bars, m, o, sums, p3, a1, a2, 0.0f, 0.0f, TSignalSum()};
     // The averages, up to the bar where both have their seeds, the signal only (the
     // histogram of these bars follows).
     const int64_t longest = std::max(p1, p2);
@@ -265,9 +289,9 @@ void MacdPass(const TSisuCalcRange& r, int32_t p1, int32_t p2, int32_t p3, TSisu
     int64_t c = 0;
     int32_t i = s;
     for (; i <= last && c < longest; ++i) {
-        if (closes[i] == 0) continue;
+        const double close = bars[i].Close;
+        if (close == 0) continue;
         ++c;
-        const double close = closes[i];
         if (c == p1) run.E1 = static_cast<float>(MeanClose(bars, i, p1));
         else if (c > p1) run.E1 = AverageStep(run.E1, close, a1);
         if (c == p2) run.E2 = static_cast<float>(MeanClose(bars, i, p2));
@@ -283,20 +307,16 @@ void MacdPass(const TSisuCalcRange& r, int32_t p1, int32_t p2, int32_t p3, TSisu
             o[k] = static_cast<float>(static_cast<double>(m[k]) - o[k]);
     // Then every bar's step, stretch by stretch of bars with a close, before and from the
     // signal's start.
-    using TStretch = void (*)(TMacdRun&, int32_t, int32_t);
+    using TStretch = int32_t (*)(TMacdRun&, int32_t, int32_t);
     const TStretch early = histogram ? MacdStretch<false, true> : MacdStretch<false, false>;
     const TStretch late = histogram ? MacdStretch<true, true> : MacdStretch<true, false>;
-    auto nextHole = std::lower_bound(holes.begin(), holes.end(), i);
     while (i <= last) {
-        const int32_t end = nextHole != holes.end() ? *nextHole++ : last + 1;
-        if (end > i) {
-            // Bar k of the stretch is counted bar c + 1 + (k - i).
-            const int64_t firstSignal =
-                std::min<int64_t>(i + std::max<int64_t>(signalFrom - c - 1, 0), end);
-            early(run, i, static_cast<int32_t>(firstSignal));
-            late(run, static_cast<int32_t>(firstSignal), end);
-            c += end - i;
-        }
+        // Bar k of the stretch is counted bar c + 1 + (k - i).
+        const int32_t firstSignal = static_cast<int32_t>(
+            std::min<int64_t>(i + std::max<int64_t>(signalFrom - c - 1, 0), last + 1));
+        int32_t end = early(run, i, firstSignal);
+        if (end == firstSignal) end = late(run, firstSignal, last + 1);
+        c += end - i;
         i = end + 1;  // past the bar without a close
     }
 }

@@ -8,6 +8,7 @@
 #include "platform/faults.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <limits>
 #include <memory>
@@ -45,15 +46,48 @@ struct TStcBars {
         float* const low = Low.data();
         float* const close = Close.data();
         float* const open = Open.data();
-        for (int32_t k = from; k <= to; ++k) {
+        auto marked = [bars](int32_t k) { return k > 1 && !bars[k - 1].KenriDate.Empty(); };
+        auto mark = [&](int32_t k) {
+            if (marks && __builtin_expect(marked(k), 0) && bars[k].Open != 0 && k >= markFrom)
+                marks->push_back(k);
+        };
+        int32_t k = from;
+#ifdef __SSE2__
+        // Four bars at a time: a record holds its open, high, low and close side by side,
+        // and four records' four values are turned into four values of each.
+        static_assert(offsetof(TKabukaRec, High) == offsetof(TKabukaRec, Open) + 4 &&
+                          offsetof(TKabukaRec, Low) == offsetof(TKabukaRec, Open) + 8 &&
+                          offsetof(TKabukaRec, Close) == offsetof(TKabukaRec, Open) + 12,
+                      "a bar's prices lie side by side");
+        auto prices = [bars](int32_t k) {
+            return _mm_loadu_ps(reinterpret_cast<const float*>(
+                reinterpret_cast<const char*>(bars + k) + offsetof(TKabukaRec, Open)));
+        };
+        const __m128 zero = _mm_setzero_ps();
+        const __m128 none = _mm_set1_ps(std::numeric_limits<float>::infinity());
+        for (; k <= to - 3; k += 4) {
+            __m128 o = prices(k), h = prices(k + 1), l = prices(k + 2), c = prices(k + 3);
+            _MM_TRANSPOSE4_PS(o, h, l, c);
+            const __m128 noLow = _mm_cmpeq_ps(l, zero);
+            _mm_storeu_ps(open + k, o);
+            _mm_storeu_ps(high + k, h);
+            _mm_storeu_ps(low + k, _mm_or_ps(_mm_andnot_ps(noLow, l), _mm_and_ps(noLow, none)));
+            _mm_storeu_ps(close + k, c);
+            // Marks are rare: one test for the four bars' marks before them.
+            if (marks && __builtin_expect((bars[k - 1].KenriDate.Len | bars[k].KenriDate.Len |
+                                           bars[k + 1].KenriDate.Len |
+                                           bars[k + 2].KenriDate.Len) != 0,
+                                          0))
+                for (int32_t t = k; t < k + 4; ++t) mark(t);
+        }
+#endif
+        for (; k <= to; ++k) {
             const TKabukaRec& bar = bars[k];
             high[k] = bar.High;
             low[k] = bar.Low != 0.0f ? bar.Low : std::numeric_limits<float>::infinity();
             close[k] = bar.Close;
             open[k] = bar.Open;
-            if (marks && __builtin_expect(k > 1 && !bars[k - 1].KenriDate.Empty(), 0) &&
-                bar.Open != 0 && k >= markFrom)
-                marks->push_back(k);
+            mark(k);
         }
     }
 };
@@ -108,15 +142,88 @@ struct TStcExtremes {
     float Lowest(int32_t i) const { return Lower(SuffixLow[i - N + 1], PrefixLow[i]); }
 };
 
+// The same windows by doubling: after k steps bar j holds the extremes of the 2^k bars
+// ending at j, and a window of n bars is the widest such run ending at its end joined
+// to the one ending n - 2^k bars earlier. Each step is one pass over the bars, several
+// at a time. Without NaN among the values the extremes do not depend on the order of
+// the comparisons (lows are never zero, and a high of either zero counts as +0), so they
+// are those of the blocks; values with a NaN take the blocks.
+struct TStcDoubledExtremes {
+    std::vector<float> High, Low;
+    int32_t Width = 1;  // the runs' length
+
+    // One step over bars from..to - 1, from the last bar down so that dst may be src:
+    // each takes the extremes of its run and of the run `width` bars before it.
+    static void Widen(const float* srcHigh, const float* srcLow, float* dstHigh,
+                      float* dstLow, int32_t width, int32_t from, int32_t to) {
+        int32_t j = to;
+#ifdef __SSE2__
+        // maxps(later, earlier) is Higher(earlier, later); minps likewise Lower.
+        for (; j - 4 >= from; j -= 4) {
+            const __m128 high =
+                _mm_max_ps(_mm_loadu_ps(srcHigh + j - 4), _mm_loadu_ps(srcHigh + j - 4 - width));
+            const __m128 low =
+                _mm_min_ps(_mm_loadu_ps(srcLow + j - 4), _mm_loadu_ps(srcLow + j - 4 - width));
+            _mm_storeu_ps(dstHigh + j - 4, high);
+            _mm_storeu_ps(dstLow + j - 4, low);
+        }
+#endif
+        for (; j > from; --j) {
+            const float high = TStcExtremes::Higher(srcHigh[j - 1 - width], srcHigh[j - 1]);
+            const float low = TStcExtremes::Lower(srcLow[j - 1 - width], srcLow[j - 1]);
+            dstHigh[j - 1] = high;
+            dstLow[j - 1] = low;
+        }
+    }
+    static bool HasNaN(const float* v, int32_t from, int32_t to) {
+        int32_t j = from;
+#ifdef __SSE2__
+        __m128 any = _mm_setzero_ps();
+        for (; j + 4 <= to; j += 4) {
+            const __m128 x = _mm_loadu_ps(v + j);
+            any = _mm_or_ps(any, _mm_cmpunord_ps(x, x));
+        }
+        if (_mm_movemask_ps(any) != 0) return true;
+#endif
+        for (; j < to; ++j)
+            if (v[j] != v[j]) return true;
+        return false;
+    }
+    // The runs for windows of n bars ending at from..to - 1 (from - n + 1 >= 0), from the
+    // values of bars from - n + 1..to - 1; false, with nothing done, where one is NaN.
+    bool Build(const TStcBars& v, int32_t n, int32_t from, int32_t to) {
+        const int32_t lo = from - n + 1;
+        if (HasNaN(v.High.data(), lo, to) || HasNaN(v.Low.data(), lo, to)) return false;
+        if (High.size() < static_cast<size_t>(to)) {
+            High.resize(to);
+            Low.resize(to);
+        }
+        const float* srcHigh = v.High.data();
+        const float* srcLow = v.Low.data();
+        if (n == 1) {
+            std::copy(srcHigh + lo, srcHigh + to, High.data() + lo);
+            std::copy(srcLow + lo, srcLow + to, Low.data() + lo);
+        }
+        for (Width = 1; 2 * Width <= n; Width *= 2) {
+            Widen(srcHigh, srcLow, High.data(), Low.data(), Width, lo + 2 * Width - 1, to);
+            srcHigh = High.data();
+            srcLow = Low.data();
+        }
+        return true;
+    }
+};
+
 // %K at a bar: the highest high hh (0 at least) and the lowest low ll of the window, the
 // numerator close - ll and denominator hh - ll (0 where the bar has no open), and
 // 100 x numerator / denominator (0 where the denominator is 0).
 struct TStcPercentK {
-    const float* SuffixHigh;  // by window start: bar j's window starts at j - Reach
+    // Bar j's window joins the run held at j - Reach (the blocks' suffix from the window's
+    // start, or the doubled run ending there) to the one held at j.
+    const float* SuffixHigh;
     const float* PrefixHigh;
     const float* SuffixLow;
     const float* PrefixLow;
-    int32_t Reach;  // a - 1
+    int32_t Reach;
     const float* Close;
     const float* Open;
     float* NumDen;  // numerator and denominator of bar j at 2j and 2j + 1
@@ -147,18 +254,18 @@ struct TStcPercentK {
         const __m128 ll = _mm_min_ps(lowest, _mm_set1_ps(kNoLow));
         const __m128 close = _mm_loadu_ps(Close + j);
         const __m128 open = _mm_cmpneq_ps(_mm_loadu_ps(Open + j), _mm_setzero_ps());
+        // A difference of two Singles taken in double precision and rounded to a Single is
+        // the Single difference: double precision has more than twice the bits.
+        const __m128 nm = _mm_and_ps(open, _mm_sub_ps(close, ll));
+        const __m128 dn = _mm_and_ps(open, _mm_sub_ps(hh, ll));
+        _mm_storeu_ps(NumDen + 2 * j, _mm_unpacklo_ps(nm, dn));
+        _mm_storeu_ps(NumDen + 2 * j + 4, _mm_unpackhi_ps(nm, dn));
         // Lower and upper pairs in double precision.
         auto low = [](__m128 v) { return _mm_cvtps_pd(v); };
         auto high = [](__m128 v) { return _mm_cvtps_pd(_mm_movehl_ps(v, v)); };
         auto join = [](__m128d lo, __m128d hi) {
             return _mm_movelh_ps(_mm_cvtpd_ps(lo), _mm_cvtpd_ps(hi));
         };
-        const __m128 nm = _mm_and_ps(
-            open, join(_mm_sub_pd(low(close), low(ll)), _mm_sub_pd(high(close), high(ll))));
-        const __m128 dn =
-            _mm_and_ps(open, join(_mm_sub_pd(low(hh), low(ll)), _mm_sub_pd(high(hh), high(ll))));
-        _mm_storeu_ps(NumDen + 2 * j, _mm_unpacklo_ps(nm, dn));
-        _mm_storeu_ps(NumDen + 2 * j + 4, _mm_unpackhi_ps(nm, dn));
         const __m128 divides = _mm_cmpneq_ps(dn, _mm_setzero_ps());
         const __m128 divisor = _mm_or_ps(_mm_and_ps(divides, dn),
                                          _mm_andnot_ps(divides, _mm_set1_ps(1.0f)));
@@ -215,13 +322,42 @@ inline float PercentD(float open, double nm, double dn) {
     return divides ? v : 0.0f;
 }
 
+// A running sum slid over bars from..end - 1 in kRuns runs of like length worked side by
+// side: the first run goes on from `carried`, each other one starts from its window's sum
+// formed afresh. The sums slid here are exact in double precision, so a sum taken up
+// afresh is the one sliding would reach; the runs only keep several bar-to-bar additions
+// under way at once. step(j, sum) gives bar j's sum from bar j - 1's (and keeps it);
+// fresh(j) gives bar j - 1's sum. Returns bar end - 1's sum.
+template <typename TSum, typename TFresh, typename TStep>
+inline TSum SlideInRuns(int32_t from, int32_t end, TSum carried, TFresh fresh, TStep step) {
+    constexpr int32_t kRuns = 4;
+    constexpr int32_t kShortest = 64;  // below this, a run's fresh sum costs more than it saves
+    const int32_t length = (end - from) / kRuns;
+    if (length < kShortest) {
+        for (int32_t j = from; j < end; ++j) carried = step(j, carried);
+        return carried;
+    }
+    TSum sum[kRuns];
+    int32_t start[kRuns];
+    for (int32_t r = 0; r < kRuns; ++r) {
+        start[r] = from + r * length;
+        sum[r] = r == 0 ? carried : fresh(start[r]);
+    }
+    for (int32_t t = 0; t < length; ++t)
+        for (int32_t r = 0; r < kRuns; ++r) sum[r] = step(start[r] + t, sum[r]);
+    TSum tail = sum[kRuns - 1];
+    for (int32_t j = from + kRuns * length; j < end; ++j) tail = step(j, tail);
+    return tail;
+}
+
 // The three window sums slid one step a bar over bars from..end - 1 (each one step on
-// from the bar before, at least n bars from bar 0): %K's numerators and denominators
-// side by side in one register with %D from them, then the sum of %D for slow %D.
+// from the bar before, at least n bars from bar 0): %K's numerators' and denominators'
+// side by side in one register, %D from them, then the sums of %D for slow %D.
 struct TStcSlide {
     const float* NumDen;  // as TStcPercentK leaves them
     const float* Open;
     float* D;
+    double* PairSums;  // the numerators' and denominators' sums of bar j at 2j and 2j + 1
     double* SlowSums;
     int32_t B;
     int32_t C;
@@ -231,22 +367,51 @@ struct TStcSlide {
         const float* const numDen = NumDen;
         const float* const open = Open;
         float* const d = D;
+        double* const pairSums = PairSums;
         double* const slowSums = SlowSums;
         const int32_t b = B, c = C;
-        double slowSum = SlowSum;
 #ifdef __SSE2__
         // Lane 0 the numerators' sum, lane 1 the denominators'.
-        __m128d sums = _mm_set_pd(DenSum, NumSum);
         auto pair = [numDen](int32_t k) {
             return _mm_cvtps_pd(
                 _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(numDen + 2 * k)));
         };
-        for (int32_t j = from; j < end; ++j) {
-            sums = _mm_add_pd(sums, _mm_sub_pd(pair(j), pair(j - b)));
-            d[j] = PercentD(open[j], _mm_cvtsd_f64(sums), _mm_cvtsd_f64(_mm_unpackhi_pd(sums, sums)));
-        }
+        const __m128d sums = SlideInRuns(
+            from, end, _mm_set_pd(DenSum, NumSum),
+            [&](int32_t j) {
+                __m128d sum = _mm_setzero_pd();
+                for (int32_t k = j - b; k < j; ++k) sum = _mm_add_pd(sum, pair(k));
+                return sum;
+            },
+            [&](int32_t j, __m128d sum) {
+                sum = _mm_add_pd(sum, _mm_sub_pd(pair(j), pair(j - b)));
+                _mm_storeu_pd(pairSums + 2 * j, sum);
+                return sum;
+            });
         NumSum = _mm_cvtsd_f64(sums);
         DenSum = _mm_cvtsd_f64(_mm_unpackhi_pd(sums, sums));
+        // %D two bars at a time: PercentD's operations side by side.
+        int32_t j = from;
+        const __m128d hundred = _mm_set1_pd(100.0);
+        const __m128d one = _mm_set1_pd(1.0);
+        for (; j + 2 <= end; j += 2) {
+            const __m128d first = _mm_loadu_pd(pairSums + 2 * j);
+            const __m128d second = _mm_loadu_pd(pairSums + 2 * j + 2);
+            const __m128d nm = _mm_unpacklo_pd(first, second);
+            const __m128d dn = _mm_unpackhi_pd(first, second);
+            const __m128 opened = _mm_cmpneq_ps(
+                _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(open + j)),
+                _mm_setzero_ps());
+            const __m128d divides = _mm_and_pd(_mm_castps_pd(_mm_unpacklo_ps(opened, opened)),
+                                               _mm_cmpgt_pd(dn, _mm_setzero_pd()));
+            const __m128d divisor =
+                _mm_or_pd(_mm_and_pd(divides, dn), _mm_andnot_pd(divides, one));
+            const __m128 v = _mm_cvtpd_ps(_mm_div_pd(_mm_mul_pd(hundred, nm), divisor));
+            const __m128 kept = _mm_shuffle_ps(_mm_castpd_ps(divides), _mm_castpd_ps(divides),
+                                               _MM_SHUFFLE(2, 0, 2, 0));
+            _mm_storel_pi(reinterpret_cast<__m64*>(d + j), _mm_and_ps(kept, v));
+        }
+        for (; j < end; ++j) d[j] = PercentD(open[j], pairSums[2 * j], pairSums[2 * j + 1]);
 #else
         double numSum = NumSum, denSum = DenSum;
         for (int32_t j = from; j < end; ++j) {
@@ -256,14 +421,22 @@ struct TStcSlide {
         }
         NumSum = numSum;
         DenSum = denSum;
+        (void)pairSums;
 #endif
-        // Slow %D's sums in a loop of their own: in the one above, each would wait for the
-        // bar's division and conversions, and too few bars would be under way at once.
-        for (int32_t j = from; j < end; ++j) {
-            slowSum += static_cast<double>(d[j]) - d[j - c];
-            slowSums[j] = slowSum;
-        }
-        SlowSum = slowSum;
+        // Slow %D's sums in a pass of their own: with %D's, each would wait for the bar's
+        // division and conversions, and too few bars would be under way at once.
+        SlowSum = SlideInRuns(
+            from, end, SlowSum,
+            [&](int32_t j) {
+                double sum = 0.0;
+                for (int32_t k = j - c; k < j; ++k) sum += d[k];
+                return sum;
+            },
+            [&](int32_t j, double sum) {
+                sum += static_cast<double>(d[j]) - d[j - c];
+                slowSums[j] = sum;
+                return sum;
+            });
     }
 };
 
@@ -314,6 +487,7 @@ void CalcSisuSTC(const TSisuCalcRange& r, int32_t a, int32_t b, int32_t c, TSisu
     const int64_t firstWindow = std::max<int64_t>(first, static_cast<int64_t>(a) + 2);
     static thread_local TStcBars values;
     static thread_local TStcExtremes extremes;
+    static thread_local TStcDoubledExtremes doubled;
     extremes.N = a;
     if (firstWindow <= last) extremes.Base = static_cast<int32_t>(firstWindow) - a + 1;
     // Per bar: %K's numerator and denominator (0 before %K starts and where a bar has no
@@ -325,9 +499,8 @@ void CalcSisuSTC(const TSisuCalcRange& r, int32_t a, int32_t b, int32_t c, TSisu
         sumBuffer.resize(3 * (static_cast<size_t>(last) + 1));
     }
     float* const numDen = numDenBuffer.data();
-    double* const nms = sumBuffer.data();
-    double* const dns = nms + last + 1;
-    double* const sls = dns + last + 1;
+    double* const pairSums = sumBuffer.data();  // 2 a bar
+    double* const sls = pairSums + 2 * (static_cast<size_t>(last) + 1);
     const int64_t kFrom = static_cast<int64_t>(a) + 2, dFrom = static_cast<int64_t>(b) + 2;
     const int32_t kFirst = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(first, kFrom), last + 1));
     // The sums read the numerators and denominators of up to b bars before a window's end.
@@ -363,12 +536,17 @@ void CalcSisuSTC(const TSisuCalcRange& r, int32_t a, int32_t b, int32_t c, TSisu
                 if (refillFrom < i) values.Fill(bars, refillFrom, i - 1);
             }
         }
-        if (kStart < end) extremes.Build(values, kStart, end);
         // %K with its numerators and denominators, four bars at a time.
         if (kStart < end) {
-            TStcPercentK percentK{extremes.SuffixHigh.data(), extremes.PrefixHigh.data(),
-                                  extremes.SuffixLow.data(), extremes.PrefixLow.data(),
-                                  a - 1, close, open, numDen, k.Value};
+            const bool isDoubled = doubled.Build(values, a, kStart, end);
+            if (!isDoubled) extremes.Build(values, kStart, end);
+            const TStcPercentK percentK =
+                isDoubled ? TStcPercentK{doubled.High.data(), doubled.High.data(),
+                                         doubled.Low.data(), doubled.Low.data(),
+                                         a - doubled.Width, close, open, numDen, k.Value}
+                          : TStcPercentK{extremes.SuffixHigh.data(), extremes.PrefixHigh.data(),
+                                         extremes.SuffixLow.data(), extremes.PrefixLow.data(),
+                                         a - 1, close, open, numDen, k.Value};
             int32_t j = kStart;
 #ifdef __SSE2__
             for (; j + 4 <= end; j += 4) percentK.FourBars(j);
@@ -388,7 +566,7 @@ void CalcSisuSTC(const TSisuCalcRange& r, int32_t a, int32_t b, int32_t c, TSisu
             }
             // ... then in one loop that carries only the sums.
             if (j < end) {
-                TStcSlide slide{numDen, open, dv, sls, b, std::max(c, 1),
+                TStcSlide slide{numDen, open, dv, pairSums, sls, b, std::max(c, 1),
                                 numSum.Sum(), denSum.Sum(), slowSum.Sum()};
                 slide.Run(j, end);
                 numSum.Slid(slide.NumSum, end - 1);

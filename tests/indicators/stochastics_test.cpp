@@ -1,11 +1,16 @@
 #include "indicators/stochastics.h"
 
+#include "indicators/block_extremes.h"
 #include "sisu_pane_env.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
+#include <memory>
 #include <random>
 
 namespace {
@@ -67,6 +72,35 @@ TEST_F(Stochastics, LanesKRatioOfSumsAndSlowMeanByHand) {
     DispSisuSTC(StcArgs(SisuDrawSeriesFill, 5, 3, 2, 2));
     EXPECT_EQ(0, (*StcSeries1)[5]);
     EXPECT_EQ(0, (*StcSeries2)[5]);
+}
+
+// A NaN among the highs or lows makes the window extremes depend on the order of the
+// comparisons: %K then follows the block extremes (a NaN extreme counts as no high or no
+// low).
+TEST_F(Stochastics, NaNPricesTakeTheBlockExtremes) {
+    constexpr int32_t kCount = 600, a = 13;
+    SetRandomBars(kCount, 7);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (int32_t i : {40, 41, 200, 333}) KabukaData->Rec[i].High = nan;
+    for (int32_t i : {90, 334, 500}) KabukaData->Rec[i].Low = nan;
+    CalcSisuSTC(TSisuCalcRange{*KabukaData, kIssue, 1, kCount, kCount}, a, 6, 6, *StcSeries1,
+                *StcSeries2, *StcSeries3);
+    auto reference = std::make_unique<TBarExtremes>();
+    reference->Fill(KabukaData->Rec, a + 2, kCount, a);
+    int32_t nanCount = 0;  // windows whose block extreme is NaN
+    for (int32_t i = a + 2; i <= kCount; ++i) {
+        const TKabukaRec& bar = KabukaData->Rec[i];
+        const float highest = reference->Highest.At(i), lowest = reference->Lowest.At(i);
+        nanCount += std::isnan(highest) + std::isnan(lowest);
+        const double hh = std::max(0.0f, highest);
+        const double ll = std::min(2147483648.0f, lowest);
+        const float nm = static_cast<float>(bar.Close - ll);
+        const float dn = static_cast<float>(hh - ll);
+        const float k = dn != 0 ? static_cast<float>(100.0 * nm / dn) : 0.0f;
+        const float actual = (*StcSeries1)[i];
+        EXPECT_EQ(0, std::memcmp(&k, &actual, sizeof k)) << i << ": " << k << " " << actual;
+    }
+    EXPECT_GT(nanCount, 0);
 }
 
 TEST_F(Stochastics, NegativePeriodComputesButIsNotDrawn) {
