@@ -156,7 +156,7 @@ int32_t AdvanceOn(TExpIdoState& state, const TKabukaRec* work, int32_t b, int32_
     double e = state.E, e2 = state.E2, e3 = state.E3;
     bool seeded = state.StagesSeeded;
     for (; b <= to; ++b) {
-        if ((work[b].Open == 0.0f) | (Stop && work[b - 1].KenriDate.Len != 0)) break;
+        if (HasNoOpen(work[b]) || (Stop && work[b - 1].KenriDate.Len != 0)) break;
         AdvanceBar<Kind>(e, e2, e3, seeded, work, b, n, alpha, keep, out);
     }
     state.E = e;
@@ -253,7 +253,7 @@ int32_t SlideOn(const TKabukaRec* work, int32_t b, int32_t to, int32_t n,
     double sum = sumRef;
     double weighted = weightedRef;
     for (; b <= to; ++b) {
-        if ((work[b].Open == 0.0f) | (Stop && work[b - 1].KenriDate.Len != 0)) break;
+        if (HasNoOpen(work[b]) || (Stop && work[b - 1].KenriDate.Len != 0)) break;
         const double latest = work[b].Close;
         // Every weight drops by one as the window moves on; the new close weighs n.
         if (Kind == KabukaIdoWeighted) weighted += weightOfLatest * latest - sum;
