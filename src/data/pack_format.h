@@ -18,6 +18,7 @@
 // The record codecs address a byte buffer from position 1 (position p is the record's first
 // byte), so a reader that loads block k whole finds day record t at position
 // 1 + TPackLayout::DayRecOffset(t).
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -143,6 +144,47 @@ inline int32_t Int32(const uint8_t* b) {
 // At namespace scope: a table local to the decoder was built on the stack at every call.
 inline constexpr uint32_t kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
 
+constexpr int32_t CommonDivisor(int32_t a, int32_t b) { return b == 0 ? a : CommonDivisor(b, a % b); }
+
+// Every band starts at a multiple of `Unit` codes, so code / Unit picks the band's offset
+// and scale from a table in place of the division by the band width and the clamping.
+// Shorter than the arithmetic for the six bands of the 3-digit codes; for the four of the
+// 4-digit codes the arithmetic is shorter.
+template <int32_t Plain, int32_t Step, int32_t Bands>
+struct TCodeBands {
+    static_assert(Bands < 7);
+    static constexpr int32_t Unit = CommonDivisor(Plain, Step);
+    static constexpr int32_t End = Plain + Step * Bands;  // the first code past the bands
+    static constexpr int32_t Rows = End / Unit;
+    static_assert(End % Unit == 0);
+    int32_t Offset[Rows];
+    uint32_t Scale[Rows];
+    constexpr TCodeBands() : Offset(), Scale() {
+        for (int32_t q = 0; q < Rows; ++q) {
+            const int32_t code = q * Unit;
+            const int32_t band = code < Plain ? 0 : (code - Plain) / Step + 1;
+            Offset[q] = Step * band;
+            Scale[q] = kPow10[band];
+        }
+    }
+};
+
+template <int32_t Plain, int32_t Step, int32_t Bands>
+inline constexpr TCodeBands<Plain, Step, Bands> kCodeBands{};
+
+template <int32_t Plain, int32_t Step, int32_t Bands>
+constexpr int32_t DecodeBandsByTable(int32_t code) {
+    using TBands = TCodeBands<Plain, Step, Bands>;
+    const TBands& t = kCodeBands<Plain, Step, Bands>;
+    // Without branches: a code outside the bands reads the last row, then maps to 0. The
+    // product is taken in unsigned arithmetic; inside the bands it fits 31 bits.
+    const bool inBands = static_cast<uint32_t>(code) < static_cast<uint32_t>(TBands::End);
+    const uint32_t c = inBands ? static_cast<uint32_t>(code) : TBands::End - 1;
+    const uint32_t q = c / static_cast<uint32_t>(TBands::Unit);
+    const uint32_t price = (c - static_cast<uint32_t>(t.Offset[q])) * t.Scale[q];
+    return inBands ? static_cast<int32_t>(price) : 0;
+}
+
 template <int32_t Plain, int32_t Step, int32_t Bands>
 constexpr int32_t DecodeBands(int32_t code) {
     static_assert(Bands < 7);
@@ -161,6 +203,14 @@ inline bool IsConsistentDay(float open, float high, float low, float close) {
     return (high >= open) & (high >= low) & (high >= close) & (low <= open) & (low <= close);
 }
 
+// IsConsistentDay for decoded prices, which are whole numbers and never NaN: the high
+// against the greatest of the others and the low against the least, two comparisons.
+inline bool IsConsistentDecodedDay(float open, float high, float low, float close) {
+    const float top = std::max(std::max(open, close), low);
+    const float bottom = std::min(open, close);
+    return (high >= top) & (low <= bottom);
+}
+
 // The record of n bytes at 1-based position, or null when it does not lie in the buffer.
 inline const uint8_t* RecordAt(const uint8_t* buffer, std::size_t size, int32_t position,
                                std::size_t n) {
@@ -175,7 +225,7 @@ inline const uint8_t* RecordAt(const uint8_t* buffer, std::size_t size, int32_t 
 // Price of a 3-digit code: 0..999 as is, then bands of 900 codes per decimal scale up to
 // 6399 (999,000,000); 6400 and above, and negative codes, give 0.
 constexpr int32_t DecodePackedPrice(int32_t code) {
-    return pack_detail::DecodeBands<1000, 900, 6>(code);
+    return pack_detail::DecodeBandsByTable<1000, 900, 6>(code);
 }
 // Price of a 4-digit code: 0..9999 as is, then bands of 9000 codes up to 45999; 46000 and
 // above, and negative codes, give 0.
@@ -244,7 +294,7 @@ using TPackFixCodes = std::array<uint8_t, 6>;
             valid = true;
         }
     }
-    valid = valid && IsConsistentDay(o, h, l, c);
+    valid = valid && IsConsistentDecodedDay(o, h, l, c);
     open = valid ? o : 0.0f;
     high = valid ? h : 0.0f;
     low = valid ? l : 0.0f;
