@@ -352,16 +352,23 @@ int32_t DecodeRecords(uint8_t kind, int32_t mode, const uint8_t* records, std::s
                       int64_t recSize, const uint8_t* dates, const uint64_t* dateWords,
                       int32_t recordCount, bool lastDated, int32_t d) {
     const uint8_t k = Kind >= 0 ? static_cast<uint8_t>(Kind) : kind;
+    // Every record read must lie whole in the block: checked once for the loop.
+    const std::size_t need = pack_detail::RecordBytesOfKind(k);
+    const auto count = static_cast<std::size_t>(recordCount);
+    const auto step = static_cast<std::size_t>(recSize);
+    if (recordCount > 0 && need > 0 &&
+        (recordsSize < PackBlockHeadSize + need || step < need ||
+         (recordsSize - PackBlockHeadSize - need) / step < count - 1))
+        throw EInOutError();
     // Pointers held in locals: the date texts are byte stores, which could alias the
     // globals and would make the compiler load them again for every bar.
     TKabukaRec* const bars = KabukaData->Rec;
-    const int32_t step = static_cast<int32_t>(recSize);
     int32_t b = d;
-    int32_t position = PackBlockHeadSize + 1;
-    for (int32_t t = 1; t <= recordCount; ++t, position += step) {
+    const uint8_t* record = records + PackBlockHeadSize;
+    for (int32_t t = 1; t <= recordCount; ++t, record += step) {
         ++b;
         float open, high, low, close, volume;
-        DecodeDayRecord(false, records, recordsSize, position, open, high, low, close, volume, k);
+        DecodeWholeDayRecord(record, open, high, low, close, volume, k);
         // Decoded prices are whole numbers already.
         TKabukaRec& bar = bars[b];
         bar.Dekidaka = volume;
