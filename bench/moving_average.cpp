@@ -2,6 +2,11 @@
 // 12,000-bar series without drawing, next to a plain loop of each kind over the same
 // records as the floors they are held to; and six lines drawn over a 1,000-bar visible
 // range into a 1920x1080 chart image.
+//
+// On a shared machine the figures follow the processor a run lands on: runs pinned to one
+// (taskset -c N) agree with each other, runs on different ones can differ by half, and a
+// fence on the vector state before each benchmark changes neither. Compare an average
+// with its plain loop within one run, and two builds on the same processor back to back.
 #include "bench_bars.h"
 #include "chart/chart_globals.h"
 #include "core/color_table.h"

@@ -18,6 +18,7 @@
 // The record codecs address a byte buffer from position 1 (position p is the record's first
 // byte), so a reader that loads block k whole finds day record t at position
 // 1 + TPackLayout::DayRecOffset(t).
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -143,6 +144,47 @@ inline int32_t Int32(const uint8_t* b) {
 // At namespace scope: a table local to the decoder was built on the stack at every call.
 inline constexpr uint32_t kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
 
+constexpr int32_t CommonDivisor(int32_t a, int32_t b) { return b == 0 ? a : CommonDivisor(b, a % b); }
+
+// Every band starts at a multiple of `Unit` codes, so code / Unit picks the band's offset
+// and scale from a table in place of the division by the band width and the clamping.
+// Shorter than the arithmetic for the six bands of the 3-digit codes; for the four of the
+// 4-digit codes the arithmetic is shorter.
+template <int32_t Plain, int32_t Step, int32_t Bands>
+struct TCodeBands {
+    static_assert(Bands < 7);
+    static constexpr int32_t Unit = CommonDivisor(Plain, Step);
+    static constexpr int32_t End = Plain + Step * Bands;  // the first code past the bands
+    static constexpr int32_t Rows = End / Unit;
+    static_assert(End % Unit == 0);
+    int32_t Offset[Rows];
+    uint32_t Scale[Rows];
+    constexpr TCodeBands() : Offset(), Scale() {
+        for (int32_t q = 0; q < Rows; ++q) {
+            const int32_t code = q * Unit;
+            const int32_t band = code < Plain ? 0 : (code - Plain) / Step + 1;
+            Offset[q] = Step * band;
+            Scale[q] = kPow10[band];
+        }
+    }
+};
+
+template <int32_t Plain, int32_t Step, int32_t Bands>
+inline constexpr TCodeBands<Plain, Step, Bands> kCodeBands{};
+
+template <int32_t Plain, int32_t Step, int32_t Bands>
+constexpr int32_t DecodeBandsByTable(int32_t code) {
+    using TBands = TCodeBands<Plain, Step, Bands>;
+    const TBands& t = kCodeBands<Plain, Step, Bands>;
+    // Without branches: a code outside the bands reads the last row, then maps to 0. The
+    // product is taken in unsigned arithmetic; inside the bands it fits 31 bits.
+    const bool inBands = static_cast<uint32_t>(code) < static_cast<uint32_t>(TBands::End);
+    const uint32_t c = inBands ? static_cast<uint32_t>(code) : TBands::End - 1;
+    const uint32_t q = c / static_cast<uint32_t>(TBands::Unit);
+    const uint32_t price = (c - static_cast<uint32_t>(t.Offset[q])) * t.Scale[q];
+    return inBands ? static_cast<int32_t>(price) : 0;
+}
+
 template <int32_t Plain, int32_t Step, int32_t Bands>
 constexpr int32_t DecodeBands(int32_t code) {
     static_assert(Bands < 7);
@@ -161,13 +203,84 @@ inline bool IsConsistentDay(float open, float high, float low, float close) {
     return (high >= open) & (high >= low) & (high >= close) & (low <= open) & (low <= close);
 }
 
+// IsConsistentDay for decoded prices, which are whole numbers and never NaN: the high
+// against the greatest of the others and the low against the least, two comparisons.
+inline bool IsConsistentDecodedDay(float open, float high, float low, float close) {
+    const float top = std::max(std::max(open, close), low);
+    const float bottom = std::min(open, close);
+    return (high >= top) & (low <= bottom);
+}
+
 // The record of n bytes at 1-based position, or null when it does not lie in the buffer.
 inline const uint8_t* RecordAt(const uint8_t* buffer, std::size_t size, int32_t position,
                                std::size_t n) {
-    // A position below 1 wraps to a start beyond any buffer.
+    // A position below 1 wraps to a start beyond any buffer. One comparison against the
+    // number of starts that leave room for the record (0 without a buffer or room).
     const std::size_t start = static_cast<std::size_t>(static_cast<int64_t>(position) - 1);
-    if (!buffer || size < n || start > size - n) return nullptr;
-    return buffer + start;
+    const std::size_t starts = buffer && size >= n ? size - n + 1 : 0;
+    return start < starts ? buffer + start : nullptr;
+}
+
+// Open, high, close, low and volume of a 14-byte day record: 4-digit codes above a signed
+// low (kind 3), or 3-digit codes above a low and a volume taken as 0 when negative (kinds
+// 1 and 6). False when a price overflows.
+template <bool FourDigit>
+inline bool DecodePackDay(const uint8_t* b, float& o, float& h, float& l, float& c, float& v) {
+    int32_t lw = Int32(b + 6);
+    int32_t vol = Int32(b + 10);
+    if (!FourDigit) {
+        lw = lw < 0 ? 0 : lw;
+        vol = vol < 0 ? 0 : vol;
+    }
+    auto price = [](int32_t code) {
+        return FourDigit ? DecodeBands<10000, 9000, 4>(code)
+                         : DecodeBandsByTable<1000, 900, 6>(code);
+    };
+    int32_t po, ph, pc;
+    const bool overflow = __builtin_add_overflow(price(Word(b)), lw, &po) |
+                          __builtin_add_overflow(price(Word(b + 2)), lw, &ph) |
+                          __builtin_add_overflow(price(Word(b + 4)), lw, &pc);
+    o = static_cast<float>(po);
+    h = static_cast<float>(ph);
+    c = static_cast<float>(pc);
+    l = static_cast<float>(lw);
+    v = static_cast<float>(vol);
+    return !overflow;
+}
+
+// Hands the decoded day out, or all 0 when it is not valid or its prices are inconsistent.
+[[gnu::always_inline]] inline void HandOutDay(bool valid, float o, float h, float l, float c,
+                                              float v, float& open, float& high, float& low,
+                                              float& close, float& volume) {
+    valid = valid && IsConsistentDecodedDay(o, h, l, c);
+    open = valid ? o : 0.0f;
+    high = valid ? h : 0.0f;
+    low = valid ? l : 0.0f;
+    close = valid ? c : 0.0f;
+    volume = valid ? v : 0.0f;
+}
+
+// Bytes of the day record the decoder reads for `kind`: 14 for kinds 1, 3 and 6, 9 for
+// kind 5, 0 for the kinds it reads nothing of.
+constexpr std::size_t RecordBytesOfKind(uint8_t kind) {
+    return kind == 3 || kind == 1 || kind == 6 ? sizeof(TPackDayRec)
+                                                : kind == 5 ? sizeof(TDpacDayRec) : 0;
+}
+
+// Decodes the whole record at b of a kind with day records; false for no valid day.
+[[gnu::always_inline]] inline bool DecodeWholeRecord(const uint8_t* b, uint8_t kind, float& o,
+                                                     float& h, float& l, float& c, float& v) {
+    // Kind 3 first: the daily stock files, by far the most read.
+    if (kind == 3) return DecodePackDay<true>(b, o, h, l, c, v);
+    if ((kind == 1) | (kind == 6)) return DecodePackDay<false>(b, o, h, l, c, v);
+    const int32_t lowCode = Word(b + 2);
+    if (lowCode == 0) return false;  // a low code of 0 is a day without data
+    o = static_cast<float>(DecodeBandsByTable<1000, 900, 6>(lowCode + b[0]));
+    h = static_cast<float>(DecodeBandsByTable<1000, 900, 6>(lowCode + b[1]));
+    l = static_cast<float>(DecodeBandsByTable<1000, 900, 6>(lowCode));
+    c = static_cast<float>(DecodeBandsByTable<1000, 900, 6>(lowCode + b[4]));
+    v = static_cast<float>(b[5] | (b[6] << 8) | (b[7] << 16) | ((b[8] & 0x7F) << 24));
+    return true;
 }
 
 }  // namespace pack_detail
@@ -175,7 +288,7 @@ inline const uint8_t* RecordAt(const uint8_t* buffer, std::size_t size, int32_t 
 // Price of a 3-digit code: 0..999 as is, then bands of 900 codes per decimal scale up to
 // 6399 (999,000,000); 6400 and above, and negative codes, give 0.
 constexpr int32_t DecodePackedPrice(int32_t code) {
-    return pack_detail::DecodeBands<1000, 900, 6>(code);
+    return pack_detail::DecodeBandsByTable<1000, 900, 6>(code);
 }
 // Price of a 4-digit code: 0..9999 as is, then bands of 9000 codes up to 45999; 46000 and
 // above, and negative codes, give 0.
@@ -201,30 +314,13 @@ using TPackFixCodes = std::array<uint8_t, 6>;
     using namespace pack_detail;
     float o = 0, h = 0, l = 0, c = 0, v = 0;
     bool valid = false;
-    if (kind == 3 || ((kind == 1) | (kind == 6))) {
-        if (const uint8_t* b = RecordAt(buffer, bufferSize, position, sizeof(TPackDayRec))) {
-            int32_t lw = Int32(b + 6);
-            int32_t vol = Int32(b + 10);
-            int32_t po, ph, pc;
-            bool overflow;
-            if (kind == 3) {
-                overflow = __builtin_add_overflow(DecodePackedPrice4(Word(b)), lw, &po) |
-                           __builtin_add_overflow(DecodePackedPrice4(Word(b + 2)), lw, &ph) |
-                           __builtin_add_overflow(DecodePackedPrice4(Word(b + 4)), lw, &pc);
-            } else {
-                lw = lw < 0 ? 0 : lw;
-                vol = vol < 0 ? 0 : vol;
-                overflow = __builtin_add_overflow(DecodePackedPrice(Word(b)), lw, &po) |
-                           __builtin_add_overflow(DecodePackedPrice(Word(b + 2)), lw, &ph) |
-                           __builtin_add_overflow(DecodePackedPrice(Word(b + 4)), lw, &pc);
-            }
-            o = static_cast<float>(po);
-            h = static_cast<float>(ph);
-            c = static_cast<float>(pc);
-            l = static_cast<float>(lw);
-            v = static_cast<float>(vol);
-            valid = !overflow;
-        }
+    // Kind 3 first: the daily stock files, by far the most read.
+    if (kind == 3) {
+        if (const uint8_t* b = RecordAt(buffer, bufferSize, position, sizeof(TPackDayRec)))
+            valid = DecodePackDay<true>(b, o, h, l, c, v);
+    } else if ((kind == 1) | (kind == 6)) {
+        if (const uint8_t* b = RecordAt(buffer, bufferSize, position, sizeof(TPackDayRec)))
+            valid = DecodePackDay<false>(b, o, h, l, c, v);
     } else if (kind == 5 && fixFlag) {
         if (const uint8_t* b = RecordAt(buffer, bufferSize, position, sizeof(TPackFixCodes))) {
             o = static_cast<float>(DecodePackedPrice(Word(b)));
@@ -233,23 +329,23 @@ using TPackFixCodes = std::array<uint8_t, 6>;
             valid = true;
         }
     } else if (kind == 5) {
-        const uint8_t* b = RecordAt(buffer, bufferSize, position, sizeof(TDpacDayRec));
-        const int32_t lowCode = b ? Word(b + 2) : 0;
-        if (lowCode != 0) {  // a low code of 0 is a day without data
-            o = static_cast<float>(DecodePackedPrice(lowCode + b[0]));
-            h = static_cast<float>(DecodePackedPrice(lowCode + b[1]));
-            l = static_cast<float>(DecodePackedPrice(lowCode));
-            c = static_cast<float>(DecodePackedPrice(lowCode + b[4]));
-            v = static_cast<float>(b[5] | (b[6] << 8) | (b[7] << 16) | ((b[8] & 0x7F) << 24));
-            valid = true;
-        }
+        if (const uint8_t* b = RecordAt(buffer, bufferSize, position, sizeof(TDpacDayRec)))
+            valid = DecodeWholeRecord(b, 5, o, h, l, c, v);
     }
-    valid = valid && IsConsistentDay(o, h, l, c);
-    open = valid ? o : 0.0f;
-    high = valid ? h : 0.0f;
-    low = valid ? l : 0.0f;
-    close = valid ? c : 0.0f;
-    volume = valid ? v : 0.0f;
+    HandOutDay(valid, o, h, l, c, v, open, high, low, close, volume);
+}
+
+// DecodeDayRecord of a record known to lie whole in its buffer, for the loops that check
+// the range of all their records once: `record` points at its first byte and the buffer
+// holds RecordBytesOfKind(kind) bytes from there.
+[[gnu::always_inline]] inline void DecodeWholeDayRecord(const uint8_t* record, float& open,
+                                                        float& high, float& low, float& close,
+                                                        float& volume, uint8_t kind) {
+    using namespace pack_detail;
+    float o = 0, h = 0, l = 0, c = 0, v = 0;
+    const bool valid =
+        RecordBytesOfKind(kind) != 0 && DecodeWholeRecord(record, kind, o, h, l, c, v);
+    HandOutDay(valid, o, h, l, c, v, open, high, low, close, volume);
 }
 // Writes the day record of `kind` at 1-based `position`. An inconsistent day is written as
 // zeros. For kind 5, needsFix is set when a price lies more than 255 code steps above the

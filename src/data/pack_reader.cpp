@@ -23,6 +23,34 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+// "00" .. "99", for the date of every bar, and the two year digits of every year byte.
+struct TTwoDigits {
+    uint16_t Text[100];
+    uint16_t Year[256];
+    static constexpr uint16_t Digits(int v) {
+        return static_cast<uint16_t>(('0' + v / 10) | ('0' + v % 10) << 8);
+    }
+    constexpr TTwoDigits() : Text(), Year() {
+        for (int v = 0; v < 100; ++v) Text[v] = Digits(v);
+        for (int y = 0; y < 256; ++y) Year[y] = Digits((y + 1970) % 100);
+    }
+};
+constexpr TTwoDigits TwoDigits;
+
+// The first eight bytes of the "YYMMDD" field of a date-table entry, length byte and all
+// (the eighth is 0); 0 for a damaged entry whose month or day needs three digits.
+uint64_t DateWord(const uint8_t* entry) {
+    if (entry[1] >= 100 || entry[2] >= 100) return 0;
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
+    return 6u | static_cast<uint64_t>(TwoDigits.Year[entry[0]]) << 8 |
+           static_cast<uint64_t>(TwoDigits.Text[entry[1]]) << 24 |
+           static_cast<uint64_t>(TwoDigits.Text[entry[2]]) << 40;
+}
+
+}  // namespace
+
 TPackFile::TPackFile(const std::string& path) : path_(path) {
     if (path.empty()) return;
     // The exact name first; only a missing one is looked for in other letter cases.
@@ -57,6 +85,7 @@ const uint8_t* TPackFile::KeptRange(int64_t pos, int64_t count) {
         if (!Holds(pos, count)) throw EInOutError();
         keptPos_ = -1;
         codeOffset_ = -1;
+        dateEntries_ = -1;
         kept_.resize(static_cast<std::size_t>(count));
         Read(pos, count, kept_.data());
         keptPos_ = pos;
@@ -92,6 +121,36 @@ int32_t TPackFile::KeptCodeEntry(int64_t offset, int32_t entries, int32_t code) 
                : 0;
 }
 
+const TPackFile::TKeptDates* TPackFile::KeptDates(int32_t entries) {
+    if (keptPos_ < 0 || entries < 0 ||
+        kept_.size() / PackDateEntrySize < static_cast<std::size_t>(entries))
+        return nullptr;
+    if (dateEntries_ != entries) {
+        dateEntries_ = -1;
+        const auto n = static_cast<std::size_t>(entries);
+        dates_.Words.resize(n);
+        dates_.Year.resize(n);
+        dates_.Month.resize(n);
+        dates_.Day.resize(n);
+        dates_.FirstIncomplete = entries + 1;
+        dates_.FirstDated = 0;
+        for (int32_t t = 1; t <= entries; ++t) {
+            const uint8_t* entry = kept_.data() + PackDateEntrySize * (t - 1);
+            const auto i = static_cast<std::size_t>(t - 1);
+            const bool dated = entry[0] != 0;
+            dates_.Words[i] = DateWord(entry);
+            dates_.Year[i] = dated ? static_cast<float>((entry[0] + 1970) % 100) : 0.0f;
+            dates_.Month[i] = dated ? entry[1] : 0.0f;
+            dates_.Day[i] = dated ? entry[2] : 0.0f;
+            if (dates_.FirstIncomplete > entries && (!dated || entry[1] == 0 || entry[2] == 0))
+                dates_.FirstIncomplete = t;
+            if (dates_.FirstDated == 0 && dated) dates_.FirstDated = t;
+        }
+        dateEntries_ = entries;
+    }
+    return &dates_;
+}
+
 TPackFile::TPackFile(TPackFile&& other) noexcept { *this = std::move(other); }
 
 TPackFile& TPackFile::operator=(TPackFile&& other) noexcept {
@@ -112,9 +171,12 @@ TPackFile& TPackFile::operator=(TPackFile&& other) noexcept {
         codeIndex_ = std::move(other.codeIndex_);
         codeOffset_ = other.codeOffset_;
         codeEntries_ = other.codeEntries_;
+        dates_ = std::move(other.dates_);
+        dateEntries_ = other.dateEntries_;
         other.fd_ = -1;
         other.keptPos_ = -1;
         other.codeOffset_ = -1;
+        other.dateEntries_ = -1;
     }
     return *this;
 }
@@ -227,38 +289,22 @@ std::string_view EntryDateText(char (&buffer)[9], const uint8_t* entry) {
     return DateText(buffer, (entry[0] + 1970) % 100, entry[1], entry[2]);
 }
 
-// "00" .. "99", for the date of every bar, and the two year digits of every year byte.
-struct TTwoDigits {
-    uint16_t Text[100];
-    uint16_t Year[256];
-    static constexpr uint16_t Digits(int v) {
-        return static_cast<uint16_t>(('0' + v / 10) | ('0' + v % 10) << 8);
-    }
-    constexpr TTwoDigits() : Text(), Year() {
-        for (int v = 0; v < 100; ++v) Text[v] = Digits(v);
-        for (int y = 0; y < 256; ++y) Year[y] = Digits((y + 1970) % 100);
-    }
-};
-constexpr TTwoDigits TwoDigits;
-
-// The bar's date from its date-table entry: EntryDateText written in place.
-[[gnu::always_inline]] inline void SetBarDate(ShortString<13>& date, const uint8_t* entry) {
-    if (entry[1] >= 100 || entry[2] >= 100) {  // a damaged entry: three digits
+// The bar's date from its date-table entry and the entry's DateWord: EntryDateText written
+// in place.
+[[gnu::always_inline]] inline void SetBarDate(ShortString<13>& date, const uint8_t* entry,
+                                              uint64_t word) {
+    if (word == 0) {  // a damaged entry: three digits
         char buffer[9];
         date = EntryDateText(buffer, entry);
         return;
     }
-    // Put together in a register and stored whole, length byte and all: a text built in
-    // memory and copied at once stalls on the partial stores. The 14 bytes of the field
-    // are two overlapping 8-byte stores: bytes 0-7, then 6-13 (the last digit and zeros).
-    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
+    // Stored whole, length byte and all: a text built in memory and copied at once stalls
+    // on the partial stores. The 14 bytes of the field are two overlapping 8-byte stores:
+    // bytes 0-7, then 6-13 (the last digit and zeros).
     static_assert(sizeof date == 14 && sizeof date.Chars == 13 && offsetof(ShortString<13>, Chars) == 1);
-    const uint64_t text = 6u | static_cast<uint64_t>(TwoDigits.Year[entry[0]]) << 8 |
-                          static_cast<uint64_t>(TwoDigits.Text[entry[1]]) << 24 |
-                          static_cast<uint64_t>(TwoDigits.Text[entry[2]]) << 40;
-    const uint64_t tail = text >> 48;
+    const uint64_t tail = word >> 48;
     auto* bytes = reinterpret_cast<unsigned char*>(&date);
-    std::memcpy(bytes, &text, 8);
+    std::memcpy(bytes, &word, 8);
     std::memcpy(bytes + 6, &tail, 8);
 }
 
@@ -273,32 +319,26 @@ void ClearSlot(int32_t s) {
 // Step 4: the file's date table into slots D + 1 on, and the file's first and last date.
 // Returns the number of day records the load reads: up to the first slot without month or
 // day, the last day slot of the bar array, or the file's last slot, whichever comes first.
-int32_t ReadDateTable(const uint8_t* table, int32_t numQ, int32_t dayOffset,
-                      ShortString<6>& firstDate, ShortString<6>& lastDate) {
+// The slot dates are copied from the ones kept with the file.
+int32_t ReadDateTable(const uint8_t* table, const TPackFile::TKeptDates& kept, int32_t numQ,
+                      int32_t dayOffset, ShortString<6>& firstDate, ShortString<6>& lastDate) {
     const int32_t lastT = std::min(numQ, MaxDaySlotCount - dayOffset);
-    int32_t firstDated = 0, lastDated = 0, records = lastT;
-    for (int32_t t = 1; t <= lastT; ++t) {
-        const int32_t s = dayOffset + t;
-        const uint8_t* entry = table + PackDateEntrySize * (t - 1);
-        if (entry[0] == 0) {
-            ClearSlot(s);
-            records = std::min(records, t);
-            continue;
-        }
-        DateYear->Slot[s] = static_cast<float>((entry[0] + 1970) % 100);
-        DateMonth->Slot[s] = entry[1];
-        DateDay->Slot[s] = entry[2];
-        if (entry[1] == 0 || entry[2] == 0) records = std::min(records, t);
-        if (firstDated == 0) firstDated = t;
-        lastDated = t;
+    if (lastT > 0) {
+        const std::size_t bytes = sizeof(float) * static_cast<std::size_t>(lastT);
+        std::memcpy(&DateYear->Slot[dayOffset + 1], kept.Year.data(), bytes);
+        std::memcpy(&DateMonth->Slot[dayOffset + 1], kept.Month.data(), bytes);
+        std::memcpy(&DateDay->Slot[dayOffset + 1], kept.Day.data(), bytes);
     }
     if (dayOffset + lastT < MaxDaySlotCount) ClearSlot(dayOffset + lastT + 1);
-    char buffer[9];
+    const int32_t firstDated = kept.FirstDated <= lastT ? kept.FirstDated : 0;
     if (firstDated != 0) {
+        int32_t lastDated = lastT;
+        while (table[PackDateEntrySize * (lastDated - 1)] == 0) --lastDated;
+        char buffer[9];
         firstDate = EntryDateText(buffer, table + PackDateEntrySize * (firstDated - 1));
         lastDate = EntryDateText(buffer, table + PackDateEntrySize * (lastDated - 1));
     }
-    return records;
+    return std::min(lastT, kept.FirstIncomplete);
 }
 
 
@@ -309,23 +349,31 @@ int32_t ReadDateTable(const uint8_t* table, int32_t numQ, int32_t dayOffset,
 // that the decoder's choices by kind fall out of the loop.
 template <int Kind>
 int32_t DecodeRecords(uint8_t kind, int32_t mode, const uint8_t* records, std::size_t recordsSize,
-                      int64_t recSize, const uint8_t* dates, int32_t recordCount, bool lastDated,
-                      int32_t d) {
+                      int64_t recSize, const uint8_t* dates, const uint64_t* dateWords,
+                      int32_t recordCount, bool lastDated, int32_t d) {
     const uint8_t k = Kind >= 0 ? static_cast<uint8_t>(Kind) : kind;
+    // Every record read must lie whole in the block: checked once for the loop.
+    const std::size_t need = pack_detail::RecordBytesOfKind(k);
+    const auto count = static_cast<std::size_t>(recordCount);
+    const auto step = static_cast<std::size_t>(recSize);
+    if (recordCount > 0 && need > 0 &&
+        (recordsSize < PackBlockHeadSize + need || step < need ||
+         (recordsSize - PackBlockHeadSize - need) / step < count - 1))
+        throw EInOutError();
     // Pointers held in locals: the date texts are byte stores, which could alias the
     // globals and would make the compiler load them again for every bar.
     TKabukaRec* const bars = KabukaData->Rec;
-    const int32_t step = static_cast<int32_t>(recSize);
     int32_t b = d;
-    int32_t position = PackBlockHeadSize + 1;
-    for (int32_t t = 1; t <= recordCount; ++t, position += step) {
+    const uint8_t* record = records + PackBlockHeadSize;
+    for (int32_t t = 1; t <= recordCount; ++t, record += step) {
         ++b;
         float open, high, low, close, volume;
-        DecodeDayRecord(false, records, recordsSize, position, open, high, low, close, volume, k);
+        DecodeWholeDayRecord(record, open, high, low, close, volume, k);
         // Decoded prices are whole numbers already.
         TKabukaRec& bar = bars[b];
         bar.Dekidaka = volume;
-        const bool quiet = (open == 0 || high == 0 || low == 0 || close == 0) && volume == 0;
+        // The volume first: it is 0 on few days, so the prices are seldom looked at.
+        const bool quiet = volume == 0 && (open == 0 || high == 0 || low == 0 || close == 0);
         if (quiet) open = high = low = close = 0.0f;
         bar.Open = open;
         bar.High = high;
@@ -335,7 +383,7 @@ int32_t DecodeRecords(uint8_t kind, int32_t mode, const uint8_t* records, std::s
             // Given back: the bar before it is a real day and keeps its date.
             --b;
         } else if (t < recordCount || lastDated) {
-            SetBarDate(bar.Date, dates + PackDateEntrySize * (t - 1));
+            SetBarDate(bar.Date, dates + PackDateEntrySize * (t - 1), dateWords[t - 1]);
         } else {
             bar.Date.Clear();
         }
@@ -372,8 +420,10 @@ int32_t ReadOpenPackFile(TPackFile& file, int32_t mode, int32_t j, int32_t n,
     const bool codesHeld = file.Holds(layout.CodeTablePos(), codeBytes);
     const uint8_t* const tables =
         file.KeptRange(layout.DateTablePos(), codesHeld ? dateBytes + codeBytes : dateBytes);
+    const TPackFile::TKeptDates* const dates = file.KeptDates(numQ);
+    if (!dates) throw EInOutError();
     const int32_t recordCount =
-        ReadDateTable(tables, numQ, d, table.FirstDate[j], table.LastDate[j]);
+        ReadDateTable(tables, *dates, numQ, d, table.FirstDate[j], table.LastDate[j]);
     if (!codesHeld) throw EInOutError();
 
     const int32_t code = MeigaraList->Rec[n].Code;
@@ -391,20 +441,21 @@ int32_t ReadOpenPackFile(TPackFile& file, int32_t mode, int32_t j, int32_t n,
     block.resize(static_cast<std::size_t>(layout.DayRecOffset(recordCount + 1)));
     file.Read(layout.BlockPos(k), static_cast<int64_t>(block.size()), block.data());
 
+    const uint64_t* const dateWords = dates->Words.data();
     const int32_t s = d + recordCount;  // day slot of the last record read
     int32_t b = 0;                      // last bar written
     switch (kind) {
     case 3:
         b = DecodeRecords<3>(kind, mode, block.data(), block.size(), layout.RecSize, tables,
-                             recordCount, SlotHasMonthAndDay(s), d);
+                             dateWords, recordCount, SlotHasMonthAndDay(s), d);
         break;
     case 5:
         b = DecodeRecords<5>(kind, mode, block.data(), block.size(), layout.RecSize, tables,
-                             recordCount, SlotHasMonthAndDay(s), d);
+                             dateWords, recordCount, SlotHasMonthAndDay(s), d);
         break;
     default:
         b = DecodeRecords<-1>(kind, mode, block.data(), block.size(), layout.RecSize, tables,
-                              recordCount, SlotHasMonthAndDay(s), d);
+                             dateWords, recordCount, SlotHasMonthAndDay(s), d);
         break;
     }
 

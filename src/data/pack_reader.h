@@ -44,6 +44,22 @@ public:
     // once and the index kept with the range.
     int32_t KeptCodeEntry(int64_t offset, int32_t entries, int32_t code);
 
+    // What every load of the file takes from its date table, built once from the first
+    // `entries` entries of the range KeptRange last gave (which starts with the date
+    // table) and kept with the range. Null when the range holds fewer entries.
+    struct TKeptDates {
+        // Word t - 1: the first eight bytes of entry t's "YYMMDD" bar-date field, whose
+        // other bytes are the eighth byte again and zeros; 0 for an entry whose month or
+        // day needs three digits, which the load formats itself.
+        std::vector<uint64_t> Words;
+        // The day-slot dates of the entries: year (last two digits), month and day, all 0
+        // for an entry with year byte 0.
+        std::vector<float> Year, Month, Day;
+        int32_t FirstIncomplete = 0;  // first entry with a zero byte; entries + 1 if none
+        int32_t FirstDated = 0;       // first entry with a year byte; 0 if none
+    };
+    const TKeptDates* KeptDates(int32_t entries);
+
     // Whether the file at `path` on disk is still the one held open: the same inode and
     // size and unchanged modification and status-change times.
     bool SameAsOnDisk(const std::string& sysPath) const;
@@ -67,6 +83,9 @@ private:
     std::vector<uint32_t> codeIndex_;
     int64_t codeOffset_ = -1;
     int32_t codeEntries_ = -1;
+    // KeptDates of the kept range; dateEntries_ -1 when not built.
+    TKeptDates dates_;
+    int32_t dateEntries_ = -1;
 };
 
 // The pack file at `path` for one load. Files stay open between loads: the one opened

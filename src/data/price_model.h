@@ -87,6 +87,14 @@ static_assert(sizeof(TTankiKabukaBlock) == 17649);
 static_assert(sizeof(TAshiDotTable) == 12001);
 static_assert(std::is_trivial_v<TKabukaDataBlock> && std::is_trivial_v<TWorkIndexTable>);
 
+// True when the bar has no open: its open is 0 of either sign, as `Open == 0.0f` says. The
+// bits are tested instead, one load and one compare, for the loops that look at every bar.
+inline bool HasNoOpen(const TKabukaRec& bar) {
+    uint32_t bits;
+    std::memcpy(&bits, &bar.Open, sizeof bits);
+    return (bits << 1) == 0;
+}
+
 extern TKabukaDataBlock* KabukaData;
 extern TChukiKabukaBlock* ChukiKabukaData;
 extern TTankiKabukaBlock* TankiKabukaData;

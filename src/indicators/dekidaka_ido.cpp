@@ -70,7 +70,7 @@ int64_t AverageStretch(const TKabukaRec* bars, int64_t i, int64_t last, int64_t 
     const double dn = static_cast<double>(n);
     double sum = windowSum;
     int64_t k = i;
-    for (; k <= last && bars[k].Open != 0.0f; ++k) {
+    for (; k <= last && !HasNoOpen(bars[k]); ++k) {
         sum += static_cast<double>(bars[k].Dekidaka) - bars[k - n].Dekidaka;
         out[k] = static_cast<float>(sum / dn);
     }

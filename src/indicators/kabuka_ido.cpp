@@ -156,7 +156,7 @@ int32_t AdvanceOn(TExpIdoState& state, const TKabukaRec* work, int32_t b, int32_
     double e = state.E, e2 = state.E2, e3 = state.E3;
     bool seeded = state.StagesSeeded;
     for (; b <= to; ++b) {
-        if ((work[b].Open == 0.0f) | (Stop && work[b - 1].KenriDate.Len != 0)) break;
+        if (HasNoOpen(work[b]) || (Stop && work[b - 1].KenriDate.Len != 0)) break;
         AdvanceBar<Kind>(e, e2, e3, seeded, work, b, n, alpha, keep, out);
     }
     state.E = e;
@@ -252,14 +252,22 @@ int32_t SlideOn(const TKabukaRec* work, int32_t b, int32_t to, int32_t n,
     const double weightOfLatest = n;
     double sum = sumRef;
     double weighted = weightedRef;
-    for (; b <= to; ++b) {
-        if ((work[b].Open == 0.0f) | (Stop && work[b - 1].KenriDate.Len != 0)) break;
-        const double latest = work[b].Close;
+    auto ends = [work](int32_t i) {
+        return HasNoOpen(work[i]) || (Stop && work[i - 1].KenriDate.Len != 0);
+    };
+    auto slide = [&](int32_t i) {
+        const double latest = work[i].Close;
         // Every weight drops by one as the window moves on; the new close weighs n.
         if (Kind == KabukaIdoWeighted) weighted += weightOfLatest * latest - sum;
-        sum += latest - work[b - n].Close;
-        out[b] = SlidingValue<Kind>(sum, weighted, latest, d);
+        sum += latest - work[i - n].Close;
+        out[i] = SlidingValue<Kind>(sum, weighted, latest, d);
+    };
+    // Two bars a turn while neither ends the stretch: half the loop's own steps per bar.
+    for (; b < to && !(ends(b) | ends(b + 1)); b += 2) {
+        slide(b);
+        slide(b + 1);
     }
+    for (; b <= to && !ends(b); ++b) slide(b);
     sumRef = sum;
     weightedRef = weighted;
     return b;

@@ -250,3 +250,33 @@ TEST(PackDayRecord, FaultsGiveZerosOrAPartlyWrittenRecord) {
         ExpectDay(kZeroDay, Decode(buffer, 1, kind));
     }
 }
+
+// The loader checks its records' range once and decodes each whole record in place: that
+// form gives what the checked form gives, for every kind, on records of random bytes
+// (overflows, inconsistent days, codes past the bands and empty DPAC days among them).
+TEST(PackDayRecord, WholeRecordDecodingMatchesTheCheckedForm) {
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<uint8_t>(seed >> 24);
+    };
+    std::vector<uint8_t> buffer(14);
+    for (uint8_t kind : {uint8_t(0), uint8_t(1), uint8_t(2), uint8_t(3), uint8_t(5), uint8_t(6),
+                         uint8_t(0x83)}) {
+        for (int round = 0; round < 20000; ++round) {
+            for (uint8_t& byte : buffer) byte = next();
+            // Small codes and lows half of the time, so that many days are consistent.
+            if (round % 2 == 0) {
+                for (std::size_t i : {1u, 3u, 5u, 8u, 9u}) buffer[i] &= 0x03;
+                buffer[2] = kind == 5 ? static_cast<uint8_t>(round % 7) : buffer[2];
+            }
+            SCOPED_TRACE(::testing::Message() << "kind " << int(kind) << " round " << round);
+            const TDay want = Decode(buffer, 1, kind);
+            TDay got{-1, -1, -1, -1, -1};
+            DecodeWholeDayRecord(buffer.data(), got.Open, got.High, got.Low, got.Close, got.Volume,
+                                 kind);
+            ExpectDay(want, got);
+            if (::testing::Test::HasFailure()) return;
+        }
+    }
+}

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -466,4 +467,88 @@ TEST_F(PackReader, SharedFilesAreKeptOnlyWhileTheFileOnDiskIsUnchanged) {
     // A file gone from the folder is not handed out again.
     fs::remove(dir / "Q01");
     EXPECT_FALSE(OpenSharedPackFile(path)->IsOpen());
+}
+
+TEST_F(PackReader, KeptDatesFollowTheKeptRangeAndLeaveDamagedEntriesToTheLoad) {
+    TPackFixture f;
+    // The second entry's month needs three digits.
+    f.Dates = {{2005, 3, 1}, {2005, 123, 2}, {2005, 3, 4}};
+    f.Issues = {{kCode, 1, "A", {Day(10, 12, 9, 11, 1), Day(11, 13, 10, 12, 3), Day(12, 14, 11, 13, 5)}}};
+    const std::string path = Write("Q01", f);
+    EXPECT_EQ(3, Read(1, path));
+    EXPECT_EQ("050301", KabukaData->Rec[1].Date.Str());
+    EXPECT_EQ("0512302", KabukaData->Rec[2].Date.Str());
+    EXPECT_EQ("050304", KabukaData->Rec[3].Date.Str());
+    EXPECT_EQ(123.0f, DateMonth->Slot[2]);
+
+    TPackFile file(path);
+    ASSERT_TRUE(file.IsOpen());
+    EXPECT_EQ(nullptr, file.KeptDates(1));  // no range kept yet
+    const TPackLayout layout(1, 3, PackFixRecSize, 14);
+    file.KeptRange(layout.DateTablePos(), 3 * PackDateEntrySize);
+    EXPECT_EQ(nullptr, file.KeptDates(4));  // more entries than the range holds
+    auto wordText = [](uint64_t word) {
+        ShortString<13> date;
+        std::memcpy(&date, &word, 8);
+        return date.Str();
+    };
+    const TPackFile::TKeptDates* dates = file.KeptDates(3);
+    ASSERT_NE(nullptr, dates);
+    EXPECT_EQ("050301", wordText(dates->Words[0]));
+    EXPECT_EQ(0u, dates->Words[1]);
+    EXPECT_EQ(4.0f, dates->Day[2]);
+    EXPECT_EQ(4, dates->FirstIncomplete);
+    EXPECT_EQ(1, dates->FirstDated);
+
+    // Another range drops the dates taken from the first.
+    file.KeptRange(layout.DateTablePos() + PackDateEntrySize, 2 * PackDateEntrySize);
+    dates = file.KeptDates(2);
+    ASSERT_NE(nullptr, dates);
+    EXPECT_EQ(0u, dates->Words[0]);
+    EXPECT_EQ("050304", wordText(dates->Words[1]));
+    EXPECT_EQ(123.0f, dates->Month[0]);
+}
+
+// Free and half-filled date-table entries: the kept dates give the slots, the record count
+// and the file's first and last date that the entries give.
+TEST_F(PackReader, SlotDatesAndRecordCountFromFreeAndHalfFilledEntries) {
+    struct TCase {
+        const char* Name;
+        std::vector<TPackFixtureDate> Dates;
+        int32_t Bars;  // mode 0: a bar per record read, less a last one without month and day
+        const char* First;
+        const char* Last;
+    };
+    const TCase cases[] = {
+        {"all dated", {{2005, 3, 1}, {2005, 3, 2}, {2005, 3, 3}}, 3, "050301", "050303"},
+        {"free tail", {{2005, 3, 1}, {2005, 3, 2}, {0, 0, 0}, {0, 0, 0}}, 2, "050301", "050302"},
+        {"free head", {{0, 0, 0}, {2005, 3, 2}, {2005, 3, 3}}, 0, "050302", "050303"},
+        {"no day", {{2005, 3, 1}, {2005, 3, 0}, {2005, 3, 3}}, 1, "050301", "050303"},
+        {"all free", {{0, 0, 0}, {0, 0, 0}}, 0, "", ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TPackFixture f;
+        f.Dates = c.Dates;
+        std::vector<TPackFixtureDay> days(c.Dates.size(), Day(10, 12, 9, 11, 1));
+        f.Issues = {{kCode, 1, "A", days}};
+        const std::string path = Write("Q01", f);
+        ClearBlock(*DateYear);
+        ClearBlock(*DateMonth);
+        ClearBlock(*DateDay);
+        DateDay->Slot[c.Dates.size() + 3] = 9;
+        ClearBlock(*KabukaData);
+        offset = 2;
+        EXPECT_EQ(c.Bars, Read(0, path));
+        for (std::size_t t = 1; t <= c.Dates.size(); ++t) {
+            const TPackFixtureDate& date = c.Dates[t - 1];
+            const bool dated = date.Year != 0;
+            EXPECT_EQ(dated ? static_cast<float>(date.Year % 100) : 0.0f, DateYear->Slot[2 + t]);
+            EXPECT_EQ(dated ? static_cast<float>(date.Month) : 0.0f, DateMonth->Slot[2 + t]);
+            EXPECT_EQ(dated ? static_cast<float>(date.Day) : 0.0f, DateDay->Slot[2 + t]);
+        }
+        EXPECT_EQ(0.0f, DateDay->Slot[c.Dates.size() + 3]);  // the slot behind the file's is cleared
+        EXPECT_EQ(c.First, PackTable->FirstDate[1].Str());
+        EXPECT_EQ(c.Last, PackTable->LastDate[1].Str());
+    }
 }
