@@ -34,13 +34,25 @@ inline void PressureAndRange(const TKabukaRec* r, int32_t k, double& bp, double&
     tr = static_cast<double>(th) - tl;
 }
 
-// BP and TR of every bar, kept so that each bar's are worked out once (and again after a
-// rights-off has rescaled the bars before it).
+typedef double TPair __attribute__((vector_size(16)));
+typedef long long TMask __attribute__((vector_size(16)));
+
+inline TPair LoadPair(const double* p) {
+    TPair v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// BP and TR of every bar side by side (Bt[2k] and Bt[2k + 1]), kept so that each bar's are
+// worked out once (and again after a rights-off has rescaled the bars before it); the
+// three window sums step both with one pair operation.
 struct TPressureRange {
-    double Bp[MaxBarCount + 1];
-    double Tr[MaxBarCount + 1];
+    double Bt[2 * (MaxBarCount + 1)];
+    double Bp(int32_t k) const { return Bt[2 * k]; }
+    double Tr(int32_t k) const { return Bt[2 * k + 1]; }
     void Fill(const TKabukaRec* r, int32_t from, int32_t to) {
-        for (int32_t k = std::max(from, 1); k <= to; ++k) PressureAndRange(r, k, Bp[k], Tr[k]);
+        for (int32_t k = std::max(from, 1); k <= to; ++k)
+            PressureAndRange(r, k, Bt[2 * k], Bt[2 * k + 1]);
     }
 };
 
@@ -56,41 +68,26 @@ float UoscValue(const long double b[3], const long double t[3]) {
     return Whole((a1 + a2 + a3) / 7 * 100);
 }
 
-// Whether running sums of the values from..to (and onwards from the sums given) come out
-// exact in double precision, and so equal to the extended ones, in any order: every value
-// is a whole multiple of one power of two q and below 2^36 q, so that no sum of up to
-// 2^15 of them reaches 2^53 q. The values are differences of Singles: they pass unless
+// Whether running sums of the values v[0..count) (and onwards from the sums given) come
+// out exact in double precision, and so equal to the extended ones, in any order: every
+// value is a whole multiple of one power of two q and below 2^36 q, so that no sum of up
+// to 2^15 of them reaches 2^53 q. The values are differences of Singles: they pass unless
 // the prices span a range far beyond any issue's.
-typedef double TPair __attribute__((vector_size(16)));
-typedef long long TMask __attribute__((vector_size(16)));
-
-inline TPair LoadPair(const double* p) {
-    TPair v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-bool SumsExactInDouble(const double* bp, const double* tr, int32_t from, int32_t to,
-                       const double b[3], const double t[3]) {
-    // The largest size, two at a time in four lanes (a comparison with NaN keeps the
-    // old size; the wholeness test below fails NaN).
+bool SumsExactInDouble(const double* v, int32_t count, const double b[3], const double t[3]) {
+    // The largest size, four at a time in two pairs (a comparison with NaN keeps the old
+    // size; the wholeness test below fails NaN).
     TPair hi[2] = {};
-    int32_t k = from;
-    for (; k + 1 <= to; k += 2) {
-        const TPair x = LoadPair(bp + k);
-        const TPair y = LoadPair(tr + k);
-        const TPair ax = x > -x ? x : -x;
-        const TPair ay = y > -y ? y : -y;
-        hi[0] = ax > hi[0] ? ax : hi[0];
-        hi[1] = ay > hi[1] ? ay : hi[1];
-    }
+    int32_t k = 0;
+    for (; k + 4 <= count; k += 4)
+        for (int32_t h = 0; h < 2; ++h) {
+            const TPair x = LoadPair(v + k + 2 * h);
+            const TPair ax = x > -x ? x : -x;
+            hi[h] = ax > hi[h] ? ax : hi[h];
+        }
     double m = 0.0;
     for (int32_t h = 0; h < 2; ++h)
         for (int32_t l = 0; l < 2; ++l) m = hi[h][l] > m ? hi[h][l] : m;
-    for (; k <= to; ++k) {
-        m = std::fabs(bp[k]) > m ? std::fabs(bp[k]) : m;
-        m = std::fabs(tr[k]) > m ? std::fabs(tr[k]) : m;
-    }
+    for (; k < count; ++k) m = std::fabs(v[k]) > m ? std::fabs(v[k]) : m;
     for (int32_t j = 0; j < 3; ++j) {
         m = std::fabs(b[j]) > m ? std::fabs(b[j]) : m;
         m = std::fabs(t[j]) > m ? std::fabs(t[j]) : m;
@@ -107,17 +104,15 @@ bool SumsExactInDouble(const double* bp, const double* tr, int32_t from, int32_t
     const TPair scale2 = {scale, scale};
     const TPair shift2 = {Shift, Shift};
     TMask kept = {-1, -1};  // all bits set in a lane while every value so far was whole
-    k = from;
-    for (; k + 1 <= to; k += 2) {
-        const TPair x = LoadPair(bp + k) * scale2;
-        const TPair y = LoadPair(tr + k) * scale2;
-        kept &= ((x + shift2) - shift2 == x) & ((y + shift2) - shift2 == y);
+    k = 0;
+    for (; k + 2 <= count; k += 2) {
+        const TPair x = LoadPair(v + k) * scale2;
+        kept &= (x + shift2) - shift2 == x;
     }
     bool whole = kept[0] != 0 && kept[1] != 0;
-    for (; k <= to; ++k) {
-        const double x = bp[k] * scale;
-        const double y = tr[k] * scale;
-        whole &= ((x + Shift) - Shift == x) & ((y + Shift) - Shift == y);
+    for (; k < count; ++k) {
+        const double x = v[k] * scale;
+        whole &= (x + Shift) - Shift == x;
     }
     for (int32_t j = 0; j < 3; ++j) {
         const double x = b[j] * scale;
@@ -127,26 +122,71 @@ bool SumsExactInDouble(const double* bp, const double* tr, int32_t from, int32_t
     return whole;
 }
 
-// The whole number of (4 b0 / t0 + 2 b1 / t1 + b2 / t2) / 7 x 100 from exact double sums
-// with all three ranges positive, with one division: the products and the quotient are
-// within 16 units of the last place of the terms' size, so where the value lies farther
-// than that from a half, the extended form rounds to the same whole number. Returns false
-// (leaving out alone) where it does not.
-inline bool QuickUoscValue(double b0, double b1, double b2, double t0, double t1, double t2,
-                           float& out) {
-    const double p0 = 4.0 * b0 * t1 * t2;
-    const double p1 = 2.0 * b1 * t0 * t2;
-    const double p2 = b2 * t0 * t1;
-    const double d = t0 * t1 * t2;
+// Exact double sums of a run of open bars, whose values are taken together: Sums[m][c] is
+// the pair (BP sum, TR sum) of window m at the c-th bar.
+struct TUoscPending {
+    static constexpr int32_t Size = 512;
+    int32_t Bar[Size];
+    double Sums[3][Size + 1][2];  // one spare place: an odd last bar runs in both lanes
+    int32_t Count = 0;
+};
+
+inline TPair Abs(TPair x) {
+    const TMask noSign = {0x7FFFFFFFFFFFFFFFLL, 0x7FFFFFFFFFFFFFFFLL};
+    return reinterpret_cast<TPair>(reinterpret_cast<TMask>(x) & noSign);
+}
+
+// The whole number of (4 b0 / t0 + 2 b1 / t1 + b2 / t2) / 7 x 100 for each pending bar,
+// two bars at a time, with one division: the products of three factors, their sum and the
+// quotient are within 16 units of the last place of the terms' size, so where the value
+// lies farther than that from a half, the extended form rounds to the same whole number.
+// Elsewhere (and where a range is not positive) the extended form is taken from the same
+// sums.
+void FlushUosc(TUoscPending& pend, float* out) {
+    const int32_t count = pend.Count;
+    pend.Count = 0;
+    if (count == 0) return;
+    if (count % 2 != 0)
+        for (int32_t m = 0; m < 3; ++m) std::memcpy(pend.Sums[m][count], pend.Sums[m][count - 1], 16);
     constexpr double Scale = 100.0 / 7.0;
     constexpr double Guard = Scale * 32.0 / 9007199254740992.0;  // 32 x 2^-53
-    const double v = (p0 + p1 + p2) / d * Scale;
-    const double n = RoundHalfEven(v);
-    const double half = 0.5 - std::fabs(v - n);
-    const bool sure = half * d > Guard * (std::fabs(p0) + std::fabs(p1) + std::fabs(p2)) &&
-                      std::fabs(v) < 1.0e12;
-    if (sure) out = static_cast<float>(n);
-    return sure;
+    // Adding 1.5 x 2^52 to a value below 2^51 in size leaves no fraction bits: the sum is
+    // rounded to a whole number, ties to even, and subtracting gives it back exactly.
+    constexpr double Shift = 6755399441055744.0;
+    const TPair scale = {Scale, Scale};
+    const TPair guard = {Guard, Guard};
+    const TPair shift = {Shift, Shift};
+    const TPair half = {0.5, 0.5};
+    const TPair limit = {1.0e12, 1.0e12};
+    const TPair zero = {0.0, 0.0};
+    for (int32_t j = 0; j < count; j += 2) {
+        TPair b[3], t[3];
+        for (int32_t m = 0; m < 3; ++m) {
+            const TPair x = LoadPair(pend.Sums[m][j]);
+            const TPair y = LoadPair(pend.Sums[m][j + 1]);
+            b[m] = __builtin_shuffle(x, y, TMask{0, 2});
+            t[m] = __builtin_shuffle(x, y, TMask{1, 3});
+        }
+        const TPair t12 = t[1] * t[2];
+        const TPair p0 = (b[0] + b[0]) * (t12 + t12);  // 4 b0 t1 t2: the doublings are exact
+        const TPair p1 = (b[1] + b[1]) * (t[0] * t[2]);
+        const TPair p2 = b[2] * (t[0] * t[1]);
+        const TPair d = t[0] * t12;
+        const TPair v = (p0 + p1 + p2) / d * scale;
+        const TPair n = (v + shift) - shift;  // |v| < 1e12 is required below
+        const TMask sure = ((half - Abs(v - n)) * d > guard * (Abs(p0) + Abs(p1) + Abs(p2))) &
+                           (Abs(v) < limit) & (t[0] != zero) & (t[1] > zero) & (t[2] > zero);
+        for (int32_t l = 0; l < 2 && j + l < count; ++l) {
+            const int32_t i = pend.Bar[j + l];
+            if (sure[l] != 0) {
+                out[i] = static_cast<float>(n[l]);
+                continue;
+            }
+            const long double lb[3] = {b[0][l], b[1][l], b[2][l]};
+            const long double lt[3] = {t[0][l], t[1][l], t[2][l]};
+            out[i] = UoscValue(lb, lt);
+        }
+    }
 }
 
 }  // namespace
@@ -181,8 +221,8 @@ int32_t CalcSisuUOSC(const TSisuCalcRange& range, int32_t n, TSisuSeries& series
     long double t[3] = {};
     for (int32_t m = 0; m < 3; ++m)
         for (k = f - p[m] + 1; k <= f; ++k) {
-            b[m] += pr.Bp[k];
-            t[m] += pr.Tr[k];
+            b[m] += pr.Bp(k);
+            t[m] += pr.Tr(k);
         }
     long double sum = 0;
     for (int32_t m = 0; m < 3; ++m) {
@@ -193,8 +233,8 @@ int32_t CalcSisuUOSC(const TSisuCalcRange& range, int32_t n, TSisuSeries& series
     series[f] = Whole(sum / 7 * 100);
 
     // The sums run in double precision while that is exact (see SumsExactInDouble), else
-    // in extended precision; both give the same sums. They are held in named locals so
-    // that they stay in registers.
+    // in extended precision; both give the same sums. Each window's BP and TR sums step as
+    // one pair; the values of the bars summed so are taken together (FlushUosc).
     double bd[3], td[3];
     bool quick = true;
     for (int32_t m = 0; m < 3; ++m) {
@@ -203,49 +243,54 @@ int32_t CalcSisuUOSC(const TSisuCalcRange& range, int32_t n, TSisuSeries& series
         quick = quick && static_cast<long double>(bd[m]) == b[m] &&
                 static_cast<long double>(td[m]) == t[m];
     }
-    quick = quick && SumsExactInDouble(pr.Bp, pr.Tr, 2, std::max(last, f), bd, td);
-    double b0 = bd[0], b1 = bd[1], b2 = bd[2], t0 = td[0], t1 = td[1], t2 = td[2];
-    const double* const bp = pr.Bp;
-    const double* const tr = pr.Tr;
+    const int32_t filled = 2 * (std::max(last, f) - 1);  // values of bars 2..
+    quick = quick && SumsExactInDouble(pr.Bt + 4, filled, bd, td);
+    static const std::unique_ptr<TUoscPending> pending(new TUoscPending());
+    TUoscPending& pend = *pending;
+    pend.Count = 0;
+    TPair s0 = {bd[0], td[0]}, s1 = {bd[1], td[1]}, s2 = {bd[2], td[2]};
+    const double* const bt = pr.Bt;
     for (int32_t i = f + 1; i <= last; ++i) {
         if (r[i].Open == 0.0f) continue;
-        if (SisuKenriMarkBefore(range.Work, i) &&
-            ApplySisuKenri(range.IssueIndex, i, p[2], range.Work, f + 1)) {
-            pr.Fill(r, 2, last);
-            const double now[2][3] = {{b0, b1, b2}, {t0, t1, t2}};
-            if (quick && !SumsExactInDouble(bp, tr, 2, last, now[0], now[1])) {
-                quick = false;
-                for (int32_t m = 0; m < 3; ++m) {
-                    b[m] = now[0][m];
-                    t[m] = now[1][m];
+        if (SisuKenriMarkBefore(range.Work, i)) {
+            // The values so far are in place should the step fail.
+            FlushUosc(pend, series.Value);
+            if (ApplySisuKenri(range.IssueIndex, i, p[2], range.Work, f + 1)) {
+                pr.Fill(r, 2, last);
+                const double now[2][3] = {{s0[0], s1[0], s2[0]}, {s0[1], s1[1], s2[1]}};
+                if (quick && !SumsExactInDouble(bt + 4, 2 * (last - 1), now[0], now[1])) {
+                    quick = false;
+                    for (int32_t m = 0; m < 3; ++m) {
+                        b[m] = now[0][m];
+                        t[m] = now[1][m];
+                    }
                 }
             }
         }
         if (quick) {
             // Exact, so the step may be added as one difference: one addition per bar on
             // each sum's chain.
-            b0 += bp[i] - bp[i - p[0]];
-            t0 += tr[i] - tr[i - p[0]];
-            b1 += bp[i] - bp[i - p[1]];
-            t1 += tr[i] - tr[i - p[1]];
-            b2 += bp[i] - bp[i - p[2]];
-            t2 += tr[i] - tr[i - p[2]];
-            if (t0 != 0 && t1 > 0 && t2 > 0 && QuickUoscValue(b0, b1, b2, t0, t1, t2, series.Value[i]))
-                continue;
-            // Near a half, or a range of 0: the extended form from the same sums.
-            const long double lb[3] = {b0, b1, b2};
-            const long double lt[3] = {t0, t1, t2};
-            series.Value[i] = UoscValue(lb, lt);
+            const TPair in = LoadPair(bt + 2 * i);
+            s0 += in - LoadPair(bt + 2 * (i - p[0]));
+            s1 += in - LoadPair(bt + 2 * (i - p[1]));
+            s2 += in - LoadPair(bt + 2 * (i - p[2]));
+            const int32_t c = pend.Count;
+            pend.Bar[c] = i;
+            std::memcpy(pend.Sums[0][c], &s0, sizeof s0);
+            std::memcpy(pend.Sums[1][c], &s1, sizeof s1);
+            std::memcpy(pend.Sums[2][c], &s2, sizeof s2);
+            if (++pend.Count == TUoscPending::Size) FlushUosc(pend, series.Value);
             continue;
         }
         for (int32_t m = 0; m < 3; ++m) {
-            b[m] += pr.Bp[i];
-            t[m] += pr.Tr[i];
-            b[m] -= pr.Bp[i - p[m]];
-            t[m] -= pr.Tr[i - p[m]];
+            b[m] += pr.Bp(i);
+            t[m] += pr.Tr(i);
+            b[m] -= pr.Bp(i - p[m]);
+            t[m] -= pr.Tr(i - p[m]);
         }
         series.Value[i] = UoscValue(b, t);
     }
+    FlushUosc(pend, series.Value);
     return f;
 }
 
