@@ -20,6 +20,66 @@
 #include <memory>
 #include <string>
 
+namespace {
+
+// Percent of the window's range by which the close lies below its highest high, as a
+// whole number, for the bars from..end - 1 of a stretch; 0 where the window has no range,
+// and both series left at 0 for bars without an open. Differences of Singles and their
+// hundredfold are exact in double precision, and a quotient of such numbers that is not a
+// half lies too far from one for the double's rounding to reach it: the whole number is
+// the extended one's. Four bars go side by side, each lane rounding as the scalar
+// operations do.
+void WilliamsStretch(const TKabukaRec* r, const float* hhs, const float* lls, int32_t from,
+                     int32_t end, float* out, float* inverted) {
+    int32_t j = from;
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 noLow = _mm_set1_ps(std::numeric_limits<float>::infinity());
+    const __m128 hundredF = _mm_set1_ps(100.0f);
+    const __m128d hundred = _mm_set1_pd(100.0);
+    // Adding 1.5 x 2^52 to a value below 2^51 in size leaves no fraction bits: the sum is
+    // rounded to a whole number, ties to even, and subtracting gives it back exactly;
+    // larger values (and NaN) are kept as they are.
+    const __m128d shift = _mm_set1_pd(6755399441055744.0);
+    const __m128d top = _mm_set1_pd(2251799813685248.0);
+    const __m128d bottom = _mm_set1_pd(-2251799813685248.0);
+    auto whole = [&](__m128 hh, __m128 c, __m128 ll) {
+        const __m128d h = _mm_cvtps_pd(hh);
+        const __m128d x = _mm_div_pd(_mm_mul_pd(hundred, _mm_sub_pd(h, _mm_cvtps_pd(c))),
+                                     _mm_sub_pd(h, _mm_cvtps_pd(ll)));
+        const __m128d inRange = _mm_and_pd(_mm_cmplt_pd(x, top), _mm_cmpgt_pd(x, bottom));
+        const __m128d n = _mm_sub_pd(_mm_add_pd(x, shift), shift);
+        return _mm_cvtpd_ps(_mm_or_pd(_mm_and_pd(inRange, n), _mm_andnot_pd(inRange, x)));
+    };
+    for (; j + 4 <= end; j += 4) {
+        // std::max(0.0f, high) takes 0 for NaN as maxps with 0 second does.
+        const __m128 hh = _mm_max_ps(_mm_loadu_ps(hhs + j), zero);
+        const __m128 ll = _mm_loadu_ps(lls + j);
+        const __m128 c = _mm_setr_ps(r[j].Close, r[j + 1].Close, r[j + 2].Close, r[j + 3].Close);
+        const __m128 open = _mm_cmpneq_ps(
+            _mm_setr_ps(r[j].Open, r[j + 1].Open, r[j + 2].Open, r[j + 3].Open), zero);
+        // A window with no low at all has no range either.
+        const __m128 ranged = _mm_and_ps(_mm_cmpneq_ps(ll, noLow), _mm_cmpneq_ps(_mm_sub_ps(hh, ll), zero));
+        const __m128 lo = whole(hh, c, ll);
+        const __m128 hi = whole(_mm_movehl_ps(hh, hh), _mm_movehl_ps(c, c), _mm_movehl_ps(ll, ll));
+        const __m128 v = _mm_and_ps(_mm_movelh_ps(lo, hi), ranged);
+        _mm_storeu_ps(out + j, _mm_and_ps(v, open));
+        _mm_storeu_ps(inverted + j, _mm_and_ps(_mm_sub_ps(hundredF, v), open));
+    }
+    for (; j < end; ++j) {
+        if (r[j].Open == 0.0f) continue;
+        const float hh = std::max(0.0f, hhs[j]);
+        const float ll = lls[j];
+        float v = 0.0f;
+        if (ll != std::numeric_limits<float>::infinity() && hh - ll != 0.0f)
+            v = static_cast<float>(RoundHalfEven(100.0 * (static_cast<double>(hh) - r[j].Close) /
+                                                 (static_cast<double>(hh) - ll)));
+        out[j] = v;
+        inverted[j] = 100.0f - v;
+    }
+}
+
+}  // namespace
+
 int32_t CalcSisuWilliamsR(const TSisuCalcRange& range, int32_t n, TSisuSeries& series,
                           TSisuSeries& inverted) {
     if (n <= 0 || range.EndDno <= n) return 0;
@@ -47,21 +107,7 @@ int32_t CalcSisuWilliamsR(const TSisuCalcRange& range, int32_t n, TSisuSeries& s
         while (end <= last && r[end - 1].KenriDate.Empty()) ++end;
         w.Highest.Take(i, end - 1, hhs);
         w.Lowest.Take(i, end - 1, lls);
-        for (int32_t j = i; j < end; ++j) {
-            if (r[j].Open == 0.0f) continue;
-            const float hh = std::max(0.0f, hhs[j]);
-            const float ll = lls[j];
-            float v = 0.0f;
-            // A window with no low at all has no range either.
-            if (ll != std::numeric_limits<float>::infinity() && hh - ll != 0.0f)
-                // Differences of Singles and their hundredfold are exact in double precision,
-                // and a quotient of such numbers that is not a half lies too far from one for
-                // the double's rounding to reach it: the whole number is the extended one's.
-                v = static_cast<float>(RoundHalfEven(100.0 * (static_cast<double>(hh) - r[j].Close) /
-                                                     (static_cast<double>(hh) - ll)));
-            series.Value[j] = v;
-            inverted.Value[j] = 100.0f - v;
-        }
+        WilliamsStretch(r, hhs, lls, i, end, series.Value, inverted.Value);
         i = end;
     }
     return s + 1;
