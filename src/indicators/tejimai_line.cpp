@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <emmintrin.h>
 #include <memory>
 
 namespace {
@@ -29,6 +30,7 @@ struct TTrueRanges {
     float Low[MaxBarCount + 1];
     float Hi[MaxBarCount + 1];  // window extremes of the current stretch
     float Lo[MaxBarCount + 1];
+    double Sum[MaxBarCount + 1];  // window sums of the true ranges at open bars
     TBlockExtremes Highest;
     TBlockExtremes Lowest;
     void Fill(const TKabukaRec* r, int32_t from, int32_t to) {
@@ -51,6 +53,56 @@ struct TTrueRanges {
         Lowest.Build(Low, from, to, n, false);
     }
 };
+
+// The exit levels of the open bars from..end - 1 of a stretch from their window extremes
+// and true range sums: three average true ranges (whole numbers, ties to even) below the
+// highest high and above the lowest low; bars without an open keep 0. Four bars go side
+// by side, each lane rounding as the scalar operations do.
+void ExitLevels(const TKabukaRec* r, const TTrueRanges& tr, int32_t from, int32_t end,
+                int32_t n, float* longExit, float* shortExit) {
+    const double dn = n;
+    int32_t j = from;
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 lowCap = _mm_set1_ps(2147483648.0f);
+    const __m128d period = _mm_set1_pd(dn);
+    const __m128d three = _mm_set1_pd(3.0);
+    // Adding 1.5 x 2^52 to a value below 2^51 in size leaves no fraction bits: the sum is
+    // rounded to a whole number, ties to even, and subtracting gives it back exactly;
+    // larger values (and NaN) are kept as they are.
+    const __m128d shift = _mm_set1_pd(6755399441055744.0);
+    const __m128d top = _mm_set1_pd(2251799813685248.0);
+    const __m128d bottom = _mm_set1_pd(-2251799813685248.0);
+    auto threeAtr = [&](const double* sum) {
+        const __m128d x = _mm_div_pd(_mm_loadu_pd(sum), period);
+        const __m128d inRange = _mm_and_pd(_mm_cmplt_pd(x, top), _mm_cmpgt_pd(x, bottom));
+        const __m128d atr = _mm_sub_pd(_mm_add_pd(x, shift), shift);
+        return _mm_mul_pd(three, _mm_or_pd(_mm_and_pd(inRange, atr), _mm_andnot_pd(inRange, x)));
+    };
+    for (; j + 4 <= end; j += 4) {
+        // std::max(0.0f, hi) and std::min(2^31, lo) take the constant for NaN, as maxps and
+        // minps with the constant second do.
+        const __m128 hi = _mm_max_ps(_mm_loadu_ps(tr.Hi + j), zero);
+        const __m128 lo = _mm_min_ps(_mm_loadu_ps(tr.Lo + j), lowCap);
+        const __m128 open = _mm_cmpneq_ps(
+            _mm_setr_ps(r[j].Open, r[j + 1].Open, r[j + 2].Open, r[j + 3].Open), zero);
+        const __m128d a0 = threeAtr(tr.Sum + j);
+        const __m128d a1 = threeAtr(tr.Sum + j + 2);
+        const __m128 up = _mm_movelh_ps(_mm_cvtpd_ps(_mm_sub_pd(_mm_cvtps_pd(hi), a0)),
+                                        _mm_cvtpd_ps(_mm_sub_pd(_mm_cvtps_pd(_mm_movehl_ps(hi, hi)), a1)));
+        const __m128 down = _mm_movelh_ps(_mm_cvtpd_ps(_mm_add_pd(_mm_cvtps_pd(lo), a0)),
+                                          _mm_cvtpd_ps(_mm_add_pd(_mm_cvtps_pd(_mm_movehl_ps(lo, lo)), a1)));
+        _mm_storeu_ps(longExit + j, _mm_and_ps(up, open));
+        _mm_storeu_ps(shortExit + j, _mm_and_ps(down, open));
+    }
+    for (; j < end; ++j) {
+        if (r[j].Open == 0.0f) continue;
+        const float hi = std::max(0.0f, tr.Hi[j]);
+        const float lo = std::min(2147483648.0f, tr.Lo[j]);
+        const double atr = RoundHalfEven(tr.Sum[j] / dn);
+        longExit[j] = static_cast<float>(hi - 3.0 * atr);
+        shortExit[j] = static_cast<float>(lo + 3.0 * atr);
+    }
+}
 
 }  // namespace
 
@@ -92,9 +144,9 @@ void CalcTejimaiLine(TKabukaDataBlock& work, int32_t issueIndex, int32_t startDn
         tr.Lowest.Take(from, end - 1, tr.Lo);
         for (int32_t j = from; j < end; ++j) {
             if (r[j].Open == 0.0f) continue;
-            const float hi = std::max(0.0f, tr.Hi[j]);
-            const float lo = std::min(2147483648.0f, tr.Lo[j]);
-            if (sumEnd < 0 || j - sumEnd >= n) {
+            if (sumEnd >= 0 && j - sumEnd == 1 && n > 1) {
+                sum += static_cast<double>(tr.Tr[j]) - tr.Tr[j - n];  // the usual step
+            } else if (sumEnd < 0 || j - sumEnd >= n) {
                 sum = 0.0;
                 for (int32_t k = j; k > j - n; --k) sum += tr.Tr[k];
             } else {
@@ -102,10 +154,9 @@ void CalcTejimaiLine(TKabukaDataBlock& work, int32_t issueIndex, int32_t startDn
                     sum += static_cast<double>(tr.Tr[k]) - tr.Tr[k - n];
             }
             sumEnd = j;
-            const double atr = RoundHalfEven(sum / n);
-            longExit.Value[j] = static_cast<float>(hi - 3.0 * atr);
-            shortExit.Value[j] = static_cast<float>(lo + 3.0 * atr);
+            tr.Sum[j] = sum;
         }
+        ExitLevels(r, tr, from, end, n, longExit.Value, shortExit.Value);
         i = end;
     }
 }
