@@ -128,7 +128,6 @@ struct TUoscPending {
     static constexpr int32_t Size = 512;
     int32_t Bar[Size];
     double Sums[3][Size + 1][2];  // one spare place: an odd last bar runs in both lanes
-    int32_t Count = 0;
 };
 
 inline TPair Abs(TPair x) {
@@ -142,10 +141,8 @@ inline TPair Abs(TPair x) {
 // lies farther than that from a half, the extended form rounds to the same whole number.
 // Elsewhere (and where a range is not positive) the extended form is taken from the same
 // sums.
-void FlushUosc(TUoscPending& pend, float* out) {
-    const int32_t count = pend.Count;
-    pend.Count = 0;
-    if (count == 0) return;
+int32_t FlushUosc(TUoscPending& pend, int32_t count, float* out) {
+    if (count == 0) return 0;
     if (count % 2 != 0)
         for (int32_t m = 0; m < 3; ++m) std::memcpy(pend.Sums[m][count], pend.Sums[m][count - 1], 16);
     constexpr double Scale = 100.0 / 7.0;
@@ -187,6 +184,7 @@ void FlushUosc(TUoscPending& pend, float* out) {
             out[i] = UoscValue(lb, lt);
         }
     }
+    return 0;
 }
 
 }  // namespace
@@ -247,14 +245,15 @@ int32_t CalcSisuUOSC(const TSisuCalcRange& range, int32_t n, TSisuSeries& series
     quick = quick && SumsExactInDouble(pr.Bt + 4, filled, bd, td);
     static const std::unique_ptr<TUoscPending> pending(new TUoscPending());
     TUoscPending& pend = *pending;
-    pend.Count = 0;
+    // The count stays in a local: the stores into the arrays could otherwise change it.
+    int32_t count = 0;
     TPair s0 = {bd[0], td[0]}, s1 = {bd[1], td[1]}, s2 = {bd[2], td[2]};
     const double* const bt = pr.Bt;
     for (int32_t i = f + 1; i <= last; ++i) {
         if (r[i].Open == 0.0f) continue;
         if (SisuKenriMarkBefore(range.Work, i)) {
             // The values so far are in place should the step fail.
-            FlushUosc(pend, series.Value);
+            count = FlushUosc(pend, count, series.Value);
             if (ApplySisuKenri(range.IssueIndex, i, p[2], range.Work, f + 1)) {
                 pr.Fill(r, 2, last);
                 const double now[2][3] = {{s0[0], s1[0], s2[0]}, {s0[1], s1[1], s2[1]}};
@@ -274,12 +273,11 @@ int32_t CalcSisuUOSC(const TSisuCalcRange& range, int32_t n, TSisuSeries& series
             s0 += in - LoadPair(bt + 2 * (i - p[0]));
             s1 += in - LoadPair(bt + 2 * (i - p[1]));
             s2 += in - LoadPair(bt + 2 * (i - p[2]));
-            const int32_t c = pend.Count;
-            pend.Bar[c] = i;
-            std::memcpy(pend.Sums[0][c], &s0, sizeof s0);
-            std::memcpy(pend.Sums[1][c], &s1, sizeof s1);
-            std::memcpy(pend.Sums[2][c], &s2, sizeof s2);
-            if (++pend.Count == TUoscPending::Size) FlushUosc(pend, series.Value);
+            pend.Bar[count] = i;
+            std::memcpy(pend.Sums[0][count], &s0, sizeof s0);
+            std::memcpy(pend.Sums[1][count], &s1, sizeof s1);
+            std::memcpy(pend.Sums[2][count], &s2, sizeof s2);
+            if (++count == TUoscPending::Size) count = FlushUosc(pend, count, series.Value);
             continue;
         }
         for (int32_t m = 0; m < 3; ++m) {
@@ -290,7 +288,7 @@ int32_t CalcSisuUOSC(const TSisuCalcRange& range, int32_t n, TSisuSeries& series
         }
         series.Value[i] = UoscValue(b, t);
     }
-    FlushUosc(pend, series.Value);
+    FlushUosc(pend, count, series.Value);
     return f;
 }
 

@@ -121,7 +121,6 @@ struct TVolaPending {
     double Sum[MaxBarCount + 1];     // the window sums of closes; then the means
     double Squares[MaxBarCount + 1]; // sums of squared deviations
     double Close[MaxBarCount + 1];   // the closes the pending windows reach, widened
-    int32_t Count = 0;
 };
 
 typedef double TPair __attribute__((vector_size(16)));
@@ -181,11 +180,9 @@ void VolaSquares(int32_t p, int32_t count, TVolaPending& pend) {
     }
 }
 
-// Deviation in percent of the close for each pending bar. The divisions and square roots
-// go two bars at a time: each lane rounds as the scalar operation would.
-void FlushVola(const TKabukaRec* r, int32_t p, TVolaPending& pend, float* out) {
-    const int32_t count = pend.Count;
-    pend.Count = 0;
+// Deviation in percent of the close for each of the count pending bars. The divisions and
+// square roots go two bars at a time: each lane rounds as the scalar operation would.
+void FlushVola(const TKabukaRec* r, int32_t p, TVolaPending& pend, int32_t count, float* out) {
     if (count == 0) return;
     double* const c = pend.Close;
     for (int32_t k = pend.Bar[0] - p + 1; k <= pend.Bar[count - 1]; ++k) c[k] = r[k].Close;
@@ -227,11 +224,13 @@ void CalcSisuVola(const TSisuCalcRange& range, int32_t p, TSisuSeries& series) {
     // last rights-off step are taken together, before the step rescales their closes.
     static const std::unique_ptr<TVolaPending> pending(new TVolaPending());
     TVolaPending& pend = *pending;
-    pend.Count = 0;
+    // The count stays in a local: the stores into the arrays could otherwise change it.
+    int32_t count = 0;
     for (int32_t i = std::max(range.StartDno, 1); i <= last; ++i) {
         if (r[i].Open == 0.0f) continue;
         if (!r[i - 1].KenriDate.Empty()) {
-            FlushVola(r, p, pend, series.Value);
+            FlushVola(r, p, pend, count, series.Value);
+            count = 0;
             if (ApplySisuKenri(range.IssueIndex, i, p, range.Work, kenriFirst)) sumEnd = -1;
         }
         if (i < firstValue || i - p + 1 < 1) continue;
@@ -247,14 +246,14 @@ void CalcSisuVola(const TSisuCalcRange& range, int32_t p, TSisuSeries& series) {
         }
         sumEnd = i;
         if (r[i].Close == 0.0f) {
-            FlushVola(r, p, pend, series.Value);
+            FlushVola(r, p, pend, count, series.Value);
             throw EDivByZero();
         }
-        pend.Bar[pend.Count] = i;
-        pend.Sum[pend.Count] = sum;
-        ++pend.Count;
+        pend.Bar[count] = i;
+        pend.Sum[count] = sum;
+        ++count;
     }
-    FlushVola(r, p, pend, series.Value);
+    FlushVola(r, p, pend, count, series.Value);
 }
 
 namespace {
