@@ -7,6 +7,7 @@
 #include "core/small_math.h"
 #include "data/chart_units.h"
 #include "indicators/block_extremes.h"
+#include "indicators/narrow_window_extremes.h"
 #include "indicators/sisu_pane.h"
 #include "data/kenri_adjust.h"
 #include "core/sisu_periods.h"
@@ -47,10 +48,27 @@ struct TTrueRanges {
             Tr[j] = c >= t ? c : t;
         }
     }
-    // The windows of n bars ending at from..to.
+    bool Narrow = false;  // the windows are scanned, not taken from blocks
+    // The windows of n bars ending at from..to. Narrow windows are scanned unless a NaN
+    // makes the outcome depend on the order of the comparisons. The sign of a zero
+    // extreme makes no difference: the highest is used as max(0, hi), and the lowest only
+    // has 3 ATR (+0 at least) added to it.
     void Extremes(int32_t from, int32_t to, int32_t n) {
+        Narrow = n <= NarrowWindowLimit && !AnyNaN(High, from - n + 1, to) &&
+                 !AnyNaN(Low, from - n + 1, to);
+        if (Narrow) return;
         Highest.Build(High, from, to, n, true);
         Lowest.Build(Low, from, to, n, false);
+    }
+    // Hi and Lo of the windows ending at from..to within those prepared.
+    void Take(int32_t from, int32_t to, int32_t n) {
+        if (Narrow) {
+            NarrowWindowExtremes(High, from, to, n, true, Hi);
+            NarrowWindowExtremes(Low, from, to, n, false, Lo);
+        } else {
+            Highest.Take(from, to, Hi);
+            Lowest.Take(from, to, Lo);
+        }
     }
 };
 
@@ -140,8 +158,7 @@ void CalcTejimaiLine(TKabukaDataBlock& work, int32_t issueIndex, int32_t startDn
         int32_t end = i + 1;
         while (end <= last && r[end - 1].KenriDate.Empty()) ++end;
         const int32_t from = std::max(i, windowFrom);
-        tr.Highest.Take(from, end - 1, tr.Hi);
-        tr.Lowest.Take(from, end - 1, tr.Lo);
+        tr.Take(from, end - 1, n);
         for (int32_t j = from; j < end; ++j) {
             if (r[j].Open == 0.0f) continue;
             if (sumEnd >= 0 && j - sumEnd == 1 && n > 1) {

@@ -6,6 +6,7 @@
 #include "core/rounding.h"
 #include "core/settings_record.h"
 #include "indicators/block_extremes.h"
+#include "indicators/narrow_window_extremes.h"
 #include "indicators/sisu_kinds.h"
 #include "indicators/sisu_pass.h"
 #include "indicators/sisu_scale_labels.h"
@@ -78,6 +79,27 @@ void WilliamsStretch(const TKabukaRec* r, const float* hhs, const float* lls, in
     }
 }
 
+// The highs and lows of the bars the windows of `width` bars ending at from..to reach, as
+// TBarExtremes::Fill lays them out (a low of 0 as +infinity, which no window takes). The
+// block extremes are built only where a scan of each window does not serve: wide windows,
+// or a NaN, whose outcome depends on the order of the comparisons. Returns whether the
+// windows are to be scanned.
+bool PrepareExtremes(TBarExtremes& w, const TKabukaRec* r, int32_t from, int32_t to, int32_t width) {
+    if (width > NarrowWindowLimit) {
+        w.Fill(r, from, to, width);
+        return false;
+    }
+    const int32_t first = from - width + 1;
+    for (int32_t k = first; k <= to; ++k) {
+        w.High[k] = r[k].High;
+        w.Low[k] = r[k].Low != 0.0f ? r[k].Low : std::numeric_limits<float>::infinity();
+    }
+    if (!AnyNaN(w.High, first, to) && !AnyNaN(w.Low, first, to)) return true;
+    w.Highest.Build(w.High, from, to, width, true);
+    w.Lowest.Build(w.Low, from, to, width, false);
+    return false;
+}
+
 }  // namespace
 
 int32_t CalcSisuWilliamsR(const TSisuCalcRange& range, int32_t n, TSisuSeries& series,
@@ -94,19 +116,25 @@ int32_t CalcSisuWilliamsR(const TSisuCalcRange& range, int32_t n, TSisuSeries& s
     // Highs and lows in arrays of their own for the window extremes; a low of 0 never counts.
     static const std::unique_ptr<TBarExtremes> prices(new TBarExtremes());
     TBarExtremes& w = *prices;
-    w.Fill(r, s + 1, last, n + 1);
+    bool narrow = PrepareExtremes(w, r, s + 1, last, n + 1);
     static const std::unique_ptr<TSisuSeries> highest(new TSisuSeries()), lowest(new TSisuSeries());
     float* const hhs = highest->Value;
     float* const lls = lowest->Value;
     for (int32_t i = s + 1; i <= last;) {
         if (r[i].Open != 0.0f && SisuKenriMarkBefore(range.Work, i) &&
             ApplySisuKenri(range.IssueIndex, i, n, range.Work, s + 1))
-            w.Fill(r, s + 1, last, n + 1);
+            narrow = PrepareExtremes(w, r, s + 1, last, n + 1);
         // The bars up to the next rights-off mark share the extremes as they stand.
         int32_t end = i + 1;
         while (end <= last && r[end - 1].KenriDate.Empty()) ++end;
-        w.Highest.Take(i, end - 1, hhs);
-        w.Lowest.Take(i, end - 1, lls);
+        if (narrow) {
+            // The highest high is only used as max(0, hh), which makes either zero +0.
+            NarrowWindowExtremes(w.High, i, end - 1, n + 1, true, hhs);
+            NarrowWindowExtremes(w.Low, i, end - 1, n + 1, false, lls);
+        } else {
+            w.Highest.Take(i, end - 1, hhs);
+            w.Lowest.Take(i, end - 1, lls);
+        }
         WilliamsStretch(r, hhs, lls, i, end, series.Value, inverted.Value);
         i = end;
     }
