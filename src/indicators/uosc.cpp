@@ -127,54 +127,74 @@ bool SumsExactInDouble(const double* v, int32_t count, const double b[3], const 
 struct TUoscPending {
     static constexpr int32_t Size = 512;
     int32_t Bar[Size];
-    double Sums[3][Size + 1][2];  // one spare place: an odd last bar runs in both lanes
+    double Sums[3][Size + 3][2];  // spare places: the last bars of a four run in all lanes
 };
 
-inline TPair Abs(TPair x) {
-    const TMask noSign = {0x7FFFFFFFFFFFFFFFLL, 0x7FFFFFFFFFFFFFFFLL};
-    return reinterpret_cast<TPair>(reinterpret_cast<TMask>(x) & noSign);
+typedef double TQuad __attribute__((vector_size(32)));
+typedef long long TQuadMask __attribute__((vector_size(32)));
+
+// The helpers are always inlined and nothing here is called from outside: no wide vector
+// crosses a call, so the note on their passing is of no concern.
+#pragma GCC diagnostic ignored "-Wpsabi"
+#define UOSC_INLINE __attribute__((always_inline)) inline
+
+UOSC_INLINE TQuad LoadQuad(const double* p) {
+    TQuad v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+UOSC_INLINE TQuad Abs(TQuad x) {
+    const long long n = 0x7FFFFFFFFFFFFFFFLL;
+    const TQuadMask noSign = {n, n, n, n};
+    return reinterpret_cast<TQuad>(reinterpret_cast<TQuadMask>(x) & noSign);
 }
 
 // The whole number of (4 b0 / t0 + 2 b1 / t1 + b2 / t2) / 7 x 100 for each pending bar,
-// two bars at a time, with one division: the products of three factors, their sum and the
-// quotient are within 16 units of the last place of the terms' size, so where the value
-// lies farther than that from a half, the extended form rounds to the same whole number.
-// Elsewhere (and where a range is not positive) the extended form is taken from the same
-// sums.
-int32_t FlushUosc(TUoscPending& pend, int32_t count, float* out) {
-    if (count == 0) return 0;
-    if (count % 2 != 0)
-        for (int32_t m = 0; m < 3; ++m) std::memcpy(pend.Sums[m][count], pend.Sums[m][count - 1], 16);
+// four bars at a time, with one division: the products of three factors, their sum and
+// the quotient are within 16 units of the last place of the terms' size, so where the
+// value lies farther than that from a half, the extended form rounds to the same whole
+// number. Elsewhere (and where a range is not positive) the extended form is taken from
+// the same sums. Each lane rounds as the scalar operations do, whatever the vector width
+// the processor runs them in.
+UOSC_INLINE void UoscValues(TUoscPending& pend, int32_t count, float* out) {
+    for (int32_t k = count; k % 4 != 0; ++k)
+        for (int32_t m = 0; m < 3; ++m) std::memcpy(pend.Sums[m][k], pend.Sums[m][count - 1], 16);
     constexpr double Scale = 100.0 / 7.0;
     constexpr double Guard = Scale * 32.0 / 9007199254740992.0;  // 32 x 2^-53
     // Adding 1.5 x 2^52 to a value below 2^51 in size leaves no fraction bits: the sum is
     // rounded to a whole number, ties to even, and subtracting gives it back exactly.
     constexpr double Shift = 6755399441055744.0;
-    const TPair scale = {Scale, Scale};
-    const TPair guard = {Guard, Guard};
-    const TPair shift = {Shift, Shift};
-    const TPair half = {0.5, 0.5};
-    const TPair limit = {1.0e12, 1.0e12};
-    const TPair zero = {0.0, 0.0};
-    for (int32_t j = 0; j < count; j += 2) {
-        TPair b[3], t[3];
+    const TQuad scale = {Scale, Scale, Scale, Scale};
+    const TQuad guard = {Guard, Guard, Guard, Guard};
+    const TQuad shift = {Shift, Shift, Shift, Shift};
+    const TQuad half = {0.5, 0.5, 0.5, 0.5};
+    const TQuad limit = {1.0e12, 1.0e12, 1.0e12, 1.0e12};
+    const TQuad zero = {0.0, 0.0, 0.0, 0.0};
+    // The sums are laid out in (BP, TR) pairs; taking them apart leaves the lanes holding
+    // the bars j, j + 2, j + 1 and j + 3.
+    constexpr int32_t LaneBar[4] = {0, 2, 1, 3};
+    for (int32_t j = 0; j < count; j += 4) {
+        TQuad b[3], t[3];
         for (int32_t m = 0; m < 3; ++m) {
-            const TPair x = LoadPair(pend.Sums[m][j]);
-            const TPair y = LoadPair(pend.Sums[m][j + 1]);
-            b[m] = __builtin_shuffle(x, y, TMask{0, 2});
-            t[m] = __builtin_shuffle(x, y, TMask{1, 3});
+            const TQuad x = LoadQuad(pend.Sums[m][j]);
+            const TQuad y = LoadQuad(pend.Sums[m][j + 2]);
+            b[m] = __builtin_shuffle(x, y, TQuadMask{0, 4, 2, 6});
+            t[m] = __builtin_shuffle(x, y, TQuadMask{1, 5, 3, 7});
         }
-        const TPair t12 = t[1] * t[2];
-        const TPair p0 = (b[0] + b[0]) * (t12 + t12);  // 4 b0 t1 t2: the doublings are exact
-        const TPair p1 = (b[1] + b[1]) * (t[0] * t[2]);
-        const TPair p2 = b[2] * (t[0] * t[1]);
-        const TPair d = t[0] * t12;
-        const TPair v = (p0 + p1 + p2) / d * scale;
-        const TPair n = (v + shift) - shift;  // |v| < 1e12 is required below
-        const TMask sure = ((half - Abs(v - n)) * d > guard * (Abs(p0) + Abs(p1) + Abs(p2))) &
-                           (Abs(v) < limit) & (t[0] != zero) & (t[1] > zero) & (t[2] > zero);
-        for (int32_t l = 0; l < 2 && j + l < count; ++l) {
-            const int32_t i = pend.Bar[j + l];
+        const TQuad t12 = t[1] * t[2];
+        const TQuad p0 = (b[0] + b[0]) * (t12 + t12);  // 4 b0 t1 t2: the doublings are exact
+        const TQuad p1 = (b[1] + b[1]) * (t[0] * t[2]);
+        const TQuad p2 = b[2] * (t[0] * t[1]);
+        const TQuad d = t[0] * t12;
+        const TQuad v = (p0 + p1 + p2) / d * scale;
+        const TQuad n = (v + shift) - shift;  // |v| < 1e12 is required below
+        const TQuadMask sure = ((half - Abs(v - n)) * d > guard * (Abs(p0) + Abs(p1) + Abs(p2))) &
+                               (Abs(v) < limit) & (t[0] != zero) & (t[1] > zero) & (t[2] > zero);
+        for (int32_t l = 0; l < 4; ++l) {
+            const int32_t c = j + LaneBar[l];
+            if (c >= count) continue;
+            const int32_t i = pend.Bar[c];
             if (sure[l] != 0) {
                 out[i] = static_cast<float>(n[l]);
                 continue;
@@ -184,6 +204,31 @@ int32_t FlushUosc(TUoscPending& pend, int32_t count, float* out) {
             out[i] = UoscValue(lb, lt);
         }
     }
+}
+
+#undef UOSC_INLINE
+
+// The same operations four lanes wide where the processor has them, else two.
+__attribute__((target("avx2"))) void UoscValuesWide(TUoscPending& pend, int32_t count, float* out) {
+    UoscValues(pend, count, out);
+}
+
+void UoscValuesNarrow(TUoscPending& pend, int32_t count, float* out) {
+    UoscValues(pend, count, out);
+}
+
+const bool kWideVectors = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+
+// Values of the count pending bars; returns the count left pending (0).
+int32_t FlushUosc(TUoscPending& pend, int32_t count, float* out) {
+    if (count == 0) return 0;
+    if (kWideVectors)
+        UoscValuesWide(pend, count, out);
+    else
+        UoscValuesNarrow(pend, count, out);
     return 0;
 }
 
