@@ -7,6 +7,7 @@
 #include "indicators/sisu_kinds.h"
 #include "indicators/sisu_pass.h"
 #include "indicators/sisu_scale_labels.h"
+#include "indicators/wide_vectors.h"
 #include "state/main_state.h"
 #include "platform/faults.h"
 
@@ -217,15 +218,10 @@ void UoscValuesNarrow(TUoscPending& pend, int32_t count, float* out) {
     UoscValues(pend, count, out);
 }
 
-const bool kWideVectors = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}();
-
 // Values of the count pending bars; returns the count left pending (0).
 int32_t FlushUosc(TUoscPending& pend, int32_t count, float* out) {
     if (count == 0) return 0;
-    if (kWideVectors)
+    if (WideVectors())
         UoscValuesWide(pend, count, out);
     else
         UoscValuesNarrow(pend, count, out);

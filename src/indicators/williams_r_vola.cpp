@@ -10,6 +10,7 @@
 #include "indicators/sisu_kinds.h"
 #include "indicators/sisu_pass.h"
 #include "indicators/sisu_scale_labels.h"
+#include "indicators/wide_vectors.h"
 #include "platform/faults.h"
 #include "state/main_state.h"
 
@@ -161,24 +162,37 @@ inline TPair LoadPair(const double* p) {
 
 inline void StorePair(double* p, TPair v) { std::memcpy(p, &v, sizeof v); }
 
+typedef double TQuad __attribute__((vector_size(32)));
+
+// The helpers are always inlined and nothing here is called from outside: no wide vector
+// crosses a call, so the note on their passing is of no concern.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+__attribute__((always_inline)) inline TQuad LoadQuad(const double* p) {
+    TQuad v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
 // Sums of squared deviations from the means for each pending bar. Each bar sums its squares
-// oldest first, as one bar alone would; eight bars run side by side so that their
+// oldest first, as one bar alone would; sixteen bars run side by side so that their
 // additions overlap.
-void VolaSquares(int32_t p, int32_t count, TVolaPending& pend) {
-    constexpr int32_t Block = 8;
+__attribute__((always_inline)) inline void VolaSquaresBody(int32_t p, int32_t count,
+                                                           TVolaPending& pend) {
+    constexpr int32_t Block = 16;
     const double* const c = pend.Close;
     int32_t j = 0;
     for (; j + Block <= count; j += Block) {
         double acc[Block] = {};
         if (pend.Bar[j + Block - 1] - pend.Bar[j] == Block - 1) {
-            // Eight neighbouring bars: their windows are one run of closes, taken in pairs.
-            TPair mean[Block / 2];
-            TPair sums[Block / 2] = {};
+            // Neighbouring bars: their windows are one run of closes, taken in fours.
+            TQuad mean[Block / 4];
+            TQuad sums[Block / 4] = {};
             std::memcpy(mean, &pend.Sum[j], sizeof mean);
             const double* w = c + pend.Bar[j] - p + 1;
             for (int32_t k = 0; k < p; ++k)
-                for (int32_t h = 0; h < Block / 2; ++h) {
-                    const TPair d = mean[h] - LoadPair(w + k + 2 * h);
+                for (int32_t h = 0; h < Block / 4; ++h) {
+                    const TQuad d = mean[h] - LoadQuad(w + k + 4 * h);
                     sums[h] += d * d;
                 }
             std::memcpy(acc, sums, sizeof acc);
@@ -206,6 +220,22 @@ void VolaSquares(int32_t p, int32_t count, TVolaPending& pend) {
         }
         pend.Squares[j] = squares;
     }
+}
+
+// The same operations four lanes wide where the processor has them, else two.
+__attribute__((target("avx2"))) void VolaSquaresWide(int32_t p, int32_t count, TVolaPending& pend) {
+    VolaSquaresBody(p, count, pend);
+}
+
+void VolaSquaresNarrow(int32_t p, int32_t count, TVolaPending& pend) {
+    VolaSquaresBody(p, count, pend);
+}
+
+void VolaSquares(int32_t p, int32_t count, TVolaPending& pend) {
+    if (WideVectors())
+        VolaSquaresWide(p, count, pend);
+    else
+        VolaSquaresNarrow(p, count, pend);
 }
 
 // Deviation in percent of the close for each of the count pending bars. The divisions and
