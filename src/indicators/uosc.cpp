@@ -290,6 +290,9 @@ int32_t CalcSisuUOSC(const TSisuCalcRange& range, int32_t n, TSisuSeries& series
     int32_t count = 0;
     TPair s0 = {bd[0], td[0]}, s1 = {bd[1], td[1]}, s2 = {bd[2], td[2]};
     const double* const bt = pr.Bt;
+    // How far back in bt each window's leaving bar lies; in locals of their own so that
+    // they stay in registers.
+    const int32_t reach0 = 2 * p[0], reach1 = 2 * p[1], reach2 = 2 * p[2];
     for (int32_t i = f + 1; i <= last; ++i) {
         if (r[i].Open == 0.0f) continue;
         if (SisuKenriMarkBefore(range.Work, i)) {
@@ -310,10 +313,11 @@ int32_t CalcSisuUOSC(const TSisuCalcRange& range, int32_t n, TSisuSeries& series
         if (quick) {
             // Exact, so the step may be added as one difference: one addition per bar on
             // each sum's chain.
-            const TPair in = LoadPair(bt + 2 * i);
-            s0 += in - LoadPair(bt + 2 * (i - p[0]));
-            s1 += in - LoadPair(bt + 2 * (i - p[1]));
-            s2 += in - LoadPair(bt + 2 * (i - p[2]));
+            const double* const at = bt + 2 * i;
+            const TPair in = LoadPair(at);
+            s0 += in - LoadPair(at - reach0);
+            s1 += in - LoadPair(at - reach1);
+            s2 += in - LoadPair(at - reach2);
             pend.Bar[count] = i;
             std::memcpy(pend.Sums[0][count], &s0, sizeof s0);
             std::memcpy(pend.Sums[1][count], &s1, sizeof s1);
