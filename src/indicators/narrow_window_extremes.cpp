@@ -29,7 +29,8 @@ void Scan(const float* values, int32_t from, int32_t to, int32_t width, float* o
     for (; i <= to; ++i) {
         const float* const w = values + i - width + 1;
         float e = w[0];
-        for (int32_t k = 1; k < width; ++k) e = Highest ? (e < w[k] ? w[k] : e) : (w[k] < e ? w[k] : e);
+        for (int32_t k = 1; k < width; ++k)
+            e = Highest ? (e < w[k] ? w[k] : e) : (w[k] < e ? w[k] : e);
         out[i] = e;
     }
 }

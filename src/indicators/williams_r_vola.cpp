@@ -60,7 +60,8 @@ void WilliamsStretch(const TKabukaRec* r, const float* hhs, const float* lls, in
         const __m128 open = _mm_cmpneq_ps(
             _mm_setr_ps(r[j].Open, r[j + 1].Open, r[j + 2].Open, r[j + 3].Open), zero);
         // A window with no low at all has no range either.
-        const __m128 ranged = _mm_and_ps(_mm_cmpneq_ps(ll, noLow), _mm_cmpneq_ps(_mm_sub_ps(hh, ll), zero));
+        const __m128 ranged =
+            _mm_and_ps(_mm_cmpneq_ps(ll, noLow), _mm_cmpneq_ps(_mm_sub_ps(hh, ll), zero));
         const __m128 lo = whole(hh, c, ll);
         const __m128 hi = whole(_mm_movehl_ps(hh, hh), _mm_movehl_ps(c, c), _mm_movehl_ps(ll, ll));
         const __m128 v = _mm_and_ps(_mm_movelh_ps(lo, hi), ranged);
@@ -85,7 +86,8 @@ void WilliamsStretch(const TKabukaRec* r, const float* hhs, const float* lls, in
 // block extremes are built only where a scan of each window does not serve: wide windows,
 // or a NaN, whose outcome depends on the order of the comparisons. Returns whether the
 // windows are to be scanned.
-bool PrepareExtremes(TBarExtremes& w, const TKabukaRec* r, int32_t from, int32_t to, int32_t width) {
+bool PrepareExtremes(TBarExtremes& w, const TKabukaRec* r, int32_t from, int32_t to,
+                     int32_t width) {
     if (width > NarrowWindowLimit) {
         w.Fill(r, from, to, width);
         return false;
