@@ -312,6 +312,18 @@ void CalcSisuVola(const TSisuCalcRange& range, int32_t p, TSisuSeries& series) {
         pend.Bar[count] = i;
         pend.Sum[count] = sum;
         ++count;
+        // The bars that follow with an open, a close and no rights-off mark before them
+        // take the usual step in a tight loop.
+        if (p > 1)
+            for (; i < last; ++i) {
+                const TKabukaRec& next = r[i + 1];
+                if (next.Open == 0.0f || next.Close == 0.0f || !r[i].KenriDate.Empty()) break;
+                sum += static_cast<double>(next.Close) - r[i + 1 - p].Close;
+                pend.Bar[count] = i + 1;
+                pend.Sum[count] = sum;
+                ++count;
+            }
+        sumEnd = i;
     }
     FlushVola(r, p, pend, count, series.Value);
 }
