@@ -312,17 +312,22 @@ int32_t CalcSisuUOSC(const TSisuCalcRange& range, int32_t n, TSisuSeries& series
         }
         if (quick) {
             // Exact, so the step may be added as one difference: one addition per bar on
-            // each sum's chain.
-            const double* const at = bt + 2 * i;
-            const TPair in = LoadPair(at);
-            s0 += in - LoadPair(at - reach0);
-            s1 += in - LoadPair(at - reach1);
-            s2 += in - LoadPair(at - reach2);
-            pend.Bar[count] = i;
-            std::memcpy(pend.Sums[0][count], &s0, sizeof s0);
-            std::memcpy(pend.Sums[1][count], &s1, sizeof s1);
-            std::memcpy(pend.Sums[2][count], &s2, sizeof s2);
-            if (++count == TUoscPending::Size) count = FlushUosc(pend, count, series.Value);
+            // each sum's chain. The bars that follow with an open and no rights-off mark
+            // before them step in the same tight loop.
+            for (;;) {
+                const double* const at = bt + 2 * i;
+                const TPair in = LoadPair(at);
+                s0 += in - LoadPair(at - reach0);
+                s1 += in - LoadPair(at - reach1);
+                s2 += in - LoadPair(at - reach2);
+                pend.Bar[count] = i;
+                std::memcpy(pend.Sums[0][count], &s0, sizeof s0);
+                std::memcpy(pend.Sums[1][count], &s1, sizeof s1);
+                std::memcpy(pend.Sums[2][count], &s2, sizeof s2);
+                if (++count == TUoscPending::Size) count = FlushUosc(pend, count, series.Value);
+                if (i == last || r[i + 1].Open == 0.0f || !r[i].KenriDate.Empty()) break;
+                ++i;
+            }
             continue;
         }
         for (int32_t m = 0; m < 3; ++m) {
