@@ -200,8 +200,14 @@ void CalcTejimaiLine(TKabukaDataBlock& work, int32_t issueIndex, int32_t startDn
                 for (int32_t k = sumEnd + 1; k <= j; ++k)
                     sum += static_cast<double>(tr.Tr[k]) - tr.Tr[k - n];
             }
-            sumEnd = j;
             tr.Sum[j] = sum;
+            // The open bars that follow take the usual step in a tight loop.
+            if (n > 1)
+                for (; j + 1 < end && tr.Open[j + 1] != 0.0f; ++j) {
+                    sum += static_cast<double>(tr.Tr[j + 1]) - tr.Tr[j + 1 - n];
+                    tr.Sum[j + 1] = sum;
+                }
+            sumEnd = j;
         }
         ExitLevels(tr, from, end, n, longExit.Value, shortExit.Value);
         i = end;
