@@ -7,6 +7,7 @@
 #include "core/small_math.h"
 #include "data/chart_units.h"
 #include "indicators/block_extremes.h"
+#include "indicators/narrow_window_extremes.h"
 #include "indicators/sisu_pane.h"
 #include "data/kenri_adjust.h"
 #include "core/sisu_periods.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <emmintrin.h>
 #include <memory>
 
 namespace {
@@ -27,15 +29,45 @@ struct TTrueRanges {
     float Tr[MaxBarCount + 1];
     float High[MaxBarCount + 1];
     float Low[MaxBarCount + 1];
+    float Open[MaxBarCount + 1];  // so that the passes over a stretch read no bar records
     float Hi[MaxBarCount + 1];  // window extremes of the current stretch
     float Lo[MaxBarCount + 1];
+    double Sum[MaxBarCount + 1];  // window sums of the true ranges at open bars
     TBlockExtremes Highest;
     TBlockExtremes Lowest;
     void Fill(const TKabukaRec* r, int32_t from, int32_t to) {
-        for (int32_t j = std::max(from, 1); j <= to; ++j) {
+        int32_t j = std::max(from, 1);
+        if (j == 1 && j <= to) {
+            // Bar 1 has no close before it: no true range.
+            High[1] = r[1].High;
+            Low[1] = r[1].Low;
+            Open[1] = r[1].Open;
+            ++j;
+        }
+        // Four bars at a time, each lane comparing and selecting as the scalar form does.
+        const __m128 noSign = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+        auto larger = [](__m128 x, __m128 y) {  // x >= y ? x : y
+            const __m128 keep = _mm_cmpge_ps(x, y);
+            return _mm_or_ps(_mm_and_ps(keep, x), _mm_andnot_ps(keep, y));
+        };
+        for (; j + 4 <= to + 1; j += 4) {
+            const __m128 high = _mm_setr_ps(r[j].High, r[j + 1].High, r[j + 2].High, r[j + 3].High);
+            const __m128 low = _mm_setr_ps(r[j].Low, r[j + 1].Low, r[j + 2].Low, r[j + 3].Low);
+            const __m128 prev =
+                _mm_setr_ps(r[j - 1].Close, r[j].Close, r[j + 1].Close, r[j + 2].Close);
+            _mm_storeu_ps(High + j, high);
+            _mm_storeu_ps(Low + j, low);
+            _mm_storeu_ps(Open + j,
+                          _mm_setr_ps(r[j].Open, r[j + 1].Open, r[j + 2].Open, r[j + 3].Open));
+            const __m128 a = _mm_and_ps(_mm_sub_ps(high, low), noSign);
+            const __m128 b = _mm_and_ps(_mm_sub_ps(high, prev), noSign);
+            const __m128 c = _mm_and_ps(_mm_sub_ps(low, prev), noSign);
+            _mm_storeu_ps(Tr + j, larger(c, larger(a, b)));
+        }
+        for (; j <= to; ++j) {
             High[j] = r[j].High;
             Low[j] = r[j].Low;
-            if (j < 2) continue;
+            Open[j] = r[j].Open;
             const float prev = r[j - 1].Close;
             // MaxFloat3 written out: no call in the bar loop.
             const float a = std::fabs(r[j].High - r[j].Low);
@@ -45,12 +77,80 @@ struct TTrueRanges {
             Tr[j] = c >= t ? c : t;
         }
     }
-    // The windows of n bars ending at from..to.
+    bool Narrow = false;  // the windows are scanned, not taken from blocks
+    // The windows of n bars ending at from..to. Narrow windows are scanned unless a NaN
+    // makes the outcome depend on the order of the comparisons. The sign of a zero
+    // extreme makes no difference: the highest is used as max(0, hi), and the lowest only
+    // has 3 ATR (+0 at least) added to it.
     void Extremes(int32_t from, int32_t to, int32_t n) {
+        Narrow = n <= NarrowWindowLimit && !AnyNaN(High, from - n + 1, to) &&
+                 !AnyNaN(Low, from - n + 1, to);
+        if (Narrow) return;
         Highest.Build(High, from, to, n, true);
         Lowest.Build(Low, from, to, n, false);
     }
+    // Hi and Lo of the windows ending at from..to within those prepared.
+    void Take(int32_t from, int32_t to, int32_t n) {
+        if (Narrow) {
+            NarrowWindowExtremes(High, from, to, n, true, Hi);
+            NarrowWindowExtremes(Low, from, to, n, false, Lo);
+        } else {
+            Highest.Take(from, to, Hi);
+            Lowest.Take(from, to, Lo);
+        }
+    }
 };
+
+// The exit levels of the open bars from..end - 1 of a stretch from their window extremes
+// and true range sums: three average true ranges (whole numbers, ties to even) below the
+// highest high and above the lowest low; bars without an open keep 0. Four bars go side
+// by side, each lane rounding as the scalar operations do.
+void ExitLevels(const TTrueRanges& tr, int32_t from, int32_t end, int32_t n, float* longExit,
+                float* shortExit) {
+    const double dn = n;
+    int32_t j = from;
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 lowCap = _mm_set1_ps(2147483648.0f);
+    const __m128d period = _mm_set1_pd(dn);
+    const __m128d three = _mm_set1_pd(3.0);
+    // Adding 1.5 x 2^52 to a value below 2^51 in size leaves no fraction bits: the sum is
+    // rounded to a whole number, ties to even, and subtracting gives it back exactly;
+    // larger values (and NaN) are kept as they are.
+    const __m128d shift = _mm_set1_pd(6755399441055744.0);
+    const __m128d top = _mm_set1_pd(2251799813685248.0);
+    const __m128d bottom = _mm_set1_pd(-2251799813685248.0);
+    auto threeAtr = [&](const double* sum) {
+        const __m128d x = _mm_div_pd(_mm_loadu_pd(sum), period);
+        const __m128d inRange = _mm_and_pd(_mm_cmplt_pd(x, top), _mm_cmpgt_pd(x, bottom));
+        const __m128d atr = _mm_sub_pd(_mm_add_pd(x, shift), shift);
+        return _mm_mul_pd(three, _mm_or_pd(_mm_and_pd(inRange, atr), _mm_andnot_pd(inRange, x)));
+    };
+    for (; j + 4 <= end; j += 4) {
+        // std::max(0.0f, hi) and std::min(2^31, lo) take the constant for NaN, as maxps and
+        // minps with the constant second do.
+        const __m128 hi = _mm_max_ps(_mm_loadu_ps(tr.Hi + j), zero);
+        const __m128 lo = _mm_min_ps(_mm_loadu_ps(tr.Lo + j), lowCap);
+        const __m128 open = _mm_cmpneq_ps(_mm_loadu_ps(tr.Open + j), zero);
+        const __m128d a0 = threeAtr(tr.Sum + j);
+        const __m128d a1 = threeAtr(tr.Sum + j + 2);
+        const __m128 hiHigh = _mm_movehl_ps(hi, hi);
+        const __m128 loHigh = _mm_movehl_ps(lo, lo);
+        const __m128 up = _mm_movelh_ps(_mm_cvtpd_ps(_mm_sub_pd(_mm_cvtps_pd(hi), a0)),
+                                        _mm_cvtpd_ps(_mm_sub_pd(_mm_cvtps_pd(hiHigh), a1)));
+        const __m128 down = _mm_movelh_ps(_mm_cvtpd_ps(_mm_add_pd(_mm_cvtps_pd(lo), a0)),
+                                          _mm_cvtpd_ps(_mm_add_pd(_mm_cvtps_pd(loHigh), a1)));
+        _mm_storeu_ps(longExit + j, _mm_and_ps(up, open));
+        _mm_storeu_ps(shortExit + j, _mm_and_ps(down, open));
+    }
+    for (; j < end; ++j) {
+        if (tr.Open[j] == 0.0f) continue;
+        const float hi = std::max(0.0f, tr.Hi[j]);
+        const float lo = std::min(2147483648.0f, tr.Lo[j]);
+        const double atr = RoundHalfEven(tr.Sum[j] / dn);
+        longExit[j] = static_cast<float>(hi - 3.0 * atr);
+        shortExit[j] = static_cast<float>(lo + 3.0 * atr);
+    }
+}
 
 }  // namespace
 
@@ -88,24 +188,28 @@ void CalcTejimaiLine(TKabukaDataBlock& work, int32_t issueIndex, int32_t startDn
         int32_t end = i + 1;
         while (end <= last && r[end - 1].KenriDate.Empty()) ++end;
         const int32_t from = std::max(i, windowFrom);
-        tr.Highest.Take(from, end - 1, tr.Hi);
-        tr.Lowest.Take(from, end - 1, tr.Lo);
+        tr.Take(from, end - 1, n);
         for (int32_t j = from; j < end; ++j) {
-            if (r[j].Open == 0.0f) continue;
-            const float hi = std::max(0.0f, tr.Hi[j]);
-            const float lo = std::min(2147483648.0f, tr.Lo[j]);
-            if (sumEnd < 0 || j - sumEnd >= n) {
+            if (tr.Open[j] == 0.0f) continue;
+            if (sumEnd >= 0 && j - sumEnd == 1 && n > 1) {
+                sum += static_cast<double>(tr.Tr[j]) - tr.Tr[j - n];  // the usual step
+            } else if (sumEnd < 0 || j - sumEnd >= n) {
                 sum = 0.0;
                 for (int32_t k = j; k > j - n; --k) sum += tr.Tr[k];
             } else {
                 for (int32_t k = sumEnd + 1; k <= j; ++k)
                     sum += static_cast<double>(tr.Tr[k]) - tr.Tr[k - n];
             }
+            tr.Sum[j] = sum;
+            // The open bars that follow take the usual step in a tight loop.
+            if (n > 1)
+                for (; j + 1 < end && tr.Open[j + 1] != 0.0f; ++j) {
+                    sum += static_cast<double>(tr.Tr[j + 1]) - tr.Tr[j + 1 - n];
+                    tr.Sum[j + 1] = sum;
+                }
             sumEnd = j;
-            const double atr = RoundHalfEven(sum / n);
-            longExit.Value[j] = static_cast<float>(hi - 3.0 * atr);
-            shortExit.Value[j] = static_cast<float>(lo + 3.0 * atr);
         }
+        ExitLevels(tr, from, end, n, longExit.Value, shortExit.Value);
         i = end;
     }
 }

@@ -7,6 +7,7 @@
 #include "indicators/sisu_kinds.h"
 #include "indicators/sisu_pass.h"
 #include "indicators/sisu_scale_labels.h"
+#include "indicators/wide_vectors.h"
 #include "state/main_state.h"
 #include "platform/faults.h"
 
@@ -34,13 +35,25 @@ inline void PressureAndRange(const TKabukaRec* r, int32_t k, double& bp, double&
     tr = static_cast<double>(th) - tl;
 }
 
-// BP and TR of every bar, kept so that each bar's are worked out once (and again after a
-// rights-off has rescaled the bars before it).
+typedef double TPair __attribute__((vector_size(16)));
+typedef long long TMask __attribute__((vector_size(16)));
+
+inline TPair LoadPair(const double* p) {
+    TPair v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// BP and TR of every bar side by side (Bt[2k] and Bt[2k + 1]), kept so that each bar's are
+// worked out once (and again after a rights-off has rescaled the bars before it); the
+// three window sums step both with one pair operation.
 struct TPressureRange {
-    double Bp[MaxBarCount + 1];
-    double Tr[MaxBarCount + 1];
+    double Bt[2 * (MaxBarCount + 1)];
+    double Bp(int32_t k) const { return Bt[2 * k]; }
+    double Tr(int32_t k) const { return Bt[2 * k + 1]; }
     void Fill(const TKabukaRec* r, int32_t from, int32_t to) {
-        for (int32_t k = std::max(from, 1); k <= to; ++k) PressureAndRange(r, k, Bp[k], Tr[k]);
+        for (int32_t k = std::max(from, 1); k <= to; ++k)
+            PressureAndRange(r, k, Bt[2 * k], Bt[2 * k + 1]);
     }
 };
 
@@ -56,41 +69,26 @@ float UoscValue(const long double b[3], const long double t[3]) {
     return Whole((a1 + a2 + a3) / 7 * 100);
 }
 
-// Whether running sums of the values from..to (and onwards from the sums given) come out
-// exact in double precision, and so equal to the extended ones, in any order: every value
-// is a whole multiple of one power of two q and below 2^36 q, so that no sum of up to
-// 2^15 of them reaches 2^53 q. The values are differences of Singles: they pass unless
+// Whether running sums of the values v[0..count) (and onwards from the sums given) come
+// out exact in double precision, and so equal to the extended ones, in any order: every
+// value is a whole multiple of one power of two q and below 2^36 q, so that no sum of up
+// to 2^15 of them reaches 2^53 q. The values are differences of Singles: they pass unless
 // the prices span a range far beyond any issue's.
-typedef double TPair __attribute__((vector_size(16)));
-typedef long long TMask __attribute__((vector_size(16)));
-
-inline TPair LoadPair(const double* p) {
-    TPair v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-bool SumsExactInDouble(const double* bp, const double* tr, int32_t from, int32_t to,
-                       const double b[3], const double t[3]) {
-    // The largest size, two at a time in four lanes (a comparison with NaN keeps the
-    // old size; the wholeness test below fails NaN).
+bool SumsExactInDouble(const double* v, int32_t count, const double b[3], const double t[3]) {
+    // The largest size, four at a time in two pairs (a comparison with NaN keeps the old
+    // size; the wholeness test below fails NaN).
     TPair hi[2] = {};
-    int32_t k = from;
-    for (; k + 1 <= to; k += 2) {
-        const TPair x = LoadPair(bp + k);
-        const TPair y = LoadPair(tr + k);
-        const TPair ax = x > -x ? x : -x;
-        const TPair ay = y > -y ? y : -y;
-        hi[0] = ax > hi[0] ? ax : hi[0];
-        hi[1] = ay > hi[1] ? ay : hi[1];
-    }
+    int32_t k = 0;
+    for (; k + 4 <= count; k += 4)
+        for (int32_t h = 0; h < 2; ++h) {
+            const TPair x = LoadPair(v + k + 2 * h);
+            const TPair ax = x > -x ? x : -x;
+            hi[h] = ax > hi[h] ? ax : hi[h];
+        }
     double m = 0.0;
     for (int32_t h = 0; h < 2; ++h)
         for (int32_t l = 0; l < 2; ++l) m = hi[h][l] > m ? hi[h][l] : m;
-    for (; k <= to; ++k) {
-        m = std::fabs(bp[k]) > m ? std::fabs(bp[k]) : m;
-        m = std::fabs(tr[k]) > m ? std::fabs(tr[k]) : m;
-    }
+    for (; k < count; ++k) m = std::fabs(v[k]) > m ? std::fabs(v[k]) : m;
     for (int32_t j = 0; j < 3; ++j) {
         m = std::fabs(b[j]) > m ? std::fabs(b[j]) : m;
         m = std::fabs(t[j]) > m ? std::fabs(t[j]) : m;
@@ -107,17 +105,15 @@ bool SumsExactInDouble(const double* bp, const double* tr, int32_t from, int32_t
     const TPair scale2 = {scale, scale};
     const TPair shift2 = {Shift, Shift};
     TMask kept = {-1, -1};  // all bits set in a lane while every value so far was whole
-    k = from;
-    for (; k + 1 <= to; k += 2) {
-        const TPair x = LoadPair(bp + k) * scale2;
-        const TPair y = LoadPair(tr + k) * scale2;
-        kept &= ((x + shift2) - shift2 == x) & ((y + shift2) - shift2 == y);
+    k = 0;
+    for (; k + 2 <= count; k += 2) {
+        const TPair x = LoadPair(v + k) * scale2;
+        kept &= (x + shift2) - shift2 == x;
     }
     bool whole = kept[0] != 0 && kept[1] != 0;
-    for (; k <= to; ++k) {
-        const double x = bp[k] * scale;
-        const double y = tr[k] * scale;
-        whole &= ((x + Shift) - Shift == x) & ((y + Shift) - Shift == y);
+    for (; k < count; ++k) {
+        const double x = v[k] * scale;
+        whole &= (x + Shift) - Shift == x;
     }
     for (int32_t j = 0; j < 3; ++j) {
         const double x = b[j] * scale;
@@ -127,26 +123,109 @@ bool SumsExactInDouble(const double* bp, const double* tr, int32_t from, int32_t
     return whole;
 }
 
-// The whole number of (4 b0 / t0 + 2 b1 / t1 + b2 / t2) / 7 x 100 from exact double sums
-// with all three ranges positive, with one division: the products and the quotient are
-// within 16 units of the last place of the terms' size, so where the value lies farther
-// than that from a half, the extended form rounds to the same whole number. Returns false
-// (leaving out alone) where it does not.
-inline bool QuickUoscValue(double b0, double b1, double b2, double t0, double t1, double t2,
-                           float& out) {
-    const double p0 = 4.0 * b0 * t1 * t2;
-    const double p1 = 2.0 * b1 * t0 * t2;
-    const double p2 = b2 * t0 * t1;
-    const double d = t0 * t1 * t2;
+// Exact double sums of a run of open bars, whose values are taken together: Sums[m][c] is
+// the pair (BP sum, TR sum) of window m at the c-th bar.
+struct TUoscPending {
+    static constexpr int32_t Size = 512;
+    int32_t Bar[Size];
+    double Sums[3][Size + 3][2];  // spare places: the last bars of a four run in all lanes
+};
+
+typedef double TQuad __attribute__((vector_size(32)));
+typedef long long TQuadMask __attribute__((vector_size(32)));
+
+// The helpers are always inlined and nothing here is called from outside: no wide vector
+// crosses a call, so the note on their passing is of no concern.
+#pragma GCC diagnostic ignored "-Wpsabi"
+#define UOSC_INLINE __attribute__((always_inline)) inline
+
+UOSC_INLINE TQuad LoadQuad(const double* p) {
+    TQuad v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+UOSC_INLINE TQuad Abs(TQuad x) {
+    const long long n = 0x7FFFFFFFFFFFFFFFLL;
+    const TQuadMask noSign = {n, n, n, n};
+    return reinterpret_cast<TQuad>(reinterpret_cast<TQuadMask>(x) & noSign);
+}
+
+// The whole number of (4 b0 / t0 + 2 b1 / t1 + b2 / t2) / 7 x 100 for each pending bar,
+// four bars at a time, with one division: the products of three factors, their sum and
+// the quotient are within 16 units of the last place of the terms' size, so where the
+// value lies farther than that from a half, the extended form rounds to the same whole
+// number. Elsewhere (and where a range is not positive) the extended form is taken from
+// the same sums. Each lane rounds as the scalar operations do, whatever the vector width
+// the processor runs them in.
+UOSC_INLINE void UoscValues(TUoscPending& pend, int32_t count, float* out) {
+    for (int32_t k = count; k % 4 != 0; ++k)
+        for (int32_t m = 0; m < 3; ++m) std::memcpy(pend.Sums[m][k], pend.Sums[m][count - 1], 16);
     constexpr double Scale = 100.0 / 7.0;
     constexpr double Guard = Scale * 32.0 / 9007199254740992.0;  // 32 x 2^-53
-    const double v = (p0 + p1 + p2) / d * Scale;
-    const double n = RoundHalfEven(v);
-    const double half = 0.5 - std::fabs(v - n);
-    const bool sure = half * d > Guard * (std::fabs(p0) + std::fabs(p1) + std::fabs(p2)) &&
-                      std::fabs(v) < 1.0e12;
-    if (sure) out = static_cast<float>(n);
-    return sure;
+    // Adding 1.5 x 2^52 to a value below 2^51 in size leaves no fraction bits: the sum is
+    // rounded to a whole number, ties to even, and subtracting gives it back exactly.
+    constexpr double Shift = 6755399441055744.0;
+    const TQuad scale = {Scale, Scale, Scale, Scale};
+    const TQuad guard = {Guard, Guard, Guard, Guard};
+    const TQuad shift = {Shift, Shift, Shift, Shift};
+    const TQuad half = {0.5, 0.5, 0.5, 0.5};
+    const TQuad limit = {1.0e12, 1.0e12, 1.0e12, 1.0e12};
+    const TQuad zero = {0.0, 0.0, 0.0, 0.0};
+    // The sums are laid out in (BP, TR) pairs; taking them apart leaves the lanes holding
+    // the bars j, j + 2, j + 1 and j + 3.
+    constexpr int32_t LaneBar[4] = {0, 2, 1, 3};
+    for (int32_t j = 0; j < count; j += 4) {
+        TQuad b[3], t[3];
+        for (int32_t m = 0; m < 3; ++m) {
+            const TQuad x = LoadQuad(pend.Sums[m][j]);
+            const TQuad y = LoadQuad(pend.Sums[m][j + 2]);
+            b[m] = __builtin_shuffle(x, y, TQuadMask{0, 4, 2, 6});
+            t[m] = __builtin_shuffle(x, y, TQuadMask{1, 5, 3, 7});
+        }
+        const TQuad t12 = t[1] * t[2];
+        const TQuad p0 = (b[0] + b[0]) * (t12 + t12);  // 4 b0 t1 t2: the doublings are exact
+        const TQuad p1 = (b[1] + b[1]) * (t[0] * t[2]);
+        const TQuad p2 = b[2] * (t[0] * t[1]);
+        const TQuad d = t[0] * t12;
+        const TQuad v = (p0 + p1 + p2) / d * scale;
+        const TQuad n = (v + shift) - shift;  // |v| < 1e12 is required below
+        const TQuadMask sure = ((half - Abs(v - n)) * d > guard * (Abs(p0) + Abs(p1) + Abs(p2))) &
+                               (Abs(v) < limit) & (t[0] != zero) & (t[1] > zero) & (t[2] > zero);
+        for (int32_t l = 0; l < 4; ++l) {
+            const int32_t c = j + LaneBar[l];
+            if (c >= count) continue;
+            const int32_t i = pend.Bar[c];
+            if (sure[l] != 0) {
+                out[i] = static_cast<float>(n[l]);
+                continue;
+            }
+            const long double lb[3] = {b[0][l], b[1][l], b[2][l]};
+            const long double lt[3] = {t[0][l], t[1][l], t[2][l]};
+            out[i] = UoscValue(lb, lt);
+        }
+    }
+}
+
+#undef UOSC_INLINE
+
+// The same operations four lanes wide where the processor has them, else two.
+__attribute__((target("avx2"))) void UoscValuesWide(TUoscPending& pend, int32_t count, float* out) {
+    UoscValues(pend, count, out);
+}
+
+void UoscValuesNarrow(TUoscPending& pend, int32_t count, float* out) {
+    UoscValues(pend, count, out);
+}
+
+// Values of the count pending bars; returns the count left pending (0).
+int32_t FlushUosc(TUoscPending& pend, int32_t count, float* out) {
+    if (count == 0) return 0;
+    if (WideVectors())
+        UoscValuesWide(pend, count, out);
+    else
+        UoscValuesNarrow(pend, count, out);
+    return 0;
 }
 
 }  // namespace
@@ -181,8 +260,8 @@ int32_t CalcSisuUOSC(const TSisuCalcRange& range, int32_t n, TSisuSeries& series
     long double t[3] = {};
     for (int32_t m = 0; m < 3; ++m)
         for (k = f - p[m] + 1; k <= f; ++k) {
-            b[m] += pr.Bp[k];
-            t[m] += pr.Tr[k];
+            b[m] += pr.Bp(k);
+            t[m] += pr.Tr(k);
         }
     long double sum = 0;
     for (int32_t m = 0; m < 3; ++m) {
@@ -193,8 +272,8 @@ int32_t CalcSisuUOSC(const TSisuCalcRange& range, int32_t n, TSisuSeries& series
     series[f] = Whole(sum / 7 * 100);
 
     // The sums run in double precision while that is exact (see SumsExactInDouble), else
-    // in extended precision; both give the same sums. They are held in named locals so
-    // that they stay in registers.
+    // in extended precision; both give the same sums. Each window's BP and TR sums step as
+    // one pair; the values of the bars summed so are taken together (FlushUosc).
     double bd[3], td[3];
     bool quick = true;
     for (int32_t m = 0; m < 3; ++m) {
@@ -203,49 +282,63 @@ int32_t CalcSisuUOSC(const TSisuCalcRange& range, int32_t n, TSisuSeries& series
         quick = quick && static_cast<long double>(bd[m]) == b[m] &&
                 static_cast<long double>(td[m]) == t[m];
     }
-    quick = quick && SumsExactInDouble(pr.Bp, pr.Tr, 2, std::max(last, f), bd, td);
-    double b0 = bd[0], b1 = bd[1], b2 = bd[2], t0 = td[0], t1 = td[1], t2 = td[2];
-    const double* const bp = pr.Bp;
-    const double* const tr = pr.Tr;
+    const int32_t filled = 2 * (std::max(last, f) - 1);  // values of bars 2..
+    quick = quick && SumsExactInDouble(pr.Bt + 4, filled, bd, td);
+    static const std::unique_ptr<TUoscPending> pending(new TUoscPending());
+    TUoscPending& pend = *pending;
+    // The count stays in a local: the stores into the arrays could otherwise change it.
+    int32_t count = 0;
+    TPair s0 = {bd[0], td[0]}, s1 = {bd[1], td[1]}, s2 = {bd[2], td[2]};
+    const double* const bt = pr.Bt;
+    // How far back in bt each window's leaving bar lies; in locals of their own so that
+    // they stay in registers.
+    const int32_t reach0 = 2 * p[0], reach1 = 2 * p[1], reach2 = 2 * p[2];
     for (int32_t i = f + 1; i <= last; ++i) {
         if (r[i].Open == 0.0f) continue;
-        if (SisuKenriMarkBefore(range.Work, i) &&
-            ApplySisuKenri(range.IssueIndex, i, p[2], range.Work, f + 1)) {
-            pr.Fill(r, 2, last);
-            const double now[2][3] = {{b0, b1, b2}, {t0, t1, t2}};
-            if (quick && !SumsExactInDouble(bp, tr, 2, last, now[0], now[1])) {
-                quick = false;
-                for (int32_t m = 0; m < 3; ++m) {
-                    b[m] = now[0][m];
-                    t[m] = now[1][m];
+        if (SisuKenriMarkBefore(range.Work, i)) {
+            // The values so far are in place should the step fail.
+            count = FlushUosc(pend, count, series.Value);
+            if (ApplySisuKenri(range.IssueIndex, i, p[2], range.Work, f + 1)) {
+                pr.Fill(r, 2, last);
+                const double now[2][3] = {{s0[0], s1[0], s2[0]}, {s0[1], s1[1], s2[1]}};
+                if (quick && !SumsExactInDouble(bt + 4, 2 * (last - 1), now[0], now[1])) {
+                    quick = false;
+                    for (int32_t m = 0; m < 3; ++m) {
+                        b[m] = now[0][m];
+                        t[m] = now[1][m];
+                    }
                 }
             }
         }
         if (quick) {
             // Exact, so the step may be added as one difference: one addition per bar on
-            // each sum's chain.
-            b0 += bp[i] - bp[i - p[0]];
-            t0 += tr[i] - tr[i - p[0]];
-            b1 += bp[i] - bp[i - p[1]];
-            t1 += tr[i] - tr[i - p[1]];
-            b2 += bp[i] - bp[i - p[2]];
-            t2 += tr[i] - tr[i - p[2]];
-            if (t0 != 0 && t1 > 0 && t2 > 0 && QuickUoscValue(b0, b1, b2, t0, t1, t2, series.Value[i]))
-                continue;
-            // Near a half, or a range of 0: the extended form from the same sums.
-            const long double lb[3] = {b0, b1, b2};
-            const long double lt[3] = {t0, t1, t2};
-            series.Value[i] = UoscValue(lb, lt);
+            // each sum's chain. The bars that follow with an open and no rights-off mark
+            // before them step in the same tight loop.
+            for (;;) {
+                const double* const at = bt + 2 * i;
+                const TPair in = LoadPair(at);
+                s0 += in - LoadPair(at - reach0);
+                s1 += in - LoadPair(at - reach1);
+                s2 += in - LoadPair(at - reach2);
+                pend.Bar[count] = i;
+                std::memcpy(pend.Sums[0][count], &s0, sizeof s0);
+                std::memcpy(pend.Sums[1][count], &s1, sizeof s1);
+                std::memcpy(pend.Sums[2][count], &s2, sizeof s2);
+                if (++count == TUoscPending::Size) count = FlushUosc(pend, count, series.Value);
+                if (i == last || r[i + 1].Open == 0.0f || !r[i].KenriDate.Empty()) break;
+                ++i;
+            }
             continue;
         }
         for (int32_t m = 0; m < 3; ++m) {
-            b[m] += pr.Bp[i];
-            t[m] += pr.Tr[i];
-            b[m] -= pr.Bp[i - p[m]];
-            t[m] -= pr.Tr[i - p[m]];
+            b[m] += pr.Bp(i);
+            t[m] += pr.Tr(i);
+            b[m] -= pr.Bp(i - p[m]);
+            t[m] -= pr.Tr(i - p[m]);
         }
         series.Value[i] = UoscValue(b, t);
     }
+    FlushUosc(pend, count, series.Value);
     return f;
 }
 

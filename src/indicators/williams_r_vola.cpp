@@ -6,9 +6,11 @@
 #include "core/rounding.h"
 #include "core/settings_record.h"
 #include "indicators/block_extremes.h"
+#include "indicators/narrow_window_extremes.h"
 #include "indicators/sisu_kinds.h"
 #include "indicators/sisu_pass.h"
 #include "indicators/sisu_scale_labels.h"
+#include "indicators/wide_vectors.h"
 #include "platform/faults.h"
 #include "state/main_state.h"
 
@@ -19,6 +21,89 @@
 #include <limits>
 #include <memory>
 #include <string>
+
+namespace {
+
+// Percent of the window's range by which the close lies below its highest high, as a
+// whole number, for the bars from..end - 1 of a stretch; 0 where the window has no range,
+// and both series left at 0 for bars without an open. Differences of Singles and their
+// hundredfold are exact in double precision, and a quotient of such numbers that is not a
+// half lies too far from one for the double's rounding to reach it: the whole number is
+// the extended one's. Four bars go side by side, each lane rounding as the scalar
+// operations do.
+void WilliamsStretch(const TKabukaRec* r, const float* hhs, const float* lls, int32_t from,
+                     int32_t end, float* out, float* inverted) {
+    int32_t j = from;
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 noLow = _mm_set1_ps(std::numeric_limits<float>::infinity());
+    const __m128 hundredF = _mm_set1_ps(100.0f);
+    const __m128d hundred = _mm_set1_pd(100.0);
+    // Adding 1.5 x 2^52 to a value below 2^51 in size leaves no fraction bits: the sum is
+    // rounded to a whole number, ties to even, and subtracting gives it back exactly;
+    // larger values (and NaN) are kept as they are.
+    const __m128d shift = _mm_set1_pd(6755399441055744.0);
+    const __m128d top = _mm_set1_pd(2251799813685248.0);
+    const __m128d bottom = _mm_set1_pd(-2251799813685248.0);
+    auto whole = [&](__m128 hh, __m128 c, __m128 ll) {
+        const __m128d h = _mm_cvtps_pd(hh);
+        const __m128d x = _mm_div_pd(_mm_mul_pd(hundred, _mm_sub_pd(h, _mm_cvtps_pd(c))),
+                                     _mm_sub_pd(h, _mm_cvtps_pd(ll)));
+        const __m128d inRange = _mm_and_pd(_mm_cmplt_pd(x, top), _mm_cmpgt_pd(x, bottom));
+        const __m128d n = _mm_sub_pd(_mm_add_pd(x, shift), shift);
+        return _mm_cvtpd_ps(_mm_or_pd(_mm_and_pd(inRange, n), _mm_andnot_pd(inRange, x)));
+    };
+    for (; j + 4 <= end; j += 4) {
+        // std::max(0.0f, high) takes 0 for NaN as maxps with 0 second does.
+        const __m128 hh = _mm_max_ps(_mm_loadu_ps(hhs + j), zero);
+        const __m128 ll = _mm_loadu_ps(lls + j);
+        const __m128 c = _mm_setr_ps(r[j].Close, r[j + 1].Close, r[j + 2].Close, r[j + 3].Close);
+        const __m128 open = _mm_cmpneq_ps(
+            _mm_setr_ps(r[j].Open, r[j + 1].Open, r[j + 2].Open, r[j + 3].Open), zero);
+        // A window with no low at all has no range either.
+        const __m128 ranged =
+            _mm_and_ps(_mm_cmpneq_ps(ll, noLow), _mm_cmpneq_ps(_mm_sub_ps(hh, ll), zero));
+        const __m128 lo = whole(hh, c, ll);
+        const __m128 hi = whole(_mm_movehl_ps(hh, hh), _mm_movehl_ps(c, c), _mm_movehl_ps(ll, ll));
+        const __m128 v = _mm_and_ps(_mm_movelh_ps(lo, hi), ranged);
+        _mm_storeu_ps(out + j, _mm_and_ps(v, open));
+        _mm_storeu_ps(inverted + j, _mm_and_ps(_mm_sub_ps(hundredF, v), open));
+    }
+    for (; j < end; ++j) {
+        if (r[j].Open == 0.0f) continue;
+        const float hh = std::max(0.0f, hhs[j]);
+        const float ll = lls[j];
+        float v = 0.0f;
+        if (ll != std::numeric_limits<float>::infinity() && hh - ll != 0.0f)
+            v = static_cast<float>(RoundHalfEven(100.0 * (static_cast<double>(hh) - r[j].Close) /
+                                                 (static_cast<double>(hh) - ll)));
+        out[j] = v;
+        inverted[j] = 100.0f - v;
+    }
+}
+
+// The highs and lows of the bars the windows of `width` bars ending at from..to reach, as
+// TBarExtremes::Fill lays them out (a low of 0 as +infinity, which no window takes). The
+// block extremes are built only where a scan of each window does not serve: wide windows,
+// or a NaN, whose outcome depends on the order of the comparisons. Returns whether the
+// windows are to be scanned.
+bool PrepareExtremes(TBarExtremes& w, const TKabukaRec* r, int32_t from, int32_t to,
+                     int32_t width) {
+    if (width > NarrowWindowLimit) {
+        w.Fill(r, from, to, width);
+        return false;
+    }
+    const int32_t first = from - width + 1;
+    for (int32_t k = first; k <= to; ++k) {
+        w.High[k] = r[k].High;
+        w.Low[k] = r[k].Low != 0.0f ? r[k].Low : std::numeric_limits<float>::infinity();
+    }
+    if (!AnyNaN(w.High, first, to) && !AnyNaN(w.Low, first, to)) return true;
+    w.Highest.Build(w.High, from, to, width, true);
+    w.Lowest.Build(w.Low, from, to, width, false);
+    return false;
+}
+
+}  // namespace
 
 int32_t CalcSisuWilliamsR(const TSisuCalcRange& range, int32_t n, TSisuSeries& series,
                           TSisuSeries& inverted) {
@@ -34,34 +119,26 @@ int32_t CalcSisuWilliamsR(const TSisuCalcRange& range, int32_t n, TSisuSeries& s
     // Highs and lows in arrays of their own for the window extremes; a low of 0 never counts.
     static const std::unique_ptr<TBarExtremes> prices(new TBarExtremes());
     TBarExtremes& w = *prices;
-    w.Fill(r, s + 1, last, n + 1);
+    bool narrow = PrepareExtremes(w, r, s + 1, last, n + 1);
     static const std::unique_ptr<TSisuSeries> highest(new TSisuSeries()), lowest(new TSisuSeries());
     float* const hhs = highest->Value;
     float* const lls = lowest->Value;
     for (int32_t i = s + 1; i <= last;) {
         if (r[i].Open != 0.0f && SisuKenriMarkBefore(range.Work, i) &&
             ApplySisuKenri(range.IssueIndex, i, n, range.Work, s + 1))
-            w.Fill(r, s + 1, last, n + 1);
+            narrow = PrepareExtremes(w, r, s + 1, last, n + 1);
         // The bars up to the next rights-off mark share the extremes as they stand.
         int32_t end = i + 1;
         while (end <= last && r[end - 1].KenriDate.Empty()) ++end;
-        w.Highest.Take(i, end - 1, hhs);
-        w.Lowest.Take(i, end - 1, lls);
-        for (int32_t j = i; j < end; ++j) {
-            if (r[j].Open == 0.0f) continue;
-            const float hh = std::max(0.0f, hhs[j]);
-            const float ll = lls[j];
-            float v = 0.0f;
-            // A window with no low at all has no range either.
-            if (ll != std::numeric_limits<float>::infinity() && hh - ll != 0.0f)
-                // Differences of Singles and their hundredfold are exact in double precision,
-                // and a quotient of such numbers that is not a half lies too far from one for
-                // the double's rounding to reach it: the whole number is the extended one's.
-                v = static_cast<float>(RoundHalfEven(100.0 * (static_cast<double>(hh) - r[j].Close) /
-                                                     (static_cast<double>(hh) - ll)));
-            series.Value[j] = v;
-            inverted.Value[j] = 100.0f - v;
+        if (narrow) {
+            // The highest high is only used as max(0, hh), which makes either zero +0.
+            NarrowWindowExtremes(w.High, i, end - 1, n + 1, true, hhs);
+            NarrowWindowExtremes(w.Low, i, end - 1, n + 1, false, lls);
+        } else {
+            w.Highest.Take(i, end - 1, hhs);
+            w.Lowest.Take(i, end - 1, lls);
         }
+        WilliamsStretch(r, hhs, lls, i, end, series.Value, inverted.Value);
         i = end;
     }
     return s + 1;
@@ -75,7 +152,6 @@ struct TVolaPending {
     double Sum[MaxBarCount + 1];     // the window sums of closes; then the means
     double Squares[MaxBarCount + 1]; // sums of squared deviations
     double Close[MaxBarCount + 1];   // the closes the pending windows reach, widened
-    int32_t Count = 0;
 };
 
 typedef double TPair __attribute__((vector_size(16)));
@@ -88,24 +164,37 @@ inline TPair LoadPair(const double* p) {
 
 inline void StorePair(double* p, TPair v) { std::memcpy(p, &v, sizeof v); }
 
+typedef double TQuad __attribute__((vector_size(32)));
+
+// The helpers are always inlined and nothing here is called from outside: no wide vector
+// crosses a call, so the note on their passing is of no concern.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+__attribute__((always_inline)) inline TQuad LoadQuad(const double* p) {
+    TQuad v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
 // Sums of squared deviations from the means for each pending bar. Each bar sums its squares
-// oldest first, as one bar alone would; eight bars run side by side so that their
+// oldest first, as one bar alone would; sixteen bars run side by side so that their
 // additions overlap.
-void VolaSquares(int32_t p, int32_t count, TVolaPending& pend) {
-    constexpr int32_t Block = 8;
+__attribute__((always_inline)) inline void VolaSquaresBody(int32_t p, int32_t count,
+                                                           TVolaPending& pend) {
+    constexpr int32_t Block = 16;
     const double* const c = pend.Close;
     int32_t j = 0;
     for (; j + Block <= count; j += Block) {
         double acc[Block] = {};
         if (pend.Bar[j + Block - 1] - pend.Bar[j] == Block - 1) {
-            // Eight neighbouring bars: their windows are one run of closes, taken in pairs.
-            TPair mean[Block / 2];
-            TPair sums[Block / 2] = {};
+            // Neighbouring bars: their windows are one run of closes, taken in fours.
+            TQuad mean[Block / 4];
+            TQuad sums[Block / 4] = {};
             std::memcpy(mean, &pend.Sum[j], sizeof mean);
             const double* w = c + pend.Bar[j] - p + 1;
             for (int32_t k = 0; k < p; ++k)
-                for (int32_t h = 0; h < Block / 2; ++h) {
-                    const TPair d = mean[h] - LoadPair(w + k + 2 * h);
+                for (int32_t h = 0; h < Block / 4; ++h) {
+                    const TQuad d = mean[h] - LoadQuad(w + k + 4 * h);
                     sums[h] += d * d;
                 }
             std::memcpy(acc, sums, sizeof acc);
@@ -135,11 +224,25 @@ void VolaSquares(int32_t p, int32_t count, TVolaPending& pend) {
     }
 }
 
-// Deviation in percent of the close for each pending bar. The divisions and square roots
-// go two bars at a time: each lane rounds as the scalar operation would.
-void FlushVola(const TKabukaRec* r, int32_t p, TVolaPending& pend, float* out) {
-    const int32_t count = pend.Count;
-    pend.Count = 0;
+// The same operations four lanes wide where the processor has them, else two.
+__attribute__((target("avx2"))) void VolaSquaresWide(int32_t p, int32_t count, TVolaPending& pend) {
+    VolaSquaresBody(p, count, pend);
+}
+
+void VolaSquaresNarrow(int32_t p, int32_t count, TVolaPending& pend) {
+    VolaSquaresBody(p, count, pend);
+}
+
+void VolaSquares(int32_t p, int32_t count, TVolaPending& pend) {
+    if (WideVectors())
+        VolaSquaresWide(p, count, pend);
+    else
+        VolaSquaresNarrow(p, count, pend);
+}
+
+// Deviation in percent of the close for each of the count pending bars. The divisions and
+// square roots go two bars at a time: each lane rounds as the scalar operation would.
+void FlushVola(const TKabukaRec* r, int32_t p, TVolaPending& pend, int32_t count, float* out) {
     if (count == 0) return;
     double* const c = pend.Close;
     for (int32_t k = pend.Bar[0] - p + 1; k <= pend.Bar[count - 1]; ++k) c[k] = r[k].Close;
@@ -181,11 +284,13 @@ void CalcSisuVola(const TSisuCalcRange& range, int32_t p, TSisuSeries& series) {
     // last rights-off step are taken together, before the step rescales their closes.
     static const std::unique_ptr<TVolaPending> pending(new TVolaPending());
     TVolaPending& pend = *pending;
-    pend.Count = 0;
+    // The count stays in a local: the stores into the arrays could otherwise change it.
+    int32_t count = 0;
     for (int32_t i = std::max(range.StartDno, 1); i <= last; ++i) {
         if (r[i].Open == 0.0f) continue;
         if (!r[i - 1].KenriDate.Empty()) {
-            FlushVola(r, p, pend, series.Value);
+            FlushVola(r, p, pend, count, series.Value);
+            count = 0;
             if (ApplySisuKenri(range.IssueIndex, i, p, range.Work, kenriFirst)) sumEnd = -1;
         }
         if (i < firstValue || i - p + 1 < 1) continue;
@@ -201,14 +306,26 @@ void CalcSisuVola(const TSisuCalcRange& range, int32_t p, TSisuSeries& series) {
         }
         sumEnd = i;
         if (r[i].Close == 0.0f) {
-            FlushVola(r, p, pend, series.Value);
+            FlushVola(r, p, pend, count, series.Value);
             throw EDivByZero();
         }
-        pend.Bar[pend.Count] = i;
-        pend.Sum[pend.Count] = sum;
-        ++pend.Count;
+        pend.Bar[count] = i;
+        pend.Sum[count] = sum;
+        ++count;
+        // The bars that follow with an open, a close and no rights-off mark before them
+        // take the usual step in a tight loop.
+        if (p > 1)
+            for (; i < last; ++i) {
+                const TKabukaRec& next = r[i + 1];
+                if (next.Open == 0.0f || next.Close == 0.0f || !r[i].KenriDate.Empty()) break;
+                sum += static_cast<double>(next.Close) - r[i + 1 - p].Close;
+                pend.Bar[count] = i + 1;
+                pend.Sum[count] = sum;
+                ++count;
+            }
+        sumEnd = i;
     }
-    FlushVola(r, p, pend, series.Value);
+    FlushVola(r, p, pend, count, series.Value);
 }
 
 namespace {
