@@ -9,6 +9,7 @@
 #include "indicators/sisu_pass.h"
 #include "indicators/sisu_scale_labels.h"
 #include "indicators/sisu_work_run.h"
+#include "platform/cpu_features.h"
 #include "state/main_state.h"
 #include "platform/faults.h"
 
@@ -185,10 +186,7 @@ __attribute__((target("fma"))) int32_t FusedStretch(TMacdRun& run, int32_t from,
     return i;
 }
 
-const bool kHasFusedMultiplyAdd = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("fma") != 0;
-}();
+const bool kHasFusedMultiplyAdd = CpuHasFma();
 #endif
 
 // The signal's window sums over bars from..end - 1 of a stretch. The first goes on from the

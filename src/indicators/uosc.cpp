@@ -7,7 +7,7 @@
 #include "indicators/sisu_kinds.h"
 #include "indicators/sisu_pass.h"
 #include "indicators/sisu_scale_labels.h"
-#include "indicators/wide_vectors.h"
+#include "platform/cpu_features.h"
 #include "state/main_state.h"
 #include "platform/faults.h"
 
@@ -221,7 +221,7 @@ void UoscValuesNarrow(TUoscPending& pend, int32_t count, float* out) {
 // Values of the count pending bars; returns the count left pending (0).
 int32_t FlushUosc(TUoscPending& pend, int32_t count, float* out) {
     if (count == 0) return 0;
-    if (WideVectors())
+    if (CpuHasAvx2())
         UoscValuesWide(pend, count, out);
     else
         UoscValuesNarrow(pend, count, out);

@@ -10,7 +10,7 @@
 #include "indicators/sisu_kinds.h"
 #include "indicators/sisu_pass.h"
 #include "indicators/sisu_scale_labels.h"
-#include "indicators/wide_vectors.h"
+#include "platform/cpu_features.h"
 #include "platform/faults.h"
 #include "state/main_state.h"
 
@@ -234,7 +234,7 @@ void VolaSquaresNarrow(int32_t p, int32_t count, TVolaPending& pend) {
 }
 
 void VolaSquares(int32_t p, int32_t count, TVolaPending& pend) {
-    if (WideVectors())
+    if (CpuHasAvx2())
         VolaSquaresWide(p, count, pend);
     else
         VolaSquaresNarrow(p, count, pend);

@@ -1,5 +1,7 @@
 #include "platform/vector_state.h"
 
+#include "platform/cpu_features.h"
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 
@@ -8,10 +10,7 @@ namespace {
 __attribute__((target("avx"))) void ZeroUpperHalves() { _mm256_zeroupper(); }
 
 // Without AVX the instruction does not exist, and there are no upper halves to clear.
-const bool kHasUpperHalves = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx") != 0;
-}();
+const bool kHasUpperHalves = CpuHasAvx();
 
 }  // namespace
 
