@@ -113,3 +113,31 @@ bool AnyKenriMark(const TKabukaRec* bars, int32_t from, int32_t to);
 // Zeroes the values of a per-bar series (index 0..12000) outside first..last, for the
 // calculations that write every bar of that range: the series reads as if cleared first.
 void ClearOutside(float* series, int64_t first, int64_t last);
+
+// A running sum slid over bars from..end - 1 in kRuns runs of like length worked side by
+// side: the first run goes on from `carried`, each other one starts from its window's sum
+// formed afresh. The sums slid here are exact in double precision, so a sum taken up
+// afresh is the one sliding would reach; the runs only keep several bar-to-bar additions
+// under way at once. step(j, sum) gives bar j's sum from bar j - 1's (and keeps it);
+// fresh(j) gives bar j - 1's sum. Returns bar end - 1's sum.
+template <typename TSum, typename TFresh, typename TStep>
+inline TSum SlideInRuns(int32_t from, int32_t end, TSum carried, TFresh fresh, TStep step) {
+    constexpr int32_t kRuns = 4;
+    constexpr int32_t kShortest = 64;  // below this, a run's fresh sum costs more than it saves
+    const int32_t length = (end - from) / kRuns;
+    if (length < kShortest) {
+        for (int32_t j = from; j < end; ++j) carried = step(j, carried);
+        return carried;
+    }
+    TSum sum[kRuns];
+    int32_t start[kRuns];
+    for (int32_t r = 0; r < kRuns; ++r) {
+        start[r] = from + r * length;
+        sum[r] = r == 0 ? carried : fresh(start[r]);
+    }
+    for (int32_t t = 0; t < length; ++t)
+        for (int32_t r = 0; r < kRuns; ++r) sum[r] = step(start[r] + t, sum[r]);
+    TSum tail = sum[kRuns - 1];
+    for (int32_t j = from + kRuns * length; j < end; ++j) tail = step(j, tail);
+    return tail;
+}

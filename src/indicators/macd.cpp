@@ -5,6 +5,7 @@
 #include "core/number_format.h"
 #include "core/settings_record.h"
 #include "data/sisu_panes.h"
+#include "indicators/indicator_lanes.h"
 #include "indicators/sisu_kinds.h"
 #include "indicators/sisu_pass.h"
 #include "indicators/sisu_scale_labels.h"
@@ -205,27 +206,12 @@ void SignalSums(TMacdRun& run, int32_t from, int32_t end) {
     };
     double last = run.Signal.At(m, from, p3);
     sums[from] = last;
-    constexpr int32_t kRuns = 4;
-    const int32_t length = (end - from - 1) / kRuns;
-    int32_t j = from + 1;
-    if (length >= 64) {
-        double sum[kRuns];
-        int32_t start[kRuns];
-        for (int32_t r = 0; r < kRuns; ++r) {
-            start[r] = j + r * length;
-            sum[r] = 0.0;
-            if (r == 0) {
-                sum[r] = last;
-            } else {
-                for (int32_t k = start[r] - p3; k < start[r]; ++k) sum[r] += m[k];
-            }
-        }
-        for (int32_t t = 0; t < length; ++t)
-            for (int32_t r = 0; r < kRuns; ++r) sum[r] = slide(start[r] + t, sum[r]);
-        last = sum[kRuns - 1];
-        j += kRuns * length;
-    }
-    for (; j < end; ++j) last = slide(j, last);
+    auto fresh = [m, p3](int32_t j) {
+        double sum = 0.0;
+        for (int32_t k = j - p3; k < j; ++k) sum += m[k];
+        return sum;
+    };
+    last = SlideInRuns(from + 1, end, last, fresh, slide);
     run.Signal.Sum = last;
     run.Signal.End = end - 1;
 }
