@@ -191,24 +191,28 @@ TEST_F(RunningSums, MomentumSmoothingAndMovingAverageMomentum) {
         ExpectSame(mo2, actual2, "MO2");
     }
 
-    // Moving-average momentum, N = 10 over the average of 25: the averages afresh per bar.
-    const int32_t n = 10, ma = 25;
-    CalcSisuMomentum2(a, Fresh(), n, ma, actual);
-    TKabukaDataBlock& w2 = Fresh();
-    for (int32_t i = 200; i <= kBars; ++i)
-        if (w2.Rec[i].Close != 0) ApplySisuKenri(kIssue, i, i - 200, w2, 200);
-    naive->Clear();
-    auto avg = [&](int32_t j) {
-        double sum = 0;
-        for (int32_t k = j - ma + 1; k <= j; ++k) sum += w2.Rec[k].Close;
-        return float(sum / ma);
-    };
-    for (int32_t i = 200; i <= kBars; ++i) {
-        if (w2.Rec[i].Open == 0 || i - n - ma + 1 <= 0) continue;
-        const float older = avg(i - n + 1);
-        if (older > 0) naive->Value[i] = float((double(avg(i)) / older - 1.0) * 100.0);
+    // Moving-average momentum, N = 10 over the average of 25: the averages afresh per bar,
+    // over whole closes (window sums that are Singles) and over closes with a fraction.
+    for (const float fraction : {0.0f, 0.3f}) {
+        for (int32_t i = 1; i <= kBars; ++i) KabukaData->Rec[i].Close += fraction;
+        const int32_t n = 10, ma = 25;
+        CalcSisuMomentum2(a, Fresh(), n, ma, actual);
+        TKabukaDataBlock& w2 = Fresh();
+        for (int32_t i = 200; i <= kBars; ++i)
+            if (w2.Rec[i].Close != 0) ApplySisuKenri(kIssue, i, i - 200, w2, 200);
+        naive->Clear();
+        auto avg = [&](int32_t j) {
+            double sum = 0;
+            for (int32_t k = j - ma + 1; k <= j; ++k) sum += w2.Rec[k].Close;
+            return float(sum / ma);
+        };
+        for (int32_t i = 200; i <= kBars; ++i) {
+            if (w2.Rec[i].Open == 0 || i - n - ma + 1 <= 0) continue;
+            const float older = avg(i - n + 1);
+            if (older > 0) naive->Value[i] = float((double(avg(i)) / older - 1.0) * 100.0);
+        }
+        ExpectSame(*naive, actual, "moving-average momentum");
     }
-    ExpectSame(*naive, actual, "moving-average momentum");
 }
 
 TEST_F(RunningSums, DirectionalMovement) {
