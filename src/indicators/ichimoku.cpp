@@ -18,6 +18,8 @@
 #include "platform/faults.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +53,31 @@ private:
 };
 
 constexpr int32_t kQueueLength = MaxBarCount + 2;
+
+// out[t] = the Single nearest (double(hi[t]) + low(t)) / 2 for t = first..last. In single
+// precision where that gives the same Single: the sum of two Singles rounded to a Single
+// is the same whether rounded once or through double (double has more than 2 x 24 + 2
+// bits), and halving a Single is exact while the half stays in the normal range. A block
+// holding a sum that overflowed or lies below that range (or is not a number) is done in
+// double.
+template <class TLow>
+void MidpointsInto(const float* hi, TLow low, int64_t first, int64_t last, float* out) {
+    constexpr int64_t kBlock = 256;
+    for (int64_t b0 = first; b0 <= last; b0 += kBlock) {
+        const int64_t b1 = std::min(last, b0 + kBlock - 1);
+        uint32_t single = 1;
+        for (int64_t t = b0; t <= b1; ++t) {
+            const float sum = hi[t] + low(t);
+            const float size = std::fabs(sum);
+            single &= static_cast<uint32_t>((sum == 0.0f) |
+                                            ((size >= 0x1p-124f) & (size <= FLT_MAX)));
+            out[t] = sum * 0.5f;
+        }
+        if (single == 0)
+            for (int64_t t = b0; t <= b1; ++t)
+                out[t] = static_cast<float>((double(hi[t]) + low(t)) / 2.0);
+    }
+}
 
 // The extreme of an older and a newer value as the queue keeps it: the older only when
 // strictly better, so that ties give the newer bar.
@@ -127,9 +154,8 @@ void SlidingExtremes(const float* v, int32_t from, int32_t to, const int32_t* n,
         if (highs == nullptr) {
             for (int64_t t = first; t <= to; ++t) o[t] = Pick<High>(w[t - p + h], w[t]);
         } else {
-            const float* const hi = highs[k];
-            for (int64_t t = first; t <= to; ++t)
-                o[t] = static_cast<float>((double(hi[t]) + Pick<High>(w[t - p + h], w[t])) / 2.0);
+            MidpointsInto(
+                highs[k], [&](int64_t t) { return Pick<High>(w[t - p + h], w[t]); }, first, to, o);
         }
     }
 }
