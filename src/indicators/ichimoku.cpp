@@ -18,6 +18,8 @@
 #include "platform/faults.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +54,31 @@ private:
 
 constexpr int32_t kQueueLength = MaxBarCount + 2;
 
+// out[t] = the Single nearest (double(hi[t]) + low(t)) / 2 for t = first..last. In single
+// precision where that gives the same Single: the sum of two Singles rounded to a Single
+// is the same whether rounded once or through double (double has more than 2 x 24 + 2
+// bits), and halving a Single is exact while the half stays in the normal range. A block
+// holding a sum that overflowed or lies below that range (or is not a number) is done in
+// double.
+template <class TLow>
+void MidpointsInto(const float* hi, TLow low, int64_t first, int64_t last, float* out) {
+    constexpr int64_t kBlock = 256;
+    for (int64_t b0 = first; b0 <= last; b0 += kBlock) {
+        const int64_t b1 = std::min(last, b0 + kBlock - 1);
+        uint32_t single = 1;
+        for (int64_t t = b0; t <= b1; ++t) {
+            const float sum = hi[t] + low(t);
+            const float size = std::fabs(sum);
+            single &= static_cast<uint32_t>((sum == 0.0f) |
+                                            ((size >= 0x1p-124f) & (size <= FLT_MAX)));
+            out[t] = sum * 0.5f;
+        }
+        if (single == 0)
+            for (int64_t t = b0; t <= b1; ++t)
+                out[t] = static_cast<float>((double(hi[t]) + low(t)) / 2.0);
+    }
+}
+
 // The extreme of an older and a newer value as the queue keeps it: the older only when
 // strictly better, so that ties give the newer bar.
 template <bool High>
@@ -67,10 +94,23 @@ inline float Pick(float older, float newer) {
 // value only when strictly better, so any such grouping ends at the newest of the values
 // equal to the extreme, as a pass from the window's oldest bar does, and the loops run
 // several lanes at a time. A NaN makes the pick order matter, so a length whose range holds
-// one goes through the queue instead.
+// one goes through the queue instead. With highs given (the low side), out[k][t] receives
+// the midpoint of highs[k][t] and the extreme in place of the extreme.
 template <bool High>
 void SlidingExtremes(const float* v, int32_t from, int32_t to, const int32_t* n, const int32_t* a,
-                     int32_t count, int32_t* queue, float* level0, float* level1, float* const* out) {
+                     int32_t count, int32_t* queue, float* level0, float* level1, float* const* out,
+                     const float* const* highs) {
+    auto put = [&](int32_t k, int64_t t, float extreme) {
+        out[k][t] = highs == nullptr
+                        ? extreme
+                        : static_cast<float>((double(highs[k][t]) + extreme) / 2.0);
+    };
+    // The ranges read all lie within lowest read..to: one test for them all, and each
+    // length's own only when that range holds a NaN (rare).
+    int32_t read = to + 1;
+    for (int32_t k = 0; k < count; ++k) read = std::min(read, a[k]);
+    uint32_t anyNan = 0;
+    for (int32_t t = read; t <= to; ++t) anyNan |= static_cast<uint32_t>(v[t] != v[t]);
     int32_t order[3];
     int32_t kept = 0;
     int32_t lowest = to + 1;
@@ -78,12 +118,13 @@ void SlidingExtremes(const float* v, int32_t from, int32_t to, const int32_t* n,
         const int64_t first = std::max<int64_t>(from, int64_t(a[k]) + n[k] - 1);
         if (first > to) continue;
         uint32_t nan = 0;
-        for (int32_t t = a[k]; t <= to; ++t) nan |= static_cast<uint32_t>(v[t] != v[t]);
+        if (anyNan != 0)
+            for (int32_t t = a[k]; t <= to; ++t) nan |= static_cast<uint32_t>(v[t] != v[t]);
         if (nan != 0) {
             TWindowExtreme<High> w(v, queue);
             for (int32_t t = a[k]; t <= to; ++t) {
                 w.Push(t);
-                if (t >= first) out[k][t] = w.From(t - n[k] + 1);
+                if (t >= first) put(k, t, w.From(t - n[k] + 1));
             }
             continue;
         }
@@ -108,27 +149,31 @@ void SlidingExtremes(const float* v, int32_t from, int32_t to, const int32_t* n,
             w = next;
             h *= 2;
         }
+        const int64_t first = std::max<int64_t>(from, int64_t(a[k]) + p - 1);
         float* const o = out[k];
-        for (int64_t t = std::max<int64_t>(from, int64_t(a[k]) + p - 1); t <= to; ++t)
-            o[t] = Pick<High>(w[t - p + h], w[t]);
+        if (highs == nullptr) {
+            for (int64_t t = first; t <= to; ++t) o[t] = Pick<High>(w[t - p + h], w[t]);
+        } else {
+            MidpointsInto(
+                highs[k], [&](int64_t t) { return Pick<High>(w[t - p + h], w[t]); }, first, to, o);
+        }
     }
 }
 
 constexpr size_t kScratchLength = MaxBarCount + 1;
 
 // Scratch of a calculation, kept by the thread: a queue, the highs and lows side by side,
-// two levels of the windows' extremes, the window highs and lows and the midpoints of the
-// three window lengths.
+// two levels of the windows' extremes, the window highs and the midpoints of the three
+// window lengths.
 struct TIchimokuScratch {
     std::vector<int32_t> Queue = std::vector<int32_t>(kQueueLength);
-    std::vector<float> Floats = std::vector<float>(13 * kScratchLength);
+    std::vector<float> Floats = std::vector<float>(10 * kScratchLength);
     float* Level0() { return Floats.data(); }
     float* Level1() { return Floats.data() + kScratchLength; }
     float* BarHigh() { return Floats.data() + 2 * kScratchLength; }
     float* BarLow() { return Floats.data() + 3 * kScratchLength; }
     float* Highs(int k) { return Floats.data() + (4 + k) * kScratchLength; }
-    float* Lows(int k) { return Floats.data() + (7 + k) * kScratchLength; }
-    float* Mid(int k) { return Floats.data() + (10 + k) * kScratchLength; }
+    float* Mid(int k) { return Floats.data() + (7 + k) * kScratchLength; }
 };
 
 TIchimokuScratch& IchimokuScratch() {
@@ -142,6 +187,63 @@ int32_t IchimokuFirstBar(int32_t start) { return std::max(start - 150, 1); }
 
 namespace {
 
+// Bars from..to of a stretch whose highs and lows lie side by side from max(s, from -
+// longest + 1) on: the window extremes and midpoints, then the values.
+void WindowsInto(const TIchimokuPeriods& p, int32_t s, int32_t from, int32_t to, const float* high,
+               const float* low, int64_t sumLast, double& midSum, TIchimokuScratch& scratch,
+               TIchimokuLines& lines, TSisuSeries& spanB, TSisuSeries& spanA) {
+    const int32_t periods[3] = {p.P1, p.P2, p.P3};
+    TSisuSeries* const values[3] = {&lines.Tenkan, &lines.Kijun, &lines.SpanB};
+    // A value needs n < bar - s - 1: its window starts after s.
+    int32_t lengths[3], firsts[3];
+    float* highs[3];
+    float* mids[3];
+    int32_t count = 0;
+    for (int k = 0; k < 3; ++k) {
+        const int32_t n = periods[k];
+        if (n <= 0) continue;
+        lengths[count] = n;
+        firsts[count] = static_cast<int32_t>(std::max<int64_t>(s, int64_t(from) - n + 1));
+        highs[count] = scratch.Highs(k);
+        mids[count++] = scratch.Mid(k);
+    }
+    SlidingExtremes<true>(high, from, to, lengths, firsts, count, scratch.Queue.data(),
+                          scratch.Level0(), scratch.Level1(), highs, nullptr);
+    SlidingExtremes<false>(low, from, to, lengths, firsts, count, scratch.Queue.data(),
+                           scratch.Level0(), scratch.Level1(), mids, highs);
+    // The bars that read the running sum of the midpoints, one by one.
+    const int32_t sumTo = static_cast<int32_t>(std::min<int64_t>(to, sumLast));
+    for (int32_t bar = from; bar <= sumTo; ++bar) {
+        if (high[bar] == 0.0f || low[bar] == 0.0f) continue;
+        midSum += (double(high[bar]) + low[bar]) / 2.0;
+        float v[3];
+        for (int k = 0; k < 3; ++k) {
+            const int32_t n = periods[k];
+            if (n > 0 && n < bar - s - 1) {
+                v[k] = scratch.Mid(k)[bar];
+                values[k]->Value[bar] = v[k];
+            } else {
+                v[k] = static_cast<float>(midSum);
+            }
+        }
+        spanB.Value[bar] = v[2];
+        spanA.Value[bar] = static_cast<float>((double(v[1]) + v[0]) / 2.0);
+    }
+    // The others: every window complete; bars without a high or a low keep 0.
+    const float* const m0 = scratch.Mid(0);
+    const float* const m1 = scratch.Mid(1);
+    const float* const m2 = scratch.Mid(2);
+    for (int32_t bar = std::max(from, sumTo + 1); bar <= to; ++bar) {
+        const bool priced = (high[bar] != 0.0f) & (low[bar] != 0.0f);
+        values[0]->Value[bar] = ValueOrZero(priced, m0[bar]);
+        values[1]->Value[bar] = ValueOrZero(priced, m1[bar]);
+        values[2]->Value[bar] = ValueOrZero(priced, m2[bar]);
+        spanB.Value[bar] = ValueOrZero(priced, m2[bar]);
+        spanA.Value[bar] =
+            ValueOrZero(priced, static_cast<float>((double(m1[bar]) + m0[bar]) / 2.0));
+    }
+}
+
 void IchimokuInto(const TIchimokuPeriods& p, int32_t issueIndex, TKabukaDataBlock& work,
                   int32_t start, int32_t end, TIchimokuLines& lines, TSisuSeries& spanB,
                   TSisuSeries& spanA) {
@@ -149,7 +251,6 @@ void IchimokuInto(const TIchimokuPeriods& p, int32_t issueIndex, TKabukaDataBloc
     end = static_cast<int32_t>(CheckedIndex(end, 0, MaxBarCount));
     const TKabukaRec* const c = work.Rec;
     const int32_t periods[3] = {p.P1, p.P2, p.P3};
-    TSisuSeries* const values[3] = {&lines.Tenkan, &lines.Kijun, &lines.SpanB};
     TIchimokuScratch& scratch = IchimokuScratch();
     float* const high = scratch.BarHigh();
     float* const low = scratch.BarLow();
@@ -185,63 +286,7 @@ void IchimokuInto(const TIchimokuPeriods& p, int32_t issueIndex, TKabukaDataBloc
             high[to] = c[to].High;
             low[to] = c[to].Low;
         }
-        // A value needs n < bar - s - 1: its window starts after s.
-        int32_t lengths[3], firsts[3], ks[3];
-        float* highs[3];
-        float* lows[3];
-        int32_t count = 0;
-        for (int k = 0; k < 3; ++k) {
-            const int32_t n = periods[k];
-            if (n <= 0) continue;
-            lengths[count] = n;
-            firsts[count] = static_cast<int32_t>(std::max<int64_t>(s, int64_t(from) - n + 1));
-            highs[count] = scratch.Highs(k);
-            lows[count] = scratch.Lows(k);
-            ks[count++] = k;
-        }
-        SlidingExtremes<true>(high, from, to, lengths, firsts, count, scratch.Queue.data(),
-                              scratch.Level0(), scratch.Level1(), highs);
-        SlidingExtremes<false>(low, from, to, lengths, firsts, count, scratch.Queue.data(),
-                               scratch.Level0(), scratch.Level1(), lows);
-        for (int32_t j = 0; j < count; ++j) {
-            const float* const hi = highs[j];
-            const float* const lw = lows[j];
-            float* const mid = scratch.Mid(ks[j]);
-            const int64_t first = std::max<int64_t>(from, int64_t(firsts[j]) + lengths[j] - 1);
-            for (int64_t t = first; t <= to; ++t)
-                mid[t] = static_cast<float>((double(hi[t]) + lw[t]) / 2.0);
-        }
-        // The bars that read the running sum of the midpoints, one by one.
-        const int32_t sumTo = static_cast<int32_t>(std::min<int64_t>(to, sumLast));
-        for (int32_t bar = from; bar <= sumTo; ++bar) {
-            if (high[bar] == 0.0f || low[bar] == 0.0f) continue;
-            midSum += (double(high[bar]) + low[bar]) / 2.0;
-            float v[3];
-            for (int k = 0; k < 3; ++k) {
-                const int32_t n = periods[k];
-                if (n > 0 && n < bar - s - 1) {
-                    v[k] = scratch.Mid(k)[bar];
-                    values[k]->Value[bar] = v[k];
-                } else {
-                    v[k] = static_cast<float>(midSum);
-                }
-            }
-            spanB.Value[bar] = v[2];
-            spanA.Value[bar] = static_cast<float>((double(v[1]) + v[0]) / 2.0);
-        }
-        // The others: every window complete; bars without a high or a low keep 0.
-        const float* const m0 = scratch.Mid(0);
-        const float* const m1 = scratch.Mid(1);
-        const float* const m2 = scratch.Mid(2);
-        for (int32_t bar = std::max(from, sumTo + 1); bar <= to; ++bar) {
-            const bool priced = (high[bar] != 0.0f) & (low[bar] != 0.0f);
-            values[0]->Value[bar] = ValueOrZero(priced, m0[bar]);
-            values[1]->Value[bar] = ValueOrZero(priced, m1[bar]);
-            values[2]->Value[bar] = ValueOrZero(priced, m2[bar]);
-            spanB.Value[bar] = ValueOrZero(priced, m2[bar]);
-            spanA.Value[bar] =
-                ValueOrZero(priced, static_cast<float>((double(m1[bar]) + m0[bar]) / 2.0));
-        }
+        WindowsInto(p, s, from, to, high, low, sumLast, midSum, scratch, lines, spanB, spanA);
         from = to + 1;
     }
 }

@@ -191,24 +191,28 @@ TEST_F(RunningSums, MomentumSmoothingAndMovingAverageMomentum) {
         ExpectSame(mo2, actual2, "MO2");
     }
 
-    // Moving-average momentum, N = 10 over the average of 25: the averages afresh per bar.
-    const int32_t n = 10, ma = 25;
-    CalcSisuMomentum2(a, Fresh(), n, ma, actual);
-    TKabukaDataBlock& w2 = Fresh();
-    for (int32_t i = 200; i <= kBars; ++i)
-        if (w2.Rec[i].Close != 0) ApplySisuKenri(kIssue, i, i - 200, w2, 200);
-    naive->Clear();
-    auto avg = [&](int32_t j) {
-        double sum = 0;
-        for (int32_t k = j - ma + 1; k <= j; ++k) sum += w2.Rec[k].Close;
-        return float(sum / ma);
-    };
-    for (int32_t i = 200; i <= kBars; ++i) {
-        if (w2.Rec[i].Open == 0 || i - n - ma + 1 <= 0) continue;
-        const float older = avg(i - n + 1);
-        if (older > 0) naive->Value[i] = float((double(avg(i)) / older - 1.0) * 100.0);
+    // Moving-average momentum, N = 10 over the average of 25: the averages afresh per bar,
+    // over whole closes (window sums that are Singles) and over closes with a fraction.
+    for (const float fraction : {0.0f, 0.3f}) {
+        for (int32_t i = 1; i <= kBars; ++i) KabukaData->Rec[i].Close += fraction;
+        const int32_t n = 10, ma = 25;
+        CalcSisuMomentum2(a, Fresh(), n, ma, actual);
+        TKabukaDataBlock& w2 = Fresh();
+        for (int32_t i = 200; i <= kBars; ++i)
+            if (w2.Rec[i].Close != 0) ApplySisuKenri(kIssue, i, i - 200, w2, 200);
+        naive->Clear();
+        auto avg = [&](int32_t j) {
+            double sum = 0;
+            for (int32_t k = j - ma + 1; k <= j; ++k) sum += w2.Rec[k].Close;
+            return float(sum / ma);
+        };
+        for (int32_t i = 200; i <= kBars; ++i) {
+            if (w2.Rec[i].Open == 0 || i - n - ma + 1 <= 0) continue;
+            const float older = avg(i - n + 1);
+            if (older > 0) naive->Value[i] = float((double(avg(i)) / older - 1.0) * 100.0);
+        }
+        ExpectSame(*naive, actual, "moving-average momentum");
     }
-    ExpectSame(*naive, actual, "moving-average momentum");
 }
 
 TEST_F(RunningSums, DirectionalMovement) {
@@ -417,14 +421,27 @@ TEST_F(RunningSums, IchimokuExtremes) {
 // A price that is not a number (a damaged file) makes the order of comparisons matter: a
 // window's extreme is then the one that a pass from its oldest bar, keeping the older
 // value only when strictly better, ends with.
-// The three lengths in any order (the windows of the shorter ones are formed first), and
-// across prices that are not numbers.
+// The three lengths in any order (the windows of the shorter ones are formed first), across
+// prices that are not numbers, and across prices so large that the sum of a high and a low
+// overflows a Single or so small that it is not a normal Single (a damaged file).
 TEST_F(RunningSums, IchimokuExtremesOfUnorderedLengthsAndAcrossNotANumber) {
-    for (const bool withNan : {false, true}) {
+    enum { Plain, NotANumber, Extreme };
+    for (const int variant : {Plain, NotANumber, Extreme}) {
+        const bool withNan = variant == NotANumber;
         if (withNan) {
             KabukaData->Rec[3000].High = std::nanf("");
             KabukaData->Rec[3020].Low = std::nanf("");
             KabukaData->Rec[9000].High = std::nanf("");
+        }
+        if (variant == Extreme) {
+            KabukaData->Rec[3000].High = KabukaData->Rec[3020].Low = KabukaData->Rec[9000].High =
+                1000.0f;
+            for (int32_t i = 7000; i < 7040; ++i)
+                KabukaData->Rec[i].High = KabukaData->Rec[i].Low = 3e38f;
+            for (int32_t i = 8000; i < 8060; ++i) {
+                KabukaData->Rec[i].High = 3e-39f;
+                KabukaData->Rec[i].Low = 1e-39f;
+            }
         }
         const TIchimokuPeriods p = withNan ? TIchimokuPeriods{} : TIchimokuPeriods{30, 5, 17, 26, 26};
         auto lines = std::make_unique<TIchimokuLines>();
@@ -461,7 +478,7 @@ TEST_F(RunningSums, IchimokuExtremesOfUnorderedLengthsAndAcrossNotANumber) {
                 const float a = naive->Value[i], b = k.Line.Value[i];
                 mismatches += !(a == b || (a != a && b != b));
             }
-            EXPECT_EQ(0, mismatches) << k.What << (withNan ? " across NaN" : "");
+            EXPECT_EQ(0, mismatches) << k.What << " variant " << variant;
             if (withNan) {
                 EXPECT_TRUE(std::isnan(k.Line.Value[3000]) ||
                             std::isnan(k.Line.Value[3000 + k.Period]))
