@@ -39,6 +39,9 @@ struct TQuickOp {
         // which must hold a number, or which is the target of the final assignment.
         qoElement = 'e',
         qoElementTarget = 'E',
+        // A call of a macro function with the Args numbers on top, run through the
+        // function's native form.
+        qoCall = 'f',
     };
     char Op;
     char Code;
@@ -48,7 +51,10 @@ struct TQuickOp {
     // still Change.
     TVariable* Var = nullptr;
     uint64_t Change = 0;
+    int32_t Args = 0;  // qoCall: the numbers on top that are its arguments
 };
+
+struct TNativeFunction;
 
 class TNode {
 public:
@@ -92,6 +98,11 @@ public:
     // statement has none, 2 QuickOps holds it.
     std::vector<TQuickOp> QuickOps;
     uint8_t QuickForm = 0;
+    bool HasCalls = false;  // QuickOps call macro functions
+    // Type 7: the native form (macro_native_call.h), made on the first compiled call;
+    // NativeForm 0 not made yet, 1 the function has none, 2 Native holds it, 3 being made.
+    std::unique_ptr<TNativeFunction> Native;
+    uint8_t NativeForm = 0;
 
     // The evaluation state of token i (within the list).
     TTokenState& TokenState(int32_t i) {

@@ -242,3 +242,106 @@ TEST(QuickEval, LongLoopsStopStepAndPumpAsBefore) {
     ASSERT_EQ(pumped[1].size(), 5u);
     for (size_t k = 1; k < pumped[1].size(); ++k) EXPECT_EQ(pumped[1][k] - pumped[1][k - 1], 1001) << k;
 }
+
+// Calls of macro functions from compiled statements run through the functions' native
+// forms where they can, and give what the token steps give: values, faults with their
+// text and place, the depth limit, and every call the forms leave to the token steps.
+TEST(QuickEval, CompiledCallsGiveWhatTheTokenStepsGive) {
+    ExpectSameBothWays<TBiMLp>({
+        {"function fib(n); begin if n < 2 then result := n else result := fib(n - 1) + fib(n - 2) end; "
+         "var i, s = 0; begin for i := 1 to 15 do s := s + fib(i); out(s, fib(20)) end",
+         "1596 6765"},
+        {"function h(a; b); begin result := a * 10 + b end; function g(x); begin result := h(x, x + 1) - h(1, 0) end; "
+         "begin out(h(1, 2), g(3), h(h(1, 2), -h(0, 3))) end",
+         "12 24 117"},
+        {"function f(n); begin if n > 0 then begin result := n; result := result * 2 end else result := f(1) + 1 end; "
+         "begin out(f(3), f(0), f(-1) + f(2)) end",
+         "6 3 7"},
+        // A fault inside a called routine: its own line and position, with the calls open.
+        {"function g(n); begin\n  if n > 0 then result := g(n - 1) * 2\n  else result := 1e300 * 1e300\nend;\n"
+         "var x; begin x := 1; x := g(3) + 1 end",
+         ""},
+        {"function g(n); begin result := n / 0 end; begin out(g(5), g(0) + 1) end", "5 1"},
+        // Results never set, texts, arrays and undefined values go through the token steps.
+        {"function f(n); begin if n > 0 then result := n end; begin out(f(1), f(0) + 1) end", "1 1"},
+        {"function f(n); begin result := n + 1 end; var s; t = 'a'; begin s := f(t); out(s, f('2') * 2) end",
+         "a1 42"},
+        {"function f(n); begin result := n * 2 end; var a; begin a[1] := 4; out(f(a[1]), f(a[2]) + 1) end", "8 1"},
+        // Var parameters, globals, built-ins and eval inside the function.
+        {"function inc(var x); begin x := x + 1; result := x end; var v = 1; w; begin w := inc(v) + inc(v); out(v, w) end",
+         "3 5"},
+        {"function f(n); begin result := n + g end; var g = 10; begin out(f(1)); g := 20; out(f(1)) end", "11,21"},
+        {"function f(n); begin eval('k := 3'); result := n * k + 1 end; var k, x; begin x := f(2) + f(3); out(x) end",
+         "17"},
+        {"function f(n); begin out(n); result := n end; var x; begin x := f(1) + f(2); out(x) end", "1,2,3"},
+        // Too many or too few arguments: the caller's place.
+        {"function f(a; b); begin result := a + b end; begin out(1);\n  out(f(1, 2, 3)) end", "1"},
+        {"function f(a; b); begin result := a + b end; begin out(1);\n  out(f(1) + 1) end", "1"},
+        // Recursion deeper than the native forms go.
+        {"function r(n); begin if n < 3000 then result := r(n + 1) + 1 else result := 0 end; begin out(r(0)) end",
+         "3000"},
+    });
+    ExpectSameBothWays<TBiML>({
+        {"function fib { #n = #[0]; if (#n < 2) #n; else fib(#n - 1) + fib(#n - 2); } "
+         "$s = 0; for ($i = 1; $i <= 15; $i++) $s = $s + fib($i); out($s, fib(20));",
+         "1596 6765"},
+        {"function h { #[0] * 10 + #[1]; } function k { #a = #[0]; if (#a > 1) #a; } "
+         "out(h(1, 2), h(h(1, 2), 3), k(5), k(0), k(1) + 1);",
+         "12 123 5 0 1"},
+        {"function g { #[1] + 1; } out(g(1));\n$x = g(1, 2) + g(5) * 2;", "1"},
+        {"function g { #n = #[0]; if (#n > 0) g(#n - 1) * 2; else 1e300 * 1e300; }\n$x = 1;\n$x = g(2) + 1;", ""},
+        // The depth limit of a recursion with no end, met where it was.
+        {"function r { r(#[0] + 1); }\n$x = r(0) + 1;", ""},
+        {"function f { #v = #[0]; #v = #v + 1; } $a = 1; $b = f($a) + f($a); out($a, $b);", "1 4"},
+        {"function f { #[0] = #[0] + 1; } $a = 1; $b = f($a) + f($a); out($a, $b);", "3 5"},
+        {"function f { eval(\"#y = #[0] * 2\"); #y + 1; } $x = f(1) + f(5); out($x, defined($y));", "14 0"},
+    });
+}
+
+// Breakpoints and single steps inside a routine called from compiled statements stop where
+// they stopped with the token steps; the message pump comes at the same statement entries
+// and an abort from a pump ends the run with the same last value.
+TEST(QuickEval, CompiledCallsStopStepAndPumpAsBefore) {
+    const char* source =
+        "function fib(n); begin\n  if n < 2 then result := n\n  else result := fib(n - 1) + fib(n - 2)\nend;\n"
+        "var i, s = 0; begin\n  for i := 1 to 100 do\n    s := s + fib(12);\n  out(i, s)\nend";
+    std::vector<std::string> traces[2];
+    for (bool quick : {true, false}) {
+        TExec::UseQuickForms = quick;
+        std::vector<std::string>& trace = traces[quick ? 1 : 0];
+        auto note = [&](TBiMLp& biml, int status) {
+            TVariable* n = biml.Exec() ? biml.Exec()->Vars->FindVar("n") : nullptr;
+            trace.push_back(std::to_string(status) + "@" + std::to_string(biml.ErrorLine()) + ":" +
+                            std::to_string(biml.ErrorPos()) + ":" + (n ? n->AsString() : std::string("-")) + ":" +
+                            std::to_string(Counter(biml)));
+        };
+        {
+            TBiMLp biml;
+            biml.AllowPause = true;
+            biml.AddFunction("out", ProgramOutHandler);
+            ProgramOutput().clear();
+            biml.BreakLines.Add("1");
+            for (int k = 0; k < 3; ++k) note(biml, biml.Run(source));
+            biml.BreakLines.Clear();
+            for (int k = 0; k < 6; ++k) note(biml, biml.Run(source, true));
+            note(biml, biml.Run(source));
+            trace.push_back(ProgramOutput().empty() ? "-" : ProgramOutput().back());
+        }
+        {
+            TPumped<TBiMLp> biml("i");
+            biml.AllowPause = true;
+            biml.AddFunction("out", ProgramOutHandler);
+            ProgramOutput().clear();
+            biml.AbortAt = 5;
+            EXPECT_EQ(biml.Run(source), 0);
+            EXPECT_TRUE(ProgramOutput().empty());
+            for (double i : biml.Counters) trace.push_back(std::to_string(i));
+            trace.push_back(biml.LastValue.DisplayText());
+        }
+    }
+    TExec::UseQuickForms = true;
+    EXPECT_EQ(traces[0], traces[1]);
+    ASSERT_EQ(traces[1].size(), 17u);
+    EXPECT_EQ(traces[1][0].substr(0, 4), "2@1:");
+    EXPECT_EQ(traces[1][10], "101 14400");
+}
