@@ -248,7 +248,13 @@ bool TExec::CompileNativeExpression(TNativeFunction& form, TNode& node, std::vec
                     if (!single(2)) return false;
                     --entries;
                     --depth;
-                    ops.push_back(TNativeOp{TNativeOp::noBinary, code});
+                    TNativeOp& right = ops.back();
+                    if (right.Op == TNativeOp::noSlot || right.Op == TNativeOp::noLiteral) {
+                        right.Op = right.Op == TNativeOp::noSlot ? TNativeOp::noBinarySlot : TNativeOp::noBinaryLiteral;
+                        right.Code = code;
+                    } else {
+                        ops.push_back(TNativeOp{TNativeOp::noBinary, code});
+                    }
                 } else if (code == 'M' || code == 'P' || code == '!') {
                     if (!single(1)) return false;
                     ops.push_back(TNativeOp{TNativeOp::noUnary, code});
@@ -284,6 +290,7 @@ public:
     double Last = 0;
     int64_t Statements = 0;  // expression statements run
     int32_t Depth = 0;
+    int32_t MaxDepth = 0;  // as deep as native calls may go from here
 
     bool Call(const TNativeFunction& form, const double* args, int32_t count, double& result);
 
@@ -322,15 +329,23 @@ private:
         Stopped = true;
         return false;
     }
+    // Two entries in a row (an if and its condition), at once when no pump falls on them.
+    bool EnterTwice() {
+        if (E.Steps + 2 <= TExec::StepsPerPump && E.Mode == TExec::emRunning) {
+            E.Steps += 2;
+            return true;
+        }
+        return Enter() && Enter();
+    }
     bool Run(const std::vector<TNativeStatement>& statements, TFrame& frame);
     bool Evaluate(const std::vector<TNativeOp>& ops, TFrame& frame, double& value);
 };
 
 bool TNativeRunner::Call(const TNativeFunction& form, const double* args, int32_t count, double& result) {
-    if (Depth >= MaxNativeDepth || E.Vars->ScopeCount() + Depth >= TVarTable::MaxScopes) return false;
+    if (Depth >= MaxDepth) return false;
     if (form.Params >= 0 && form.Params != count) return false;
     // The function node, then its parameter declaration.
-    if (!Enter() || (form.Params >= 0 && !Enter())) return false;
+    if (!(form.Params >= 0 ? EnterTwice() : Enter())) return false;
     TFrame frame;
     frame.Args = args;
     frame.Count = count;
@@ -369,7 +384,7 @@ bool TNativeRunner::Run(const std::vector<TNativeStatement>& statements, TFrame&
             case TNativeStatement::nsIf: {
                 // The if, then its condition.
                 double value = 0;
-                if (!Enter() || !Enter() || !Evaluate(statement.Ops, frame, value)) return false;
+                if (!EnterTwice() || !Evaluate(statement.Ops, frame, value)) return false;
                 if (!Run(value != 0 ? statement.Then : statement.Else, frame)) return false;
                 break;
             }
@@ -398,6 +413,17 @@ bool TNativeRunner::Evaluate(const std::vector<TNativeOp>& ops, TFrame& frame, d
                 double& left = stack[depth - 2];
                 if (!QuickBinary(op.Code, left, stack[depth - 1], left)) return false;
                 --depth;
+                break;
+            }
+            case TNativeOp::noBinarySlot: {
+                if (!(frame.Set & (1u << op.Index))) return false;
+                double& left = stack[depth - 1];
+                if (!QuickBinary(op.Code, left, frame.Slots[op.Index], left)) return false;
+                break;
+            }
+            case TNativeOp::noBinaryLiteral: {
+                double& left = stack[depth - 1];
+                if (!QuickBinary(op.Code, left, op.Number, left)) return false;
                 break;
             }
             case TNativeOp::noUnary:
@@ -464,6 +490,7 @@ bool TExec::QuickCall(TNode& node, TQuickOp& op, const double* args, double& res
     }
     const int32_t stepsBefore = Steps;
     TNativeRunner runner(*this);
+    runner.MaxDepth = std::min(MaxNativeDepth, TVarTable::MaxScopes - Vars->ScopeCount());
     if (runner.Call(*form, args, op.Args, result)) return true;
     if (!runner.Stopped) {
         // Given up: the token steps run the call from its start and count its entries again.

@@ -21,6 +21,9 @@ struct TNativeOp {
         noArgument = 'a', // push argument Index (C style #[Index])
         noLiteral = 'n',  // push Number
         noBinary = 'b',   // binary operator Code
+        // Binary operator Code whose right operand is local Index or Number, read in place.
+        noBinarySlot = 'B',
+        noBinaryLiteral = 'L',
         noUnary = 'u',    // unary operator Code
         noCall = 'f',     // call Callee with the Index numbers on top
         noStore = '=',    // store the top number in local Index (the final assignment)
