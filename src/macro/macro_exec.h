@@ -189,6 +189,8 @@ private:
     // step while the table's change count stays change.
     TVariable* QuickBind(TNode& node, TQuickOp& op, uint64_t change);
     void FindLastValue();
+    // The last value's truth, read in place when it is a number.
+    bool QuickLastTrue();
 
     // Compiled calls (macro_native_call.cpp). The call of step op of node, the function
     // resolved as the token step resolves it, with the op.Args numbers args: true with its

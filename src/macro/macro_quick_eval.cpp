@@ -217,6 +217,9 @@ bool TExec::QuickRun(TNode& node) {
 
 bool TExec::QuickSteps(TNode& node) {
     TQuickSlot stack[QuickDepth];
+    // The array and index of an element the statement assigns.
+    TVariable* targetArray = nullptr;
+    int64_t targetIndex = 0;
     int32_t depth = 0;
     const uint64_t change = Vars->ChangeCount();
     for (TQuickOp& op : node.QuickOps) {
@@ -238,9 +241,15 @@ bool TExec::QuickSteps(TNode& node) {
                 TQuickSlot& top = stack[depth - 1];
                 const double x = top.Number;
                 if (!(x >= 0 && x <= MaxElementIndex) || x != std::floor(x)) return false;
+                if (op.Op == TQuickOp::qoElementTarget) {
+                    // Made when the number is stored: nothing before the store reads it.
+                    targetArray = array;
+                    targetIndex = static_cast<int64_t>(x);
+                    top = TQuickSlot{0, nullptr};
+                    break;
+                }
                 TVariable* element = array->ElementAt(static_cast<int64_t>(x));
-                if (!element) return false;
-                if (op.Op == TQuickOp::qoElement && !HoldsNumber(*element)) return false;
+                if (!element || !HoldsNumber(*element)) return false;
                 top = TQuickSlot{element->Number, element};
                 break;
             }
@@ -283,8 +292,20 @@ bool TExec::QuickSteps(TNode& node) {
                 break;
             }
             case TQuickOp::qoAssign: {
-                auto* target = static_cast<TVariable*>(stack[0].Source);
                 const TQuickSlot& value = stack[1];
+                if (targetArray) {
+                    // A plain number goes into the element's place as it is; any other value
+                    // through the element's variable.
+                    if (!value.Source || value.Source->Valid == TValue::ValidNumber) {
+                        const double number = value.Number;
+                        targetArray->MakeElementList().PutNumber(targetIndex, number);
+                        stack[0] = TQuickSlot{number, nullptr};
+                        depth = 1;
+                        break;
+                    }
+                    stack[0].Source = targetArray->ElementAt(targetIndex);
+                }
+                auto* target = static_cast<TVariable*>(stack[0].Source);
                 if (value.Source)
                     target->Assign(*value.Source);
                 else
@@ -339,6 +360,12 @@ bool TExec::QuickSteps(TNode& node) {
     // An assigned target holds its new number; the slot may hold the old one.
     SetLast(*FLastValue, FLastPlain, top.Source, top.Source ? top.Source->Number : top.Number);
     return true;
+}
+
+bool TExec::QuickLastTrue() {
+    // A compiled condition has just set the last value, a number, in place.
+    if (!FLastVariable && FLastValue && HoldsNumber(*FLastValue)) return FLastValue->Number != 0;
+    return LastValue().AsBoolean();
 }
 
 void TExec::FindLastValue() {
@@ -403,7 +430,7 @@ bool TExec::RunQuickFor() {
             return true;
         }
         State = 3;
-        if (!LastValue().AsBoolean()) {
+        if (!QuickLastTrue()) {
             Return();
             return true;
         }
@@ -432,7 +459,7 @@ bool TExec::RunQuickWhile() {
                 return true;
             }
             State = 1;
-            if (LastValue().AsBoolean() == ends) {
+            if (QuickLastTrue() == ends) {
                 Return();
                 return true;
             }
@@ -445,7 +472,7 @@ bool TExec::RunQuickWhile() {
     }
     // StepPostLoop after the condition: the test, the body, the condition.
     for (;;) {
-        if (LastValue().AsBoolean() == ends) {
+        if (QuickLastTrue() == ends) {
             Return();
             return true;
         }

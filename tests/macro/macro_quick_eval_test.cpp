@@ -90,6 +90,11 @@ TEST(QuickEval, CStatementsGiveWhatTheTokenStepsGive) {
         {"$a[2] = 7; $x = $a[1.5]; $y = $a[2.5]; $z = $a[\"2\"]; $w = $a[9] + 1; out($x, $y, $z, $w);", "7 7 7 1"},
         {"$s = 5; $s[1] = 2; $t = $s[1]; $s = $s[1]; out($s, $t);", "2 2"},
         {"$a[1] = 1;\n$a[0 - 1] = 2;", ""},
+        // Numbers stored into elements in place, next to elements that have variables.
+        {"$a[2] = 1; for ($i = 3; $i <= 6; $i++) $a[$i] = $a[$i - 1] * 2; $b = $a[1] + 0; $a[0] = \"t\"; "
+         "$x = 2.5; $a[7] = $x; $a[1] = $a[0]; $c[1] = 9; $a[8] = $c; $d = $a[8][1]; $a[8] = 4; $a[9] = $d; out($a[6], $a[7], $a[1], $a[8], $a[9], $b);",
+         "16 2.5 t 4 9 0"},
+        {"$a[1] = 1; watch(1, $a[1]); $a[1] = 5; $a[2] = $a[1] + 1; $n = 3; $n[2] = 7; out($a[2], $n[2]);", "6 7"},
         {"$a[1] = 1;\n$b = 1e300; $a[$b * $b] = 2;", ""},
         {"$i = 0; $s = 0; while ($i < 5) $s += $i++; out($s); while ($i < 10) $i++; out($i);", "10,10"},
         {"$i = 10; do $i -= 3; while ($i > 0); out($i); do $i++; while ($i < 0); out($i);", "-2,0"},
