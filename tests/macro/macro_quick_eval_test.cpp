@@ -350,3 +350,47 @@ TEST(QuickEval, CompiledCallsStopStepAndPumpAsBefore) {
     EXPECT_EQ(traces[1][0].substr(0, 4), "2@1:");
     EXPECT_EQ(traces[1][10], "101 14400");
 }
+
+namespace {
+
+// Pauses the run from its third message pump.
+class TPausedAtPump : public TBiMLp {
+public:
+    int Pumps = 0;
+    void ExecPumpMessages() override {
+        if (++Pumps == 3) Pause();
+    }
+};
+
+}  // namespace
+
+// A pause requested at a pump inside a compiled call stops the run at the statement that
+// makes the call (the call changed nothing and runs again from its start; the token steps
+// stop inside the routine), and the resumed run ends as an uninterrupted one.
+TEST(QuickEval, PauseInsideACompiledCallStopsAtTheCall) {
+    const char* source =
+        "function fib(n); begin\n  if n < 2 then result := n\n  else result := fib(n - 1) + fib(n - 2)\nend;\n"
+        "var i, s = 0; begin\n  for i := 1 to 100 do\n    s := s + fib(12);\n  out(i, s)\nend";
+    for (bool quick : {true, false}) {
+        SCOPED_TRACE(quick);
+        TExec::UseQuickForms = quick;
+        TPausedAtPump biml;
+        biml.AllowPause = true;
+        biml.AddFunction("out", ProgramOutHandler);
+        ProgramOutput().clear();
+        EXPECT_EQ(biml.Run(source), TBaseBiML::rsPaused);
+        ASSERT_NE(biml.Exec(), nullptr);
+        if (quick) {
+            EXPECT_EQ(biml.ErrorLine(), 6);
+            EXPECT_EQ(biml.Exec()->Vars->ScopeCount(), 0);
+        } else {
+            EXPECT_LE(biml.ErrorLine(), 2);
+            EXPECT_GE(biml.Exec()->Vars->ScopeCount(), 1);
+        }
+        EXPECT_TRUE(ProgramOutput().empty());
+        EXPECT_EQ(biml.Run(source), TBaseBiML::rsIdle);
+        ASSERT_EQ(ProgramOutput().size(), 1u);
+        EXPECT_EQ(ProgramOutput()[0], "101 14400");
+    }
+    TExec::UseQuickForms = true;
+}
