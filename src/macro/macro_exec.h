@@ -176,7 +176,8 @@ private:
     // has no compiled form or meets anything else, and the token steps take over.
     bool QuickEval();
     // The compiled form of node run as QuickEval does, up to and without the return.
-    bool QuickRun(TNode& node);
+    bool QuickRun(TNode& node) { return node.HasCalls ? QuickRunWithCalls(node) : QuickSteps(node); }
+    bool QuickRunWithCalls(TNode& node);
     bool QuickSteps(TNode& node);
     // The variable of a V token when the token steps would find it at once (a cached
     // global, a local of the current scope, made there on first use where the table does
@@ -197,6 +198,8 @@ private:
     // value when the function's native form ran it to the end, false (nothing changed) when
     // the token steps must run the call.
     bool QuickCall(TNode& node, TQuickOp& op, const double* args, double& result);
+    // QuickCall from a compiled statement's stack, out of its way.
+    bool QuickCallStep(TNode& node, TQuickOp& op, const TQuickSlot* arguments, double& result);
     // The native form of a function tree, made on first use; none when it has none.
     TNativeFunction* NativeFormOf(TNode& function);
     bool CompileNative(TNativeFunction& form);

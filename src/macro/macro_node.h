@@ -54,6 +54,13 @@ struct TQuickOp {
     int32_t Args = 0;  // qoCall: the numbers on top that are its arguments
 };
 
+// A value on the stack of a compiled statement: its number and the variable or literal it
+// was read from (none for a computed value).
+struct TQuickSlot {
+    double Number;
+    TValue* Source;
+};
+
 struct TNativeFunction;
 
 class TNode {

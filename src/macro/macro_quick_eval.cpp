@@ -20,10 +20,6 @@ namespace {
 // Deepest operand stack a compiled statement may use.
 constexpr int32_t QuickDepth = 16;
 
-struct TQuickSlot {
-    double Number;
-    TValue* Source;  // the variable or literal read, none for a computed value
-};
 
 // The binary operator of a compound assignment the compiled form does.
 char QuickCombine(char code) {
@@ -205,8 +201,7 @@ inline TVariable* TExec::QuickBind(TNode& node, TQuickOp& op, uint64_t change) {
     return variable;
 }
 
-bool TExec::QuickRun(TNode& node) {
-    if (!node.HasCalls) return QuickSteps(node);
+bool TExec::QuickRunWithCalls(TNode& node) {
     // A call run to its end counted its statement entries; when the statement is then
     // given back, the token steps count them again.
     const int32_t steps = Steps;
@@ -322,17 +317,9 @@ bool TExec::QuickSteps(TNode& node) {
                 break;
             }
             case TQuickOp::qoCall: {
-                // Arguments that are plain numbers only: a number that keeps a text form
-                // goes through the token steps, which keep it.
-                depth -= op.Args;
-                double args[QuickDepth];
-                for (int32_t k = 0; k < op.Args; ++k) {
-                    const TQuickSlot& slot = stack[depth + k];
-                    if (slot.Source && slot.Source->Valid != TValue::ValidNumber) return false;
-                    args[k] = slot.Number;
-                }
                 double result = 0;
-                if (!QuickCall(node, op, args, result)) return false;
+                if (!QuickCallStep(node, op, stack + depth - op.Args, result)) return false;
+                depth -= op.Args;
                 stack[depth++] = TQuickSlot{result, nullptr};
                 break;
             }
@@ -366,6 +353,17 @@ bool TExec::QuickLastTrue() {
     // A compiled condition has just set the last value, a number, in place.
     if (!FLastVariable && FLastValue && HoldsNumber(*FLastValue)) return FLastValue->Number != 0;
     return LastValue().AsBoolean();
+}
+
+[[gnu::noinline]] bool TExec::QuickCallStep(TNode& node, TQuickOp& op, const TQuickSlot* arguments, double& result) {
+    // Arguments that are plain numbers only: a number that keeps a text form goes through
+    // the token steps, which keep it.
+    double args[QuickDepth];
+    for (int32_t k = 0; k < op.Args; ++k) {
+        if (arguments[k].Source && arguments[k].Source->Valid != TValue::ValidNumber) return false;
+        args[k] = arguments[k].Number;
+    }
+    return QuickCall(node, op, args, result);
 }
 
 void TExec::FindLastValue() {
