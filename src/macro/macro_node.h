@@ -29,6 +29,7 @@ struct TQuickOp {
         qoBinary = 'b',    // apply a binary operator to numbers
         qoUnary = 'u',     // apply a unary operator to a number
         qoAssign = '=',    // assign the top value to the target below it
+        qoAssignElement = 'a',  // the same for an element target (array and index below)
         qoCombine = 'c',   // compound assignment (Code: its binary operator)
         qoStep = 's',      // ++ or -- of the one variable (Code: the token's code)
         // A binary operator (Operator) whose right operand is the variable or literal of

@@ -152,8 +152,9 @@ void CompileQuick(TNode& node) {
             if (!last || depth != 2 || entries != 2 || !single(2) || producer[0] < 0) return;
             if (code == '=') {
                 TQuickOp& target = ops[static_cast<size_t>(producer[0])];
-                target.Op = target.Op == TQuickOp::qoElement ? TQuickOp::qoElementTarget : TQuickOp::qoTarget;
-                ops.push_back(TQuickOp{TQuickOp::qoAssign, code, 0, i});
+                const bool element = target.Op == TQuickOp::qoElement;
+                target.Op = element ? TQuickOp::qoElementTarget : TQuickOp::qoTarget;
+                ops.push_back(TQuickOp{element ? TQuickOp::qoAssignElement : TQuickOp::qoAssign, code, 0, i});
             } else {
                 ops.push_back(TQuickOp{TQuickOp::qoCombine, QuickCombine(code), 0, i});
             }
@@ -212,9 +213,6 @@ bool TExec::QuickRunWithCalls(TNode& node) {
 
 bool TExec::QuickSteps(TNode& node) {
     TQuickSlot stack[QuickDepth];
-    // The array and index of an element the statement assigns.
-    TVariable* targetArray = nullptr;
-    int64_t targetIndex = 0;
     int32_t depth = 0;
     const uint64_t change = Vars->ChangeCount();
     for (TQuickOp& op : node.QuickOps) {
@@ -237,10 +235,9 @@ bool TExec::QuickSteps(TNode& node) {
                 const double x = top.Number;
                 if (!(x >= 0 && x <= MaxElementIndex) || x != std::floor(x)) return false;
                 if (op.Op == TQuickOp::qoElementTarget) {
-                    // Made when the number is stored: nothing before the store reads it.
-                    targetArray = array;
-                    targetIndex = static_cast<int64_t>(x);
-                    top = TQuickSlot{0, nullptr};
+                    // Made when the value is stored (nothing before the store reads it): the
+                    // slot holds the array and the index.
+                    top = TQuickSlot{x, array};
                     break;
                 }
                 TVariable* element = array->ElementAt(static_cast<int64_t>(x));
@@ -286,20 +283,29 @@ bool TExec::QuickSteps(TNode& node) {
                 operand = TQuickSlot{QuickUnary(op.Code, x), nullptr};
                 break;
             }
+            case TQuickOp::qoAssignElement: {
+                // A plain number goes into the element's place as it is; any other value
+                // through the element's variable.
+                auto* array = static_cast<TVariable*>(stack[0].Source);
+                const auto index = static_cast<int64_t>(stack[0].Number);
+                const TQuickSlot& value = stack[1];
+                if (!value.Source || value.Source->Valid == TValue::ValidNumber) {
+                    array->MakeElementList().PutNumber(index, value.Number);
+                    stack[0] = TQuickSlot{value.Number, nullptr};
+                } else {
+                    // Taken first: making the element may reuse the variable an element
+                    // read before had.
+                    FScratch.Assign(*value.Source);
+                    TVariable* element = array->ElementAt(index);
+                    element->Assign(FScratch);
+                    FScratch.Clear();
+                    stack[0] = TQuickSlot{0, element};
+                }
+                depth = 1;
+                break;
+            }
             case TQuickOp::qoAssign: {
                 const TQuickSlot& value = stack[1];
-                if (targetArray) {
-                    // A plain number goes into the element's place as it is; any other value
-                    // through the element's variable.
-                    if (!value.Source || value.Source->Valid == TValue::ValidNumber) {
-                        const double number = value.Number;
-                        targetArray->MakeElementList().PutNumber(targetIndex, number);
-                        stack[0] = TQuickSlot{number, nullptr};
-                        depth = 1;
-                        break;
-                    }
-                    stack[0].Source = targetArray->ElementAt(targetIndex);
-                }
                 auto* target = static_cast<TVariable*>(stack[0].Source);
                 if (value.Source)
                     target->Assign(*value.Source);
