@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "macro/macro_native_call.h"
 #include "macro/macro_node.h"
 #include "macro/macro_stacks.h"
 
@@ -175,7 +176,9 @@ private:
     // has no compiled form or meets anything else, and the token steps take over.
     bool QuickEval();
     // The compiled form of node run as QuickEval does, up to and without the return.
-    bool QuickRun(TNode& node);
+    bool QuickRun(TNode& node) { return node.HasCalls ? QuickRunWithCalls(node) : QuickSteps(node); }
+    bool QuickRunWithCalls(TNode& node);
+    bool QuickSteps(TNode& node);
     // The variable of a V token when the token steps would find it at once (a cached
     // global, a local of the current scope, made there on first use where the table does
     // so), else none.
@@ -187,6 +190,23 @@ private:
     // step while the table's change count stays change.
     TVariable* QuickBind(TNode& node, TQuickOp& op, uint64_t change);
     void FindLastValue();
+    // The last value's truth, read in place when it is a number.
+    bool QuickLastTrue();
+
+    // Compiled calls (macro_native_call.cpp). The call of step op of node, the function
+    // resolved as the token step resolves it, with the op.Args numbers args: true with its
+    // value when the function's native form ran it to the end, false (nothing changed) when
+    // the token steps must run the call.
+    bool QuickCall(TNode& node, TQuickOp& op, const double* args, double& result);
+    // QuickCall from a compiled statement's stack, out of its way.
+    bool QuickCallStep(TNode& node, TQuickOp& op, const TQuickSlot* arguments, double& result);
+    // The native form of a function tree, made on first use; none when it has none.
+    TNativeFunction* NativeFormOf(TNode& function);
+    bool CompileNative(TNativeFunction& form);
+    bool CompileNativeStatement(TNativeFunction& form, TNode* node, std::vector<TNativeStatement>& into);
+    bool CompileNativeExpression(TNativeFunction& form, TNode& node, std::vector<TNativeOp>& ops);
+    int32_t NativeSlot(TNativeFunction& form, const std::string& name);
+    friend class TNativeRunner;
 
     // Token evaluation (macro_token_eval.cpp).
     void EvalToken(TToken* token);

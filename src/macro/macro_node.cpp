@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "macro/macro_native_call.h"
+
 TNode::TNode(uint8_t nodeType, int32_t position, int32_t line, int32_t extra)
     : NodeType(nodeType), Position(position), Line(line), Extra(extra) {
     if (nodeType == ntSelect || nodeType == ntForTo) SaveStack = std::make_unique<TVStack>();
@@ -40,6 +42,9 @@ void ForgetCachedVariables(TNode* root) {
         if (!node) continue;
         for (auto& token : node->Tokens) token->CacheVariable = nullptr;
         node->TokenStates.clear();
+        // Native forms point at token states and at other functions' forms.
+        node->Native.reset();
+        node->NativeForm = 0;
         for (auto& child : node->Children) pending.push_back(child.get());
     }
 }

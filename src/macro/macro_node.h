@@ -29,6 +29,7 @@ struct TQuickOp {
         qoBinary = 'b',    // apply a binary operator to numbers
         qoUnary = 'u',     // apply a unary operator to a number
         qoAssign = '=',    // assign the top value to the target below it
+        qoAssignElement = 'a',  // the same for an element target (array and index below)
         qoCombine = 'c',   // compound assignment (Code: its binary operator)
         qoStep = 's',      // ++ or -- of the one variable (Code: the token's code)
         // A binary operator (Operator) whose right operand is the variable or literal of
@@ -39,6 +40,9 @@ struct TQuickOp {
         // which must hold a number, or which is the target of the final assignment.
         qoElement = 'e',
         qoElementTarget = 'E',
+        // A call of a macro function with the Args numbers on top, run through the
+        // function's native form.
+        qoCall = 'f',
     };
     char Op;
     char Code;
@@ -48,7 +52,17 @@ struct TQuickOp {
     // still Change.
     TVariable* Var = nullptr;
     uint64_t Change = 0;
+    int32_t Args = 0;  // qoCall: the numbers on top that are its arguments
 };
+
+// A value on the stack of a compiled statement: its number and the variable or literal it
+// was read from (none for a computed value).
+struct TQuickSlot {
+    double Number;
+    TValue* Source;
+};
+
+struct TNativeFunction;
 
 class TNode {
 public:
@@ -92,6 +106,11 @@ public:
     // statement has none, 2 QuickOps holds it.
     std::vector<TQuickOp> QuickOps;
     uint8_t QuickForm = 0;
+    bool HasCalls = false;  // QuickOps call macro functions
+    // Type 7: the native form (macro_native_call.h), made on the first compiled call;
+    // NativeForm 0 not made yet, 1 the function has none, 2 Native holds it, 3 being made.
+    std::unique_ptr<TNativeFunction> Native;
+    uint8_t NativeForm = 0;
 
     // The evaluation state of token i (within the list).
     TTokenState& TokenState(int32_t i) {

@@ -9,7 +9,10 @@
 // statement.
 #include "macro/macro_exec.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "macro/macro_quick_ops.h"
 #include <typeinfo>
 
 namespace {
@@ -17,20 +20,6 @@ namespace {
 // Deepest operand stack a compiled statement may use.
 constexpr int32_t QuickDepth = 16;
 
-struct TQuickSlot {
-    double Number;
-    TValue* Source;  // the variable or literal read, none for a computed value
-};
-
-bool IsQuickBinary(char code) {
-    switch (code) {
-        case '+': case '-': case '*': case '/': case '\\':
-        case '<': case '>': case 'L': case 'G': case 'E': case 'N':
-            return true;
-        default:
-            return false;
-    }
-}
 
 // The binary operator of a compound assignment the compiled form does.
 char QuickCombine(char code) {
@@ -40,39 +29,6 @@ char QuickCombine(char code) {
         case 'K': return '*';
         case 'W': return '/';
         default: return 0;
-    }
-}
-
-// As the operators store a computed number: false where they would report a fault (a new
-// NaN or infinity), leaving that to the token steps.
-inline bool Stored(double result, double a, double b, double& out) {
-    if (std::isnan(result) && !std::isnan(a) && !std::isnan(b)) return false;
-    if (std::isinf(result) && std::isfinite(a) && std::isfinite(b)) return false;
-    out = result + 0.0;  // no negative zero
-    return true;
-}
-
-inline double Flag(bool flag) { return flag ? 1 : 0; }
-
-// The number comparison of the operators: NaN compares equal to everything.
-inline int Compare(double x, double y) { return x < y ? -1 : (x > y ? 1 : 0); }
-
-// a op b for two numbers; false where the token steps must do it (a fault, or a division
-// by zero, which leaves the left value as it is, cached text and all).
-inline bool QuickBinary(char code, double a, double b, double& out) {
-    switch (code) {
-        case '+': return Stored(a + b, a, b, out);
-        case '-': return Stored(a - b, a, b, out);
-        case '*': return Stored(a * b, a, b, out);
-        case '/': return b != 0 && Stored(a / b, a, b, out);
-        case '\\': return b != 0 && Stored(std::trunc(a / b), a, b, out);
-        case '<': out = Flag(Compare(a, b) < 0); return true;
-        case '>': out = Flag(Compare(a, b) > 0); return true;
-        case 'L': out = Flag(Compare(a, b) <= 0); return true;
-        case 'G': out = Flag(Compare(a, b) >= 0); return true;
-        case 'E': out = Flag(Compare(a, b) == 0); return true;
-        case 'N': out = Flag(Compare(a, b) != 0); return true;
-        default: return false;
     }
 }
 
@@ -121,6 +77,15 @@ void CompileQuick(TNode& node) {
     // Per stack slot: the step that pushed the variable or element in it, or -1.
     int32_t producer[QuickDepth];
     int32_t depth = 0;
+    // Per entry: how many slots it stands for (a comma group of arguments is several).
+    int32_t widths[QuickDepth];
+    int32_t entries = 0;
+    auto single = [&](int32_t n) {
+        if (entries < n) return false;
+        for (int32_t k = entries - n; k < entries; ++k)
+            if (widths[k] != 1) return false;
+        return true;
+    };
     const int32_t count = node.Count();
     for (int32_t i = 0; i < count; ++i) {
         const TToken& token = *node.Tokens[static_cast<size_t>(i)];
@@ -130,21 +95,46 @@ void CompileQuick(TNode& node) {
             if (depth >= QuickDepth) return;
             if (token.Kind == 'V' && token.Code != 'g' && token.Code != 'l') return;
             producer[depth++] = token.Kind == 'V' ? next : -1;
+            widths[entries++] = 1;
             ops.push_back(TQuickOp{token.Kind == 'V' ? TQuickOp::qoVariable : TQuickOp::qoLiteral, token.Code, 0, i});
             continue;
         }
         if (token.Kind == 'A') {
             // One numbered subscript (several come with link tokens, keys with key tokens).
-            if (depth < 1 || (token.Code != 'g' && token.Code != 'l')) return;
+            if (depth < 1 || !single(1) || (token.Code != 'g' && token.Code != 'l')) return;
             producer[depth - 1] = next;
             ops.push_back(TQuickOp{TQuickOp::qoElement, token.Code, 0, i});
             continue;
         }
+        if (token.Kind == 'F') {
+            // A call that may go to a macro function (a built-in's or constant's is known
+            // once the call has been resolved).
+            const char code = token.Code;
+            if (code != '0' && code != '1' && code != 's' && code != 'S') return;
+            int32_t args = 0;
+            if (code == '1' || code == 'S') {
+                if (entries < 1) return;
+                args = widths[--entries];
+                depth -= args;
+            }
+            if (depth >= QuickDepth) return;
+            producer[depth++] = -1;
+            widths[entries++] = 1;
+            TQuickOp call{TQuickOp::qoCall, code, 0, i};
+            call.Args = args;
+            ops.push_back(call);
+            continue;
+        }
         if (token.Kind != 'O') return;
         const char code = token.Code;
-        if (IsQuickBinary(code)) {
-            if (depth < 2) return;
+        if (code == ',') {
+            if (entries < 2 || widths[entries - 1] != 1) return;
+            --entries;
+            ++widths[entries - 1];
+        } else if (IsQuickBinary(code)) {
+            if (depth < 2 || !single(2)) return;
             producer[--depth - 1] = -1;
+            --entries;
             TQuickOp& right = ops.back();
             if (right.Op == TQuickOp::qoVariable || right.Op == TQuickOp::qoLiteral) {
                 // The right operand was just pushed: read it in the operator's step.
@@ -154,20 +144,22 @@ void CompileQuick(TNode& node) {
                 ops.push_back(TQuickOp{TQuickOp::qoBinary, code, 0, i});
             }
         } else if (code == 'M' || code == 'P' || code == '!') {
-            if (depth < 1) return;
+            if (depth < 1 || !single(1)) return;
             producer[depth - 1] = -1;
             ops.push_back(TQuickOp{TQuickOp::qoUnary, code, 0, i});
         } else if (code == '=' || QuickCombine(code)) {
             // Only a whole statement "variable := value" (or an element of one subscript).
-            if (!last || depth != 2 || producer[0] < 0) return;
+            if (!last || depth != 2 || entries != 2 || !single(2) || producer[0] < 0) return;
             if (code == '=') {
                 TQuickOp& target = ops[static_cast<size_t>(producer[0])];
-                target.Op = target.Op == TQuickOp::qoElement ? TQuickOp::qoElementTarget : TQuickOp::qoTarget;
-                ops.push_back(TQuickOp{TQuickOp::qoAssign, code, 0, i});
+                const bool element = target.Op == TQuickOp::qoElement;
+                target.Op = element ? TQuickOp::qoElementTarget : TQuickOp::qoTarget;
+                ops.push_back(TQuickOp{element ? TQuickOp::qoAssignElement : TQuickOp::qoAssign, code, 0, i});
             } else {
                 ops.push_back(TQuickOp{TQuickOp::qoCombine, QuickCombine(code), 0, i});
             }
             depth = 1;
+            entries = 1;
         } else if (code == 'I' || code == 'D' || code == 'i' || code == 'd') {
             if (!last || count != 2 || producer[0] != 0) return;
             ops.push_back(TQuickOp{TQuickOp::qoStep, code, 0, i});
@@ -175,7 +167,8 @@ void CompileQuick(TNode& node) {
             return;
         }
     }
-    if (depth != 1) return;
+    if (depth != 1 || entries != 1) return;
+    node.HasCalls = std::any_of(ops.begin(), ops.end(), [](const TQuickOp& op) { return op.Op == TQuickOp::qoCall; });
     node.QuickOps = std::move(ops);
     node.QuickForm = 2;
 }
@@ -209,7 +202,16 @@ inline TVariable* TExec::QuickBind(TNode& node, TQuickOp& op, uint64_t change) {
     return variable;
 }
 
-bool TExec::QuickRun(TNode& node) {
+bool TExec::QuickRunWithCalls(TNode& node) {
+    // A call run to its end counted its statement entries; when the statement is then
+    // given back, the token steps count them again.
+    const int32_t steps = Steps;
+    if (QuickSteps(node)) return true;
+    if (Mode == emRunning) Steps = steps;
+    return false;
+}
+
+bool TExec::QuickSteps(TNode& node) {
     TQuickSlot stack[QuickDepth];
     int32_t depth = 0;
     const uint64_t change = Vars->ChangeCount();
@@ -232,9 +234,14 @@ bool TExec::QuickRun(TNode& node) {
                 TQuickSlot& top = stack[depth - 1];
                 const double x = top.Number;
                 if (!(x >= 0 && x <= MaxElementIndex) || x != std::floor(x)) return false;
+                if (op.Op == TQuickOp::qoElementTarget) {
+                    // Made when the value is stored (nothing before the store reads it): the
+                    // slot holds the array and the index.
+                    top = TQuickSlot{x, array};
+                    break;
+                }
                 TVariable* element = array->ElementAt(static_cast<int64_t>(x));
-                if (!element) return false;
-                if (op.Op == TQuickOp::qoElement && !HoldsNumber(*element)) return false;
+                if (!element || !HoldsNumber(*element)) return false;
                 top = TQuickSlot{element->Number, element};
                 break;
             }
@@ -273,12 +280,33 @@ bool TExec::QuickRun(TNode& node) {
             case TQuickOp::qoUnary: {
                 TQuickSlot& operand = stack[depth - 1];
                 const double x = operand.Number;
-                operand = TQuickSlot{op.Code == 'M' ? 0.0 - x : (op.Code == 'P' ? x : Flag(x == 0)), nullptr};
+                operand = TQuickSlot{QuickUnary(op.Code, x), nullptr};
+                break;
+            }
+            case TQuickOp::qoAssignElement: {
+                // A plain number goes into the element's place as it is; any other value
+                // through the element's variable.
+                auto* array = static_cast<TVariable*>(stack[0].Source);
+                const auto index = static_cast<int64_t>(stack[0].Number);
+                const TQuickSlot& value = stack[1];
+                if (!value.Source || value.Source->Valid == TValue::ValidNumber) {
+                    array->MakeElementList().PutNumber(index, value.Number);
+                    stack[0] = TQuickSlot{value.Number, nullptr};
+                } else {
+                    // Taken first: making the element may reuse the variable an element
+                    // read before had.
+                    FScratch.Assign(*value.Source);
+                    TVariable* element = array->ElementAt(index);
+                    element->Assign(FScratch);
+                    FScratch.Clear();
+                    stack[0] = TQuickSlot{0, element};
+                }
+                depth = 1;
                 break;
             }
             case TQuickOp::qoAssign: {
-                auto* target = static_cast<TVariable*>(stack[0].Source);
                 const TQuickSlot& value = stack[1];
+                auto* target = static_cast<TVariable*>(stack[0].Source);
                 if (value.Source)
                     target->Assign(*value.Source);
                 else
@@ -292,6 +320,13 @@ bool TExec::QuickRun(TNode& node) {
                 if (!QuickBinary(op.Code, stack[0].Number, stack[1].Number, result)) return false;
                 StoreNumber(*target, result);
                 depth = 1;
+                break;
+            }
+            case TQuickOp::qoCall: {
+                double result = 0;
+                if (!QuickCallStep(node, op, stack + depth - op.Args, result)) return false;
+                depth -= op.Args;
+                stack[depth++] = TQuickSlot{result, nullptr};
                 break;
             }
             case TQuickOp::qoStep: {
@@ -318,6 +353,23 @@ bool TExec::QuickRun(TNode& node) {
     // An assigned target holds its new number; the slot may hold the old one.
     SetLast(*FLastValue, FLastPlain, top.Source, top.Source ? top.Source->Number : top.Number);
     return true;
+}
+
+bool TExec::QuickLastTrue() {
+    // A compiled condition has just set the last value, a number, in place.
+    if (!FLastVariable && FLastValue && HoldsNumber(*FLastValue)) return FLastValue->Number != 0;
+    return LastValue().AsBoolean();
+}
+
+[[gnu::noinline]] bool TExec::QuickCallStep(TNode& node, TQuickOp& op, const TQuickSlot* arguments, double& result) {
+    // Arguments that are plain numbers only: a number that keeps a text form goes through
+    // the token steps, which keep it.
+    double args[QuickDepth];
+    for (int32_t k = 0; k < op.Args; ++k) {
+        if (arguments[k].Source && arguments[k].Source->Valid != TValue::ValidNumber) return false;
+        args[k] = arguments[k].Number;
+    }
+    return QuickCall(node, op, args, result);
 }
 
 void TExec::FindLastValue() {
@@ -382,7 +434,7 @@ bool TExec::RunQuickFor() {
             return true;
         }
         State = 3;
-        if (!LastValue().AsBoolean()) {
+        if (!QuickLastTrue()) {
             Return();
             return true;
         }
@@ -411,7 +463,7 @@ bool TExec::RunQuickWhile() {
                 return true;
             }
             State = 1;
-            if (LastValue().AsBoolean() == ends) {
+            if (QuickLastTrue() == ends) {
                 Return();
                 return true;
             }
@@ -424,7 +476,7 @@ bool TExec::RunQuickWhile() {
     }
     // StepPostLoop after the condition: the test, the body, the condition.
     for (;;) {
-        if (LastValue().AsBoolean() == ends) {
+        if (QuickLastTrue() == ends) {
             Return();
             return true;
         }

@@ -90,6 +90,14 @@ TEST(QuickEval, CStatementsGiveWhatTheTokenStepsGive) {
         {"$a[2] = 7; $x = $a[1.5]; $y = $a[2.5]; $z = $a[\"2\"]; $w = $a[9] + 1; out($x, $y, $z, $w);", "7 7 7 1"},
         {"$s = 5; $s[1] = 2; $t = $s[1]; $s = $s[1]; out($s, $t);", "2 2"},
         {"$a[1] = 1;\n$a[0 - 1] = 2;", ""},
+        // Numbers stored into elements in place, next to elements that have variables.
+        {"$a[2] = 1; for ($i = 3; $i <= 6; $i++) $a[$i] = $a[$i - 1] * 2; $b = $a[1] + 0; $a[0] = \"t\"; "
+         "$x = 2.5; $a[7] = $x; $a[1] = $a[0]; $c[1] = 9; $a[8] = $c; $d = $a[8][1]; $a[8] = 4; $a[9] = $d; out($a[6], $a[7], $a[1], $a[8], $a[9], $b);",
+         "16 2.5 t 4 9 0"},
+        {"$a[5] = \"t\"; $a[6] = $a[5]; $a[8] = \"u\"; $a[7] = $a[8]; $a[9] = 1; $a[4] = $a[9]; "
+         "out($a[6], $a[7], $a[4], $a[5]);",
+         "t u 1 t"},
+        {"$a[1] = 1; watch(1, $a[1]); $a[1] = 5; $a[2] = $a[1] + 1; $n = 3; $n[2] = 7; out($a[2], $n[2]);", "6 7"},
         {"$a[1] = 1;\n$b = 1e300; $a[$b * $b] = 2;", ""},
         {"$i = 0; $s = 0; while ($i < 5) $s += $i++; out($s); while ($i < 10) $i++; out($i);", "10,10"},
         {"$i = 10; do $i -= 3; while ($i > 0); out($i); do $i++; while ($i < 0); out($i);", "-2,0"},
@@ -241,4 +249,151 @@ TEST(QuickEval, LongLoopsStopStepAndPumpAsBefore) {
     EXPECT_EQ(pumped[0], pumped[1]);
     ASSERT_EQ(pumped[1].size(), 5u);
     for (size_t k = 1; k < pumped[1].size(); ++k) EXPECT_EQ(pumped[1][k] - pumped[1][k - 1], 1001) << k;
+}
+
+// Calls of macro functions from compiled statements run through the functions' native
+// forms where they can, and give what the token steps give: values, faults with their
+// text and place, the depth limit, and every call the forms leave to the token steps.
+TEST(QuickEval, CompiledCallsGiveWhatTheTokenStepsGive) {
+    ExpectSameBothWays<TBiMLp>({
+        {"function fib(n); begin if n < 2 then result := n else result := fib(n - 1) + fib(n - 2) end; "
+         "var i, s = 0; begin for i := 1 to 15 do s := s + fib(i); out(s, fib(20)) end",
+         "1596 6765"},
+        {"function h(a; b); begin result := a * 10 + b end; function g(x); begin result := h(x, x + 1) - h(1, 0) end; "
+         "begin out(h(1, 2), g(3), h(h(1, 2), -h(0, 3))) end",
+         "12 24 117"},
+        {"function f(n); begin if n > 0 then begin result := n; result := result * 2 end else result := f(1) + 1 end; "
+         "begin out(f(3), f(0), f(-1) + f(2)) end",
+         "6 3 7"},
+        // A fault inside a called routine: its own line and position, with the calls open.
+        {"function g(n); begin\n  if n > 0 then result := g(n - 1) * 2\n  else result := 1e300 * 1e300\nend;\n"
+         "var x; begin x := 1; x := g(3) + 1 end",
+         ""},
+        {"function g(n); begin result := n / 0 end; begin out(g(5), g(0) + 1) end", "5 1"},
+        // Results never set, texts, arrays and undefined values go through the token steps.
+        {"function f(n); begin if n > 0 then result := n end; begin out(f(1), f(0) + 1) end", "1 1"},
+        {"function f(n); begin result := n + 1 end; var s; t = 'a'; begin s := f(t); out(s, f('2') * 2) end",
+         "a1 42"},
+        {"function f(n); begin result := n * 2 end; var a; begin a[1] := 4; out(f(a[1]), f(a[2]) + 1) end", "8 1"},
+        // Var parameters, globals, built-ins and eval inside the function.
+        {"function inc(var x); begin x := x + 1; result := x end; var v = 1; w; begin w := inc(v) + inc(v); out(v, w) end",
+         "3 5"},
+        {"function f(n); begin result := n + g end; var g = 10; begin out(f(1)); g := 20; out(f(1)) end", "11,21"},
+        {"function f(n); begin eval('k := 3'); result := n * k + 1 end; var k, x; begin x := f(2) + f(3); out(x) end",
+         "17"},
+        {"function f(n); begin out(n); result := n end; var x; begin x := f(1) + f(2); out(x) end", "1,2,3"},
+        // Too many or too few arguments: the caller's place.
+        {"function f(a; b); begin result := a + b end; begin out(1);\n  out(f(1, 2, 3)) end", "1"},
+        {"function f(a; b); begin result := a + b end; begin out(1);\n  out(f(1) + 1) end", "1"},
+        // Recursion deeper than the native forms go.
+        {"function r(n); begin if n < 3000 then result := r(n + 1) + 1 else result := 0 end; begin out(r(0)) end",
+         "3000"},
+    });
+    ExpectSameBothWays<TBiML>({
+        {"function fib { #n = #[0]; if (#n < 2) #n; else fib(#n - 1) + fib(#n - 2); } "
+         "$s = 0; for ($i = 1; $i <= 15; $i++) $s = $s + fib($i); out($s, fib(20));",
+         "1596 6765"},
+        {"function h { #[0] * 10 + #[1]; } function k { #a = #[0]; if (#a > 1) #a; } "
+         "out(h(1, 2), h(h(1, 2), 3), k(5), k(0), k(1) + 1);",
+         "12 123 5 0 1"},
+        {"function g { #[1] + 1; } out(g(1));\n$x = g(1, 2) + g(5) * 2;", "1"},
+        {"function g { #n = #[0]; if (#n > 0) g(#n - 1) * 2; else 1e300 * 1e300; }\n$x = 1;\n$x = g(2) + 1;", ""},
+        // The depth limit of a recursion with no end, met where it was.
+        {"function r { r(#[0] + 1); }\n$x = r(0) + 1;", ""},
+        {"function f { #v = #[0]; #v = #v + 1; } $a = 1; $b = f($a) + f($a); out($a, $b);", "1 4"},
+        {"function f { #[0] = #[0] + 1; } $a = 1; $b = f($a) + f($a); out($a, $b);", "3 5"},
+        {"function f { eval(\"#y = #[0] * 2\"); #y + 1; } $x = f(1) + f(5); out($x, defined($y));", "14 0"},
+    });
+}
+
+// Breakpoints and single steps inside a routine called from compiled statements stop where
+// they stopped with the token steps; the message pump comes at the same statement entries
+// and an abort from a pump ends the run with the same last value.
+TEST(QuickEval, CompiledCallsStopStepAndPumpAsBefore) {
+    const char* source =
+        "function fib(n); begin\n  if n < 2 then result := n\n  else result := fib(n - 1) + fib(n - 2)\nend;\n"
+        "var i, s = 0; begin\n  for i := 1 to 100 do\n    s := s + fib(12);\n  out(i, s)\nend";
+    std::vector<std::string> traces[2];
+    for (bool quick : {true, false}) {
+        TExec::UseQuickForms = quick;
+        std::vector<std::string>& trace = traces[quick ? 1 : 0];
+        auto note = [&](TBiMLp& biml, int status) {
+            TVariable* n = biml.Exec() ? biml.Exec()->Vars->FindVar("n") : nullptr;
+            trace.push_back(std::to_string(status) + "@" + std::to_string(biml.ErrorLine()) + ":" +
+                            std::to_string(biml.ErrorPos()) + ":" + (n ? n->AsString() : std::string("-")) + ":" +
+                            std::to_string(Counter(biml)));
+        };
+        {
+            TBiMLp biml;
+            biml.AllowPause = true;
+            biml.AddFunction("out", ProgramOutHandler);
+            ProgramOutput().clear();
+            biml.BreakLines.Add("1");
+            for (int k = 0; k < 3; ++k) note(biml, biml.Run(source));
+            biml.BreakLines.Clear();
+            for (int k = 0; k < 6; ++k) note(biml, biml.Run(source, true));
+            note(biml, biml.Run(source));
+            trace.push_back(ProgramOutput().empty() ? "-" : ProgramOutput().back());
+        }
+        {
+            TPumped<TBiMLp> biml("i");
+            biml.AllowPause = true;
+            biml.AddFunction("out", ProgramOutHandler);
+            ProgramOutput().clear();
+            biml.AbortAt = 5;
+            EXPECT_EQ(biml.Run(source), 0);
+            EXPECT_TRUE(ProgramOutput().empty());
+            for (double i : biml.Counters) trace.push_back(std::to_string(i));
+            trace.push_back(biml.LastValue.DisplayText());
+        }
+    }
+    TExec::UseQuickForms = true;
+    EXPECT_EQ(traces[0], traces[1]);
+    ASSERT_EQ(traces[1].size(), 17u);
+    EXPECT_EQ(traces[1][0].substr(0, 4), "2@1:");
+    EXPECT_EQ(traces[1][10], "101 14400");
+}
+
+namespace {
+
+// Pauses the run from its third message pump.
+class TPausedAtPump : public TBiMLp {
+public:
+    int Pumps = 0;
+    void ExecPumpMessages() override {
+        if (++Pumps == 3) Pause();
+    }
+};
+
+}  // namespace
+
+// A pause requested at a pump inside a compiled call stops the run at the statement that
+// makes the call (the call changed nothing and runs again from its start; the token steps
+// stop inside the routine), and the resumed run ends as an uninterrupted one.
+TEST(QuickEval, PauseInsideACompiledCallStopsAtTheCall) {
+    const char* source =
+        "function fib(n); begin\n  if n < 2 then result := n\n  else result := fib(n - 1) + fib(n - 2)\nend;\n"
+        "var i, s = 0; begin\n  for i := 1 to 100 do\n    s := s + fib(12);\n  out(i, s)\nend";
+    for (bool quick : {true, false}) {
+        SCOPED_TRACE(quick);
+        TExec::UseQuickForms = quick;
+        TPausedAtPump biml;
+        biml.AllowPause = true;
+        biml.AddFunction("out", ProgramOutHandler);
+        ProgramOutput().clear();
+        EXPECT_EQ(biml.Run(source), TBaseBiML::rsPaused);
+        ASSERT_NE(biml.Exec(), nullptr);
+        if (quick) {
+            EXPECT_EQ(biml.ErrorLine(), 6);
+            EXPECT_EQ(biml.Exec()->Vars->ScopeCount(), 0);
+        } else {
+            EXPECT_LE(biml.ErrorLine(), 2);
+            EXPECT_GE(biml.Exec()->Vars->ScopeCount(), 1);
+        }
+        EXPECT_TRUE(ProgramOutput().empty());
+        EXPECT_EQ(biml.Run(source), TBaseBiML::rsIdle);
+        ASSERT_EQ(ProgramOutput().size(), 1u);
+        EXPECT_EQ(ProgramOutput()[0], "101 14400");
+    }
+    TExec::UseQuickForms = true;
 }
