@@ -13,8 +13,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 void CalcSisuDMI(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t period,
                  const TDmiSeries& out) {
@@ -55,7 +60,31 @@ void CalcSisuDMI(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t peri
     const int32_t from = std::max(s, 2);
     auto gather = [&] {
         bool marks = false;
-        for (int32_t i = from - 1; i <= end; ++i) {
+        int32_t i = from - 1;
+#ifdef __SSE2__
+        // Four bars at a time: a record holds its open, high, low and close side by side,
+        // and four records' four values are turned into four values of each.
+        static_assert(offsetof(TKabukaRec, High) == offsetof(TKabukaRec, Open) + 4 &&
+                          offsetof(TKabukaRec, Low) == offsetof(TKabukaRec, Open) + 8 &&
+                          offsetof(TKabukaRec, Close) == offsetof(TKabukaRec, Open) + 12,
+                      "a bar's prices lie side by side");
+        auto prices = [c](int32_t k) {
+            return _mm_loadu_ps(reinterpret_cast<const float*>(
+                reinterpret_cast<const char*>(c + k) + offsetof(TKabukaRec, Open)));
+        };
+        uint32_t anyMark = 0;
+        for (; i <= end - 3; i += 4) {
+            __m128 o = prices(i), h = prices(i + 1), l = prices(i + 2), cl = prices(i + 3);
+            _MM_TRANSPOSE4_PS(o, h, l, cl);
+            _mm_storeu_ps(high + i, h);
+            _mm_storeu_ps(low + i, l);
+            _mm_storeu_ps(close + i, cl);
+            anyMark |= uint32_t(c[i].KenriDate.Len) | c[i + 1].KenriDate.Len |
+                       c[i + 2].KenriDate.Len | c[i + 3].KenriDate.Len;
+        }
+        marks = anyMark != 0;
+#endif
+        for (; i <= end; ++i) {
             high[i] = c[i].High;
             low[i] = c[i].Low;
             close[i] = c[i].Close;
