@@ -9,12 +9,61 @@
 #include "indicators/sisu_pass.h"
 #include "indicators/sisu_work_run.h"
 #include "state/main_state.h"
+#include "platform/cpu_features.h"
 #include "platform/faults.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// The movements and true ranges of bars from..to (the prices side by side, bar from - 1
+// on). Always inlined into the two forms below, which differ only in how many lanes the
+// compiler runs at once: every lane does the same operations, so the results are the same.
+__attribute__((always_inline)) inline void DmiMovements(const float* high, const float* low,
+                                                        const float* close, int32_t from,
+                                                        int32_t to, float* plusDm,
+                                                        float* minusDm, double* trueRange) {
+    for (int32_t i = from; i <= to; ++i) {
+        const float up = high[i] - high[i - 1];
+        const float dn = low[i] - low[i - 1];
+        // Both rising: +DM; both falling: -DM; high up and low down: the larger movement
+        // counts and equal ones cancel. Selected without branches, as the directions are
+        // random.
+        const bool upRises = up > 0, dnRises = dn > 0, dnFalls = dn < 0;
+        const bool plus = upRises & (dnRises | (dnFalls & (up > -dn)));
+        const bool minus = ((up < 0) & dnFalls) | (upRises & dnFalls & (up < -dn));
+        plusDm[i] = ValueOrZero(plus, up);
+        minusDm[i] = ValueOrZero(minus, -dn);
+        const double h = high[i], l = low[i], before = close[i - 1];
+        const double a = h - l, b = h - before, d = std::fabs(l - before);
+        // std::max({a, b, d}): the first of equal values, a NaN only from a.
+        const double ab = a < b ? b : a;
+        trueRange[i] = ab < d ? d : ab;
+    }
+}
+
+}  // namespace
+
+__attribute__((target("avx2"))) void DmiMovementsWide(const float* high, const float* low,
+                                                      const float* close, int32_t from,
+                                                      int32_t to, float* plusDm,
+                                                      float* minusDm, double* trueRange) {
+    DmiMovements(high, low, close, from, to, plusDm, minusDm, trueRange);
+}
+
+void DmiMovementsNarrow(const float* high, const float* low, const float* close,
+                        int32_t from, int32_t to, float* plusDm, float* minusDm,
+                        double* trueRange) {
+    DmiMovements(high, low, close, from, to, plusDm, minusDm, trueRange);
+}
 
 void CalcSisuDMI(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t period,
                  const TDmiSeries& out) {
@@ -55,7 +104,31 @@ void CalcSisuDMI(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t peri
     const int32_t from = std::max(s, 2);
     auto gather = [&] {
         bool marks = false;
-        for (int32_t i = from - 1; i <= end; ++i) {
+        int32_t i = from - 1;
+#ifdef __SSE2__
+        // Four bars at a time: a record holds its open, high, low and close side by side,
+        // and four records' four values are turned into four values of each.
+        static_assert(offsetof(TKabukaRec, High) == offsetof(TKabukaRec, Open) + 4 &&
+                          offsetof(TKabukaRec, Low) == offsetof(TKabukaRec, Open) + 8 &&
+                          offsetof(TKabukaRec, Close) == offsetof(TKabukaRec, Open) + 12,
+                      "a bar's prices lie side by side");
+        auto prices = [c](int32_t k) {
+            return _mm_loadu_ps(reinterpret_cast<const float*>(
+                reinterpret_cast<const char*>(c + k) + offsetof(TKabukaRec, Open)));
+        };
+        uint32_t anyMark = 0;
+        for (; i <= end - 3; i += 4) {
+            __m128 o = prices(i), h = prices(i + 1), l = prices(i + 2), cl = prices(i + 3);
+            _MM_TRANSPOSE4_PS(o, h, l, cl);
+            _mm_storeu_ps(high + i, h);
+            _mm_storeu_ps(low + i, l);
+            _mm_storeu_ps(close + i, cl);
+            anyMark |= uint32_t(c[i].KenriDate.Len) | c[i + 1].KenriDate.Len |
+                       c[i + 2].KenriDate.Len | c[i + 3].KenriDate.Len;
+        }
+        marks = anyMark != 0;
+#endif
+        for (; i <= end; ++i) {
             high[i] = c[i].High;
             low[i] = c[i].Low;
             close[i] = c[i].Close;
@@ -87,22 +160,11 @@ void CalcSisuDMI(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t peri
     double* const st = rangeSums.data();
     // Bar 1 has no bar before it: no movement and no range.
     if (s == 1) plusDm[1] = minusDm[1] = 0.0f, trueRange[1] = 0.0;
-    for (int32_t i = from; i <= end; ++i) {
-        const float up = high[i] - high[i - 1];
-        const float dn = low[i] - low[i - 1];
-        // Both rising: +DM; both falling: -DM; high up and low down: the larger movement
-        // counts and equal ones cancel. Selected without branches, as the directions are
-        // random.
-        const bool upRises = up > 0, dnRises = dn > 0, dnFalls = dn < 0;
-        const bool plus = upRises & (dnRises | (dnFalls & (up > -dn)));
-        const bool minus = ((up < 0) & dnFalls) | (upRises & dnFalls & (up < -dn));
-        plusDm[i] = ValueOrZero(plus, up);
-        minusDm[i] = ValueOrZero(minus, -dn);
-        const double h = high[i], l = low[i], before = close[i - 1];
-        const double a = h - l, b = h - before, d = std::fabs(l - before);
-        // std::max({a, b, d}): the first of equal values, a NaN only from a.
-        const double ab = a < b ? b : a;
-        trueRange[i] = ab < d ? d : ab;
+    if (from <= end) {
+        if (CpuHasAvx2())
+            DmiMovementsWide(high, low, close, from, end, plusDm, minusDm, trueRange);
+        else
+            DmiMovementsNarrow(high, low, close, from, end, plusDm, minusDm, trueRange);
     }
     // Window sums from s on (a window reaching before s counts nothing there): the
     // movements are Singles and the true ranges differences of Singles, so the sums are

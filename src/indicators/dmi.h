@@ -23,6 +23,16 @@ struct TDmiSeries {
 void CalcSisuDMI(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t period,
                  const TDmiSeries& out);
 
+// The movements (+DM, -DM) and true ranges of bars from..to from the prices side by side
+// (bar from - 1 on): four lanes at a time where the processor has AVX2 (the wide form is
+// only called there), else two; both give the same values. CalcSisuDMI picks one; they are
+// declared here so that a test can run the one it does not pick.
+void DmiMovementsWide(const float* high, const float* low, const float* close, int32_t from,
+                      int32_t to, float* plusDm, float* minusDm, double* trueRange);
+void DmiMovementsNarrow(const float* high, const float* low, const float* close,
+                        int32_t from, int32_t to, float* plusDm, float* minusDm,
+                        double* trueRange);
+
 // Kinds 17 (Kind 1: +DI, -DI, ADX) and 18 (Kind 2: DX, ADX, ADXR): Period1 is DmiPeriod;
 // Series1..3 and Series4..5 are the five series in the order of TDmiSeries.
 int32_t DispSisuDMI(const TSisuPaneArgs& args);

@@ -5,8 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/cpu_features.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -138,6 +144,52 @@ TEST_F(Dmi, KindRowsPassAllFiveSeriesAndTheMode) {
     EXPECT_EQ(DmiAdxrSeries, a.Series5);
     EXPECT_EQ(1, SisuKindArgs(17, 1, 100, 0, nullptr).Kind);
     EXPECT_EQ(nullptr, SisuKindArgs(7, 1, 100, 0, nullptr).Series4);
+}
+
+// The four-lane and the two-lane movements agree to the bit, ties, zeros of either sign,
+// infinities and NaNs included, whatever the stretch's start and length (the lanes' tails).
+TEST(DmiMovements, WideAndNarrowFormsAgree) {
+    if (!CpuHasAvx2()) GTEST_SKIP() << "no AVX2: only the two-lane form runs here";
+    constexpr int32_t kCount = 2000;
+    std::mt19937 random(15);
+    const float specials[] = {0.0f, -0.0f, std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity(),
+                              std::numeric_limits<float>::quiet_NaN(), 1e-30f};
+    std::vector<float> prices[3];
+    for (std::vector<float>& v : prices) {
+        v.resize(kCount + 1);
+        float p = 500.0f;
+        for (float& x : v) {
+            const uint32_t r = random() % 100;
+            if (r < 3) {
+                x = specials[random() % 6];
+                continue;
+            }
+            if (r >= 20) p += static_cast<float>(static_cast<int32_t>(random() % 21) - 10) * 0.25f;
+            x = p;  // else a tie with the bar before
+        }
+    }
+    auto bits = [](const auto& v) {
+        std::vector<unsigned char> b(v.size() * sizeof v[0]);
+        std::memcpy(b.data(), v.data(), b.size());
+        return b;
+    };
+    for (const auto& range : {std::pair<int32_t, int32_t>{1, kCount}, {2, 2}, {3, 9},
+                              {5, 1234}, {17, kCount - 3}}) {
+        std::vector<float> plus[2], minus[2];
+        std::vector<double> trueRange[2];
+        for (int32_t form = 0; form < 2; ++form) {
+            plus[form].assign(kCount + 1, 7.0f);
+            minus[form].assign(kCount + 1, 7.0f);
+            trueRange[form].assign(kCount + 1, 7.0);
+            (form == 0 ? DmiMovementsWide : DmiMovementsNarrow)(
+                prices[0].data(), prices[1].data(), prices[2].data(), range.first,
+                range.second, plus[form].data(), minus[form].data(), trueRange[form].data());
+        }
+        EXPECT_EQ(bits(plus[0]), bits(plus[1])) << range.first << ".." << range.second;
+        EXPECT_EQ(bits(minus[0]), bits(minus[1])) << range.first << ".." << range.second;
+        EXPECT_EQ(bits(trueRange[0]), bits(trueRange[1])) << range.first << ".." << range.second;
+    }
 }
 
 }  // namespace
