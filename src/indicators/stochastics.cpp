@@ -6,6 +6,7 @@
 #include "indicators/sisu_kinds.h"
 #include "indicators/sisu_pass.h"
 #include "state/main_state.h"
+#include "platform/cpu_features.h"
 #include "platform/faults.h"
 
 #include <algorithm>
@@ -16,7 +17,7 @@
 #include <vector>
 
 #ifdef __SSE2__
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -143,6 +144,44 @@ struct TStcExtremes {
     float Lowest(int32_t i) const { return Lower(SuffixLow[i - N + 1], PrefixLow[i]); }
 };
 
+#ifdef __SSE2__
+// The wide forms below run the same operations lane by lane as the four-lane forms, on
+// eight Singles or four doubles at once, where the processor has AVX2. Everything wide
+// stays within these functions: no wide vector crosses a call.
+#pragma GCC diagnostic ignored "-Wpsabi"
+#define STC_WIDE __attribute__((target("avx2")))
+
+// TStcDoubledExtremes::Widen's step over bars to - 1 down to the last eight-bar group
+// above from; returns where the rest begins.
+STC_WIDE int32_t WidenWide(const float* srcHigh, const float* srcLow, float* dstHigh,
+                           float* dstLow, int32_t width, int32_t from, int32_t to) {
+    int32_t j = to;
+    for (; j - 8 >= from; j -= 8) {
+        const __m256 high = _mm256_max_ps(_mm256_loadu_ps(srcHigh + j - 8),
+                                          _mm256_loadu_ps(srcHigh + j - 8 - width));
+        const __m256 low = _mm256_min_ps(_mm256_loadu_ps(srcLow + j - 8),
+                                         _mm256_loadu_ps(srcLow + j - 8 - width));
+        _mm256_storeu_ps(dstHigh + j - 8, high);
+        _mm256_storeu_ps(dstLow + j - 8, low);
+    }
+    return j;
+}
+
+// Whether a value of from..to - 1 is NaN, eight at a time, the rest one by one.
+STC_WIDE bool HasNaNWide(const float* v, int32_t from, int32_t to) {
+    int32_t j = from;
+    __m256 any = _mm256_setzero_ps();
+    for (; j + 8 <= to; j += 8) {
+        const __m256 x = _mm256_loadu_ps(v + j);
+        any = _mm256_or_ps(any, _mm256_cmp_ps(x, x, _CMP_UNORD_Q));
+    }
+    if (_mm256_movemask_ps(any) != 0) return true;
+    for (; j < to; ++j)
+        if (v[j] != v[j]) return true;
+    return false;
+}
+#endif
+
 // The same windows by doubling: after k steps bar j holds the extremes of the 2^k bars
 // ending at j, and a window of n bars is the widest such run ending at its end joined
 // to the one ending n - 2^k bars earlier. Each step is one pass over the bars, several
@@ -156,9 +195,11 @@ struct TStcDoubledExtremes {
     // One step over bars from..to - 1, from the last bar down so that dst may be src:
     // each takes the extremes of its run and of the run `width` bars before it.
     static void Widen(const float* srcHigh, const float* srcLow, float* dstHigh,
-                      float* dstLow, int32_t width, int32_t from, int32_t to) {
+                      float* dstLow, int32_t width, int32_t from, int32_t to, bool wide) {
         int32_t j = to;
 #ifdef __SSE2__
+        (void)wide;
+        if (wide) j = WidenWide(srcHigh, srcLow, dstHigh, dstLow, width, from, to);
         // maxps(later, earlier) is Higher(earlier, later); minps likewise Lower.
         for (; j - 4 >= from; j -= 4) {
             const __m128 high =
@@ -176,9 +217,11 @@ struct TStcDoubledExtremes {
             dstLow[j - 1] = low;
         }
     }
-    static bool HasNaN(const float* v, int32_t from, int32_t to) {
+    static bool HasNaN(const float* v, int32_t from, int32_t to, bool wide) {
         int32_t j = from;
 #ifdef __SSE2__
+        (void)wide;
+        if (wide) return HasNaNWide(v, from, to);
         __m128 any = _mm_setzero_ps();
         for (; j + 4 <= to; j += 4) {
             const __m128 x = _mm_loadu_ps(v + j);
@@ -192,9 +235,10 @@ struct TStcDoubledExtremes {
     }
     // The runs for windows of n bars ending at from..to - 1 (from - n + 1 >= 0), from the
     // values of bars from - n + 1..to - 1; false, with nothing done, where one is NaN.
-    bool Build(const TStcBars& v, int32_t n, int32_t from, int32_t to) {
+    bool Build(const TStcBars& v, int32_t n, int32_t from, int32_t to, bool wide) {
         const int32_t lo = from - n + 1;
-        if (HasNaN(v.High.data(), lo, to) || HasNaN(v.Low.data(), lo, to)) return false;
+        if (HasNaN(v.High.data(), lo, to, wide) || HasNaN(v.Low.data(), lo, to, wide))
+            return false;
         if (High.size() < static_cast<size_t>(to)) {
             High.resize(to);
             Low.resize(to);
@@ -206,7 +250,8 @@ struct TStcDoubledExtremes {
             std::copy(srcLow + lo, srcLow + to, Low.data() + lo);
         }
         for (Width = 1; 2 * Width <= n; Width *= 2) {
-            Widen(srcHigh, srcLow, High.data(), Low.data(), Width, lo + 2 * Width - 1, to);
+            Widen(srcHigh, srcLow, High.data(), Low.data(), Width, lo + 2 * Width - 1, to,
+                  wide);
             srcHigh = High.data();
             srcLow = Low.data();
         }
@@ -278,6 +323,88 @@ struct TStcPercentK {
 #endif
 };
 
+#ifdef __SSE2__
+// TStcPercentK::FourBars eight bars at a time over from..end - 1 in groups of eight;
+// returns where the rest begins.
+STC_WIDE int32_t PercentKWide(const TStcPercentK& p, int32_t from, int32_t end) {
+    const __m256 zero = _mm256_setzero_ps();
+    const __m256 noLow = _mm256_set1_ps(kNoLow);
+    const __m256 one = _mm256_set1_ps(1.0f);
+    const __m256d hundred = _mm256_set1_pd(100.0);
+    int32_t j = from;
+    for (; j + 8 <= end; j += 8) {
+        const __m256 highest = _mm256_max_ps(_mm256_loadu_ps(p.PrefixHigh + j),
+                                             _mm256_loadu_ps(p.SuffixHigh + (j - p.Reach)));
+        const __m256 lowest = _mm256_min_ps(_mm256_loadu_ps(p.PrefixLow + j),
+                                            _mm256_loadu_ps(p.SuffixLow + (j - p.Reach)));
+        const __m256 hh = _mm256_max_ps(highest, zero);
+        const __m256 ll = _mm256_min_ps(lowest, noLow);
+        const __m256 open = _mm256_cmp_ps(_mm256_loadu_ps(p.Open + j), zero, _CMP_NEQ_UQ);
+        const __m256 nm = _mm256_and_ps(open, _mm256_sub_ps(_mm256_loadu_ps(p.Close + j), ll));
+        const __m256 dn = _mm256_and_ps(open, _mm256_sub_ps(hh, ll));
+        // The pairs of bars j..j + 1 and j + 4..j + 5, then j + 2..j + 3 and j + 6..j + 7.
+        const __m256 lo = _mm256_unpacklo_ps(nm, dn), hi = _mm256_unpackhi_ps(nm, dn);
+        _mm256_storeu_ps(p.NumDen + 2 * j, _mm256_permute2f128_ps(lo, hi, 0x20));
+        _mm256_storeu_ps(p.NumDen + 2 * j + 8, _mm256_permute2f128_ps(lo, hi, 0x31));
+        const __m256 divides = _mm256_cmp_ps(dn, zero, _CMP_NEQ_UQ);
+        const __m256 divisor = _mm256_or_ps(_mm256_and_ps(divides, dn),
+                                            _mm256_andnot_ps(divides, one));
+        // Lower and upper four bars in double precision.
+        const __m128 vLow = _mm256_cvtpd_ps(
+            _mm256_div_pd(_mm256_mul_pd(hundred, _mm256_cvtps_pd(_mm256_castps256_ps128(nm))),
+                          _mm256_cvtps_pd(_mm256_castps256_ps128(divisor))));
+        const __m128 vHigh = _mm256_cvtpd_ps(
+            _mm256_div_pd(_mm256_mul_pd(hundred, _mm256_cvtps_pd(_mm256_extractf128_ps(nm, 1))),
+                          _mm256_cvtps_pd(_mm256_extractf128_ps(divisor, 1))));
+        const __m256 v = _mm256_set_m128(vHigh, vLow);
+        _mm256_storeu_ps(p.K + j, _mm256_and_ps(divides, v));
+    }
+    return j;
+}
+
+// %D (TStcSlide's two-bar form) four bars at a time over from..end - 1 in groups of
+// four; returns where the rest begins.
+STC_WIDE int32_t PercentDWide(const double* pairSums, const float* open, float* d,
+                              int32_t from, int32_t end) {
+    const __m256d hundred = _mm256_set1_pd(100.0);
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d zero = _mm256_setzero_pd();
+    int32_t j = from;
+    for (; j + 4 <= end; j += 4) {
+        const __m256d first = _mm256_loadu_pd(pairSums + 2 * j);
+        const __m256d second = _mm256_loadu_pd(pairSums + 2 * j + 4);
+        // Unpacking leaves the bars in the order j, j + 2, j + 1, j + 3.
+        const __m256d nm = _mm256_permute4x64_pd(_mm256_unpacklo_pd(first, second),
+                                                 _MM_SHUFFLE(3, 1, 2, 0));
+        const __m256d dn = _mm256_permute4x64_pd(_mm256_unpackhi_pd(first, second),
+                                                 _MM_SHUFFLE(3, 1, 2, 0));
+        const __m128 opened = _mm_cmpneq_ps(_mm_loadu_ps(open + j), _mm_setzero_ps());
+        const __m256d divides =
+            _mm256_and_pd(_mm256_castsi256_pd(_mm256_cvtepi32_epi64(_mm_castps_si128(opened))),
+                          _mm256_cmp_pd(dn, zero, _CMP_GT_OQ));
+        const __m256d divisor =
+            _mm256_or_pd(_mm256_and_pd(divides, dn), _mm256_andnot_pd(divides, one));
+        // +0 converts to +0: the lanes kept at 0 before the conversion read as after it.
+        const __m256d v = _mm256_div_pd(_mm256_mul_pd(hundred, nm), divisor);
+        _mm_storeu_ps(d + j, _mm256_cvtpd_ps(_mm256_and_pd(divides, v)));
+    }
+    return j;
+}
+
+// SlowPercentD's operations four bars at a time; returns where the rest begins.
+STC_WIDE int32_t SlowPercentDWide(const double* sums, const float* open, int32_t c,
+                                  int32_t from, int32_t end, float* out) {
+    const __m256d divisor = _mm256_set1_pd(static_cast<double>(c));
+    int32_t j = from;
+    for (; j + 4 <= end; j += 4) {
+        const __m128 v = _mm256_cvtpd_ps(_mm256_div_pd(_mm256_loadu_pd(sums + j), divisor));
+        const __m128 opened = _mm_cmpneq_ps(_mm_loadu_ps(open + j), _mm_setzero_ps());
+        _mm_storeu_ps(out + j, _mm_and_ps(opened, v));
+    }
+    return j;
+}
+#endif
+
 // Sliding sum of the last n values of an array by bar (positions before 0 count as 0),
 // exact in double precision for the values it adds up: differences of prices, and %D
 // values of like size.
@@ -335,6 +462,7 @@ struct TStcSlide {
     int32_t B;
     int32_t C;
     double NumSum, DenSum, SlowSum;
+    bool Wide;  // %D four bars at a time with AVX2
 
     __attribute__((noinline)) void Run(int32_t from, int32_t end) {
         const float* const numDen = NumDen;
@@ -365,6 +493,7 @@ struct TStcSlide {
         DenSum = _mm_cvtsd_f64(_mm_unpackhi_pd(sums, sums));
         // %D two bars at a time: PercentD's operations side by side.
         int32_t j = from;
+        if (Wide) j = PercentDWide(pairSums, open, d, from, end);
         const __m128d hundred = _mm_set1_pd(100.0);
         const __m128d one = _mm_set1_pd(1.0);
         for (; j + 2 <= end; j += 2) {
@@ -416,10 +545,12 @@ struct TStcSlide {
 // Slow %D over bars from..end - 1: the sums of %D over c bars divided by c, 0 where the
 // bar has no open; two bars at a time.
 void SlowPercentD(const double* sums, const float* open, int32_t c, int32_t from, int32_t end,
-                  float* out) {
+                  float* out, bool wide) {
     const double n = c;
     int32_t j = from;
+    (void)wide;
 #ifdef __SSE2__
+    if (wide) j = SlowPercentDWide(sums, open, c, from, end, out);
     const __m128d divisor = _mm_set1_pd(n);
     for (; j + 4 <= end; j += 4) {
         const __m128 v = _mm_movelh_ps(_mm_cvtpd_ps(_mm_div_pd(_mm_loadu_pd(sums + j), divisor)),
@@ -446,7 +577,13 @@ const TSisuSeries* MarkedSeries(const TSisuPaneArgs& a, const TSisuSeries* s1,
 }  // namespace
 
 void CalcSisuSTC(const TSisuCalcRange& r, int32_t a, int32_t b, int32_t c, TSisuSeries& k,
-                 TSisuSeries& d, TSisuSeries& slow) {
+                 TSisuSeries& d, TSisuSeries& slow, TStcForm form) {
+#ifdef __SSE2__
+    const bool wide = form == TStcForm::Widest && CpuHasAvx2();
+#else
+    const bool wide = false;
+    (void)form;
+#endif
     k.Clear();
     d.Clear();
     slow.Clear();
@@ -511,7 +648,7 @@ void CalcSisuSTC(const TSisuCalcRange& r, int32_t a, int32_t b, int32_t c, TSisu
         }
         // %K with its numerators and denominators, four bars at a time.
         if (kStart < end) {
-            const bool isDoubled = doubled.Build(values, a, kStart, end);
+            const bool isDoubled = doubled.Build(values, a, kStart, end, wide);
             if (!isDoubled) extremes.Build(values, kStart, end);
             const TStcPercentK percentK =
                 isDoubled ? TStcPercentK{doubled.High.data(), doubled.High.data(),
@@ -522,6 +659,7 @@ void CalcSisuSTC(const TSisuCalcRange& r, int32_t a, int32_t b, int32_t c, TSisu
                                          a - 1, close, open, numDen, k.Value};
             int32_t j = kStart;
 #ifdef __SSE2__
+            if (wide) j = PercentKWide(percentK, j, end);
             for (; j + 4 <= end; j += 4) percentK.FourBars(j);
 #endif
             for (; j < end; ++j) percentK.Bar(j);
@@ -540,7 +678,7 @@ void CalcSisuSTC(const TSisuCalcRange& r, int32_t a, int32_t b, int32_t c, TSisu
             // ... then in one loop that carries only the sums.
             if (j < end) {
                 TStcSlide slide{numDen, open, dv, pairSums, sls, b, std::max(c, 1),
-                                numSum.Sum(), denSum.Sum(), slowSum.Sum()};
+                                numSum.Sum(), denSum.Sum(), slowSum.Sum(), wide};
                 slide.Run(j, end);
                 numSum.Slid(slide.NumSum, end - 1);
                 denSum.Slid(slide.DenSum, end - 1);
@@ -551,7 +689,7 @@ void CalcSisuSTC(const TSisuCalcRange& r, int32_t a, int32_t b, int32_t c, TSisu
             for (; j < end; ++j) sls[j] = slowSum.At(dv, j);
         }
         // A slow period reaching back before the first bar averages zeros there too.
-        if (c > 0) SlowPercentD(sls, open, c, dStart, end, slow.Value);
+        if (c > 0) SlowPercentD(sls, open, c, dStart, end, slow.Value, wide);
         i = end;
     }
 }

@@ -83,24 +83,28 @@ TEST_F(Stochastics, NaNPricesTakeTheBlockExtremes) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     for (int32_t i : {40, 41, 200, 333}) KabukaData->Rec[i].High = nan;
     for (int32_t i : {90, 334, 500}) KabukaData->Rec[i].Low = nan;
-    CalcSisuSTC(TSisuCalcRange{*KabukaData, kIssue, 1, kCount, kCount}, a, 6, 6, *StcSeries1,
-                *StcSeries2, *StcSeries3);
     auto reference = std::make_unique<TBarExtremes>();
     reference->Fill(KabukaData->Rec, a + 2, kCount, a);
-    int32_t nanCount = 0;  // windows whose block extreme is NaN
-    for (int32_t i = a + 2; i <= kCount; ++i) {
-        const TKabukaRec& bar = KabukaData->Rec[i];
-        const float highest = reference->Highest.At(i), lowest = reference->Lowest.At(i);
-        nanCount += std::isnan(highest) + std::isnan(lowest);
-        const double hh = std::max(0.0f, highest);
-        const double ll = std::min(2147483648.0f, lowest);
-        const float nm = static_cast<float>(bar.Close - ll);
-        const float dn = static_cast<float>(hh - ll);
-        const float k = dn != 0 ? static_cast<float>(100.0 * nm / dn) : 0.0f;
-        const float actual = (*StcSeries1)[i];
-        EXPECT_EQ(0, std::memcmp(&k, &actual, sizeof k)) << i << ": " << k << " " << actual;
+    for (TStcForm form : {TStcForm::Widest, TStcForm::FourLane}) {
+        CalcSisuSTC(TSisuCalcRange{*KabukaData, kIssue, 1, kCount, kCount}, a, 6, 6,
+                    *StcSeries1, *StcSeries2, *StcSeries3, form);
+        int32_t nanCount = 0;  // windows whose block extreme is NaN
+        for (int32_t i = a + 2; i <= kCount; ++i) {
+            const TKabukaRec& bar = KabukaData->Rec[i];
+            const float highest = reference->Highest.At(i), lowest = reference->Lowest.At(i);
+            nanCount += std::isnan(highest) + std::isnan(lowest);
+            const double hh = std::max(0.0f, highest);
+            const double ll = std::min(2147483648.0f, lowest);
+            const float nm = static_cast<float>(bar.Close - ll);
+            const float dn = static_cast<float>(hh - ll);
+            const float k = dn != 0 ? static_cast<float>(100.0 * nm / dn) : 0.0f;
+            const float actual = (*StcSeries1)[i];
+            EXPECT_EQ(0, std::memcmp(&k, &actual, sizeof k))
+                << (form == TStcForm::Widest ? "widest " : "four lanes ") << i << ": " << k
+                << " " << actual;
+        }
+        EXPECT_GT(nanCount, 0);
     }
-    EXPECT_GT(nanCount, 0);
 }
 
 TEST_F(Stochastics, NegativePeriodComputesButIsNotDrawn) {
