@@ -391,6 +391,119 @@ STC_WIDE int32_t PercentDWide(const double* pairSums, const float* open, float* 
     return j;
 }
 
+// TStcSlide's window sums, wide: kRuns runs of like length side by side, as SlideInRuns
+// lays them, each run two bars (the numerators' and denominators' sums) or four bars (%D's
+// sums) a step. Within a step the bars' changes are summed before the sum carried in is
+// added: the sums are exact in double precision, so every order gives the same sums.
+constexpr int32_t kWideRuns = 4;
+constexpr int32_t kWideShortest = 64;
+
+// The numerators' and denominators' sums of bars from..end - 1 into pairSums; sums holds
+// bar from - 1's pair on entry and bar end - 1's on return. False, with nothing done,
+// where the runs would be too short.
+STC_WIDE bool PairSumsWide(const float* numDen, int32_t b, int32_t from, int32_t end,
+                           double* sums, double* pairSums) {
+    const int32_t length = (end - from) / kWideRuns;
+    if (length < kWideShortest) return false;
+    int32_t start[kWideRuns];
+    __m256d sum[kWideRuns];  // the pair of the last bar summed in the upper lane
+    for (int32_t r = 0; r < kWideRuns; ++r) {
+        start[r] = from + r * length;
+        __m128d fresh = _mm_loadu_pd(sums);
+        if (r > 0) {
+            fresh = _mm_setzero_pd();
+            for (int32_t k = start[r] - b; k < start[r]; ++k)
+                fresh = _mm_add_pd(fresh, _mm_cvtps_pd(_mm_castpd_ps(
+                                              _mm_load_sd(reinterpret_cast<const double*>(numDen + 2 * k)))));
+        }
+        sum[r] = _mm256_insertf128_pd(_mm256_castpd128_pd256(fresh), fresh, 1);
+    }
+    int32_t t = 0;
+    for (; t + 2 <= length; t += 2) {
+        for (int32_t r = 0; r < kWideRuns; ++r) {
+            const int32_t j = start[r] + t;
+            const __m256d change = _mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(numDen + 2 * j)),
+                                                 _mm256_cvtps_pd(_mm_loadu_ps(numDen + 2 * (j - b))));
+            // Bar j's change, and bar j's and j + 1's together.
+            const __m256d both =
+                _mm256_add_pd(change, _mm256_permute2f128_pd(change, change, 0x08));
+            sum[r] = _mm256_add_pd(_mm256_permute4x64_pd(sum[r], _MM_SHUFFLE(3, 2, 3, 2)), both);
+            _mm256_storeu_pd(pairSums + 2 * j, sum[r]);
+        }
+    }
+    __m128d last[kWideRuns];
+    for (int32_t r = 0; r < kWideRuns; ++r) last[r] = _mm256_extractf128_pd(sum[r], 1);
+    // An odd bar at the end of each run, then the bars after the runs on from the last.
+    auto step = [](const float* numDen, int32_t b, int32_t j, __m128d sum, double* pairSums)
+        __attribute__((target("avx2"))) {
+        const __m128d x = _mm_cvtps_pd(
+            _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(numDen + 2 * j))));
+        const __m128d y = _mm_cvtps_pd(
+            _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(numDen + 2 * (j - b)))));
+        sum = _mm_add_pd(sum, _mm_sub_pd(x, y));
+        _mm_storeu_pd(pairSums + 2 * j, sum);
+        return sum;
+    };
+    if (t < length)
+        for (int32_t r = 0; r < kWideRuns; ++r) last[r] = step(numDen, b, start[r] + t, last[r], pairSums);
+    __m128d tail = last[kWideRuns - 1];
+    for (int32_t j = from + kWideRuns * length; j < end; ++j) tail = step(numDen, b, j, tail, pairSums);
+    _mm_storeu_pd(sums, tail);
+    return true;
+}
+
+// The sums of %D over c bars of bars from..end - 1 into slowSums, from bar from - 1's sum;
+// returns bar end - 1's. False, with nothing done, where the runs would be too short.
+STC_WIDE bool SlowSumsWide(const float* d, int32_t c, int32_t from, int32_t end, double* sum,
+                           double* slowSums) {
+    const int32_t length = (end - from) / kWideRuns;
+    if (length < kWideShortest) return false;
+    int32_t start[kWideRuns];
+    __m256d run[kWideRuns];  // the last bar's sum in every lane
+    for (int32_t r = 0; r < kWideRuns; ++r) {
+        start[r] = from + r * length;
+        double fresh = *sum;
+        if (r > 0) {
+            fresh = 0.0;
+            for (int32_t k = start[r] - c; k < start[r]; ++k) fresh += d[k];
+        }
+        run[r] = _mm256_set1_pd(fresh);
+    }
+    const __m256d zero = _mm256_setzero_pd();
+    int32_t t = 0;
+    for (; t + 4 <= length; t += 4) {
+        for (int32_t r = 0; r < kWideRuns; ++r) {
+            const int32_t j = start[r] + t;
+            const __m256d change = _mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(d + j)),
+                                                 _mm256_cvtps_pd(_mm_loadu_ps(d + j - c)));
+            // The changes of bars j..j + 3 summed from bar j on, in two shifts.
+            const __m256d once = _mm256_add_pd(
+                change, _mm256_blend_pd(
+                            _mm256_permute4x64_pd(change, _MM_SHUFFLE(2, 1, 0, 0)), zero, 0x1));
+            const __m256d twice =
+                _mm256_add_pd(once, _mm256_permute2f128_pd(once, once, 0x08));
+            const __m256d sums = _mm256_add_pd(run[r], twice);
+            _mm256_storeu_pd(slowSums + j, sums);
+            run[r] = _mm256_permute4x64_pd(sums, _MM_SHUFFLE(3, 3, 3, 3));
+        }
+    }
+    double last[kWideRuns];
+    for (int32_t r = 0; r < kWideRuns; ++r) last[r] = _mm256_cvtsd_f64(run[r]);
+    for (; t < length; ++t)
+        for (int32_t r = 0; r < kWideRuns; ++r) {
+            const int32_t j = start[r] + t;
+            last[r] += static_cast<double>(d[j]) - d[j - c];
+            slowSums[j] = last[r];
+        }
+    double tail = last[kWideRuns - 1];
+    for (int32_t j = from + kWideRuns * length; j < end; ++j) {
+        tail += static_cast<double>(d[j]) - d[j - c];
+        slowSums[j] = tail;
+    }
+    *sum = tail;
+    return true;
+}
+
 // SlowPercentD's operations four bars at a time; returns where the rest begins.
 STC_WIDE int32_t SlowPercentDWide(const double* sums, const float* open, int32_t c,
                                   int32_t from, int32_t end, float* out) {
@@ -477,7 +590,9 @@ struct TStcSlide {
             return _mm_cvtps_pd(
                 _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(numDen + 2 * k)));
         };
-        const __m128d sums = SlideInRuns(
+        double pairSum[2] = {NumSum, DenSum};
+        const bool wideSums = Wide && PairSumsWide(numDen, b, from, end, pairSum, pairSums);
+        const __m128d sums = wideSums ? _mm_loadu_pd(pairSum) : SlideInRuns(
             from, end, _mm_set_pd(DenSum, NumSum),
             [&](int32_t j) {
                 __m128d sum = _mm_setzero_pd();
@@ -527,6 +642,9 @@ struct TStcSlide {
 #endif
         // Slow %D's sums in a pass of their own: with %D's, each would wait for the bar's
         // division and conversions, and too few bars would be under way at once.
+#ifdef __SSE2__
+        if (Wide && SlowSumsWide(d, c, from, end, &SlowSum, slowSums)) return;
+#endif
         SlowSum = SlideInRuns(
             from, end, SlowSum,
             [&](int32_t j) {
