@@ -167,6 +167,37 @@ STC_WIDE int32_t WidenWide(const float* srcHigh, const float* srcLow, float* dst
     return j;
 }
 
+// Two doubling steps in one pass, widths `width` and 2 x width, over bars from..to - 1
+// from the last bar down (dst may be src): each bar takes the extremes of its run and of
+// the runs width, 2 x width and 3 x width bars before it. Without NaN the extremes do not
+// depend on the order of the comparisons, so they are those of the two steps.
+STC_WIDE void WidenTwiceWide(const float* srcHigh, const float* srcLow, float* dstHigh,
+                             float* dstLow, int32_t width, int32_t from, int32_t to) {
+    int32_t j = to;
+    const int32_t w2 = 2 * width, w3 = 3 * width;
+    for (; j - 8 >= from; j -= 8) {
+        const float* h = srcHigh + j - 8;
+        const float* l = srcLow + j - 8;
+        const __m256 high = _mm256_max_ps(
+            _mm256_max_ps(_mm256_loadu_ps(h), _mm256_loadu_ps(h - width)),
+            _mm256_max_ps(_mm256_loadu_ps(h - w2), _mm256_loadu_ps(h - w3)));
+        const __m256 low =
+            _mm256_min_ps(_mm256_min_ps(_mm256_loadu_ps(l), _mm256_loadu_ps(l - width)),
+                          _mm256_min_ps(_mm256_loadu_ps(l - w2), _mm256_loadu_ps(l - w3)));
+        _mm256_storeu_ps(dstHigh + j - 8, high);
+        _mm256_storeu_ps(dstLow + j - 8, low);
+    }
+    for (; j > from; --j) {
+        const int32_t t = j - 1;
+        const float high = std::max(std::max(srcHigh[t], srcHigh[t - width]),
+                                    std::max(srcHigh[t - w2], srcHigh[t - w3]));
+        const float low = std::min(std::min(srcLow[t], srcLow[t - width]),
+                                   std::min(srcLow[t - w2], srcLow[t - w3]));
+        dstHigh[t] = high;
+        dstLow[t] = low;
+    }
+}
+
 // Whether a value of from..to - 1 is NaN, eight at a time, the rest one by one.
 STC_WIDE bool HasNaNWide(const float* v, int32_t from, int32_t to) {
     int32_t j = from;
@@ -249,7 +280,16 @@ struct TStcDoubledExtremes {
             std::copy(srcHigh + lo, srcHigh + to, High.data() + lo);
             std::copy(srcLow + lo, srcLow + to, Low.data() + lo);
         }
-        for (Width = 1; 2 * Width <= n; Width *= 2) {
+        Width = 1;
+#ifdef __SSE2__
+        for (; wide && 4 * Width <= n; Width *= 4) {
+            WidenTwiceWide(srcHigh, srcLow, High.data(), Low.data(), Width,
+                           lo + 4 * Width - 1, to);
+            srcHigh = High.data();
+            srcLow = Low.data();
+        }
+#endif
+        for (; 2 * Width <= n; Width *= 2) {
             Widen(srcHigh, srcLow, High.data(), Low.data(), Width, lo + 2 * Width - 1, to,
                   wide);
             srcHigh = High.data();
@@ -702,11 +742,23 @@ void CalcSisuSTC(const TSisuCalcRange& r, int32_t a, int32_t b, int32_t c, TSisu
     const bool wide = false;
     (void)form;
 #endif
-    k.Clear();
-    d.Clear();
-    slow.Clear();
-    if (a <= 0 || b < 0 || c < 0) return;
+    if (a <= 0 || b < 0 || c < 0) {
+        k.Clear();
+        d.Clear();
+        slow.Clear();
+        return;
+    }
     const int32_t last = static_cast<int32_t>(CheckedIndex(r.LastBar, 0, MaxBarCount));
+    // The bars below write %K at every bar from max(first bar, a + 2) on and %D and slow
+    // %D from max(first bar, b + 2) on (%D only when b > 0, slow %D only when c > 0); the
+    // rest reads 0, as cleared. The slow sums read %D before its range: 0 there too.
+    {
+        const int64_t from = std::max(r.StartDno, 1);
+        ClearOutside(k.Value, std::max<int64_t>(from, static_cast<int64_t>(a) + 2), last);
+        const int64_t dFirst = std::max<int64_t>(from, static_cast<int64_t>(b) + 2);
+        ClearOutside(d.Value, b > 0 ? dFirst : last + 1, last);
+        ClearOutside(slow.Value, c > 0 ? dFirst : last + 1, last);
+    }
     TKabukaRec* const bars = r.Work.Rec;
     const int32_t count = std::max({a, b, c});
     // %K windows end at bars from a + 2 on; their blocks are laid afresh from the current

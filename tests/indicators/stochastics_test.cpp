@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <random>
@@ -104,6 +106,34 @@ TEST_F(Stochastics, NaNPricesTakeTheBlockExtremes) {
                 << " " << actual;
         }
         EXPECT_GT(nanCount, 0);
+    }
+}
+
+// Whatever the series held before, they read as cleared first: 0 wherever a line is not
+// computed (before its first bar, before the range, a period of 0), and slow %D averages
+// those zeros.
+TEST_F(Stochastics, SeriesReadAsClearedFirst) {
+    constexpr int32_t kCount = 400;
+    SetRandomBars(kCount, 11);
+    const int32_t cases[][4] = {{13, 6, 6, 1},  {13, 0, 6, 50}, {5, 14, 0, 200},
+                                {40, 2, 9, 30}, {3, 3, 3, 399}, {13, 6, 6, 401}};
+    auto k = std::make_unique<TSisuSeries>(), d = std::make_unique<TSisuSeries>(),
+         slow = std::make_unique<TSisuSeries>();
+    auto ck = std::make_unique<TSisuSeries>(), cd = std::make_unique<TSisuSeries>(),
+         cslow = std::make_unique<TSisuSeries>();
+    for (const auto& p : cases) {
+        SCOPED_TRACE(testing::Message() << p[0] << " " << p[1] << " " << p[2] << " from " << p[3]);
+        for (TSisuSeries* s : {k.get(), d.get(), slow.get()})
+            std::fill(std::begin(s->Value), std::end(s->Value), 7.0f);
+        for (TSisuSeries* s : {ck.get(), cd.get(), cslow.get()}) s->Clear();
+        const TSisuCalcRange range{*KabukaData, kIssue, p[3], kCount, kCount};
+        CalcSisuSTC(range, p[0], p[1], p[2], *k, *d, *slow);
+        CalcSisuSTC(range, p[0], p[1], p[2], *ck, *cd, *cslow);
+        EXPECT_EQ(0, std::memcmp(k->Value, ck->Value, sizeof k->Value));
+        EXPECT_EQ(0, std::memcmp(d->Value, cd->Value, sizeof d->Value));
+        EXPECT_EQ(0, std::memcmp(slow->Value, cslow->Value, sizeof slow->Value));
+        EXPECT_EQ(0, (*k)[p[3] - 1]);
+        EXPECT_EQ(0, (*slow)[kCount + 1]);
     }
 }
 
