@@ -6,6 +6,7 @@
 #include "indicators/sisu_kinds.h"
 #include "indicators/sisu_pass.h"
 #include "state/main_state.h"
+#include "platform/cpu_features.h"
 #include "platform/faults.h"
 
 #include <algorithm>
@@ -16,7 +17,7 @@
 #include <vector>
 
 #ifdef __SSE2__
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -143,6 +144,75 @@ struct TStcExtremes {
     float Lowest(int32_t i) const { return Lower(SuffixLow[i - N + 1], PrefixLow[i]); }
 };
 
+#ifdef __SSE2__
+// The wide forms below run the same operations lane by lane as the four-lane forms, on
+// eight Singles or four doubles at once, where the processor has AVX2. Everything wide
+// stays within these functions: no wide vector crosses a call.
+#pragma GCC diagnostic ignored "-Wpsabi"
+#define STC_WIDE __attribute__((target("avx2")))
+
+// TStcDoubledExtremes::Widen's step over bars to - 1 down to the last eight-bar group
+// above from; returns where the rest begins.
+STC_WIDE int32_t WidenWide(const float* srcHigh, const float* srcLow, float* dstHigh,
+                           float* dstLow, int32_t width, int32_t from, int32_t to) {
+    int32_t j = to;
+    for (; j - 8 >= from; j -= 8) {
+        const __m256 high = _mm256_max_ps(_mm256_loadu_ps(srcHigh + j - 8),
+                                          _mm256_loadu_ps(srcHigh + j - 8 - width));
+        const __m256 low = _mm256_min_ps(_mm256_loadu_ps(srcLow + j - 8),
+                                         _mm256_loadu_ps(srcLow + j - 8 - width));
+        _mm256_storeu_ps(dstHigh + j - 8, high);
+        _mm256_storeu_ps(dstLow + j - 8, low);
+    }
+    return j;
+}
+
+// Two doubling steps in one pass, widths `width` and 2 x width, over bars from..to - 1
+// from the last bar down (dst may be src): each bar takes the extremes of its run and of
+// the runs width, 2 x width and 3 x width bars before it. Without NaN the extremes do not
+// depend on the order of the comparisons, so they are those of the two steps.
+STC_WIDE void WidenTwiceWide(const float* srcHigh, const float* srcLow, float* dstHigh,
+                             float* dstLow, int32_t width, int32_t from, int32_t to) {
+    int32_t j = to;
+    const int32_t w2 = 2 * width, w3 = 3 * width;
+    for (; j - 8 >= from; j -= 8) {
+        const float* h = srcHigh + j - 8;
+        const float* l = srcLow + j - 8;
+        const __m256 high = _mm256_max_ps(
+            _mm256_max_ps(_mm256_loadu_ps(h), _mm256_loadu_ps(h - width)),
+            _mm256_max_ps(_mm256_loadu_ps(h - w2), _mm256_loadu_ps(h - w3)));
+        const __m256 low =
+            _mm256_min_ps(_mm256_min_ps(_mm256_loadu_ps(l), _mm256_loadu_ps(l - width)),
+                          _mm256_min_ps(_mm256_loadu_ps(l - w2), _mm256_loadu_ps(l - w3)));
+        _mm256_storeu_ps(dstHigh + j - 8, high);
+        _mm256_storeu_ps(dstLow + j - 8, low);
+    }
+    for (; j > from; --j) {
+        const int32_t t = j - 1;
+        const float high = std::max(std::max(srcHigh[t], srcHigh[t - width]),
+                                    std::max(srcHigh[t - w2], srcHigh[t - w3]));
+        const float low = std::min(std::min(srcLow[t], srcLow[t - width]),
+                                   std::min(srcLow[t - w2], srcLow[t - w3]));
+        dstHigh[t] = high;
+        dstLow[t] = low;
+    }
+}
+
+// Whether a value of from..to - 1 is NaN, eight at a time, the rest one by one.
+STC_WIDE bool HasNaNWide(const float* v, int32_t from, int32_t to) {
+    int32_t j = from;
+    __m256 any = _mm256_setzero_ps();
+    for (; j + 8 <= to; j += 8) {
+        const __m256 x = _mm256_loadu_ps(v + j);
+        any = _mm256_or_ps(any, _mm256_cmp_ps(x, x, _CMP_UNORD_Q));
+    }
+    if (_mm256_movemask_ps(any) != 0) return true;
+    for (; j < to; ++j)
+        if (v[j] != v[j]) return true;
+    return false;
+}
+#endif
+
 // The same windows by doubling: after k steps bar j holds the extremes of the 2^k bars
 // ending at j, and a window of n bars is the widest such run ending at its end joined
 // to the one ending n - 2^k bars earlier. Each step is one pass over the bars, several
@@ -156,9 +226,11 @@ struct TStcDoubledExtremes {
     // One step over bars from..to - 1, from the last bar down so that dst may be src:
     // each takes the extremes of its run and of the run `width` bars before it.
     static void Widen(const float* srcHigh, const float* srcLow, float* dstHigh,
-                      float* dstLow, int32_t width, int32_t from, int32_t to) {
+                      float* dstLow, int32_t width, int32_t from, int32_t to, bool wide) {
         int32_t j = to;
 #ifdef __SSE2__
+        (void)wide;
+        if (wide) j = WidenWide(srcHigh, srcLow, dstHigh, dstLow, width, from, to);
         // maxps(later, earlier) is Higher(earlier, later); minps likewise Lower.
         for (; j - 4 >= from; j -= 4) {
             const __m128 high =
@@ -176,9 +248,11 @@ struct TStcDoubledExtremes {
             dstLow[j - 1] = low;
         }
     }
-    static bool HasNaN(const float* v, int32_t from, int32_t to) {
+    static bool HasNaN(const float* v, int32_t from, int32_t to, bool wide) {
         int32_t j = from;
 #ifdef __SSE2__
+        (void)wide;
+        if (wide) return HasNaNWide(v, from, to);
         __m128 any = _mm_setzero_ps();
         for (; j + 4 <= to; j += 4) {
             const __m128 x = _mm_loadu_ps(v + j);
@@ -192,9 +266,10 @@ struct TStcDoubledExtremes {
     }
     // The runs for windows of n bars ending at from..to - 1 (from - n + 1 >= 0), from the
     // values of bars from - n + 1..to - 1; false, with nothing done, where one is NaN.
-    bool Build(const TStcBars& v, int32_t n, int32_t from, int32_t to) {
+    bool Build(const TStcBars& v, int32_t n, int32_t from, int32_t to, bool wide) {
         const int32_t lo = from - n + 1;
-        if (HasNaN(v.High.data(), lo, to) || HasNaN(v.Low.data(), lo, to)) return false;
+        if (HasNaN(v.High.data(), lo, to, wide) || HasNaN(v.Low.data(), lo, to, wide))
+            return false;
         if (High.size() < static_cast<size_t>(to)) {
             High.resize(to);
             Low.resize(to);
@@ -205,8 +280,18 @@ struct TStcDoubledExtremes {
             std::copy(srcHigh + lo, srcHigh + to, High.data() + lo);
             std::copy(srcLow + lo, srcLow + to, Low.data() + lo);
         }
-        for (Width = 1; 2 * Width <= n; Width *= 2) {
-            Widen(srcHigh, srcLow, High.data(), Low.data(), Width, lo + 2 * Width - 1, to);
+        Width = 1;
+#ifdef __SSE2__
+        for (; wide && 4 * Width <= n; Width *= 4) {
+            WidenTwiceWide(srcHigh, srcLow, High.data(), Low.data(), Width,
+                           lo + 4 * Width - 1, to);
+            srcHigh = High.data();
+            srcLow = Low.data();
+        }
+#endif
+        for (; 2 * Width <= n; Width *= 2) {
+            Widen(srcHigh, srcLow, High.data(), Low.data(), Width, lo + 2 * Width - 1, to,
+                  wide);
             srcHigh = High.data();
             srcLow = Low.data();
         }
@@ -278,6 +363,201 @@ struct TStcPercentK {
 #endif
 };
 
+#ifdef __SSE2__
+// TStcPercentK::FourBars eight bars at a time over from..end - 1 in groups of eight;
+// returns where the rest begins.
+STC_WIDE int32_t PercentKWide(const TStcPercentK& p, int32_t from, int32_t end) {
+    const __m256 zero = _mm256_setzero_ps();
+    const __m256 noLow = _mm256_set1_ps(kNoLow);
+    const __m256 one = _mm256_set1_ps(1.0f);
+    const __m256d hundred = _mm256_set1_pd(100.0);
+    int32_t j = from;
+    for (; j + 8 <= end; j += 8) {
+        const __m256 highest = _mm256_max_ps(_mm256_loadu_ps(p.PrefixHigh + j),
+                                             _mm256_loadu_ps(p.SuffixHigh + (j - p.Reach)));
+        const __m256 lowest = _mm256_min_ps(_mm256_loadu_ps(p.PrefixLow + j),
+                                            _mm256_loadu_ps(p.SuffixLow + (j - p.Reach)));
+        const __m256 hh = _mm256_max_ps(highest, zero);
+        const __m256 ll = _mm256_min_ps(lowest, noLow);
+        const __m256 open = _mm256_cmp_ps(_mm256_loadu_ps(p.Open + j), zero, _CMP_NEQ_UQ);
+        const __m256 nm = _mm256_and_ps(open, _mm256_sub_ps(_mm256_loadu_ps(p.Close + j), ll));
+        const __m256 dn = _mm256_and_ps(open, _mm256_sub_ps(hh, ll));
+        // The pairs of bars j..j + 1 and j + 4..j + 5, then j + 2..j + 3 and j + 6..j + 7.
+        const __m256 lo = _mm256_unpacklo_ps(nm, dn), hi = _mm256_unpackhi_ps(nm, dn);
+        _mm256_storeu_ps(p.NumDen + 2 * j, _mm256_permute2f128_ps(lo, hi, 0x20));
+        _mm256_storeu_ps(p.NumDen + 2 * j + 8, _mm256_permute2f128_ps(lo, hi, 0x31));
+        const __m256 divides = _mm256_cmp_ps(dn, zero, _CMP_NEQ_UQ);
+        const __m256 divisor = _mm256_or_ps(_mm256_and_ps(divides, dn),
+                                            _mm256_andnot_ps(divides, one));
+        // Lower and upper four bars in double precision.
+        const __m128 vLow = _mm256_cvtpd_ps(
+            _mm256_div_pd(_mm256_mul_pd(hundred, _mm256_cvtps_pd(_mm256_castps256_ps128(nm))),
+                          _mm256_cvtps_pd(_mm256_castps256_ps128(divisor))));
+        const __m128 vHigh = _mm256_cvtpd_ps(
+            _mm256_div_pd(_mm256_mul_pd(hundred, _mm256_cvtps_pd(_mm256_extractf128_ps(nm, 1))),
+                          _mm256_cvtps_pd(_mm256_extractf128_ps(divisor, 1))));
+        const __m256 v = _mm256_set_m128(vHigh, vLow);
+        _mm256_storeu_ps(p.K + j, _mm256_and_ps(divides, v));
+    }
+    return j;
+}
+
+// %D (TStcSlide's two-bar form) four bars at a time over from..end - 1 in groups of
+// four; returns where the rest begins.
+STC_WIDE int32_t PercentDWide(const double* pairSums, const float* open, float* d,
+                              int32_t from, int32_t end) {
+    const __m256d hundred = _mm256_set1_pd(100.0);
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d zero = _mm256_setzero_pd();
+    int32_t j = from;
+    for (; j + 4 <= end; j += 4) {
+        const __m256d first = _mm256_loadu_pd(pairSums + 2 * j);
+        const __m256d second = _mm256_loadu_pd(pairSums + 2 * j + 4);
+        // Unpacking leaves the bars in the order j, j + 2, j + 1, j + 3.
+        const __m256d nm = _mm256_permute4x64_pd(_mm256_unpacklo_pd(first, second),
+                                                 _MM_SHUFFLE(3, 1, 2, 0));
+        const __m256d dn = _mm256_permute4x64_pd(_mm256_unpackhi_pd(first, second),
+                                                 _MM_SHUFFLE(3, 1, 2, 0));
+        const __m128 opened = _mm_cmpneq_ps(_mm_loadu_ps(open + j), _mm_setzero_ps());
+        const __m256d divides =
+            _mm256_and_pd(_mm256_castsi256_pd(_mm256_cvtepi32_epi64(_mm_castps_si128(opened))),
+                          _mm256_cmp_pd(dn, zero, _CMP_GT_OQ));
+        const __m256d divisor =
+            _mm256_or_pd(_mm256_and_pd(divides, dn), _mm256_andnot_pd(divides, one));
+        // +0 converts to +0: the lanes kept at 0 before the conversion read as after it.
+        const __m256d v = _mm256_div_pd(_mm256_mul_pd(hundred, nm), divisor);
+        _mm_storeu_ps(d + j, _mm256_cvtpd_ps(_mm256_and_pd(divides, v)));
+    }
+    return j;
+}
+
+// TStcSlide's window sums, wide: kRuns runs of like length side by side, as SlideInRuns
+// lays them, each run two bars (the numerators' and denominators' sums) or four bars (%D's
+// sums) a step. Within a step the bars' changes are summed before the sum carried in is
+// added: the sums are exact in double precision, so every order gives the same sums.
+constexpr int32_t kWideRuns = 4;
+constexpr int32_t kWideShortest = 64;
+
+// The numerators' and denominators' sums of bars from..end - 1 into pairSums; sums holds
+// bar from - 1's pair on entry and bar end - 1's on return. False, with nothing done,
+// where the runs would be too short.
+STC_WIDE bool PairSumsWide(const float* numDen, int32_t b, int32_t from, int32_t end,
+                           double* sums, double* pairSums) {
+    const int32_t length = (end - from) / kWideRuns;
+    if (length < kWideShortest) return false;
+    int32_t start[kWideRuns];
+    __m256d sum[kWideRuns];  // the pair of the last bar summed in the upper lane
+    for (int32_t r = 0; r < kWideRuns; ++r) {
+        start[r] = from + r * length;
+        __m128d fresh = _mm_loadu_pd(sums);
+        if (r > 0) {
+            fresh = _mm_setzero_pd();
+            for (int32_t k = start[r] - b; k < start[r]; ++k)
+                fresh = _mm_add_pd(fresh, _mm_cvtps_pd(_mm_castpd_ps(
+                                              _mm_load_sd(reinterpret_cast<const double*>(numDen + 2 * k)))));
+        }
+        sum[r] = _mm256_insertf128_pd(_mm256_castpd128_pd256(fresh), fresh, 1);
+    }
+    int32_t t = 0;
+    for (; t + 2 <= length; t += 2) {
+        for (int32_t r = 0; r < kWideRuns; ++r) {
+            const int32_t j = start[r] + t;
+            const __m256d change = _mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(numDen + 2 * j)),
+                                                 _mm256_cvtps_pd(_mm_loadu_ps(numDen + 2 * (j - b))));
+            // Bar j's change, and bar j's and j + 1's together.
+            const __m256d both =
+                _mm256_add_pd(change, _mm256_permute2f128_pd(change, change, 0x08));
+            sum[r] = _mm256_add_pd(_mm256_permute4x64_pd(sum[r], _MM_SHUFFLE(3, 2, 3, 2)), both);
+            _mm256_storeu_pd(pairSums + 2 * j, sum[r]);
+        }
+    }
+    __m128d last[kWideRuns];
+    for (int32_t r = 0; r < kWideRuns; ++r) last[r] = _mm256_extractf128_pd(sum[r], 1);
+    // An odd bar at the end of each run, then the bars after the runs on from the last.
+    auto step = [](const float* numDen, int32_t b, int32_t j, __m128d sum, double* pairSums)
+        __attribute__((target("avx2"))) {
+        const __m128d x = _mm_cvtps_pd(
+            _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(numDen + 2 * j))));
+        const __m128d y = _mm_cvtps_pd(
+            _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(numDen + 2 * (j - b)))));
+        sum = _mm_add_pd(sum, _mm_sub_pd(x, y));
+        _mm_storeu_pd(pairSums + 2 * j, sum);
+        return sum;
+    };
+    if (t < length)
+        for (int32_t r = 0; r < kWideRuns; ++r) last[r] = step(numDen, b, start[r] + t, last[r], pairSums);
+    __m128d tail = last[kWideRuns - 1];
+    for (int32_t j = from + kWideRuns * length; j < end; ++j) tail = step(numDen, b, j, tail, pairSums);
+    _mm_storeu_pd(sums, tail);
+    return true;
+}
+
+// The sums of %D over c bars of bars from..end - 1 into slowSums, from bar from - 1's sum;
+// returns bar end - 1's. False, with nothing done, where the runs would be too short.
+STC_WIDE bool SlowSumsWide(const float* d, int32_t c, int32_t from, int32_t end, double* sum,
+                           double* slowSums) {
+    const int32_t length = (end - from) / kWideRuns;
+    if (length < kWideShortest) return false;
+    int32_t start[kWideRuns];
+    __m256d run[kWideRuns];  // the last bar's sum in every lane
+    for (int32_t r = 0; r < kWideRuns; ++r) {
+        start[r] = from + r * length;
+        double fresh = *sum;
+        if (r > 0) {
+            fresh = 0.0;
+            for (int32_t k = start[r] - c; k < start[r]; ++k) fresh += d[k];
+        }
+        run[r] = _mm256_set1_pd(fresh);
+    }
+    const __m256d zero = _mm256_setzero_pd();
+    int32_t t = 0;
+    for (; t + 4 <= length; t += 4) {
+        for (int32_t r = 0; r < kWideRuns; ++r) {
+            const int32_t j = start[r] + t;
+            const __m256d change = _mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(d + j)),
+                                                 _mm256_cvtps_pd(_mm_loadu_ps(d + j - c)));
+            // The changes of bars j..j + 3 summed from bar j on, in two shifts.
+            const __m256d once = _mm256_add_pd(
+                change, _mm256_blend_pd(
+                            _mm256_permute4x64_pd(change, _MM_SHUFFLE(2, 1, 0, 0)), zero, 0x1));
+            const __m256d twice =
+                _mm256_add_pd(once, _mm256_permute2f128_pd(once, once, 0x08));
+            const __m256d sums = _mm256_add_pd(run[r], twice);
+            _mm256_storeu_pd(slowSums + j, sums);
+            run[r] = _mm256_permute4x64_pd(sums, _MM_SHUFFLE(3, 3, 3, 3));
+        }
+    }
+    double last[kWideRuns];
+    for (int32_t r = 0; r < kWideRuns; ++r) last[r] = _mm256_cvtsd_f64(run[r]);
+    for (; t < length; ++t)
+        for (int32_t r = 0; r < kWideRuns; ++r) {
+            const int32_t j = start[r] + t;
+            last[r] += static_cast<double>(d[j]) - d[j - c];
+            slowSums[j] = last[r];
+        }
+    double tail = last[kWideRuns - 1];
+    for (int32_t j = from + kWideRuns * length; j < end; ++j) {
+        tail += static_cast<double>(d[j]) - d[j - c];
+        slowSums[j] = tail;
+    }
+    *sum = tail;
+    return true;
+}
+
+// SlowPercentD's operations four bars at a time; returns where the rest begins.
+STC_WIDE int32_t SlowPercentDWide(const double* sums, const float* open, int32_t c,
+                                  int32_t from, int32_t end, float* out) {
+    const __m256d divisor = _mm256_set1_pd(static_cast<double>(c));
+    int32_t j = from;
+    for (; j + 4 <= end; j += 4) {
+        const __m128 v = _mm256_cvtpd_ps(_mm256_div_pd(_mm256_loadu_pd(sums + j), divisor));
+        const __m128 opened = _mm_cmpneq_ps(_mm_loadu_ps(open + j), _mm_setzero_ps());
+        _mm_storeu_ps(out + j, _mm_and_ps(opened, v));
+    }
+    return j;
+}
+#endif
+
 // Sliding sum of the last n values of an array by bar (positions before 0 count as 0),
 // exact in double precision for the values it adds up: differences of prices, and %D
 // values of like size.
@@ -335,6 +615,7 @@ struct TStcSlide {
     int32_t B;
     int32_t C;
     double NumSum, DenSum, SlowSum;
+    bool Wide;  // %D four bars at a time with AVX2
 
     __attribute__((noinline)) void Run(int32_t from, int32_t end) {
         const float* const numDen = NumDen;
@@ -349,7 +630,9 @@ struct TStcSlide {
             return _mm_cvtps_pd(
                 _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(numDen + 2 * k)));
         };
-        const __m128d sums = SlideInRuns(
+        double pairSum[2] = {NumSum, DenSum};
+        const bool wideSums = Wide && PairSumsWide(numDen, b, from, end, pairSum, pairSums);
+        const __m128d sums = wideSums ? _mm_loadu_pd(pairSum) : SlideInRuns(
             from, end, _mm_set_pd(DenSum, NumSum),
             [&](int32_t j) {
                 __m128d sum = _mm_setzero_pd();
@@ -365,6 +648,7 @@ struct TStcSlide {
         DenSum = _mm_cvtsd_f64(_mm_unpackhi_pd(sums, sums));
         // %D two bars at a time: PercentD's operations side by side.
         int32_t j = from;
+        if (Wide) j = PercentDWide(pairSums, open, d, from, end);
         const __m128d hundred = _mm_set1_pd(100.0);
         const __m128d one = _mm_set1_pd(1.0);
         for (; j + 2 <= end; j += 2) {
@@ -398,6 +682,9 @@ struct TStcSlide {
 #endif
         // Slow %D's sums in a pass of their own: with %D's, each would wait for the bar's
         // division and conversions, and too few bars would be under way at once.
+#ifdef __SSE2__
+        if (Wide && SlowSumsWide(d, c, from, end, &SlowSum, slowSums)) return;
+#endif
         SlowSum = SlideInRuns(
             from, end, SlowSum,
             [&](int32_t j) {
@@ -416,10 +703,12 @@ struct TStcSlide {
 // Slow %D over bars from..end - 1: the sums of %D over c bars divided by c, 0 where the
 // bar has no open; two bars at a time.
 void SlowPercentD(const double* sums, const float* open, int32_t c, int32_t from, int32_t end,
-                  float* out) {
+                  float* out, bool wide) {
     const double n = c;
     int32_t j = from;
+    (void)wide;
 #ifdef __SSE2__
+    if (wide) j = SlowPercentDWide(sums, open, c, from, end, out);
     const __m128d divisor = _mm_set1_pd(n);
     for (; j + 4 <= end; j += 4) {
         const __m128 v = _mm_movelh_ps(_mm_cvtpd_ps(_mm_div_pd(_mm_loadu_pd(sums + j), divisor)),
@@ -446,12 +735,30 @@ const TSisuSeries* MarkedSeries(const TSisuPaneArgs& a, const TSisuSeries* s1,
 }  // namespace
 
 void CalcSisuSTC(const TSisuCalcRange& r, int32_t a, int32_t b, int32_t c, TSisuSeries& k,
-                 TSisuSeries& d, TSisuSeries& slow) {
-    k.Clear();
-    d.Clear();
-    slow.Clear();
-    if (a <= 0 || b < 0 || c < 0) return;
+                 TSisuSeries& d, TSisuSeries& slow, TStcForm form) {
+#ifdef __SSE2__
+    const bool wide = form == TStcForm::Widest && CpuHasAvx2();
+#else
+    const bool wide = false;
+    (void)form;
+#endif
+    if (a <= 0 || b < 0 || c < 0) {
+        k.Clear();
+        d.Clear();
+        slow.Clear();
+        return;
+    }
     const int32_t last = static_cast<int32_t>(CheckedIndex(r.LastBar, 0, MaxBarCount));
+    // The bars below write %K at every bar from max(first bar, a + 2) on and %D and slow
+    // %D from max(first bar, b + 2) on (%D only when b > 0, slow %D only when c > 0); the
+    // rest reads 0, as cleared. The slow sums read %D before its range: 0 there too.
+    {
+        const int64_t from = std::max(r.StartDno, 1);
+        ClearOutside(k.Value, std::max<int64_t>(from, static_cast<int64_t>(a) + 2), last);
+        const int64_t dFirst = std::max<int64_t>(from, static_cast<int64_t>(b) + 2);
+        ClearOutside(d.Value, b > 0 ? dFirst : last + 1, last);
+        ClearOutside(slow.Value, c > 0 ? dFirst : last + 1, last);
+    }
     TKabukaRec* const bars = r.Work.Rec;
     const int32_t count = std::max({a, b, c});
     // %K windows end at bars from a + 2 on; their blocks are laid afresh from the current
@@ -511,7 +818,7 @@ void CalcSisuSTC(const TSisuCalcRange& r, int32_t a, int32_t b, int32_t c, TSisu
         }
         // %K with its numerators and denominators, four bars at a time.
         if (kStart < end) {
-            const bool isDoubled = doubled.Build(values, a, kStart, end);
+            const bool isDoubled = doubled.Build(values, a, kStart, end, wide);
             if (!isDoubled) extremes.Build(values, kStart, end);
             const TStcPercentK percentK =
                 isDoubled ? TStcPercentK{doubled.High.data(), doubled.High.data(),
@@ -522,6 +829,7 @@ void CalcSisuSTC(const TSisuCalcRange& r, int32_t a, int32_t b, int32_t c, TSisu
                                          a - 1, close, open, numDen, k.Value};
             int32_t j = kStart;
 #ifdef __SSE2__
+            if (wide) j = PercentKWide(percentK, j, end);
             for (; j + 4 <= end; j += 4) percentK.FourBars(j);
 #endif
             for (; j < end; ++j) percentK.Bar(j);
@@ -540,7 +848,7 @@ void CalcSisuSTC(const TSisuCalcRange& r, int32_t a, int32_t b, int32_t c, TSisu
             // ... then in one loop that carries only the sums.
             if (j < end) {
                 TStcSlide slide{numDen, open, dv, pairSums, sls, b, std::max(c, 1),
-                                numSum.Sum(), denSum.Sum(), slowSum.Sum()};
+                                numSum.Sum(), denSum.Sum(), slowSum.Sum(), wide};
                 slide.Run(j, end);
                 numSum.Slid(slide.NumSum, end - 1);
                 denSum.Slid(slide.DenSum, end - 1);
@@ -551,7 +859,7 @@ void CalcSisuSTC(const TSisuCalcRange& r, int32_t a, int32_t b, int32_t c, TSisu
             for (; j < end; ++j) sls[j] = slowSum.At(dv, j);
         }
         // A slow period reaching back before the first bar averages zeros there too.
-        if (c > 0) SlowPercentD(sls, open, c, dStart, end, slow.Value);
+        if (c > 0) SlowPercentD(sls, open, c, dStart, end, slow.Value, wide);
         i = end;
     }
 }

@@ -14,8 +14,11 @@
 // whose open is 0 are skipped, the bars before a rights-off rescaled with the count
 // max(a, b, c). Lows of 0 never become the lowest low. All three series are cleared first;
 // a of 0 or less computes nothing.
+// Widest runs the widest vector form the processor has; FourLane the SSE2 form on any
+// machine (for tests: every form gives the same results).
+enum class TStcForm { Widest, FourLane };
 void CalcSisuSTC(const TSisuCalcRange& range, int32_t a, int32_t b, int32_t c, TSisuSeries& k,
-                 TSisuSeries& d, TSisuSeries& slow);
+                 TSisuSeries& d, TSisuSeries& slow, TStcForm form = TStcForm::Widest);
 
 // The entry of kind 8: %K, %D and slow %D into Series1..Series3.
 int32_t DispSisuSTC(const TSisuPaneArgs& args);

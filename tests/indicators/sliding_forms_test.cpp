@@ -243,11 +243,17 @@ TEST_F(SlidingForms, Stochastics) {
              slow = std::make_unique<TSisuSeries>();
         auto fk = std::make_unique<TSisuSeries>(), fd = std::make_unique<TSisuSeries>(),
              fslow = std::make_unique<TSisuSeries>();
-        CalcSisuSTC(Range(*work), p[0], p[1], p[2], *k, *d, *slow);
         FreshStc(Range(*reference), p[0], p[1], p[2], *fk, *fd, *fslow);
-        ExpectSame(*fk, *k, "%K");
-        ExpectSame(*fd, *d, "%D");
-        ExpectSame(*fslow, *slow, "slow %D");
+        // The processor's widest form and the four-lane one, each on bars as they stood
+        // (a rights-off rescales the working bars).
+        for (TStcForm form : {TStcForm::Widest, TStcForm::FourLane}) {
+            SCOPED_TRACE(form == TStcForm::Widest ? "widest" : "four lanes");
+            Refresh();
+            CalcSisuSTC(Range(*work), p[0], p[1], p[2], *k, *d, *slow, form);
+            ExpectSame(*fk, *k, "%K");
+            ExpectSame(*fd, *d, "%D");
+            ExpectSame(*fslow, *slow, "slow %D");
+        }
     }
 }
 

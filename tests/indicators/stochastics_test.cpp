@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <random>
@@ -83,24 +85,56 @@ TEST_F(Stochastics, NaNPricesTakeTheBlockExtremes) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     for (int32_t i : {40, 41, 200, 333}) KabukaData->Rec[i].High = nan;
     for (int32_t i : {90, 334, 500}) KabukaData->Rec[i].Low = nan;
-    CalcSisuSTC(TSisuCalcRange{*KabukaData, kIssue, 1, kCount, kCount}, a, 6, 6, *StcSeries1,
-                *StcSeries2, *StcSeries3);
     auto reference = std::make_unique<TBarExtremes>();
     reference->Fill(KabukaData->Rec, a + 2, kCount, a);
-    int32_t nanCount = 0;  // windows whose block extreme is NaN
-    for (int32_t i = a + 2; i <= kCount; ++i) {
-        const TKabukaRec& bar = KabukaData->Rec[i];
-        const float highest = reference->Highest.At(i), lowest = reference->Lowest.At(i);
-        nanCount += std::isnan(highest) + std::isnan(lowest);
-        const double hh = std::max(0.0f, highest);
-        const double ll = std::min(2147483648.0f, lowest);
-        const float nm = static_cast<float>(bar.Close - ll);
-        const float dn = static_cast<float>(hh - ll);
-        const float k = dn != 0 ? static_cast<float>(100.0 * nm / dn) : 0.0f;
-        const float actual = (*StcSeries1)[i];
-        EXPECT_EQ(0, std::memcmp(&k, &actual, sizeof k)) << i << ": " << k << " " << actual;
+    for (TStcForm form : {TStcForm::Widest, TStcForm::FourLane}) {
+        CalcSisuSTC(TSisuCalcRange{*KabukaData, kIssue, 1, kCount, kCount}, a, 6, 6,
+                    *StcSeries1, *StcSeries2, *StcSeries3, form);
+        int32_t nanCount = 0;  // windows whose block extreme is NaN
+        for (int32_t i = a + 2; i <= kCount; ++i) {
+            const TKabukaRec& bar = KabukaData->Rec[i];
+            const float highest = reference->Highest.At(i), lowest = reference->Lowest.At(i);
+            nanCount += std::isnan(highest) + std::isnan(lowest);
+            const double hh = std::max(0.0f, highest);
+            const double ll = std::min(2147483648.0f, lowest);
+            const float nm = static_cast<float>(bar.Close - ll);
+            const float dn = static_cast<float>(hh - ll);
+            const float k = dn != 0 ? static_cast<float>(100.0 * nm / dn) : 0.0f;
+            const float actual = (*StcSeries1)[i];
+            EXPECT_EQ(0, std::memcmp(&k, &actual, sizeof k))
+                << (form == TStcForm::Widest ? "widest " : "four lanes ") << i << ": " << k
+                << " " << actual;
+        }
+        EXPECT_GT(nanCount, 0);
     }
-    EXPECT_GT(nanCount, 0);
+}
+
+// Whatever the series held before, they read as cleared first: 0 wherever a line is not
+// computed (before its first bar, before the range, a period of 0), and slow %D averages
+// those zeros.
+TEST_F(Stochastics, SeriesReadAsClearedFirst) {
+    constexpr int32_t kCount = 400;
+    SetRandomBars(kCount, 11);
+    const int32_t cases[][4] = {{13, 6, 6, 1},  {13, 0, 6, 50}, {5, 14, 0, 200},
+                                {40, 2, 9, 30}, {3, 3, 3, 399}, {13, 6, 6, 401}};
+    auto k = std::make_unique<TSisuSeries>(), d = std::make_unique<TSisuSeries>(),
+         slow = std::make_unique<TSisuSeries>();
+    auto ck = std::make_unique<TSisuSeries>(), cd = std::make_unique<TSisuSeries>(),
+         cslow = std::make_unique<TSisuSeries>();
+    for (const auto& p : cases) {
+        SCOPED_TRACE(testing::Message() << p[0] << " " << p[1] << " " << p[2] << " from " << p[3]);
+        for (TSisuSeries* s : {k.get(), d.get(), slow.get()})
+            std::fill(std::begin(s->Value), std::end(s->Value), 7.0f);
+        for (TSisuSeries* s : {ck.get(), cd.get(), cslow.get()}) s->Clear();
+        const TSisuCalcRange range{*KabukaData, kIssue, p[3], kCount, kCount};
+        CalcSisuSTC(range, p[0], p[1], p[2], *k, *d, *slow);
+        CalcSisuSTC(range, p[0], p[1], p[2], *ck, *cd, *cslow);
+        EXPECT_EQ(0, std::memcmp(k->Value, ck->Value, sizeof k->Value));
+        EXPECT_EQ(0, std::memcmp(d->Value, cd->Value, sizeof d->Value));
+        EXPECT_EQ(0, std::memcmp(slow->Value, cslow->Value, sizeof slow->Value));
+        EXPECT_EQ(0, (*k)[p[3] - 1]);
+        EXPECT_EQ(0, (*slow)[kCount + 1]);
+    }
 }
 
 TEST_F(Stochastics, NegativePeriodComputesButIsNotDrawn) {
