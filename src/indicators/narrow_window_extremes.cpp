@@ -1,6 +1,8 @@
 #include "indicators/narrow_window_extremes.h"
 
+#include <array>
 #include <emmintrin.h>
+#include <utility>
 
 bool AnyNaN(const float* values, int32_t from, int32_t to) {
     __m128 unordered = _mm_setzero_ps();
@@ -16,31 +18,42 @@ bool AnyNaN(const float* values, int32_t from, int32_t to) {
 
 namespace {
 
-template <bool Highest>
-void Scan(const float* values, int32_t from, int32_t to, int32_t width, float* out) {
+// The width is a constant of each form, so that the scan of a window is written out with no
+// loop of its own.
+template <bool Highest, int32_t Width>
+void Scan(const float* values, int32_t from, int32_t to, float* out) {
     auto pick = [](__m128 a, __m128 b) { return Highest ? _mm_max_ps(a, b) : _mm_min_ps(a, b); };
     int32_t i = from;
     for (; i + 4 <= to + 1; i += 4) {
-        const float* const w = values + i - width + 1;
+        const float* const w = values + i - Width + 1;
         __m128 e = _mm_loadu_ps(w);
-        for (int32_t k = 1; k < width; ++k) e = pick(e, _mm_loadu_ps(w + k));
+        for (int32_t k = 1; k < Width; ++k) e = pick(e, _mm_loadu_ps(w + k));
         _mm_storeu_ps(out + i, e);
     }
     for (; i <= to; ++i) {
-        const float* const w = values + i - width + 1;
+        const float* const w = values + i - Width + 1;
         float e = w[0];
-        for (int32_t k = 1; k < width; ++k)
+        for (int32_t k = 1; k < Width; ++k)
             e = Highest ? (e < w[k] ? w[k] : e) : (w[k] < e ? w[k] : e);
         out[i] = e;
     }
 }
 
+typedef void (*TScan)(const float*, int32_t, int32_t, float*);
+
+template <bool Highest, int32_t... Widths>
+constexpr std::array<TScan, sizeof...(Widths)> ScanTable(std::integer_sequence<int32_t, Widths...>) {
+    return {&Scan<Highest, Widths + 1>...};
+}
+
+constexpr auto HighestScans =
+    ScanTable<true>(std::make_integer_sequence<int32_t, NarrowWindowLimit>());
+constexpr auto LowestScans =
+    ScanTable<false>(std::make_integer_sequence<int32_t, NarrowWindowLimit>());
+
 }  // namespace
 
 void NarrowWindowExtremes(const float* values, int32_t from, int32_t to, int32_t width,
                           bool highest, float* out) {
-    if (highest)
-        Scan<true>(values, from, to, width, out);
-    else
-        Scan<false>(values, from, to, width, out);
+    (highest ? HighestScans : LowestScans)[width - 1](values, from, to, out);
 }
