@@ -31,8 +31,8 @@ namespace {
 // half lies too far from one for the double's rounding to reach it: the whole number is
 // the extended one's. Four bars go side by side, each lane rounding as the scalar
 // operations do.
-void WilliamsStretch(const TKabukaRec* r, const float* hhs, const float* lls, int32_t from,
-                     int32_t end, float* out, float* inverted) {
+void WilliamsStretch(const float* closes, const float* opens, const float* hhs, const float* lls,
+                     int32_t from, int32_t end, float* out, float* inverted) {
     int32_t j = from;
     const __m128 zero = _mm_setzero_ps();
     const __m128 noLow = _mm_set1_ps(std::numeric_limits<float>::infinity());
@@ -56,9 +56,8 @@ void WilliamsStretch(const TKabukaRec* r, const float* hhs, const float* lls, in
         // std::max(0.0f, high) takes 0 for NaN as maxps with 0 second does.
         const __m128 hh = _mm_max_ps(_mm_loadu_ps(hhs + j), zero);
         const __m128 ll = _mm_loadu_ps(lls + j);
-        const __m128 c = _mm_setr_ps(r[j].Close, r[j + 1].Close, r[j + 2].Close, r[j + 3].Close);
-        const __m128 open = _mm_cmpneq_ps(
-            _mm_setr_ps(r[j].Open, r[j + 1].Open, r[j + 2].Open, r[j + 3].Open), zero);
+        const __m128 c = _mm_loadu_ps(closes + j);
+        const __m128 open = _mm_cmpneq_ps(_mm_loadu_ps(opens + j), zero);
         // A window with no low at all has no range either.
         const __m128 ranged =
             _mm_and_ps(_mm_cmpneq_ps(ll, noLow), _mm_cmpneq_ps(_mm_sub_ps(hh, ll), zero));
@@ -69,35 +68,49 @@ void WilliamsStretch(const TKabukaRec* r, const float* hhs, const float* lls, in
         _mm_storeu_ps(inverted + j, _mm_and_ps(_mm_sub_ps(hundredF, v), open));
     }
     for (; j < end; ++j) {
-        if (r[j].Open == 0.0f) continue;
+        if (opens[j] == 0.0f) continue;
         const float hh = std::max(0.0f, hhs[j]);
         const float ll = lls[j];
         float v = 0.0f;
         if (ll != std::numeric_limits<float>::infinity() && hh - ll != 0.0f)
-            v = static_cast<float>(RoundHalfEven(100.0 * (static_cast<double>(hh) - r[j].Close) /
+            v = static_cast<float>(RoundHalfEven(100.0 * (static_cast<double>(hh) - closes[j]) /
                                                  (static_cast<double>(hh) - ll)));
         out[j] = v;
         inverted[j] = 100.0f - v;
     }
 }
 
-// The highs and lows of the bars the windows of `width` bars ending at from..to reach, as
-// TBarExtremes::Fill lays them out (a low of 0 as +infinity, which no window takes). The
-// block extremes are built only where a scan of each window does not serve: wide windows,
-// or a NaN, whose outcome depends on the order of the comparisons. Returns whether the
-// windows are to be scanned.
-bool PrepareExtremes(TBarExtremes& w, const TKabukaRec* r, int32_t from, int32_t to,
+// The bars' prices laid out in arrays of their own, gathered in one pass over the bar
+// records so that the passes over a stretch read none.
+struct TWilliamsBars {
+    TBarExtremes W;  // highs and lows, a low of 0 as +infinity, which no window takes
+    float Close[MaxBarCount + 1];
+    float Open[MaxBarCount + 1];
+    int32_t Marks[MaxBarCount + 1];  // the bars with a rights-off mark, in order
+    int32_t MarkCount = 0;
+};
+
+// Gathers the bars the windows of `width` bars ending at from..to reach, with the rights-off
+// marks among them. The block extremes are built only where a scan of each window does not
+// serve: wide windows, or a NaN, whose outcome depends on the order of the comparisons.
+// Returns whether the windows are to be scanned.
+bool PrepareExtremes(TWilliamsBars& b, const TKabukaRec* r, int32_t from, int32_t to,
                      int32_t width) {
-    if (width > NarrowWindowLimit) {
-        w.Fill(r, from, to, width);
-        return false;
-    }
+    TBarExtremes& w = b.W;
     const int32_t first = from - width + 1;
+    int32_t marks = 0;
     for (int32_t k = first; k <= to; ++k) {
         w.High[k] = r[k].High;
         w.Low[k] = r[k].Low != 0.0f ? r[k].Low : std::numeric_limits<float>::infinity();
+        b.Close[k] = r[k].Close;
+        b.Open[k] = r[k].Open;
+        // Marks are rare: the store is unconditional and the count moves only at one.
+        b.Marks[marks] = k;
+        marks += r[k].KenriDate.Len != 0;
     }
-    if (!AnyNaN(w.High, first, to) && !AnyNaN(w.Low, first, to)) return true;
+    b.MarkCount = marks;
+    if (width <= NarrowWindowLimit && !AnyNaN(w.High, first, to) && !AnyNaN(w.Low, first, to))
+        return true;
     w.Highest.Build(w.High, from, to, width, true);
     w.Lowest.Build(w.Low, from, to, width, false);
     return false;
@@ -116,20 +129,23 @@ int32_t CalcSisuWilliamsR(const TSisuCalcRange& range, int32_t n, TSisuSeries& s
     const TKabukaRec* r = range.Work.Rec;
     const int32_t last = std::min(range.LastBar, MaxBarCount);
     if (s + 1 > last) return s + 1;
-    // Highs and lows in arrays of their own for the window extremes; a low of 0 never counts.
-    static const std::unique_ptr<TBarExtremes> prices(new TBarExtremes());
-    TBarExtremes& w = *prices;
-    bool narrow = PrepareExtremes(w, r, s + 1, last, n + 1);
+    static const std::unique_ptr<TWilliamsBars> prices(new TWilliamsBars());
+    TWilliamsBars& b = *prices;
+    TBarExtremes& w = b.W;
+    bool narrow = PrepareExtremes(b, r, s + 1, last, n + 1);
+    int32_t nextMark = 0;  // the first of b.Marks not yet passed
     static const std::unique_ptr<TSisuSeries> highest(new TSisuSeries()), lowest(new TSisuSeries());
     float* const hhs = highest->Value;
     float* const lls = lowest->Value;
     for (int32_t i = s + 1; i <= last;) {
         if (r[i].Open != 0.0f && SisuKenriMarkBefore(range.Work, i) &&
             ApplySisuKenri(range.IssueIndex, i, n, range.Work, s + 1))
-            narrow = PrepareExtremes(w, r, s + 1, last, n + 1);
-        // The bars up to the next rights-off mark share the extremes as they stand.
-        int32_t end = i + 1;
-        while (end <= last && r[end - 1].KenriDate.Empty()) ++end;
+            narrow = PrepareExtremes(b, r, s + 1, last, n + 1);
+        // The bars up to the next rights-off mark share the extremes as they stand: the
+        // stretch ends after the first marked bar of i..last - 1.
+        while (nextMark < b.MarkCount && b.Marks[nextMark] < i) ++nextMark;
+        const int32_t end =
+            (nextMark < b.MarkCount ? std::min(b.Marks[nextMark], last) : last) + 1;
         if (narrow) {
             // The highest high is only used as max(0, hh), which makes either zero +0.
             NarrowWindowExtremes(w.High, i, end - 1, n + 1, true, hhs);
@@ -138,7 +154,7 @@ int32_t CalcSisuWilliamsR(const TSisuCalcRange& range, int32_t n, TSisuSeries& s
             w.Highest.Take(i, end - 1, hhs);
             w.Lowest.Take(i, end - 1, lls);
         }
-        WilliamsStretch(r, hhs, lls, i, end, series.Value, inverted.Value);
+        WilliamsStretch(b.Close, b.Open, hhs, lls, i, end, series.Value, inverted.Value);
         i = end;
     }
     return s + 1;

@@ -295,7 +295,7 @@ void PlainWilliamsR(const TSisuCalcRange& range, int32_t n, TSisuSeries& s, TSis
 
 TEST_F(OscillatorForms, WilliamsR) {
     TSisuSeries expected, expectedInv, actual, actualInv;
-    for (int32_t n : {1, 5, 14}) {
+    for (int32_t n : {1, 5, 14, 20}) {
         for (int32_t start : {1, 300}) {
             std::memcpy(work.get(), KabukaData, sizeof(TKabukaDataBlock));
             std::memcpy(reference.get(), KabukaData, sizeof(TKabukaDataBlock));
