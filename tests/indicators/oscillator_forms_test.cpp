@@ -346,6 +346,31 @@ TEST_F(OscillatorForms, ExitLine) {
     }
 }
 
+// Without holes the true range sums slide over thousands of open bars in one go, which the
+// running sum splits into runs side by side.
+TEST_F(OscillatorForms, ExitLineOverLongOpenRuns) {
+    for (int32_t i = 2; i <= kBars; ++i) {
+        TKabukaRec& bar = KabukaData->Rec[i];
+        if (bar.Open != 0.0f) continue;
+        const TKabukaRec& before = KabukaData->Rec[i - 1];
+        bar.Open = before.Open;
+        bar.High = before.High;
+        bar.Low = before.Low;
+        bar.Close = before.Close;
+    }
+    TSisuSeries expectedLong, expectedShort, actualLong, actualShort;
+    for (int32_t n : {2, 10, 30}) {
+        for (int32_t start : {1, 300}) {
+            std::memcpy(work.get(), KabukaData, sizeof(TKabukaDataBlock));
+            std::memcpy(reference.get(), KabukaData, sizeof(TKabukaDataBlock));
+            PlainExitLine(*reference, kIssue, start, n, expectedLong, expectedShort);
+            CalcTejimaiLine(*work, kIssue, start, kBars, n, actualLong, actualShort);
+            ExpectSame(expectedLong, actualLong, "long exit");
+            ExpectSame(expectedShort, actualShort, "short exit");
+        }
+    }
+}
+
 // Kalman smoothing with the filter's variances and the smoother's gain worked out at every
 // bar, and every window of the normalised states summed afresh.
 void PlainKalman(const TSisuCalcRange& range, int32_t period, TSisuSeries& out) {
