@@ -99,14 +99,32 @@ bool PrepareExtremes(TWilliamsBars& b, const TKabukaRec* r, int32_t from, int32_
     TBarExtremes& w = b.W;
     const int32_t first = from - width + 1;
     int32_t marks = 0;
-    for (int32_t k = first; k <= to; ++k) {
+    // Four bars at a time; a low of 0 (either sign) becomes +infinity, a NaN stays.
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 noLow = _mm_set1_ps(std::numeric_limits<float>::infinity());
+    int32_t k = first;
+    for (; k + 4 <= to + 1; k += 4) {
+        const __m128 low = _mm_setr_ps(r[k].Low, r[k + 1].Low, r[k + 2].Low, r[k + 3].Low);
+        const __m128 none = _mm_cmpeq_ps(low, zero);
+        _mm_storeu_ps(w.High + k,
+                      _mm_setr_ps(r[k].High, r[k + 1].High, r[k + 2].High, r[k + 3].High));
+        _mm_storeu_ps(w.Low + k, _mm_or_ps(_mm_and_ps(none, noLow), _mm_andnot_ps(none, low)));
+        _mm_storeu_ps(b.Close + k,
+                      _mm_setr_ps(r[k].Close, r[k + 1].Close, r[k + 2].Close, r[k + 3].Close));
+        _mm_storeu_ps(b.Open + k,
+                      _mm_setr_ps(r[k].Open, r[k + 1].Open, r[k + 2].Open, r[k + 3].Open));
+        // Marks are rare: the bars are looked at one by one only where one of four has one.
+        if ((r[k].KenriDate.Len | r[k + 1].KenriDate.Len | r[k + 2].KenriDate.Len |
+             r[k + 3].KenriDate.Len) != 0)
+            for (int32_t m = k; m < k + 4; ++m)
+                if (r[m].KenriDate.Len != 0) b.Marks[marks++] = m;
+    }
+    for (; k <= to; ++k) {
         w.High[k] = r[k].High;
         w.Low[k] = r[k].Low != 0.0f ? r[k].Low : std::numeric_limits<float>::infinity();
         b.Close[k] = r[k].Close;
         b.Open[k] = r[k].Open;
-        // Marks are rare: the store is unconditional and the count moves only at one.
-        b.Marks[marks] = k;
-        marks += r[k].KenriDate.Len != 0;
+        if (r[k].KenriDate.Len != 0) b.Marks[marks++] = k;
     }
     b.MarkCount = marks;
     if (width <= NarrowWindowLimit && !AnyNaN(w.High, first, to) && !AnyNaN(w.Low, first, to))
