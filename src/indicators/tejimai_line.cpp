@@ -37,6 +37,7 @@ struct TTrueRanges {
     int32_t Marks[MaxBarCount + 1];  // the bars of those filled with a rights-off mark, in order
     int32_t MarkCount = 0;
     bool Finite = true;  // no true range filled is infinite or NaN
+    bool PricesNaN = false;  // a high or low filled is NaN
     TBlockExtremes Highest;
     TBlockExtremes Lowest;
     // Gathers bars from..to (from >= 1) and their rights-off marks in one pass.
@@ -48,11 +49,13 @@ struct TTrueRanges {
             Marks[marks] = k;
             marks += r[k].KenriDate.Len != 0;
         };
+        bool pricesNaN = false;
         if (j == 1 && j <= to) {
             // Bar 1 has no close before it: no true range.
             High[1] = r[1].High;
             Low[1] = r[1].Low;
             Open[1] = r[1].Open;
+            pricesNaN = std::isnan(High[1]) || std::isnan(Low[1]);
             mark(1);
             ++j;
         }
@@ -63,6 +66,7 @@ struct TTrueRanges {
             return _mm_or_ps(_mm_and_ps(keep, x), _mm_andnot_ps(keep, y));
         };
         __m128 unordered = _mm_setzero_ps();
+        __m128 pricesUnordered = _mm_setzero_ps();
         for (; j + 4 <= to + 1; j += 4) {
             const __m128 high = _mm_setr_ps(r[j].High, r[j + 1].High, r[j + 2].High, r[j + 3].High);
             const __m128 low = _mm_setr_ps(r[j].Low, r[j + 1].Low, r[j + 2].Low, r[j + 3].Low);
@@ -70,6 +74,7 @@ struct TTrueRanges {
                 _mm_setr_ps(r[j - 1].Close, r[j].Close, r[j + 1].Close, r[j + 2].Close);
             _mm_storeu_ps(High + j, high);
             _mm_storeu_ps(Low + j, low);
+            pricesUnordered = _mm_or_ps(pricesUnordered, _mm_cmpunord_ps(high, low));
             _mm_storeu_ps(Open + j,
                           _mm_setr_ps(r[j].Open, r[j + 1].Open, r[j + 2].Open, r[j + 3].Open));
             const __m128 a = _mm_and_ps(_mm_sub_ps(high, low), noSign);
@@ -80,9 +85,12 @@ struct TTrueRanges {
             // t - t is NaN just where t is infinite or NaN.
             const __m128 d = _mm_sub_ps(t, t);
             unordered = _mm_or_ps(unordered, _mm_cmpunord_ps(d, d));
-            for (int32_t k = j; k < j + 4; ++k) mark(k);
+            if ((r[j].KenriDate.Len | r[j + 1].KenriDate.Len | r[j + 2].KenriDate.Len |
+                 r[j + 3].KenriDate.Len) != 0)
+                for (int32_t k = j; k < j + 4; ++k) mark(k);
         }
         bool finite = _mm_movemask_ps(unordered) == 0;
+        pricesNaN |= _mm_movemask_ps(pricesUnordered) != 0;
         for (; j <= to; ++j) {
             High[j] = r[j].High;
             Low[j] = r[j].Low;
@@ -95,19 +103,21 @@ struct TTrueRanges {
             const float t = a >= b ? a : b;
             Tr[j] = c >= t ? c : t;
             finite &= std::isfinite(Tr[j]);
+            pricesNaN |= std::isnan(High[j]) || std::isnan(Low[j]);
             mark(j);
         }
         MarkCount = marks;
         Finite = finite;
+        PricesNaN = pricesNaN;
     }
     bool Narrow = false;  // the windows are scanned, not taken from blocks
-    // The windows of n bars ending at from..to. Narrow windows are scanned unless a NaN
-    // makes the outcome depend on the order of the comparisons. The sign of a zero
+    // The windows of n bars ending at from..to, which reach no bar outside those filled.
+    // Narrow windows are scanned unless a NaN among the bars filled makes the outcome
+    // depend on the order of the comparisons. The sign of a zero
     // extreme makes no difference: the highest is used as max(0, hi), and the lowest only
     // has 3 ATR (+0 at least) added to it.
     void Extremes(int32_t from, int32_t to, int32_t n) {
-        Narrow = n <= NarrowWindowLimit && !AnyNaN(High, from - n + 1, to) &&
-                 !AnyNaN(Low, from - n + 1, to);
+        Narrow = n <= NarrowWindowLimit && !PricesNaN;
         if (Narrow) return;
         Highest.Build(High, from, to, n, true);
         Lowest.Build(Low, from, to, n, false);
