@@ -12,13 +12,14 @@
 #include "indicators/sisu_pane.h"
 #include "data/kenri_adjust.h"
 #include "core/sisu_periods.h"
+#include "platform/cpu_features.h"
 #include "platform/faults.h"
 #include "state/main_state.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <emmintrin.h>
+#include <immintrin.h>
 #include <memory>
 
 namespace {
@@ -195,10 +196,56 @@ void ExitLevels(const TTrueRanges& tr, int32_t from, int32_t end, int32_t n, flo
     }
 }
 
+// The same eight bars at a time, each lane rounding as the scalar operations do; returns
+// the first bar left for the four-lane form.
+__attribute__((target("avx2"))) int32_t ExitLevelsWide(const TTrueRanges& tr, int32_t from,
+                                                       int32_t end, int32_t n, float* longExit,
+                                                       float* shortExit) {
+    int32_t j = from;
+    const __m256 zero = _mm256_setzero_ps();
+    const __m256 lowCap = _mm256_set1_ps(2147483648.0f);
+    const __m256d period = _mm256_set1_pd(static_cast<double>(n));
+    const __m256d three = _mm256_set1_pd(3.0);
+    const __m256d shift = _mm256_set1_pd(6755399441055744.0);
+    const __m256d top = _mm256_set1_pd(2251799813685248.0);
+    const __m256d bottom = _mm256_set1_pd(-2251799813685248.0);
+    for (; j + 8 <= end; j += 8) {
+        __m256d atr[2];
+        for (int32_t h = 0; h < 2; ++h) {
+            const __m256d x = _mm256_div_pd(_mm256_loadu_pd(tr.Sum + j + 4 * h), period);
+            const __m256d inRange = _mm256_and_pd(_mm256_cmp_pd(x, top, _CMP_LT_OS),
+                                                  _mm256_cmp_pd(x, bottom, _CMP_GT_OS));
+            const __m256d whole = _mm256_sub_pd(_mm256_add_pd(x, shift), shift);
+            atr[h] = _mm256_mul_pd(three, _mm256_or_pd(_mm256_and_pd(inRange, whole),
+                                                       _mm256_andnot_pd(inRange, x)));
+        }
+        const __m256 hi = _mm256_max_ps(_mm256_loadu_ps(tr.Hi + j), zero);
+        const __m256 lo = _mm256_min_ps(_mm256_loadu_ps(tr.Lo + j), lowCap);
+        const __m256 open = _mm256_cmp_ps(_mm256_loadu_ps(tr.Open + j), zero, _CMP_NEQ_UQ);
+        const __m128 upLow = _mm256_cvtpd_ps(
+            _mm256_sub_pd(_mm256_cvtps_pd(_mm256_castps256_ps128(hi)), atr[0]));
+        const __m128 upHigh = _mm256_cvtpd_ps(
+            _mm256_sub_pd(_mm256_cvtps_pd(_mm256_extractf128_ps(hi, 1)), atr[1]));
+        const __m128 downLow = _mm256_cvtpd_ps(
+            _mm256_add_pd(_mm256_cvtps_pd(_mm256_castps256_ps128(lo)), atr[0]));
+        const __m128 downHigh = _mm256_cvtpd_ps(
+            _mm256_add_pd(_mm256_cvtps_pd(_mm256_extractf128_ps(lo, 1)), atr[1]));
+        _mm256_storeu_ps(longExit + j, _mm256_and_ps(_mm256_set_m128(upHigh, upLow), open));
+        _mm256_storeu_ps(shortExit + j,
+                         _mm256_and_ps(_mm256_set_m128(downHigh, downLow), open));
+    }
+    return j;
+}
+
 }  // namespace
 
 void CalcTejimaiLine(TKabukaDataBlock& work, int32_t issueIndex, int32_t startDno, int32_t endDno,
                      int32_t n, TSisuSeries& longExit, TSisuSeries& shortExit) {
+    CalcTejimaiLineIn(CpuHasAvx2(), work, issueIndex, startDno, endDno, n, longExit, shortExit);
+}
+
+void CalcTejimaiLineIn(bool wide, TKabukaDataBlock& work, int32_t issueIndex, int32_t startDno,
+                       int32_t endDno, int32_t n, TSisuSeries& longExit, TSisuSeries& shortExit) {
     longExit.Clear();
     shortExit.Clear();
     if (n <= 0) return;
@@ -272,7 +319,9 @@ void CalcTejimaiLine(TKabukaDataBlock& work, int32_t issueIndex, int32_t startDn
             }
             sumEnd = j;
         }
-        ExitLevels(tr, from, end, n, longExit.Value, shortExit.Value);
+        const int32_t rest =
+            wide ? ExitLevelsWide(tr, from, end, n, longExit.Value, shortExit.Value) : from;
+        ExitLevels(tr, rest, end, n, longExit.Value, shortExit.Value);
         i = end;
     }
 }

@@ -14,6 +14,7 @@
 #include "indicators/williams_r_vola.h"
 
 #include "core/rounding.h"
+#include "platform/cpu_features.h"
 #include "platform/faults.h"
 #include "sisu_pane_env.h"
 
@@ -339,9 +340,14 @@ TEST_F(OscillatorForms, ExitLine) {
             std::memcpy(work.get(), KabukaData, sizeof(TKabukaDataBlock));
             std::memcpy(reference.get(), KabukaData, sizeof(TKabukaDataBlock));
             PlainExitLine(*reference, kIssue, start, n, expectedLong, expectedShort);
-            CalcTejimaiLine(*work, kIssue, start, kBars, n, actualLong, actualShort);
-            ExpectSame(expectedLong, actualLong, "long exit");
-            ExpectSame(expectedShort, actualShort, "short exit");
+            // Both forms of the levels, whichever the processor picks.
+            for (bool wide : {false, true}) {
+                if (wide && !CpuHasAvx2()) continue;
+                std::memcpy(work.get(), KabukaData, sizeof(TKabukaDataBlock));
+                CalcTejimaiLineIn(wide, *work, kIssue, start, kBars, n, actualLong, actualShort);
+                ExpectSame(expectedLong, actualLong, wide ? "long exit, wide" : "long exit");
+                ExpectSame(expectedShort, actualShort, wide ? "short exit, wide" : "short exit");
+            }
         }
     }
 }
@@ -364,9 +370,14 @@ TEST_F(OscillatorForms, ExitLineOverLongOpenRuns) {
             std::memcpy(work.get(), KabukaData, sizeof(TKabukaDataBlock));
             std::memcpy(reference.get(), KabukaData, sizeof(TKabukaDataBlock));
             PlainExitLine(*reference, kIssue, start, n, expectedLong, expectedShort);
-            CalcTejimaiLine(*work, kIssue, start, kBars, n, actualLong, actualShort);
-            ExpectSame(expectedLong, actualLong, "long exit");
-            ExpectSame(expectedShort, actualShort, "short exit");
+            // Both forms of the levels, whichever the processor picks.
+            for (bool wide : {false, true}) {
+                if (wide && !CpuHasAvx2()) continue;
+                std::memcpy(work.get(), KabukaData, sizeof(TKabukaDataBlock));
+                CalcTejimaiLineIn(wide, *work, kIssue, start, kBars, n, actualLong, actualShort);
+                ExpectSame(expectedLong, actualLong, wide ? "long exit, wide" : "long exit");
+                ExpectSame(expectedShort, actualShort, wide ? "short exit, wide" : "short exit");
+            }
         }
     }
 }
