@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <emmintrin.h>
+#include <immintrin.h>
 #include <limits>
 #include <memory>
 #include <string>
@@ -80,6 +80,52 @@ void WilliamsStretch(const float* closes, const float* opens, const float* hhs, 
     }
 }
 
+// The whole percentages of four bars in four double lanes, as the two-lane pairs take them.
+__attribute__((target("avx2"))) inline __m128 WholePercentWide(__m128 hh, __m128 c, __m128 ll) {
+    const __m256d shift = _mm256_set1_pd(6755399441055744.0);
+    const __m256d top = _mm256_set1_pd(2251799813685248.0);
+    const __m256d bottom = _mm256_set1_pd(-2251799813685248.0);
+    const __m256d h = _mm256_cvtps_pd(hh);
+    const __m256d x = _mm256_div_pd(
+        _mm256_mul_pd(_mm256_set1_pd(100.0), _mm256_sub_pd(h, _mm256_cvtps_pd(c))),
+        _mm256_sub_pd(h, _mm256_cvtps_pd(ll)));
+    const __m256d inRange =
+        _mm256_and_pd(_mm256_cmp_pd(x, top, _CMP_LT_OS), _mm256_cmp_pd(x, bottom, _CMP_GT_OS));
+    const __m256d n = _mm256_sub_pd(_mm256_add_pd(x, shift), shift);
+    return _mm256_cvtpd_ps(_mm256_or_pd(_mm256_and_pd(inRange, n), _mm256_andnot_pd(inRange, x)));
+}
+
+// WilliamsStretch eight bars at a time, each lane as there; returns the first bar left for
+// the four-lane form.
+__attribute__((target("avx2"))) int32_t WilliamsStretchWide(const float* closes,
+                                                            const float* opens, const float* hhs,
+                                                            const float* lls, int32_t from,
+                                                            int32_t end, float* out,
+                                                            float* inverted) {
+    const __m256 zero = _mm256_setzero_ps();
+    const __m256 noLow = _mm256_set1_ps(std::numeric_limits<float>::infinity());
+    const __m256 hundred = _mm256_set1_ps(100.0f);
+    int32_t j = from;
+    for (; j + 8 <= end; j += 8) {
+        const __m256 hh = _mm256_max_ps(_mm256_loadu_ps(hhs + j), zero);
+        const __m256 ll = _mm256_loadu_ps(lls + j);
+        const __m256 c = _mm256_loadu_ps(closes + j);
+        const __m256 open = _mm256_cmp_ps(_mm256_loadu_ps(opens + j), zero, _CMP_NEQ_UQ);
+        const __m256 ranged =
+            _mm256_and_ps(_mm256_cmp_ps(ll, noLow, _CMP_NEQ_UQ),
+                          _mm256_cmp_ps(_mm256_sub_ps(hh, ll), zero, _CMP_NEQ_UQ));
+        const __m128 lo = WholePercentWide(_mm256_castps256_ps128(hh), _mm256_castps256_ps128(c),
+                                           _mm256_castps256_ps128(ll));
+        const __m128 hi = WholePercentWide(_mm256_extractf128_ps(hh, 1),
+                                           _mm256_extractf128_ps(c, 1),
+                                           _mm256_extractf128_ps(ll, 1));
+        const __m256 v = _mm256_and_ps(_mm256_set_m128(hi, lo), ranged);
+        _mm256_storeu_ps(out + j, _mm256_and_ps(v, open));
+        _mm256_storeu_ps(inverted + j, _mm256_and_ps(_mm256_sub_ps(hundred, v), open));
+    }
+    return j;
+}
+
 // The bars' prices laid out in arrays of their own, gathered in one pass over the bar
 // records so that the passes over a stretch read none.
 struct TWilliamsBars {
@@ -138,6 +184,11 @@ bool PrepareExtremes(TWilliamsBars& b, const TKabukaRec* r, int32_t from, int32_
 
 int32_t CalcSisuWilliamsR(const TSisuCalcRange& range, int32_t n, TSisuSeries& series,
                           TSisuSeries& inverted) {
+    return CalcSisuWilliamsRIn(CpuHasAvx2(), range, n, series, inverted);
+}
+
+int32_t CalcSisuWilliamsRIn(bool wide, const TSisuCalcRange& range, int32_t n,
+                            TSisuSeries& series, TSisuSeries& inverted) {
     if (n <= 0 || range.EndDno <= n) return 0;
     series.Clear();
     inverted.Clear();
@@ -172,7 +223,10 @@ int32_t CalcSisuWilliamsR(const TSisuCalcRange& range, int32_t n, TSisuSeries& s
             w.Highest.Take(i, end - 1, hhs);
             w.Lowest.Take(i, end - 1, lls);
         }
-        WilliamsStretch(b.Close, b.Open, hhs, lls, i, end, series.Value, inverted.Value);
+        const int32_t rest = wide ? WilliamsStretchWide(b.Close, b.Open, hhs, lls, i, end,
+                                                        series.Value, inverted.Value)
+                                  : i;
+        WilliamsStretch(b.Close, b.Open, hhs, lls, rest, end, series.Value, inverted.Value);
         i = end;
     }
     return s + 1;

@@ -301,9 +301,14 @@ TEST_F(OscillatorForms, WilliamsR) {
             std::memcpy(work.get(), KabukaData, sizeof(TKabukaDataBlock));
             std::memcpy(reference.get(), KabukaData, sizeof(TKabukaDataBlock));
             PlainWilliamsR(Range(*reference, start), n, expected, expectedInv);
-            CalcSisuWilliamsR(Range(*work, start), n, actual, actualInv);
-            ExpectSame(expected, actual, "Williams %R");
-            ExpectSame(expectedInv, actualInv, "inverted Williams %R");
+            // Both forms of the stretches, whichever the processor picks.
+            for (bool wide : {false, true}) {
+                if (wide && !CpuHasAvx2()) continue;
+                std::memcpy(work.get(), KabukaData, sizeof(TKabukaDataBlock));
+                CalcSisuWilliamsRIn(wide, Range(*work, start), n, actual, actualInv);
+                ExpectSame(expected, actual, wide ? "Williams %R, wide" : "Williams %R");
+                ExpectSame(expectedInv, actualInv, "inverted Williams %R");
+            }
         }
     }
 }
