@@ -6,6 +6,7 @@
 #include "core/settings_record.h"
 #include "core/small_math.h"
 #include "data/chart_units.h"
+#include "indicators/bar_price_vectors.h"
 #include "indicators/block_extremes.h"
 #include "indicators/indicator_lanes.h"
 #include "indicators/narrow_window_extremes.h"
@@ -68,16 +69,18 @@ struct TTrueRanges {
         };
         __m128 unordered = _mm_setzero_ps();
         __m128 pricesUnordered = _mm_setzero_ps();
+        float closeBefore = j <= to ? r[j - 1].Close : 0.0f;
         for (; j + 4 <= to + 1; j += 4) {
-            const __m128 high = _mm_setr_ps(r[j].High, r[j + 1].High, r[j + 2].High, r[j + 3].High);
-            const __m128 low = _mm_setr_ps(r[j].Low, r[j + 1].Low, r[j + 2].Low, r[j + 3].Low);
-            const __m128 prev =
-                _mm_setr_ps(r[j - 1].Close, r[j].Close, r[j + 1].Close, r[j + 2].Close);
+            __m128 open, high, low, close;
+            LoadBarPrices4(r + j, open, high, low, close);
+            // The closes one bar back: c[j - 1], c[j], c[j + 1], c[j + 2].
+            const __m128 prev = _mm_move_ss(_mm_shuffle_ps(close, close, _MM_SHUFFLE(2, 1, 0, 3)),
+                                            _mm_load_ss(&closeBefore));
+            closeBefore = r[j + 3].Close;
             _mm_storeu_ps(High + j, high);
             _mm_storeu_ps(Low + j, low);
             pricesUnordered = _mm_or_ps(pricesUnordered, _mm_cmpunord_ps(high, low));
-            _mm_storeu_ps(Open + j,
-                          _mm_setr_ps(r[j].Open, r[j + 1].Open, r[j + 2].Open, r[j + 3].Open));
+            _mm_storeu_ps(Open + j, open);
             const __m128 a = _mm_and_ps(_mm_sub_ps(high, low), noSign);
             const __m128 b = _mm_and_ps(_mm_sub_ps(high, prev), noSign);
             const __m128 c = _mm_and_ps(_mm_sub_ps(low, prev), noSign);

@@ -5,6 +5,7 @@
 #include "core/number_format.h"
 #include "core/rounding.h"
 #include "core/settings_record.h"
+#include "indicators/bar_price_vectors.h"
 #include "indicators/block_extremes.h"
 #include "indicators/narrow_window_extremes.h"
 #include "indicators/sisu_kinds.h"
@@ -150,15 +151,13 @@ bool PrepareExtremes(TWilliamsBars& b, const TKabukaRec* r, int32_t from, int32_
     const __m128 noLow = _mm_set1_ps(std::numeric_limits<float>::infinity());
     int32_t k = first;
     for (; k + 4 <= to + 1; k += 4) {
-        const __m128 low = _mm_setr_ps(r[k].Low, r[k + 1].Low, r[k + 2].Low, r[k + 3].Low);
+        __m128 open, high, low, close;
+        LoadBarPrices4(r + k, open, high, low, close);
         const __m128 none = _mm_cmpeq_ps(low, zero);
-        _mm_storeu_ps(w.High + k,
-                      _mm_setr_ps(r[k].High, r[k + 1].High, r[k + 2].High, r[k + 3].High));
+        _mm_storeu_ps(w.High + k, high);
         _mm_storeu_ps(w.Low + k, _mm_or_ps(_mm_and_ps(none, noLow), _mm_andnot_ps(none, low)));
-        _mm_storeu_ps(b.Close + k,
-                      _mm_setr_ps(r[k].Close, r[k + 1].Close, r[k + 2].Close, r[k + 3].Close));
-        _mm_storeu_ps(b.Open + k,
-                      _mm_setr_ps(r[k].Open, r[k + 1].Open, r[k + 2].Open, r[k + 3].Open));
+        _mm_storeu_ps(b.Close + k, close);
+        _mm_storeu_ps(b.Open + k, open);
         // Marks are rare: the bars are looked at one by one only where one of four has one.
         if ((r[k].KenriDate.Len | r[k + 1].KenriDate.Len | r[k + 2].KenriDate.Len |
              r[k + 3].KenriDate.Len) != 0)
