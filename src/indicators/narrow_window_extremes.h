@@ -14,3 +14,9 @@ bool AnyNaN(const float* values, int32_t from, int32_t to);
 // 1 <= width <= NarrowWindowLimit, values readable from from - width + 1 on.
 void NarrowWindowExtremes(const float* values, int32_t from, int32_t to, int32_t width,
                           bool highest, float* out);
+
+// The same in the form given: eight window ends side by side (wide, which needs AVX2) or
+// four. NarrowWindowExtremes takes the wide form where the processor has it; tests run
+// both.
+void NarrowWindowExtremesIn(bool wide, const float* values, int32_t from, int32_t to,
+                            int32_t width, bool highest, float* out);

@@ -14,6 +14,10 @@
 // true range of the n bars rounded to a whole number (halves to even). Other bars keep 0.
 void CalcTejimaiLine(TKabukaDataBlock& work, int32_t issueIndex, int32_t startDno, int32_t endDno,
                      int32_t n, TSisuSeries& longExit, TSisuSeries& shortExit);
+// The same with the levels worked out eight bars side by side (wide, which needs AVX2) or
+// four: CalcTejimaiLine takes the wide form where the processor has it; tests run both.
+void CalcTejimaiLineIn(bool wide, TKabukaDataBlock& work, int32_t issueIndex, int32_t startDno,
+                       int32_t endDno, int32_t n, TSisuSeries& longExit, TSisuSeries& shortExit);
 
 // The chart's entry: in use 0 draws the two stepped lines on the price canvas (long exit
 // in the falling-candle colour, short exit in the rising one, black when printing), with

@@ -5,6 +5,7 @@
 #include "core/number_format.h"
 #include "core/rounding.h"
 #include "core/settings_record.h"
+#include "indicators/bar_price_vectors.h"
 #include "indicators/block_extremes.h"
 #include "indicators/narrow_window_extremes.h"
 #include "indicators/sisu_kinds.h"
@@ -17,7 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <emmintrin.h>
+#include <immintrin.h>
 #include <limits>
 #include <memory>
 #include <string>
@@ -31,8 +32,8 @@ namespace {
 // half lies too far from one for the double's rounding to reach it: the whole number is
 // the extended one's. Four bars go side by side, each lane rounding as the scalar
 // operations do.
-void WilliamsStretch(const TKabukaRec* r, const float* hhs, const float* lls, int32_t from,
-                     int32_t end, float* out, float* inverted) {
+void WilliamsStretch(const float* closes, const float* opens, const float* hhs, const float* lls,
+                     int32_t from, int32_t end, float* out, float* inverted) {
     int32_t j = from;
     const __m128 zero = _mm_setzero_ps();
     const __m128 noLow = _mm_set1_ps(std::numeric_limits<float>::infinity());
@@ -56,9 +57,8 @@ void WilliamsStretch(const TKabukaRec* r, const float* hhs, const float* lls, in
         // std::max(0.0f, high) takes 0 for NaN as maxps with 0 second does.
         const __m128 hh = _mm_max_ps(_mm_loadu_ps(hhs + j), zero);
         const __m128 ll = _mm_loadu_ps(lls + j);
-        const __m128 c = _mm_setr_ps(r[j].Close, r[j + 1].Close, r[j + 2].Close, r[j + 3].Close);
-        const __m128 open = _mm_cmpneq_ps(
-            _mm_setr_ps(r[j].Open, r[j + 1].Open, r[j + 2].Open, r[j + 3].Open), zero);
+        const __m128 c = _mm_loadu_ps(closes + j);
+        const __m128 open = _mm_cmpneq_ps(_mm_loadu_ps(opens + j), zero);
         // A window with no low at all has no range either.
         const __m128 ranged =
             _mm_and_ps(_mm_cmpneq_ps(ll, noLow), _mm_cmpneq_ps(_mm_sub_ps(hh, ll), zero));
@@ -69,35 +69,111 @@ void WilliamsStretch(const TKabukaRec* r, const float* hhs, const float* lls, in
         _mm_storeu_ps(inverted + j, _mm_and_ps(_mm_sub_ps(hundredF, v), open));
     }
     for (; j < end; ++j) {
-        if (r[j].Open == 0.0f) continue;
+        if (opens[j] == 0.0f) continue;
         const float hh = std::max(0.0f, hhs[j]);
         const float ll = lls[j];
         float v = 0.0f;
         if (ll != std::numeric_limits<float>::infinity() && hh - ll != 0.0f)
-            v = static_cast<float>(RoundHalfEven(100.0 * (static_cast<double>(hh) - r[j].Close) /
+            v = static_cast<float>(RoundHalfEven(100.0 * (static_cast<double>(hh) - closes[j]) /
                                                  (static_cast<double>(hh) - ll)));
         out[j] = v;
         inverted[j] = 100.0f - v;
     }
 }
 
-// The highs and lows of the bars the windows of `width` bars ending at from..to reach, as
-// TBarExtremes::Fill lays them out (a low of 0 as +infinity, which no window takes). The
-// block extremes are built only where a scan of each window does not serve: wide windows,
-// or a NaN, whose outcome depends on the order of the comparisons. Returns whether the
-// windows are to be scanned.
-bool PrepareExtremes(TBarExtremes& w, const TKabukaRec* r, int32_t from, int32_t to,
-                     int32_t width) {
-    if (width > NarrowWindowLimit) {
-        w.Fill(r, from, to, width);
-        return false;
+// The whole percentages of four bars in four double lanes, as the two-lane pairs take them.
+__attribute__((target("avx2"))) inline __m128 WholePercentWide(__m128 hh, __m128 c, __m128 ll) {
+    const __m256d shift = _mm256_set1_pd(6755399441055744.0);
+    const __m256d top = _mm256_set1_pd(2251799813685248.0);
+    const __m256d bottom = _mm256_set1_pd(-2251799813685248.0);
+    const __m256d h = _mm256_cvtps_pd(hh);
+    const __m256d x = _mm256_div_pd(
+        _mm256_mul_pd(_mm256_set1_pd(100.0), _mm256_sub_pd(h, _mm256_cvtps_pd(c))),
+        _mm256_sub_pd(h, _mm256_cvtps_pd(ll)));
+    const __m256d inRange =
+        _mm256_and_pd(_mm256_cmp_pd(x, top, _CMP_LT_OS), _mm256_cmp_pd(x, bottom, _CMP_GT_OS));
+    const __m256d n = _mm256_sub_pd(_mm256_add_pd(x, shift), shift);
+    return _mm256_cvtpd_ps(_mm256_or_pd(_mm256_and_pd(inRange, n), _mm256_andnot_pd(inRange, x)));
+}
+
+// WilliamsStretch eight bars at a time, each lane as there; returns the first bar left for
+// the four-lane form.
+__attribute__((target("avx2"))) int32_t WilliamsStretchWide(const float* closes,
+                                                            const float* opens, const float* hhs,
+                                                            const float* lls, int32_t from,
+                                                            int32_t end, float* out,
+                                                            float* inverted) {
+    const __m256 zero = _mm256_setzero_ps();
+    const __m256 noLow = _mm256_set1_ps(std::numeric_limits<float>::infinity());
+    const __m256 hundred = _mm256_set1_ps(100.0f);
+    int32_t j = from;
+    for (; j + 8 <= end; j += 8) {
+        const __m256 hh = _mm256_max_ps(_mm256_loadu_ps(hhs + j), zero);
+        const __m256 ll = _mm256_loadu_ps(lls + j);
+        const __m256 c = _mm256_loadu_ps(closes + j);
+        const __m256 open = _mm256_cmp_ps(_mm256_loadu_ps(opens + j), zero, _CMP_NEQ_UQ);
+        const __m256 ranged =
+            _mm256_and_ps(_mm256_cmp_ps(ll, noLow, _CMP_NEQ_UQ),
+                          _mm256_cmp_ps(_mm256_sub_ps(hh, ll), zero, _CMP_NEQ_UQ));
+        const __m128 lo = WholePercentWide(_mm256_castps256_ps128(hh), _mm256_castps256_ps128(c),
+                                           _mm256_castps256_ps128(ll));
+        const __m128 hi = WholePercentWide(_mm256_extractf128_ps(hh, 1),
+                                           _mm256_extractf128_ps(c, 1),
+                                           _mm256_extractf128_ps(ll, 1));
+        const __m256 v = _mm256_and_ps(_mm256_set_m128(hi, lo), ranged);
+        _mm256_storeu_ps(out + j, _mm256_and_ps(v, open));
+        _mm256_storeu_ps(inverted + j, _mm256_and_ps(_mm256_sub_ps(hundred, v), open));
     }
+    return j;
+}
+
+// The bars' prices laid out in arrays of their own, gathered in one pass over the bar
+// records so that the passes over a stretch read none.
+struct TWilliamsBars {
+    TBarExtremes W;  // highs and lows, a low of 0 as +infinity, which no window takes
+    float Close[MaxBarCount + 1];
+    float Open[MaxBarCount + 1];
+    int32_t Marks[MaxBarCount + 1];  // the bars with a rights-off mark, in order
+    int32_t MarkCount = 0;
+};
+
+// Gathers the bars the windows of `width` bars ending at from..to reach, with the rights-off
+// marks among them. The block extremes are built only where a scan of each window does not
+// serve: wide windows, or a NaN, whose outcome depends on the order of the comparisons.
+// Returns whether the windows are to be scanned.
+bool PrepareExtremes(TWilliamsBars& b, const TKabukaRec* r, int32_t from, int32_t to,
+                     int32_t width) {
+    TBarExtremes& w = b.W;
     const int32_t first = from - width + 1;
-    for (int32_t k = first; k <= to; ++k) {
+    int32_t marks = 0;
+    // Four bars at a time; a low of 0 (either sign) becomes +infinity, a NaN stays.
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 noLow = _mm_set1_ps(std::numeric_limits<float>::infinity());
+    int32_t k = first;
+    for (; k + 4 <= to + 1; k += 4) {
+        __m128 open, high, low, close;
+        LoadBarPrices4(r + k, open, high, low, close);
+        const __m128 none = _mm_cmpeq_ps(low, zero);
+        _mm_storeu_ps(w.High + k, high);
+        _mm_storeu_ps(w.Low + k, _mm_or_ps(_mm_and_ps(none, noLow), _mm_andnot_ps(none, low)));
+        _mm_storeu_ps(b.Close + k, close);
+        _mm_storeu_ps(b.Open + k, open);
+        // Marks are rare: the bars are looked at one by one only where one of four has one.
+        if ((r[k].KenriDate.Len | r[k + 1].KenriDate.Len | r[k + 2].KenriDate.Len |
+             r[k + 3].KenriDate.Len) != 0)
+            for (int32_t m = k; m < k + 4; ++m)
+                if (r[m].KenriDate.Len != 0) b.Marks[marks++] = m;
+    }
+    for (; k <= to; ++k) {
         w.High[k] = r[k].High;
         w.Low[k] = r[k].Low != 0.0f ? r[k].Low : std::numeric_limits<float>::infinity();
+        b.Close[k] = r[k].Close;
+        b.Open[k] = r[k].Open;
+        if (r[k].KenriDate.Len != 0) b.Marks[marks++] = k;
     }
-    if (!AnyNaN(w.High, first, to) && !AnyNaN(w.Low, first, to)) return true;
+    b.MarkCount = marks;
+    if (width <= NarrowWindowLimit && !AnyNaN(w.High, first, to) && !AnyNaN(w.Low, first, to))
+        return true;
     w.Highest.Build(w.High, from, to, width, true);
     w.Lowest.Build(w.Low, from, to, width, false);
     return false;
@@ -107,6 +183,11 @@ bool PrepareExtremes(TBarExtremes& w, const TKabukaRec* r, int32_t from, int32_t
 
 int32_t CalcSisuWilliamsR(const TSisuCalcRange& range, int32_t n, TSisuSeries& series,
                           TSisuSeries& inverted) {
+    return CalcSisuWilliamsRIn(CpuHasAvx2(), range, n, series, inverted);
+}
+
+int32_t CalcSisuWilliamsRIn(bool wide, const TSisuCalcRange& range, int32_t n,
+                            TSisuSeries& series, TSisuSeries& inverted) {
     if (n <= 0 || range.EndDno <= n) return 0;
     series.Clear();
     inverted.Clear();
@@ -116,20 +197,23 @@ int32_t CalcSisuWilliamsR(const TSisuCalcRange& range, int32_t n, TSisuSeries& s
     const TKabukaRec* r = range.Work.Rec;
     const int32_t last = std::min(range.LastBar, MaxBarCount);
     if (s + 1 > last) return s + 1;
-    // Highs and lows in arrays of their own for the window extremes; a low of 0 never counts.
-    static const std::unique_ptr<TBarExtremes> prices(new TBarExtremes());
-    TBarExtremes& w = *prices;
-    bool narrow = PrepareExtremes(w, r, s + 1, last, n + 1);
+    static const std::unique_ptr<TWilliamsBars> prices(new TWilliamsBars());
+    TWilliamsBars& b = *prices;
+    TBarExtremes& w = b.W;
+    bool narrow = PrepareExtremes(b, r, s + 1, last, n + 1);
+    int32_t nextMark = 0;  // the first of b.Marks not yet passed
     static const std::unique_ptr<TSisuSeries> highest(new TSisuSeries()), lowest(new TSisuSeries());
     float* const hhs = highest->Value;
     float* const lls = lowest->Value;
     for (int32_t i = s + 1; i <= last;) {
         if (r[i].Open != 0.0f && SisuKenriMarkBefore(range.Work, i) &&
             ApplySisuKenri(range.IssueIndex, i, n, range.Work, s + 1))
-            narrow = PrepareExtremes(w, r, s + 1, last, n + 1);
-        // The bars up to the next rights-off mark share the extremes as they stand.
-        int32_t end = i + 1;
-        while (end <= last && r[end - 1].KenriDate.Empty()) ++end;
+            narrow = PrepareExtremes(b, r, s + 1, last, n + 1);
+        // The bars up to the next rights-off mark share the extremes as they stand: the
+        // stretch ends after the first marked bar of i..last - 1.
+        while (nextMark < b.MarkCount && b.Marks[nextMark] < i) ++nextMark;
+        const int32_t end =
+            (nextMark < b.MarkCount ? std::min(b.Marks[nextMark], last) : last) + 1;
         if (narrow) {
             // The highest high is only used as max(0, hh), which makes either zero +0.
             NarrowWindowExtremes(w.High, i, end - 1, n + 1, true, hhs);
@@ -138,7 +222,10 @@ int32_t CalcSisuWilliamsR(const TSisuCalcRange& range, int32_t n, TSisuSeries& s
             w.Highest.Take(i, end - 1, hhs);
             w.Lowest.Take(i, end - 1, lls);
         }
-        WilliamsStretch(r, hhs, lls, i, end, series.Value, inverted.Value);
+        const int32_t rest = wide ? WilliamsStretchWide(b.Close, b.Open, hhs, lls, i, end,
+                                                        series.Value, inverted.Value)
+                                  : i;
+        WilliamsStretch(b.Close, b.Open, hhs, lls, rest, end, series.Value, inverted.Value);
         i = end;
     }
     return s + 1;

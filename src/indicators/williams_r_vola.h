@@ -13,6 +13,10 @@
 // EndDno <= n (nothing computed, series untouched).
 int32_t CalcSisuWilliamsR(const TSisuCalcRange& range, int32_t n, TSisuSeries& series,
                           TSisuSeries& inverted);
+// The same with the bars of a stretch worked out eight side by side (wide, which needs AVX2)
+// or four: CalcSisuWilliamsR takes the wide form where the processor has it; tests run both.
+int32_t CalcSisuWilliamsRIn(bool wide, const TSisuCalcRange& range, int32_t n,
+                            TSisuSeries& series, TSisuSeries& inverted);
 
 // Volatility: the population standard deviation of the closes of the last p bars as a
 // percentage of the close, from bar StartDno + p + 2 on (earlier bars 0).

@@ -1,6 +1,7 @@
 #include "indicators/narrow_window_extremes.h"
 
 #include "indicators/block_extremes.h"
+#include "platform/cpu_features.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,8 @@ namespace {
 
 // The scan of each window against the block form it stands in for, for every narrow
 // width, runs of window ends that are and are not a multiple of four long, with ties,
-// infinities (a low of 0 is laid out as +infinity) and negative values.
+// infinities (a low of 0 is laid out as +infinity) and negative values; in the four-lane
+// form and, where the processor has it, the eight-lane one, whichever the entry picks.
 TEST(NarrowWindowExtremes, SameAsTheBlockForm) {
     std::mt19937 random(11);
     std::uniform_int_distribution<int> price(-8, 40);
@@ -25,13 +27,18 @@ TEST(NarrowWindowExtremes, SameAsTheBlockForm) {
     std::vector<float> out(v.size());
     for (int32_t width = 1; width <= NarrowWindowLimit; ++width) {
         for (int32_t from : {width - 1, width + 2}) {
-            for (int32_t to : {from, from + 2, from + 3, from + 4, 298}) {
+            for (int32_t to : {from, from + 2, from + 3, from + 4, from + 8, from + 12, 298}) {
                 for (bool highest : {true, false}) {
                     TBlockExtremes blocks;
                     blocks.Build(v.data(), from, to, width, highest);
-                    NarrowWindowExtremes(v.data(), from, to, width, highest, out.data());
-                    for (int32_t i = from; i <= to; ++i)
-                        ASSERT_EQ(blocks.At(i), out[i]) << width << " " << from << " " << i;
+                    for (bool wide : {false, true}) {
+                        if (wide && !CpuHasAvx2()) continue;
+                        NarrowWindowExtremesIn(wide, v.data(), from, to, width, highest,
+                                               out.data());
+                        for (int32_t i = from; i <= to; ++i)
+                            ASSERT_EQ(blocks.At(i), out[i])
+                                << width << " " << from << " " << i << " " << wide;
+                    }
                 }
             }
         }

@@ -14,6 +14,7 @@
 #include "indicators/williams_r_vola.h"
 
 #include "core/rounding.h"
+#include "platform/cpu_features.h"
 #include "platform/faults.h"
 #include "sisu_pane_env.h"
 
@@ -295,14 +296,19 @@ void PlainWilliamsR(const TSisuCalcRange& range, int32_t n, TSisuSeries& s, TSis
 
 TEST_F(OscillatorForms, WilliamsR) {
     TSisuSeries expected, expectedInv, actual, actualInv;
-    for (int32_t n : {1, 5, 14}) {
+    for (int32_t n : {1, 5, 14, 20}) {
         for (int32_t start : {1, 300}) {
             std::memcpy(work.get(), KabukaData, sizeof(TKabukaDataBlock));
             std::memcpy(reference.get(), KabukaData, sizeof(TKabukaDataBlock));
             PlainWilliamsR(Range(*reference, start), n, expected, expectedInv);
-            CalcSisuWilliamsR(Range(*work, start), n, actual, actualInv);
-            ExpectSame(expected, actual, "Williams %R");
-            ExpectSame(expectedInv, actualInv, "inverted Williams %R");
+            // Both forms of the stretches, whichever the processor picks.
+            for (bool wide : {false, true}) {
+                if (wide && !CpuHasAvx2()) continue;
+                std::memcpy(work.get(), KabukaData, sizeof(TKabukaDataBlock));
+                CalcSisuWilliamsRIn(wide, Range(*work, start), n, actual, actualInv);
+                ExpectSame(expected, actual, wide ? "Williams %R, wide" : "Williams %R");
+                ExpectSame(expectedInv, actualInv, "inverted Williams %R");
+            }
         }
     }
 }
@@ -339,9 +345,44 @@ TEST_F(OscillatorForms, ExitLine) {
             std::memcpy(work.get(), KabukaData, sizeof(TKabukaDataBlock));
             std::memcpy(reference.get(), KabukaData, sizeof(TKabukaDataBlock));
             PlainExitLine(*reference, kIssue, start, n, expectedLong, expectedShort);
-            CalcTejimaiLine(*work, kIssue, start, kBars, n, actualLong, actualShort);
-            ExpectSame(expectedLong, actualLong, "long exit");
-            ExpectSame(expectedShort, actualShort, "short exit");
+            // Both forms of the levels, whichever the processor picks.
+            for (bool wide : {false, true}) {
+                if (wide && !CpuHasAvx2()) continue;
+                std::memcpy(work.get(), KabukaData, sizeof(TKabukaDataBlock));
+                CalcTejimaiLineIn(wide, *work, kIssue, start, kBars, n, actualLong, actualShort);
+                ExpectSame(expectedLong, actualLong, wide ? "long exit, wide" : "long exit");
+                ExpectSame(expectedShort, actualShort, wide ? "short exit, wide" : "short exit");
+            }
+        }
+    }
+}
+
+// Without holes the true range sums slide over thousands of open bars in one go, which the
+// running sum splits into runs side by side.
+TEST_F(OscillatorForms, ExitLineOverLongOpenRuns) {
+    for (int32_t i = 2; i <= kBars; ++i) {
+        TKabukaRec& bar = KabukaData->Rec[i];
+        if (bar.Open != 0.0f) continue;
+        const TKabukaRec& before = KabukaData->Rec[i - 1];
+        bar.Open = before.Open;
+        bar.High = before.High;
+        bar.Low = before.Low;
+        bar.Close = before.Close;
+    }
+    TSisuSeries expectedLong, expectedShort, actualLong, actualShort;
+    for (int32_t n : {2, 10, 30}) {
+        for (int32_t start : {1, 300}) {
+            std::memcpy(work.get(), KabukaData, sizeof(TKabukaDataBlock));
+            std::memcpy(reference.get(), KabukaData, sizeof(TKabukaDataBlock));
+            PlainExitLine(*reference, kIssue, start, n, expectedLong, expectedShort);
+            // Both forms of the levels, whichever the processor picks.
+            for (bool wide : {false, true}) {
+                if (wide && !CpuHasAvx2()) continue;
+                std::memcpy(work.get(), KabukaData, sizeof(TKabukaDataBlock));
+                CalcTejimaiLineIn(wide, *work, kIssue, start, kBars, n, actualLong, actualShort);
+                ExpectSame(expectedLong, actualLong, wide ? "long exit, wide" : "long exit");
+                ExpectSame(expectedShort, actualShort, wide ? "short exit, wide" : "short exit");
+            }
         }
     }
 }
