@@ -4,6 +4,7 @@
 #include "core/color_table.h"
 #include "core/rounding.h"
 #include "core/settings_record.h"
+#include "indicators/bar_price_vectors.h"
 #include "indicators/indicator_lanes.h"
 #include "indicators/segment_layers.h"
 #include "indicators/sisu_pass.h"
@@ -108,18 +109,10 @@ void CalcSisuDMI(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t peri
 #ifdef __SSE2__
         // Four bars at a time: a record holds its open, high, low and close side by side,
         // and four records' four values are turned into four values of each.
-        static_assert(offsetof(TKabukaRec, High) == offsetof(TKabukaRec, Open) + 4 &&
-                          offsetof(TKabukaRec, Low) == offsetof(TKabukaRec, Open) + 8 &&
-                          offsetof(TKabukaRec, Close) == offsetof(TKabukaRec, Open) + 12,
-                      "a bar's prices lie side by side");
-        auto prices = [c](int32_t k) {
-            return _mm_loadu_ps(reinterpret_cast<const float*>(
-                reinterpret_cast<const char*>(c + k) + offsetof(TKabukaRec, Open)));
-        };
         uint32_t anyMark = 0;
         for (; i <= end - 3; i += 4) {
-            __m128 o = prices(i), h = prices(i + 1), l = prices(i + 2), cl = prices(i + 3);
-            _MM_TRANSPOSE4_PS(o, h, l, cl);
+            __m128 o, h, l, cl;
+            LoadBarPrices4(c + i, o, h, l, cl);
             _mm_storeu_ps(high + i, h);
             _mm_storeu_ps(low + i, l);
             _mm_storeu_ps(close + i, cl);

@@ -2,6 +2,7 @@
 
 #include "core/settings_record.h"
 #include "data/sisu_panes.h"
+#include "indicators/bar_price_vectors.h"
 #include "indicators/indicator_lanes.h"
 #include "indicators/sisu_kinds.h"
 #include "indicators/sisu_pass.h"
@@ -57,19 +58,11 @@ struct TStcBars {
 #ifdef __SSE2__
         // Four bars at a time: a record holds its open, high, low and close side by side,
         // and four records' four values are turned into four values of each.
-        static_assert(offsetof(TKabukaRec, High) == offsetof(TKabukaRec, Open) + 4 &&
-                          offsetof(TKabukaRec, Low) == offsetof(TKabukaRec, Open) + 8 &&
-                          offsetof(TKabukaRec, Close) == offsetof(TKabukaRec, Open) + 12,
-                      "a bar's prices lie side by side");
-        auto prices = [bars](int32_t k) {
-            return _mm_loadu_ps(reinterpret_cast<const float*>(
-                reinterpret_cast<const char*>(bars + k) + offsetof(TKabukaRec, Open)));
-        };
         const __m128 zero = _mm_setzero_ps();
         const __m128 none = _mm_set1_ps(std::numeric_limits<float>::infinity());
         for (; k <= to - 3; k += 4) {
-            __m128 o = prices(k), h = prices(k + 1), l = prices(k + 2), c = prices(k + 3);
-            _MM_TRANSPOSE4_PS(o, h, l, c);
+            __m128 o, h, l, c;
+            LoadBarPrices4(bars + k, o, h, l, c);
             const __m128 noLow = _mm_cmpeq_ps(l, zero);
             _mm_storeu_ps(open + k, o);
             _mm_storeu_ps(high + k, h);
