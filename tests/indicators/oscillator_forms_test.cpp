@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <random>
 #include <utility>
@@ -73,6 +74,9 @@ protected:
         for (int32_t i = 0; i <= kBars; ++i)
             ASSERT_EQ(expected.Value[i], actual.Value[i]) << what << " at bar " << i;
     }
+
+    // The exit line's levels in both forms the processor may pick against the plain form.
+    void ExpectExitLinesAsPlain(std::initializer_list<int32_t> periods);
 
     std::unique_ptr<TKabukaDataBlock> work, reference;
 };
@@ -338,14 +342,13 @@ void PlainExitLine(TKabukaDataBlock& bars, int32_t issue, int32_t start, int32_t
     }
 }
 
-TEST_F(OscillatorForms, ExitLine) {
+void OscillatorForms::ExpectExitLinesAsPlain(std::initializer_list<int32_t> periods) {
     TSisuSeries expectedLong, expectedShort, actualLong, actualShort;
-    for (int32_t n : {1, 10, 30}) {
+    for (int32_t n : periods) {
         for (int32_t start : {1, 300}) {
             std::memcpy(work.get(), KabukaData, sizeof(TKabukaDataBlock));
             std::memcpy(reference.get(), KabukaData, sizeof(TKabukaDataBlock));
             PlainExitLine(*reference, kIssue, start, n, expectedLong, expectedShort);
-            // Both forms of the levels, whichever the processor picks.
             for (bool wide : {false, true}) {
                 if (wide && !CpuHasAvx2()) continue;
                 std::memcpy(work.get(), KabukaData, sizeof(TKabukaDataBlock));
@@ -356,6 +359,8 @@ TEST_F(OscillatorForms, ExitLine) {
         }
     }
 }
+
+TEST_F(OscillatorForms, ExitLine) { ExpectExitLinesAsPlain({1, 10, 30}); }
 
 // Without holes the true range sums slide over thousands of open bars in one go, which the
 // running sum splits into runs side by side.
@@ -369,22 +374,7 @@ TEST_F(OscillatorForms, ExitLineOverLongOpenRuns) {
         bar.Low = before.Low;
         bar.Close = before.Close;
     }
-    TSisuSeries expectedLong, expectedShort, actualLong, actualShort;
-    for (int32_t n : {2, 10, 30}) {
-        for (int32_t start : {1, 300}) {
-            std::memcpy(work.get(), KabukaData, sizeof(TKabukaDataBlock));
-            std::memcpy(reference.get(), KabukaData, sizeof(TKabukaDataBlock));
-            PlainExitLine(*reference, kIssue, start, n, expectedLong, expectedShort);
-            // Both forms of the levels, whichever the processor picks.
-            for (bool wide : {false, true}) {
-                if (wide && !CpuHasAvx2()) continue;
-                std::memcpy(work.get(), KabukaData, sizeof(TKabukaDataBlock));
-                CalcTejimaiLineIn(wide, *work, kIssue, start, kBars, n, actualLong, actualShort);
-                ExpectSame(expectedLong, actualLong, wide ? "long exit, wide" : "long exit");
-                ExpectSame(expectedShort, actualShort, wide ? "short exit, wide" : "short exit");
-            }
-        }
-    }
+    ExpectExitLinesAsPlain({2, 10, 30});
 }
 
 // Kalman smoothing with the filter's variances and the smoother's gain worked out at every
