@@ -138,6 +138,20 @@ double MacroTextToNumber(std::string_view text) {
 }
 
 std::string FloatToGeneralText(double x) {
+    // A whole number below 10^15 in size has at most 15 digits: the general form is its
+    // digits, as the scientific route below would give them.
+    if (x > -1e15 && x < 1e15) {
+        const auto whole = static_cast<int64_t>(x);
+        if (static_cast<double>(whole) == x) {
+            char buffer[24];
+            const auto result = std::to_chars(buffer, buffer + sizeof buffer, whole);
+            return std::string(buffer, result.ptr);
+        }
+    }
+    return FloatToGeneralTextByDigits(x);
+}
+
+std::string FloatToGeneralTextByDigits(double x) {
     if (std::isnan(x)) return "NAN";
     if (std::isinf(x)) return x > 0 ? "INF" : "-INF";
     if (x == 0) return "0";

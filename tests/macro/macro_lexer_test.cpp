@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "macro/c_lexer.h"
 #include "macro/macro_errors.h"
+#include "macro/macro_text.h"
 #include "macro/pascal_lexer.h"
 
 namespace {
@@ -303,6 +305,26 @@ TEST(MacroLexer, NumberToStr) {
         p.NumberToStr(out, value);
         EXPECT_EQ(out, text) << value;
     }
+}
+
+// Whole numbers take a shortcut past the 15-digit scientific route; both must agree
+// around the 10^15 edge, on halves and tiny fractions next to whole numbers, on negative
+// zero and across random magnitudes.
+TEST(MacroLexer, GeneralTextShortcutMatchesDigitRoute) {
+    std::vector<double> values = {0.0, -0.0, 1, -1, 1e15, -1e15, 1e15 - 1, -(1e15 - 1), 1e15 - 0.5,
+                                  1e15 + 2, 999999999999999.9, 9007199254740992.0, 0.5, -0.5,
+                                  std::nextafter(1.0, 2.0), std::nextafter(1.0, 0.0), 1e300,
+                                  std::numeric_limits<double>::infinity(), std::nan("")};
+    std::mt19937_64 random(36);
+    for (int i = 0; i < 100000; ++i) {
+        const int digits = static_cast<int>(random() % 17);
+        const auto whole = static_cast<double>(static_cast<int64_t>(random() >> 1) % static_cast<int64_t>(std::pow(10.0, digits) + 1));
+        const double sign = (random() & 1) ? -1.0 : 1.0;
+        values.push_back(sign * whole);
+        values.push_back(sign * std::nextafter(whole, 1e300));
+        values.push_back(sign * (whole + 0.5));
+    }
+    for (double x : values) EXPECT_EQ(FloatToGeneralText(x), FloatToGeneralTextByDigits(x)) << x;
 }
 
 TEST(MacroLexer, UnquoteStringC) {
