@@ -22,6 +22,11 @@
 int CompareMacroNames(std::string_view a, std::string_view b, bool caseSensitive);
 // A hash under which names that compare equal hash alike.
 uint64_t HashMacroName(std::string_view name, bool caseSensitive);
+// The part of the hash that the index of a sorted list keeps per name.
+inline uint32_t ShortMacroNameHash(std::string_view name, bool caseSensitive) {
+    const uint64_t hash = HashMacroName(name, caseSensitive);
+    return static_cast<uint32_t>(hash ^ (hash >> 32));
+}
 
 template <class TItem>
 class TSortedStrings {
@@ -92,24 +97,32 @@ public:
 protected:
     // Inserts at the sorted place; an existing name keeps its entry (the new item is
     // dropped). Returns the index of the name.
-    int32_t AddEntry(std::string name, TItem item) {
-        const std::string key = name;
-        AppendEntry(std::move(name), std::move(item));
-        return IndexOf(key);
+    int32_t AddEntry(std::string_view name, TItem item) {
+        AppendEntry(name, std::move(item));
+        return IndexOf(name);
     }
     // Adds the name unless present and returns its item (valid until the list changes);
     // its sorted place is found later.
-    TItem& AppendEntry(std::string name, TItem item) {
+    TItem& AppendEntry(std::string_view name, TItem item) {
+        bool added = false;
+        TItem& found = FindOrAppend(name, added);
+        if (added) found = std::move(item);
+        return found;
+    }
+    // The named item, or a new default one added under the name (added then set): one
+    // look-up either way. Valid until the list changes.
+    TItem& FindOrAppend(std::string_view name, bool& added) {
         const bool indexed = !FSlots.empty();
-        const uint64_t hash = indexed ? HashMacroName(name, FCaseSensitive) : 0;
+        const uint32_t hash = indexed ? ShortMacroNameHash(name, FCaseSensitive) : 0;
         const int32_t at = indexed ? LookupHashed(name, hash) : Scan(name);
         FLastAppended = at;
+        added = at < 0;
         if (at >= 0) return FEntries[static_cast<size_t>(at)].Item;
         // In order after the sorted part: it stays sorted (copies add names in order).
         const bool inOrder = FSorted == FEntries.size() &&
                              (FEntries.empty() || CompareMacroNames(FEntries.back().Name, name, FCaseSensitive) < 0);
         if (FEntries.capacity() == 0) FEntries.reserve(4);  // a call's scope holds a few names
-        FEntries.push_back(TEntry{std::move(name), std::move(item)});
+        FEntries.push_back(TEntry{std::string(name), TItem()});
         if (inOrder) FSorted = FEntries.size();
         FLastAppended = static_cast<int32_t>(FEntries.size() - 1);
         IndexAdd(FLastAppended, hash);
@@ -120,10 +133,10 @@ protected:
         Sorted();
         const int32_t removed = static_cast<int32_t>(at);
         if (!FSlots.empty()) {
-            FSlots[SlotOf(removed)] = Deleted;
+            FSlots[SlotOf(removed)].Entry = Deleted;
             ++FDeletedSlots;
-            for (int32_t& slot : FSlots)
-                if (slot > removed) --slot;
+            for (TSlot& slot : FSlots)
+                if (slot.Entry > removed) --slot.Entry;
         }
         FEntries.erase(FEntries.begin() + removed);
         FSorted = FEntries.size();
@@ -154,6 +167,12 @@ protected:
 private:
     static constexpr int32_t Empty = -1;
     static constexpr int32_t Deleted = -2;
+    // A slot of the hash index: the entry's index (or Empty or Deleted) and its name's
+    // hash, which places it and rules out most other names without reading them.
+    struct TSlot {
+        int32_t Entry;
+        uint32_t Hash;
+    };
     // Below this many waiting names each goes to its place on its own; above, they are
     // sorted together and merged.
     static constexpr size_t FewPending = 8;
@@ -167,7 +186,7 @@ private:
 
     int32_t Lookup(std::string_view name) const {
         if (FSlots.empty()) return Scan(name);
-        return LookupHashed(name, HashMacroName(name, FCaseSensitive));
+        return LookupHashed(name, ShortMacroNameHash(name, FCaseSensitive));
     }
     int32_t Scan(std::string_view name) const {
         for (size_t k = 0; k < FEntries.size(); ++k)
@@ -178,53 +197,69 @@ private:
     bool SameName(std::string_view a, std::string_view b) const {
         return a.size() == b.size() && (a == b || CompareMacroNames(a, b, FCaseSensitive) == 0);
     }
-    int32_t LookupHashed(std::string_view name, uint64_t hash) const {
+    int32_t LookupHashed(std::string_view name, uint32_t hash) const {
         if (FSlots.empty()) return Scan(name);
         const size_t mask = FSlots.size() - 1;
-        for (size_t i = static_cast<size_t>(hash) & mask;; i = (i + 1) & mask) {
-            const int32_t slot = FSlots[i];
-            if (slot == Empty) return -1;
-            if (slot >= 0 && SameName(FEntries[static_cast<size_t>(slot)].Name, name)) return slot;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            const TSlot& slot = FSlots[i];
+            if (slot.Entry == Empty) return -1;
+            if (slot.Hash == hash && slot.Entry >= 0 && SameName(FEntries[static_cast<size_t>(slot.Entry)].Name, name))
+                return slot.Entry;
         }
     }
     // The slot that holds entry index at.
     size_t SlotOf(int32_t at) const {
         const size_t mask = FSlots.size() - 1;
-        size_t i = static_cast<size_t>(HashMacroName(FEntries[static_cast<size_t>(at)].Name, FCaseSensitive)) & mask;
-        while (FSlots[i] != at) i = (i + 1) & mask;
+        size_t i = ShortMacroNameHash(FEntries[static_cast<size_t>(at)].Name, FCaseSensitive) & mask;
+        while (FSlots[i].Entry != at) i = (i + 1) & mask;
         return i;
     }
     // hash: the name's, when the index was there before the name came.
-    void IndexAdd(int32_t at, uint64_t hash) {
+    void IndexAdd(int32_t at, uint32_t hash) {
         if (FSlots.empty()) {
             if (FEntries.size() > ScanLimit) Rehash();
             return;
         }
         // At most half the slots in use (deleted ones count) keeps probes short.
         if ((FEntries.size() + FDeletedSlots) * 2 > FSlots.size()) {
-            Rehash();
+            Regrow(at, hash);
             return;
         }
         Place(at, hash);
     }
-    void Place(int32_t at, uint64_t hash) const {
+    void Place(int32_t at, uint32_t hash) const {
         const size_t mask = FSlots.size() - 1;
-        size_t i = static_cast<size_t>(hash) & mask;
-        while (FSlots[i] >= 0) i = (i + 1) & mask;
-        FSlots[i] = at;
+        size_t i = hash & mask;
+        while (FSlots[i].Entry >= 0) i = (i + 1) & mask;
+        FSlots[i] = TSlot{at, hash};
     }
+    // The index size for the entries there are: under half full.
+    size_t IndexSize() const {
+        size_t size = 16;
+        while (size < FEntries.size() * 2 + 2) size *= 2;
+        return size;
+    }
+    // A larger index (or one cleared of deleted slots) after entry at came: the slots
+    // move over with the hashes they keep, and only the new name's is placed afresh.
+    void Regrow(int32_t at, uint32_t hash) const {
+        std::vector<TSlot> old(IndexSize(), TSlot{Empty, 0});
+        old.swap(FSlots);
+        FDeletedSlots = 0;
+        for (const TSlot& slot : old)
+            if (slot.Entry >= 0) Place(slot.Entry, slot.Hash);
+        Place(at, hash);
+    }
+    // The index made afresh from the names, after the entries moved.
     void Rehash() const {
         if (FEntries.size() <= ScanLimit) {
             FSlots.clear();
             FDeletedSlots = 0;
             return;
         }
-        size_t size = 16;
-        while (size < FEntries.size() * 2 + 2) size *= 2;
-        FSlots.assign(size, Empty);
+        FSlots.assign(IndexSize(), TSlot{Empty, 0});
         FDeletedSlots = 0;
         for (size_t k = 0; k < FEntries.size(); ++k)
-            Place(static_cast<int32_t>(k), HashMacroName(FEntries[k].Name, FCaseSensitive));
+            Place(static_cast<int32_t>(k), ShortMacroNameHash(FEntries[k].Name, FCaseSensitive));
     }
     // Merges the waiting names into their places.
     std::vector<TEntry>& Sorted() const {
@@ -240,11 +275,11 @@ private:
                             FEntries.begin() + static_cast<std::ptrdiff_t>(k) + 1);
                 // Entries to..k-1 moved up by one; entry k went to to.
                 const auto from = static_cast<int32_t>(k);
-                for (int32_t& slot : FSlots) {
-                    if (slot == from)
-                        slot = to;
-                    else if (slot >= to && slot < from)
-                        ++slot;
+                for (TSlot& slot : FSlots) {
+                    if (slot.Entry == from)
+                        slot.Entry = to;
+                    else if (slot.Entry >= to && slot.Entry < from)
+                        ++slot.Entry;
                 }
             }
         } else {
@@ -261,7 +296,7 @@ private:
     bool FCaseSensitive;
     mutable std::vector<TEntry> FEntries;
     mutable size_t FSorted = 0;           // FEntries[0..FSorted) are in order
-    mutable std::vector<int32_t> FSlots;  // hash index: entry indexes, Empty or Deleted
+    mutable std::vector<TSlot> FSlots;  // hash index
     mutable size_t FDeletedSlots = 0;
     int32_t FLastAppended = -1;
 };

@@ -303,7 +303,10 @@ class TKeyList : public TSortedStrings<TVarPtr> {
 public:
     TKeyList() : TSortedStrings<TVarPtr>(false) {}
     // Inserts the key with its element unless present.
-    void Add(const std::string& key, TVarPtr element) { AppendEntry(key, std::move(element)); }
+    void Add(std::string_view key, TVarPtr element) { AppendEntry(key, std::move(element)); }
+    // The keyed element's handle, or an empty one just added under the key (added then
+    // set) for the caller to fill.
+    TVarPtr& FindOrAdd(std::string_view key, bool& added) { return FindOrAppend(key, added); }
     // The keyed element, or none.
     TVariable* ElementByKey(std::string_view key) const {
         const TVarPtr* found = FindItem(key);

@@ -86,13 +86,18 @@ TVariable* TVariable::ElementAt(int64_t index) {
 
 TVariable* TVariable::KeyElement(const std::string& key, bool* created) {
     MakeArray(true);
-    if (created) *created = false;
-    if (TVariable* existing = Keys->ElementByKey(key)) return existing;
-    TVarPtr element = NewVariable(this);
-    TVariable* result = element.get();
-    Keys->Add(key, std::move(element));
-    if (created) *created = true;
-    return result;
+    bool added = false;
+    TVarPtr& element = Keys->FindOrAdd(key, added);
+    if (added) {
+        try {
+            element = NewVariable(this);
+        } catch (...) {
+            Keys->Delete(Keys->IndexOf(key));  // no key without its element
+            throw;
+        }
+    }
+    if (created) *created = added;
+    return element.get();
 }
 
 TVariable* TVariable::FindKey(const std::string& key) const {

@@ -2,6 +2,7 @@
 // with their scopes.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "macro/macro_node.h"
 #include "macro/macro_variables.h"
 #include "platform/faults.h"
+#include "platform/text_codec.h"
 
 namespace {
 
@@ -201,6 +203,33 @@ TEST(MacroSortedStrings, OrderAndLookupsMatchAPlainSortedList) {
         }
         expectSame();
         EXPECT_GT(model.Entries.size(), 100u);
+    }
+}
+
+// Names that compare equal must hash alike, however their bytes fall in the eight-byte
+// runs the hash folds at once: long names of ASCII and double-byte characters whose trail
+// bytes are letters, each against a twin with the case of its other letters flipped.
+TEST(MacroSortedStrings, NamesThatCompareEqualHashAlike) {
+    const std::vector<std::string> pieces = {"a", "Z", "k", "_", "7", "\x83\x41", "\x83\x61", "\x81\x7a", "\xb1", "Qx"};
+    uint32_t seed = 777;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    for (int step = 0; step < 20000; ++step) {
+        std::string name;
+        for (uint32_t k = next(14); k > 0; --k) name += pieces[next(static_cast<uint32_t>(pieces.size()))];
+        std::string twin = name;
+        for (size_t i = 0; i < twin.size(); ++i) {
+            const auto c = static_cast<unsigned char>(twin[i]);
+            if (IsSjisLeadByte(c)) {
+                ++i;  // the trail byte stays as it is
+            } else if (std::isalpha(c) && next(2) == 0) {
+                twin[i] = static_cast<char>(c ^ 0x20);
+            }
+        }
+        ASSERT_EQ(CompareMacroNames(name, twin, false), 0) << name << " " << twin;
+        EXPECT_EQ(HashMacroName(name, false), HashMacroName(twin, false)) << name << " " << twin;
     }
 }
 
