@@ -69,7 +69,9 @@ void BuiltinToNum(TBaseBiML*, TArgs* args, TValue* result) {
 
 void BuiltinToStr(TBaseBiML*, TArgs* args, TValue* result) {
     args->CheckArgs("S", true);
-    result->SetString(BuiltinText(args, 0));
+    TVariable* arg = BuiltinArg(args, 0);
+    std::string store;
+    result->SetString(arg ? arg->TextRef(store) : store);
 }
 
 void BuiltinChr(TBaseBiML*, TArgs* args, TValue* result) {

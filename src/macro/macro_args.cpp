@@ -43,7 +43,7 @@ std::string WithNumber(const char* before, int64_t n, const char* after) {
 }
 }  // namespace
 
-bool TArgs::CheckArgs(const std::string& signature, bool raising, std::string* message) {
+bool TArgs::CheckArgs(std::string_view signature, bool raising, std::string* message) {
     std::string failure;
     size_t required = 0;
     while (required < signature.size() && IsRequiredLetter(signature[required])) ++required;
@@ -70,6 +70,8 @@ bool TArgs::CheckArgs(const std::string& signature, bool raising, std::string* m
             } else {
                 break;  // surplus arguments are not checked
             }
+            // Any value passes as S.
+            if (letter == 'S' || letter == 's') continue;
             // A number in place passes as a number without being made a variable.
             double number = 0;
             if ((letter == 'N' || letter == 'n') && InlineNumber(p, number)) continue;

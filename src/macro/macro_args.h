@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "macro/macro_variables.h"
 
@@ -27,7 +28,7 @@ public:
     // case required, lower case optional, "*" repeats the letter before it. Returns true
     // when the arguments pass; otherwise the message goes to message, or is raised as
     // EExecError with ": " + FunctionName + "関数" when raising is set.
-    bool CheckArgs(const std::string& signature, bool raising, std::string* message = nullptr);
+    bool CheckArgs(std::string_view signature, bool raising, std::string* message = nullptr);
 };
 
 // The argument list of one built-in call, lent from lists kept per nesting depth of

@@ -102,7 +102,8 @@ void TExec::EvalElement(TToken* token, TVariable* variable) {
         link = Values.TopLink();
         TVItem subscript = link < 1 ? Values.PopFirst() : Values.Pop();
         if (subscript.IsKey()) {
-            const std::string key = subscript.Value()->AsString();
+            std::string store;
+            const std::string& key = subscript.Value()->TextRef(store);
             bool created = false;
             element = element->KeyElement(key, &created);
             if (created) TempKeys.push_back(TTempKey{element->weak_from_this(), key});
@@ -283,7 +284,8 @@ void TExec::EvalOperator(TToken* token) {
             auto key = std::make_unique<TKeyValue>();
             {
                 TVItem value = Values.Pop();
-                key->SetString(value.Value()->AsString());
+                std::string store;
+                key->SetString(value.Value()->TextRef(store));
             }
             Values.PushKey(key.release());
             break;
@@ -374,10 +376,12 @@ bool TExec::AppendInPlace(TValue& right) {
     const TToken* next = Node->Token(State + 1);
     if (!next || next->Kind != 'O' || next->Code != '=') return false;
     auto* variable = static_cast<TVariable*>(target.Value);
-    const std::string tail = right.AsString();  // right may be the variable itself
+    // Appended before right leaves the stack, which may free it; right may be the
+    // variable itself.
+    std::string store;
+    variable->AppendText(right.TextRef(store));
     Values.DropTop();
     Values.DropTop();
-    variable->AppendText(tail);
     State += 2;
     return true;
 }
@@ -395,7 +399,8 @@ void TExec::EvalAssignment(TToken* token, char combine) {
     if (!combine) {
         target->Assign(*value);
     } else if (combine == '+' && target->Kind == TValue::vkText) {
-        target->AppendText(value->AsString());
+        std::string store;
+        target->AppendText(value->TextRef(store));
     } else {
         fault = ApplyBinaryOperator(combine, *target, *value, FScratch);
         if (fault == TOperatorFault::None) target->Assign(FScratch);

@@ -625,9 +625,8 @@ int32_t TKeyList::IndexOfElement(const TVariable* variable) const {
 
 std::vector<TVarPtr> TKeyList::TakeAll() {
     std::vector<TVarPtr> taken;
-    auto entries = TakeEntries();
-    taken.reserve(entries.size());
-    for (auto& entry : entries) taken.push_back(std::move(entry.Item));
+    taken.reserve(static_cast<size_t>(Count()));
+    TakeElements([&taken](TVarPtr&& element) { taken.push_back(std::move(element)); });
     return taken;
 }
 
@@ -655,10 +654,11 @@ void TValue::FreeLists() {
             v.Elements.reset();
         }
         if (v.Keys) {
-            for (auto& var : v.Keys->TakeAll()) {
+            v.Keys->TakeElements([&pending](TVarPtr&& var) {
                 Detach(var.get(), false);
+                if (!var->Elements && !var->Keys) return;
                 pending.emplace_back(std::move(var), false);
-            }
+            });
             v.Keys.reset();
         }
     };
@@ -691,9 +691,13 @@ void TValue::SetNumber(double x) {
 }
 
 void TValue::SetString(const std::string& s) {
-    std::string copy = s;  // s may live inside an element freed below
-    FreeElements();
-    Text = std::move(copy);
+    if (Elements || Keys) {
+        std::string copy = s;  // s may live inside an element freed below
+        FreeElements();
+        Text = std::move(copy);
+    } else {
+        Text = s;  // into the buffer there is
+    }
     Number = 0;
     Kind = vkText;
     Valid = ValidText;
@@ -875,13 +879,18 @@ std::string TValue::AsString() {
         }
         return out;
     }
+    return ScalarText();
+}
+
+const std::string& TValue::ScalarText() {
+    static const std::string none;
     if (Valid & ValidText) return Text;
     if (Valid & ValidNumber) {
         Text = FloatToGeneralText(Number);
         Valid |= ValidText;
         return Text;
     }
-    return std::string();
+    return none;
 }
 
 int64_t TValue::AsInteger() {

@@ -318,6 +318,13 @@ public:
     int32_t IndexOfElement(const TVariable* variable) const;
     // Empties the list and hands over its elements, in no particular order.
     std::vector<TVarPtr> TakeAll();
+    // Empties the list, handing each element to take (take(TVarPtr&&)) in no particular
+    // order; an element that take leaves goes with its entry.
+    template <class TTake>
+    void TakeElements(TTake&& take) {
+        for (auto& entry : UnorderedEntries()) take(std::move(entry.Item));
+        ClearEntries();
+    }
 };
 
 class TValue {
@@ -360,6 +367,10 @@ public:
         return NumberSlow();
     }
     std::string AsString();
+    // AsString of a value that is no array, without a copy: valid until the value changes.
+    const std::string& ScalarText();
+    // AsString without a copy where it can: an array's text is made in store.
+    const std::string& TextRef(std::string& store) { return IsArray() ? (store = AsString()) : ScalarText(); }
     // Rounded to nearest, halves to even; "Convert Error" when it cannot be rounded.
     int64_t AsInteger();
     // The low 32 bits of AsInteger as a signed integer: what built-ins take as positions,
