@@ -138,17 +138,24 @@ double MacroTextToNumber(std::string_view text) {
 }
 
 std::string FloatToGeneralText(double x) {
+    std::string text;
+    AssignGeneralText(text, x);
+    return text;
+}
+
+void AssignGeneralText(std::string& text, double x) {
     // A whole number below 10^15 in size has at most 15 digits: the general form is its
-    // digits, as the scientific route below would give them.
+    // digits, as the scientific route would give them.
     if (x > -1e15 && x < 1e15) {
         const auto whole = static_cast<int64_t>(x);
         if (static_cast<double>(whole) == x) {
             char buffer[24];
             const auto result = std::to_chars(buffer, buffer + sizeof buffer, whole);
-            return std::string(buffer, result.ptr);
+            text.assign(buffer, result.ptr);
+            return;
         }
     }
-    return FloatToGeneralTextByDigits(x);
+    text = FloatToGeneralTextByDigits(x);
 }
 
 std::string FloatToGeneralTextByDigits(double x) {

@@ -15,6 +15,8 @@ double MacroTextToNumber(std::string_view text);
 // General form with at most 15 significant digits: 1234.5, 0.0001, 1E15, 1.5E-7, -INF,
 // NAN. Independent of the locale.
 std::string FloatToGeneralText(double x);
+// The same into text, in the buffer it has.
+void AssignGeneralText(std::string& text, double x);
 // The same form made from the 15 significant digits of every value, whole numbers too:
 // what FloatToGeneralText gives, by the longer route.
 std::string FloatToGeneralTextByDigits(double x);

@@ -886,7 +886,7 @@ const std::string& TValue::ScalarText() {
     static const std::string none;
     if (Valid & ValidText) return Text;
     if (Valid & ValidNumber) {
-        Text = FloatToGeneralText(Number);
+        AssignGeneralText(Text, Number);
         Valid |= ValidText;
         return Text;
     }

@@ -85,7 +85,7 @@ TVariable* TVariable::ElementAt(int64_t index) {
 }
 
 TVariable* TVariable::KeyElement(const std::string& key, bool* created) {
-    MakeArray(true);
+    if (Kind != vkArray || Valid != 0 || !Elements || !Keys) MakeArray(true);
     bool added = false;
     TVarPtr& element = Keys->FindOrAdd(key, added);
     if (added) {
