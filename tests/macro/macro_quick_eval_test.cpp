@@ -101,6 +101,24 @@ TEST(QuickEval, CStatementsGiveWhatTheTokenStepsGive) {
         {"$a[1] = 1;\n$b = 1e300; $a[$b * $b] = 2;", ""},
         {"$i = 0; $s = 0; while ($i < 5) $s += $i++; out($s); while ($i < 10) $i++; out($i);", "10,10"},
         {"$i = 10; do $i -= 3; while ($i > 0); out($i); do $i++; while ($i < 0); out($i);", "-2,0"},
+        // Counting for loops: the step and the test run in place while the counter is a
+        // plain number; whatever else the body makes of the counter or the limit is met.
+        {"$s = 0; for ($i = 10; $i > 0; $i--) $s = $s * 2 + $i; out($s, $i); for ($i = $i; $i != 4; ++$i) $s = $s - 1; "
+         "out($s, $i); for ($i = 3; $i >= 0; --$i) $s = $i; out($s, $i);",
+         "9217 0,9213 4,0 -1"},
+        {"$n = 9; for ($i = 0; $i < $n; $i++) $n = $n - 1; out($i, $n); for ($i = 0; $i < 20; $i++) $i = $i + 9; "
+         "out($i); for ($i = 0; $j < 3; $i++) $j = $i; out($i, $j);",
+         "5 4,20,4 3"},
+        {"$t = \"7\"; for ($i = 0; $i < 5; $i++) $i = $t; out($i); $n = \"3\"; for ($i = 0; $i < $n; $i++) $s = $i; "
+         "out($i, $s); for ($i = 0.5; $i < 2; $i++) $s = $s + $i; out($i, $s);",
+         "8,3 2,2.5 4"},
+        {"$s = 0; watch(1, $i); for ($i = 0; $i < 3; $i++) $s = $s + $i; out($s); for ($k = 0; $k < 3; $k++) "
+         "$k[1] = 2;",
+         "3"},
+        {"for ($i = 0; $i < 3; $i++) $s = $i;", ""},
+        {"function f { #s = 0; for (#i = 0; #i < #[0]; #i++) #s = #s + #i; #s; } "
+         "function g { for (#i = 0; #i < #[0]; #i++) #i; } out(f(10), f(0), g(3));",
+         "45 0 0"},
         {"$i = 0; while ($i < 5000) $i = $i + 1.5; out($i); $s = \"a\"; "
          "while ($s != \"aaaa\") $s = $s + \"a\"; out($s);",
          "5001,aaaa"},
