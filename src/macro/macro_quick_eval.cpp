@@ -71,7 +71,9 @@ inline bool HoldsNumber(const TValue& value) {
 }
 
 // A subscript the element steps read as it stands: a whole number in range.
-inline bool IsQuickIndex(double x) { return x >= 0 && x <= MaxElementIndex && x == std::floor(x); }
+inline bool IsQuickIndex(double x) {
+    return x >= 0 && x <= MaxElementIndex && x == static_cast<double>(static_cast<int32_t>(x));
+}
 
 // Builds the compiled form of an expression node, or marks it as having none.
 void CompileQuick(TNode& node) {

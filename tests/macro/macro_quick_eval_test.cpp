@@ -321,6 +321,12 @@ TEST(QuickEval, CompiledCallsGiveWhatTheTokenStepsGive) {
         {"function f { #v = #[0]; #v = #v + 1; } $a = 1; $b = f($a) + f($a); out($a, $b);", "1 4"},
         {"function f { #[0] = #[0] + 1; } $a = 1; $b = f($a) + f($a); out($a, $b);", "3 5"},
         {"function f { eval(\"#y = #[0] * 2\"); #y + 1; } $x = f(1) + f(5); out($x, defined($y));", "14 0"},
+        // Statements of one read (an argument, a local, a local against a literal), stored
+        // or not, with what they may miss.
+        {"function a { #[1]; } function b { #v = #[2]; #v * 2; } function c { if (#u < 2) 7; else 8; } "
+         "function d { #w = #[0] - 1; if (#w > 0) #w; } $x = a(1, 5) + b(1, 2, 3) + d(4) + d(0); out($x); "
+         "$y = a(1) + 1; $z = b(1) + c(0); out($y, $z);",
+         "14,1 7"},
     });
 }
 
