@@ -215,6 +215,13 @@ inline TVariable* TExec::QuickBind(TNode& node, TQuickOp& op, uint64_t change) {
     return variable;
 }
 
+inline void TExec::QuickSetLast(const TQuickSlot& top) {
+    if (FLastVariable) FLastVariable.reset();
+    if (!FLastValue) FindLastValue();
+    // An assigned target holds its new number; the slot may hold the old one.
+    SetLast(*FLastValue, FLastPlain, top.Source, top.Source ? top.Source->Number : top.Number);
+}
+
 inline const TValue* TExec::QuickOperand(TNode& node, TQuickOp& op, uint64_t change) {
     if (op.Op == TQuickOp::qoBinaryVariable || op.Op == TQuickOp::qoVariable) return QuickBind(node, op, change);
     return node.Tokens[static_cast<size_t>(op.Token)]->CacheConstant.get();
@@ -378,13 +385,6 @@ bool TExec::QuickSteps(TNode& node) {
     return true;
 }
 
-void TExec::QuickSetLast(const TQuickSlot& top) {
-    if (FLastVariable) FLastVariable.reset();
-    if (!FLastValue) FindLastValue();
-    // An assigned target holds its new number; the slot may hold the old one.
-    SetLast(*FLastValue, FLastPlain, top.Source, top.Source ? top.Source->Number : top.Number);
-}
-
 TQuickSlot TExec::QuickPutElement(TVariable& array, int64_t index, const TQuickSlot& value) {
     // A plain number goes into the element's place as it is; any other value through the
     // element's variable.
@@ -533,34 +533,42 @@ bool TExec::RunCountingFor(TNode& condition, TNode& step, TNode& body) {
     TValue& last = *FLastValue;
     for (;;) {
         // The three entries of an iteration, each one the run loop would only step on.
-        if (Mode != emRunning || step.Break || condition.Break || body.Break || Steps + 3 > StepsPerPump) return false;
+        if (Mode != emRunning || step.Break || condition.Break || body.Break) return false;
         const uint64_t change = Vars->ChangeCount();
         TVariable* const counter = QuickBind(step, counterOp, change);
-        if (!counter || !HoldsNumber(*counter) || counter->Watcher || counter->Elements || counter->Keys) return false;
+        if (!counter || counter->Watcher) return false;
         if (QuickBind(condition, readOp, change) != counter) return false;
         const TValue* const limit = QuickOperand(condition, limitOp, change);
-        if (!limit || !HoldsNumber(*limit) || last.Elements || last.Keys) return false;
-        // The step: its last value (the counter, for v++) is replaced by the test's at once.
-        Steps += 2;
-        if (FLastVariable) FLastVariable.reset();
-        const double number = counter->Number;
-        StoreNumber(*counter, up ? number + 1 : number - 1);
-        double flag = 0;
-        QuickBinary(limitOp.Operator, counter->Number, limit->Number, flag);
-        SetLast(last, true, nullptr, flag);
-        State = 3;
-        if (flag == 0) {
-            Return();
-            return true;
-        }
-        ++Steps;
-        if (!QuickRun(body)) {
-            --Steps;
-            Advance(1);
-            return true;
-        }
-        if (!TempKeys.empty()) DropTempKeys();
-        State = 4;
+        if (!limit) return false;
+        // A body without calls runs nothing but compiled steps: the mode, the breakpoints,
+        // the names and the watches stay as they are, and the bindings with them.
+        do {
+            if (Steps + 3 > StepsPerPump) return false;
+            if (!HoldsNumber(*counter) || counter->Elements || counter->Keys || !HoldsNumber(*limit) ||
+                last.Elements || last.Keys)
+                return false;
+            // The step: its last value (the counter, for v++) is replaced by the test's at once.
+            Steps += 2;
+            if (FLastVariable) FLastVariable.reset();
+            const double number = counter->Number;
+            StoreNumber(*counter, up ? number + 1 : number - 1);
+            double flag = 0;
+            QuickBinary(limitOp.Operator, counter->Number, limit->Number, flag);
+            SetLast(last, true, nullptr, flag);
+            State = 3;
+            if (flag == 0) {
+                Return();
+                return true;
+            }
+            ++Steps;
+            if (!QuickRun(body)) {
+                --Steps;
+                Advance(1);
+                return true;
+            }
+            if (!TempKeys.empty()) DropTempKeys();
+            State = 4;
+        } while (!body.HasCalls);
     }
 }
 
