@@ -205,7 +205,9 @@ double Counter(TBaseBiML& biml) {
 TEST(QuickEval, LongCLoopsStopStepAndPumpAsBefore) {
     for (const char* source : {"$n = 0;\nfor ($i = 1; $i <= 10000000; $i++)\n  $n = $n + $i;\nout($i, $n);",
                                "$n = 0; $i = 1;\nwhile ($i <= 10000000)\n  $i++;\nout($i);",
-                               "$n = 0; $i = 1;\ndo\n  $i++;\nwhile ($i <= 10000000);\nout($i);"}) {
+                               "$n = 0; $i = 1;\ndo\n  $i++;\nwhile ($i <= 10000000);\nout($i);",
+                               "function f { #[0] + 1; } $n = 0;\nfor ($i = 1; $i <= 10000000; $i++)\n  $n = f($n);\n"
+                               "out($i, $n);"}) {
         SCOPED_TRACE(source);
         std::vector<std::string> traces[2];
         for (bool quick : {true, false}) {
