@@ -144,6 +144,13 @@ private:
     // The same for a for loop at the end of its body whose condition, step and body all
     // have compiled forms.
     bool RunQuickFor();
+    // RunQuickFor's iterations for a counting loop, "v++" (or v--, ++v, --v) with "v < x"
+    // (any comparison, x a variable or literal): the step and the test run in place while
+    // the counter is a plain number and the last value a plain value. Returns as
+    // RunQuickFor does when the loop was left or the run loop is to enter the body; false
+    // at the end of the body when the iteration is not of that kind or not the run loop's
+    // to skip.
+    bool RunCountingFor(TNode& condition, TNode& step, TNode& body);
     // The same for a pre-loop past its body or a post-loop after its condition, of one
     // body statement and the condition, both with compiled forms.
     bool RunQuickWhile();
@@ -176,9 +183,25 @@ private:
     // has no compiled form or meets anything else, and the token steps take over.
     bool QuickEval();
     // The compiled form of node run as QuickEval does, up to and without the return.
-    bool QuickRun(TNode& node) { return node.HasCalls ? QuickRunWithCalls(node) : QuickSteps(node); }
+    bool QuickRun(TNode& node) {
+        if (node.QuickShape == TQuickOp::qsUpdate) return QuickUpdate(node);
+        if (node.QuickShape == TQuickOp::qsStoreElement) return QuickStoreElement(node);
+        return node.HasCalls ? QuickRunWithCalls(node) : QuickSteps(node);
+    }
     bool QuickRunWithCalls(TNode& node);
     bool QuickSteps(TNode& node);
+    // QuickSteps of a statement of shape qsUpdate, qsStoreElement.
+    bool QuickUpdate(TNode& node);
+    bool QuickStoreElement(TNode& node);
+    // The qoAssignElement step: value into element index of array; the slot the
+    // statement's value is then read from.
+    TQuickSlot QuickPutElement(TVariable& array, int64_t index, const TQuickSlot& value);
+    // A compiled statement's value, top, made the last value.
+    void QuickSetLast(const TQuickSlot& top);
+    // What a variable or literal step reads (qoVariable, qoLiteral, qoBinaryVariable,
+    // qoBinaryLiteral): its variable (see QuickBind) or its literal; none when the token
+    // steps must read it.
+    const TValue* QuickOperand(TNode& node, TQuickOp& op, uint64_t change);
     // The variable of a V token when the token steps would find it at once (a cached
     // global, a local of the current scope, made there on first use where the table does
     // so), else none.

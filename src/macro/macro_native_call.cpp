@@ -249,7 +249,12 @@ bool TExec::CompileNativeExpression(TNativeFunction& form, TNode& node, std::vec
                     --entries;
                     --depth;
                     TNativeOp& right = ops.back();
-                    if (right.Op == TNativeOp::noSlot || right.Op == TNativeOp::noLiteral) {
+                    TNativeOp* const left = ops.size() >= 2 ? &ops[ops.size() - 2] : nullptr;
+                    if (right.Op == TNativeOp::noLiteral && left && left->Op == TNativeOp::noSlot) {
+                        // Both operands were just pushed, the local first.
+                        *left = TNativeOp{TNativeOp::noSlotLiteral, code, left->Index, right.Number};
+                        ops.pop_back();
+                    } else if (right.Op == TNativeOp::noSlot || right.Op == TNativeOp::noLiteral) {
                         right.Op = right.Op == TNativeOp::noSlot ? TNativeOp::noBinarySlot : TNativeOp::noBinaryLiteral;
                         right.Code = code;
                     } else {
@@ -338,7 +343,37 @@ private:
         return Enter() && Enter();
     }
     bool Run(const std::vector<TNativeStatement>& statements, TFrame& frame);
-    bool Evaluate(const std::vector<TNativeOp>& ops, TFrame& frame, double& value);
+    // An expression of one step that reads a local or an argument (n, n < 2, #[0]),
+    // perhaps stored into a local (n := #[0]), is done here, without the step loop of
+    // EvaluateSteps.
+    bool Evaluate(const std::vector<TNativeOp>& ops, TFrame& frame, double& value) {
+        const size_t count = ops.size();
+        if (count == 0 || count > 2 || (count == 2 && ops[1].Op != TNativeOp::noStore))
+            return EvaluateSteps(ops, frame, value);
+        const TNativeOp& op = ops[0];
+        switch (op.Op) {
+            case TNativeOp::noSlot:
+            case TNativeOp::noSlotLiteral:
+                if (!(frame.Set & (1u << op.Index))) return false;
+                value = frame.Slots[op.Index];
+                if (op.Op == TNativeOp::noSlotLiteral && !QuickBinary(op.Code, value, op.Number, value)) return false;
+                break;
+            case TNativeOp::noArgument:
+                if (op.Index >= frame.Count) return false;
+                value = frame.Args[op.Index];
+                break;
+            default:
+                return EvaluateSteps(ops, frame, value);
+        }
+        if (count == 2) {
+            frame.Slots[ops[1].Index] = value;
+            frame.Set |= 1u << ops[1].Index;
+        }
+        Last = value;
+        ++Statements;
+        return true;
+    }
+    bool EvaluateSteps(const std::vector<TNativeOp>& ops, TFrame& frame, double& value);
 };
 
 bool TNativeRunner::Call(const TNativeFunction& form, const double* args, int32_t count, double& result) {
@@ -385,7 +420,13 @@ bool TNativeRunner::Run(const std::vector<TNativeStatement>& statements, TFrame&
                 // The if, then its condition.
                 double value = 0;
                 if (!EnterTwice() || !Evaluate(statement.Ops, frame, value)) return false;
-                if (!Run(value != 0 ? statement.Then : statement.Else, frame)) return false;
+                const std::vector<TNativeStatement>& branch = value != 0 ? statement.Then : statement.Else;
+                if (branch.size() == 1 && branch[0].Kind == TNativeStatement::nsExpression) {
+                    // A branch of one expression statement, without a nested Run.
+                    if (!Enter() || !Evaluate(branch[0].Ops, frame, value)) return false;
+                } else if (!Run(branch, frame)) {
+                    return false;
+                }
                 break;
             }
         }
@@ -393,7 +434,7 @@ bool TNativeRunner::Run(const std::vector<TNativeStatement>& statements, TFrame&
     return true;
 }
 
-bool TNativeRunner::Evaluate(const std::vector<TNativeOp>& ops, TFrame& frame, double& value) {
+bool TNativeRunner::EvaluateSteps(const std::vector<TNativeOp>& ops, TFrame& frame, double& value) {
     double stack[TNativeFunction::MaxDepth];
     int32_t depth = 0;
     for (const TNativeOp& op : ops) {
@@ -426,6 +467,11 @@ bool TNativeRunner::Evaluate(const std::vector<TNativeOp>& ops, TFrame& frame, d
                 if (!QuickBinary(op.Code, left, op.Number, left)) return false;
                 break;
             }
+            case TNativeOp::noSlotLiteral:
+                if (!(frame.Set & (1u << op.Index))) return false;
+                if (!QuickBinary(op.Code, frame.Slots[op.Index], op.Number, stack[depth])) return false;
+                ++depth;
+                break;
             case TNativeOp::noUnary:
                 stack[depth - 1] = QuickUnary(op.Code, stack[depth - 1]);
                 break;

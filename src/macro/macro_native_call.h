@@ -24,6 +24,8 @@ struct TNativeOp {
         // Binary operator Code whose right operand is local Index or Number, read in place.
         noBinarySlot = 'B',
         noBinaryLiteral = 'L',
+        // Push local Index op Number (Code): a local and a literal as one step (n - 1).
+        noSlotLiteral = 'S',
         noUnary = 'u',    // unary operator Code
         noCall = 'f',     // call Callee with the Index numbers on top
         noStore = '=',    // store the top number in local Index (the final assignment)

@@ -44,6 +44,12 @@ struct TQuickOp {
         // function's native form.
         qoCall = 'f',
     };
+    // Shapes of whole statements run without the step loop (TNode::QuickShape).
+    enum : uint8_t {
+        qsSteps = 0,   // any other: the steps one by one
+        qsUpdate = 1,  // a := b op c (c a variable or a literal)
+        qsStoreElement = 2,  // a[x] := y (x and y variables or literals)
+    };
     char Op;
     char Code;
     char Operator = 0;
@@ -107,6 +113,8 @@ public:
     std::vector<TQuickOp> QuickOps;
     uint8_t QuickForm = 0;
     bool HasCalls = false;  // QuickOps call macro functions
+    // QuickOps are of a shape that runs through a step of its own (TQuickOp::qs...).
+    uint8_t QuickShape = 0;
     // Type 7: the native form (macro_native_call.h), made on the first compiled call;
     // NativeForm 0 not made yet, 1 the function has none, 2 Native holds it, 3 being made.
     std::unique_ptr<TNativeFunction> Native;

@@ -70,6 +70,11 @@ inline bool HoldsNumber(const TValue& value) {
     return value.Kind == TValue::vkNumber && (value.Valid & TValue::ValidNumber) != 0;
 }
 
+// A subscript the element steps read as it stands: a whole number in range.
+inline bool IsQuickIndex(double x) {
+    return x >= 0 && x <= MaxElementIndex && x == static_cast<double>(static_cast<int32_t>(x));
+}
+
 // Builds the compiled form of an expression node, or marks it as having none.
 void CompileQuick(TNode& node) {
     node.QuickForm = 1;
@@ -169,6 +174,14 @@ void CompileQuick(TNode& node) {
     }
     if (depth != 1 || entries != 1) return;
     node.HasCalls = std::any_of(ops.begin(), ops.end(), [](const TQuickOp& op) { return op.Op == TQuickOp::qoCall; });
+    if (ops.size() == 4 && ops[0].Op == TQuickOp::qoTarget && ops[1].Op == TQuickOp::qoVariable &&
+        (ops[2].Op == TQuickOp::qoBinaryVariable || ops[2].Op == TQuickOp::qoBinaryLiteral) &&
+        ops[3].Op == TQuickOp::qoAssign)
+        node.QuickShape = TQuickOp::qsUpdate;
+    auto isRead = [](const TQuickOp& op) { return op.Op == TQuickOp::qoVariable || op.Op == TQuickOp::qoLiteral; };
+    if (ops.size() == 4 && isRead(ops[0]) && ops[1].Op == TQuickOp::qoElementTarget && isRead(ops[2]) &&
+        ops[3].Op == TQuickOp::qoAssignElement)
+        node.QuickShape = TQuickOp::qsStoreElement;
     node.QuickOps = std::move(ops);
     node.QuickForm = 2;
 }
@@ -202,6 +215,51 @@ inline TVariable* TExec::QuickBind(TNode& node, TQuickOp& op, uint64_t change) {
     return variable;
 }
 
+inline void TExec::QuickSetLast(const TQuickSlot& top) {
+    if (FLastVariable) FLastVariable.reset();
+    if (!FLastValue) FindLastValue();
+    // An assigned target holds its new number; the slot may hold the old one.
+    SetLast(*FLastValue, FLastPlain, top.Source, top.Source ? top.Source->Number : top.Number);
+}
+
+inline const TValue* TExec::QuickOperand(TNode& node, TQuickOp& op, uint64_t change) {
+    if (op.Op == TQuickOp::qoBinaryVariable || op.Op == TQuickOp::qoVariable) return QuickBind(node, op, change);
+    return node.Tokens[static_cast<size_t>(op.Token)]->CacheConstant.get();
+}
+
+bool TExec::QuickUpdate(TNode& node) {
+    // The steps of "a := b op c" (target, variable, operator with its operand, assignment)
+    // in one: the same bindings in the same order, the same checks, the same stores.
+    TQuickOp* const ops = node.QuickOps.data();
+    const uint64_t change = Vars->ChangeCount();
+    TVariable* const target = QuickBind(node, ops[0], change);
+    if (!target) return false;
+    const TVariable* const left = QuickBind(node, ops[1], change);
+    if (!left || !HoldsNumber(*left)) return false;
+    const TValue* const right = QuickOperand(node, ops[2], change);
+    if (!right || !HoldsNumber(*right)) return false;
+    double result = 0;
+    if (!QuickBinary(ops[2].Operator, left->Number, right->Number, result)) return false;
+    StoreNumber(*target, result);
+    QuickSetLast(TQuickSlot{0, target});
+    return true;
+}
+
+bool TExec::QuickStoreElement(TNode& node) {
+    // The steps of "a[x] := y" (x and y variables or literals) in one, as QuickUpdate.
+    TQuickOp* const ops = node.QuickOps.data();
+    const uint64_t change = Vars->ChangeCount();
+    const TValue* const subscript = QuickOperand(node, ops[0], change);
+    if (!subscript || !HoldsNumber(*subscript)) return false;
+    TVariable* const array = QuickBind(node, ops[1], change);
+    if (!array || !IsQuickIndex(subscript->Number)) return false;
+    const auto index = static_cast<int64_t>(subscript->Number);
+    const TValue* const value = QuickOperand(node, ops[2], change);
+    if (!value || !HoldsNumber(*value)) return false;
+    QuickSetLast(QuickPutElement(*array, index, TQuickSlot{value->Number, const_cast<TValue*>(value)}));
+    return true;
+}
+
 bool TExec::QuickRunWithCalls(TNode& node) {
     // A call run to its end counted its statement entries; when the statement is then
     // given back, the token steps count them again.
@@ -233,7 +291,7 @@ bool TExec::QuickSteps(TNode& node) {
                 if (!array) return false;
                 TQuickSlot& top = stack[depth - 1];
                 const double x = top.Number;
-                if (!(x >= 0 && x <= MaxElementIndex) || x != std::floor(x)) return false;
+                if (!IsQuickIndex(x)) return false;
                 if (op.Op == TQuickOp::qoElementTarget) {
                     // Made when the value is stored (nothing before the store reads it): the
                     // slot holds the array and the index.
@@ -251,21 +309,13 @@ bool TExec::QuickSteps(TNode& node) {
                 stack[depth++] = TQuickSlot{literal->Number, literal};
                 break;
             }
-            case TQuickOp::qoBinaryVariable: {
-                TVariable* variable = QuickBind(node, op, change);
-                if (!variable || !HoldsNumber(*variable)) return false;
-                TQuickSlot& left = stack[depth - 1];
-                double result = 0;
-                if (!QuickBinary(op.Operator, left.Number, variable->Number, result)) return false;
-                left = TQuickSlot{result, nullptr};
-                break;
-            }
+            case TQuickOp::qoBinaryVariable:
             case TQuickOp::qoBinaryLiteral: {
-                TConstant* literal = node.Tokens[static_cast<size_t>(op.Token)]->CacheConstant.get();
-                if (!literal || !HoldsNumber(*literal)) return false;
+                const TValue* right = QuickOperand(node, op, change);
+                if (!right || !HoldsNumber(*right)) return false;
                 TQuickSlot& left = stack[depth - 1];
                 double result = 0;
-                if (!QuickBinary(op.Operator, left.Number, literal->Number, result)) return false;
+                if (!QuickBinary(op.Operator, left.Number, right->Number, result)) return false;
                 left = TQuickSlot{result, nullptr};
                 break;
             }
@@ -283,27 +333,11 @@ bool TExec::QuickSteps(TNode& node) {
                 operand = TQuickSlot{QuickUnary(op.Code, x), nullptr};
                 break;
             }
-            case TQuickOp::qoAssignElement: {
-                // A plain number goes into the element's place as it is; any other value
-                // through the element's variable.
-                auto* array = static_cast<TVariable*>(stack[0].Source);
-                const auto index = static_cast<int64_t>(stack[0].Number);
-                const TQuickSlot& value = stack[1];
-                if (!value.Source || value.Source->Valid == TValue::ValidNumber) {
-                    array->MakeElementList().PutNumber(index, value.Number);
-                    stack[0] = TQuickSlot{value.Number, nullptr};
-                } else {
-                    // Taken first: making the element may reuse the variable an element
-                    // read before had.
-                    FScratch.Assign(*value.Source);
-                    TVariable* element = array->ElementAt(index);
-                    element->Assign(FScratch);
-                    FScratch.Clear();
-                    stack[0] = TQuickSlot{0, element};
-                }
+            case TQuickOp::qoAssignElement:
+                stack[0] = QuickPutElement(*static_cast<TVariable*>(stack[0].Source),
+                                           static_cast<int64_t>(stack[0].Number), stack[1]);
                 depth = 1;
                 break;
-            }
             case TQuickOp::qoAssign: {
                 const TQuickSlot& value = stack[1];
                 auto* target = static_cast<TVariable*>(stack[0].Source);
@@ -347,12 +381,27 @@ bool TExec::QuickSteps(TNode& node) {
                 return false;
         }
     }
-    if (FLastVariable) FLastVariable.reset();
-    if (!FLastValue) FindLastValue();
-    const TQuickSlot& top = stack[0];
-    // An assigned target holds its new number; the slot may hold the old one.
-    SetLast(*FLastValue, FLastPlain, top.Source, top.Source ? top.Source->Number : top.Number);
+    QuickSetLast(stack[0]);
     return true;
+}
+
+TQuickSlot TExec::QuickPutElement(TVariable& array, int64_t index, const TQuickSlot& value) {
+    // A plain number goes into the element's place as it is; any other value through the
+    // element's variable.
+    if (!value.Source || value.Source->Valid == TValue::ValidNumber) {
+        // MakeElementList of an array as it stands changes nothing: skipped.
+        TElementList& list = array.Kind == TValue::vkArray && array.Valid == 0 && array.Elements
+                                 ? *array.Elements
+                                 : array.MakeElementList();
+        list.PutNumber(index, value.Number);
+        return TQuickSlot{value.Number, nullptr};
+    }
+    // Taken first: making the element may reuse the variable an element read before had.
+    FScratch.Assign(*value.Source);
+    TVariable* element = array.ElementAt(index);
+    element->Assign(FScratch);
+    FScratch.Clear();
+    return TQuickSlot{0, element};
 }
 
 bool TExec::QuickLastTrue() {
@@ -420,6 +469,7 @@ bool TExec::RunQuickFor() {
     TNode* const body = loop->Child(3);
     for (TNode* part : {condition, step, body})
         if (!part || part->QuickForm != 2) return false;
+    if (RunCountingFor(*condition, *step, *body)) return true;
     // The states and entries of StepFor: the step (resuming at 1), the condition (resuming
     // at 3), the test, the body (resuming at 4).
     for (;;) {
@@ -443,6 +493,82 @@ bool TExec::RunQuickFor() {
             return true;
         }
         State = 4;
+    }
+}
+
+namespace {
+
+// The counter of a counting for's step: the variable step of "v++", "v--", "++v" or "--v".
+const TQuickOp* CountingStep(const TNode& step) {
+    const std::vector<TQuickOp>& ops = step.QuickOps;
+    return ops.size() == 2 && ops[0].Op == TQuickOp::qoVariable && ops[1].Op == TQuickOp::qoStep ? &ops[0] : nullptr;
+}
+
+// Whether a condition compares the counter named by the step's token with a variable or a
+// literal ("v <= n", "v < 10"): a comparison never faults.
+bool IsCountingTest(const TNode& condition, const TToken& counter) {
+    const std::vector<TQuickOp>& ops = condition.QuickOps;
+    if (ops.size() != 2 || ops[0].Op != TQuickOp::qoVariable) return false;
+    if (ops[1].Op != TQuickOp::qoBinaryVariable && ops[1].Op != TQuickOp::qoBinaryLiteral) return false;
+    switch (ops[1].Operator) {
+        case '<': case '>': case 'L': case 'G': case 'E': case 'N': break;
+        default: return false;
+    }
+    const TToken& read = *condition.Tokens[static_cast<size_t>(ops[0].Token)];
+    return read.Code == counter.Code && read.Text == counter.Text;
+}
+
+}  // namespace
+
+bool TExec::RunCountingFor(TNode& condition, TNode& step, TNode& body) {
+    const TQuickOp* const stepRead = CountingStep(step);
+    if (!stepRead || !IsCountingTest(condition, *step.Tokens[static_cast<size_t>(stepRead->Token)])) return false;
+    TQuickOp& counterOp = step.QuickOps[0];
+    const char stepCode = step.QuickOps[1].Code;
+    const bool up = stepCode == 'I' || stepCode == 'i';
+    TQuickOp& readOp = condition.QuickOps[0];
+    TQuickOp& limitOp = condition.QuickOps[1];
+    if (!FLastValue) FindLastValue();
+    if (!FLastPlain) return false;
+    TValue& last = *FLastValue;
+    for (;;) {
+        // The three entries of an iteration, each one the run loop would only step on.
+        if (Mode != emRunning || step.Break || condition.Break || body.Break) return false;
+        const uint64_t change = Vars->ChangeCount();
+        TVariable* const counter = QuickBind(step, counterOp, change);
+        if (!counter || counter->Watcher) return false;
+        if (QuickBind(condition, readOp, change) != counter) return false;
+        const TValue* const limit = QuickOperand(condition, limitOp, change);
+        if (!limit) return false;
+        // A body without calls runs nothing but compiled steps: the mode, the breakpoints,
+        // the names and the watches stay as they are, and the bindings with them.
+        do {
+            if (Steps + 3 > StepsPerPump) return false;
+            if (!HoldsNumber(*counter) || counter->Elements || counter->Keys || !HoldsNumber(*limit) ||
+                last.Elements || last.Keys)
+                return false;
+            // The step: its last value (the counter, for v++) is replaced by the test's at once.
+            Steps += 2;
+            if (FLastVariable) FLastVariable.reset();
+            const double number = counter->Number;
+            StoreNumber(*counter, up ? number + 1 : number - 1);
+            double flag = 0;
+            QuickBinary(limitOp.Operator, counter->Number, limit->Number, flag);
+            SetLast(last, true, nullptr, flag);
+            State = 3;
+            if (flag == 0) {
+                Return();
+                return true;
+            }
+            ++Steps;
+            if (!QuickRun(body)) {
+                --Steps;
+                Advance(1);
+                return true;
+            }
+            if (!TempKeys.empty()) DropTempKeys();
+            State = 4;
+        } while (!body.HasCalls);
     }
 }
 

@@ -7,8 +7,10 @@
 // As the operators store a computed number: false where they would report a fault (a new
 // NaN or infinity), leaving that to the token steps.
 inline bool QuickStored(double result, double a, double b, double& out) {
-    if (std::isnan(result) && !std::isnan(a) && !std::isnan(b)) return false;
-    if (std::isinf(result) && std::isfinite(a) && std::isfinite(b)) return false;
+    if (!std::isfinite(result)) {
+        if (std::isnan(result) && !std::isnan(a) && !std::isnan(b)) return false;
+        if (std::isinf(result) && std::isfinite(a) && std::isfinite(b)) return false;
+    }
     out = result + 0.0;  // no negative zero
     return true;
 }

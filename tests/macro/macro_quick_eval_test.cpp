@@ -101,6 +101,24 @@ TEST(QuickEval, CStatementsGiveWhatTheTokenStepsGive) {
         {"$a[1] = 1;\n$b = 1e300; $a[$b * $b] = 2;", ""},
         {"$i = 0; $s = 0; while ($i < 5) $s += $i++; out($s); while ($i < 10) $i++; out($i);", "10,10"},
         {"$i = 10; do $i -= 3; while ($i > 0); out($i); do $i++; while ($i < 0); out($i);", "-2,0"},
+        // Counting for loops: the step and the test run in place while the counter is a
+        // plain number; whatever else the body makes of the counter or the limit is met.
+        {"$s = 0; for ($i = 10; $i > 0; $i--) $s = $s * 2 + $i; out($s, $i); for ($i = $i; $i != 4; ++$i) $s = $s - 1; "
+         "out($s, $i); for ($i = 3; $i >= 0; --$i) $s = $i; out($s, $i);",
+         "9217 0,9213 4,0 -1"},
+        {"$n = 9; for ($i = 0; $i < $n; $i++) $n = $n - 1; out($i, $n); for ($i = 0; $i < 20; $i++) $i = $i + 9; "
+         "out($i); for ($i = 0; $j < 3; $i++) $j = $i; out($i, $j);",
+         "5 4,20,4 3"},
+        {"$t = \"7\"; for ($i = 0; $i < 5; $i++) $i = $t; out($i); $n = \"3\"; for ($i = 0; $i < $n; $i++) $s = $i; "
+         "out($i, $s); for ($i = 0.5; $i < 2; $i++) $s = $s + $i; out($i, $s);",
+         "8,3 2,2.5 4"},
+        {"$s = 0; watch(1, $i); for ($i = 0; $i < 3; $i++) $s = $s + $i; out($s); for ($k = 0; $k < 3; $k++) "
+         "$k[1] = 2;",
+         "3"},
+        {"for ($i = 0; $i < 3; $i++) $s = $i;", ""},
+        {"function f { #s = 0; for (#i = 0; #i < #[0]; #i++) #s = #s + #i; #s; } "
+         "function g { for (#i = 0; #i < #[0]; #i++) #i; } out(f(10), f(0), g(3));",
+         "45 0 0"},
         {"$i = 0; while ($i < 5000) $i = $i + 1.5; out($i); $s = \"a\"; "
          "while ($s != \"aaaa\") $s = $s + \"a\"; out($s);",
          "5001,aaaa"},
@@ -187,7 +205,9 @@ double Counter(TBaseBiML& biml) {
 TEST(QuickEval, LongCLoopsStopStepAndPumpAsBefore) {
     for (const char* source : {"$n = 0;\nfor ($i = 1; $i <= 10000000; $i++)\n  $n = $n + $i;\nout($i, $n);",
                                "$n = 0; $i = 1;\nwhile ($i <= 10000000)\n  $i++;\nout($i);",
-                               "$n = 0; $i = 1;\ndo\n  $i++;\nwhile ($i <= 10000000);\nout($i);"}) {
+                               "$n = 0; $i = 1;\ndo\n  $i++;\nwhile ($i <= 10000000);\nout($i);",
+                               "function f { #[0] + 1; } $n = 0;\nfor ($i = 1; $i <= 10000000; $i++)\n  $n = f($n);\n"
+                               "out($i, $n);"}) {
         SCOPED_TRACE(source);
         std::vector<std::string> traces[2];
         for (bool quick : {true, false}) {
@@ -303,6 +323,12 @@ TEST(QuickEval, CompiledCallsGiveWhatTheTokenStepsGive) {
         {"function f { #v = #[0]; #v = #v + 1; } $a = 1; $b = f($a) + f($a); out($a, $b);", "1 4"},
         {"function f { #[0] = #[0] + 1; } $a = 1; $b = f($a) + f($a); out($a, $b);", "3 5"},
         {"function f { eval(\"#y = #[0] * 2\"); #y + 1; } $x = f(1) + f(5); out($x, defined($y));", "14 0"},
+        // Statements of one read (an argument, a local, a local against a literal), stored
+        // or not, with what they may miss.
+        {"function a { #[1]; } function b { #v = #[2]; #v * 2; } function c { if (#u < 2) 7; else 8; } "
+         "function d { #w = #[0] - 1; if (#w > 0) #w; } $x = a(1, 5) + b(1, 2, 3) + d(4) + d(0); out($x); "
+         "$y = a(1) + 1; $z = b(1) + c(0); out($y, $z);",
+         "14,1 7"},
     });
 }
 
