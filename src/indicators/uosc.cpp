@@ -7,6 +7,7 @@
 #include "indicators/sisu_kinds.h"
 #include "indicators/sisu_pass.h"
 #include "indicators/sisu_scale_labels.h"
+#include "indicators/uosc_pressure.h"
 #include "platform/cpu_features.h"
 #include "state/main_state.h"
 #include "platform/faults.h"
@@ -20,20 +21,6 @@
 namespace {
 
 constexpr int32_t Weights[3] = {4, 2, 1};
-
-// Buying pressure and true range of bar k against the close before it. Both are
-// differences of Singles, exact in double precision. The true high and low are
-// MaxFloat3(high, close, 0) and MinPositive3(low, close, 1e10) written out here so that
-// the bar loop has no calls.
-inline void PressureAndRange(const TKabukaRec* r, int32_t k, double& bp, double& tr) {
-    const float prevClose = r[k - 1].Close;
-    const float high = r[k].High >= prevClose ? r[k].High : prevClose;
-    const float th = 0.0f >= high ? 0.0f : high;
-    const float low = r[k].Low > 0 && r[k].Low <= prevClose ? r[k].Low : prevClose;
-    const float tl = low > 0 && low >= 10000000000.0f ? 10000000000.0f : low;
-    bp = static_cast<double>(r[k].Close) - tl;
-    tr = static_cast<double>(th) - tl;
-}
 
 typedef double TPair __attribute__((vector_size(16)));
 typedef long long TMask __attribute__((vector_size(16)));
@@ -52,8 +39,7 @@ struct TPressureRange {
     double Bp(int32_t k) const { return Bt[2 * k]; }
     double Tr(int32_t k) const { return Bt[2 * k + 1]; }
     void Fill(const TKabukaRec* r, int32_t from, int32_t to) {
-        for (int32_t k = std::max(from, 1); k <= to; ++k)
-            PressureAndRange(r, k, Bt[2 * k], Bt[2 * k + 1]);
+        FillPressureRange(r, std::max(from, 1), to, Bt);
     }
 };
 
