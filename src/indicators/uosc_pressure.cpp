@@ -2,6 +2,7 @@
 
 #include "indicators/bar_price_vectors.h"
 
+#include <cmath>
 #include <emmintrin.h>
 
 namespace {
@@ -26,13 +27,23 @@ inline __m128 Select(__m128 mask, __m128 a, __m128 b) {
 
 }  // namespace
 
-void FillPressureRangeOneByOne(const TKabukaRec* r, int32_t from, int32_t to, double* bt) {
-    for (int32_t k = from; k <= to; ++k) PressureAndRange(r, k, bt[2 * k], bt[2 * k + 1]);
+double FillPressureRangeOneByOne(const TKabukaRec* r, int32_t from, int32_t to, double* bt) {
+    double largest = 0.0;
+    for (int32_t k = from; k <= to; ++k) {
+        PressureAndRange(r, k, bt[2 * k], bt[2 * k + 1]);
+        for (const double v : {bt[2 * k], bt[2 * k + 1]})
+            largest = std::fabs(v) > largest ? std::fabs(v) : largest;
+    }
+    return largest;
 }
 
-void FillPressureRange(const TKabukaRec* r, int32_t from, int32_t to, double* bt) {
+double FillPressureRange(const TKabukaRec* r, int32_t from, int32_t to, double* bt) {
     int32_t k = from;
+    double largest = 0.0;
     if (k + 3 <= to) {
+        // maxpd gives its second operand where either is NaN: a NaN size is passed over.
+        const __m128d noSign = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
+        __m128d sizes[2] = {_mm_setzero_pd(), _mm_setzero_pd()};
         const __m128 zero = _mm_setzero_ps();
         const __m128 lowCap = _mm_set1_ps(10000000000.0f);
         // The close before the first bar in lane 3, where each step leaves its last close.
@@ -61,12 +72,19 @@ void FillPressureRange(const TKabukaRec* r, int32_t from, int32_t to, double* bt
             const __m128d bp23 = _mm_sub_pd(_mm_cvtps_pd(closeHi), tl23);
             const __m128d tr01 = _mm_sub_pd(_mm_cvtps_pd(th), tl01);
             const __m128d tr23 = _mm_sub_pd(_mm_cvtps_pd(thHi), tl23);
+            sizes[0] = _mm_max_pd(_mm_and_pd(bp01, noSign), sizes[0]);
+            sizes[1] = _mm_max_pd(_mm_and_pd(bp23, noSign), sizes[1]);
+            sizes[0] = _mm_max_pd(_mm_and_pd(tr01, noSign), sizes[0]);
+            sizes[1] = _mm_max_pd(_mm_and_pd(tr23, noSign), sizes[1]);
             double* const out = bt + 2 * k;
             _mm_storeu_pd(out, _mm_unpacklo_pd(bp01, tr01));
             _mm_storeu_pd(out + 2, _mm_unpackhi_pd(bp01, tr01));
             _mm_storeu_pd(out + 4, _mm_unpacklo_pd(bp23, tr23));
             _mm_storeu_pd(out + 6, _mm_unpackhi_pd(bp23, tr23));
         }
+        const __m128d both = _mm_max_pd(sizes[0], sizes[1]);
+        largest = _mm_cvtsd_f64(_mm_max_sd(_mm_unpackhi_pd(both, both), both));
     }
-    FillPressureRangeOneByOne(r, k, to, bt);
+    const double rest = FillPressureRangeOneByOne(r, k, to, bt);
+    return rest > largest ? rest : largest;
 }

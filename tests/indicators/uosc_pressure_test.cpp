@@ -1,6 +1,6 @@
 // The ultimate oscillator's buying pressure and true range, four bars at a time, against
 // the one-bar form: every comparison of the true high and low, including NaN, zero and
-// negative prices, lows at the cap and runs of any length.
+// negative prices, lows at the cap and runs of any length, and the largest size found.
 #include "indicators/uosc_pressure.h"
 
 #include <gtest/gtest.h>
@@ -38,12 +38,20 @@ TEST(UoscPressure, FourBarsAtATimeEqualOneByOne) {
         bar.Close = rng() % 8 == 0 ? bars[i > 0 ? i - 1 : 0].Close : pick();  // ties with the close before
     }
     std::vector<double> expected(2 * (kCount + 1)), actual(2 * (kCount + 1));
-    for (int32_t from : {1, 2, 3, 5})
+    // Past bar 3000 no infinities: the largest size is then a finite value of some bar.
+    const auto finite = [](float v) { return std::isinf(v) ? 25.0f : v; };
+    for (int32_t i = 3000; i <= kCount; ++i) {
+        bars[i].High = finite(bars[i].High);
+        bars[i].Low = finite(bars[i].Low);
+        bars[i].Close = finite(bars[i].Close);
+    }
+    for (int32_t from : {1, 2, 3, 5, 3001, 3002})
         for (int32_t to : {from - 1, from, from + 2, from + 3, from + 4, kCount - 1, kCount}) {
             std::fill(expected.begin(), expected.end(), -1.0);
             std::fill(actual.begin(), actual.end(), -1.0);
-            FillPressureRangeOneByOne(bars.get(), from, to, expected.data());
-            FillPressureRange(bars.get(), from, to, actual.data());
+            const double largest = FillPressureRangeOneByOne(bars.get(), from, to, expected.data());
+            ASSERT_EQ(largest, FillPressureRange(bars.get(), from, to, actual.data()))
+                << "from " << from << " to " << to;
             for (size_t k = 0; k < expected.size(); ++k)
                 ASSERT_TRUE(SameValue(expected[k], actual[k]))
                     << "from " << from << " to " << to << " at " << k << ": " << expected[k]
