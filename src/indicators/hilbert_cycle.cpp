@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <emmintrin.h>
 
 namespace {
 
@@ -19,7 +20,7 @@ Real Transform(const float* x, Real g) {
 
 // Degree cosines and sines of 360 k / p for the periods p = 1..50 and k = 0..p - 1, as
 // the phase sums take them: the smoothed period never leaves that range once measured.
-constexpr int32_t TrigPeriods = 50;
+constexpr int32_t TrigPeriods = HilbertTablePeriods;
 struct TPhaseTrig {
     double Cos[TrigPeriods + 1][TrigPeriods];
     double Sin[TrigPeriods + 1][TrigPeriods];
@@ -67,16 +68,20 @@ bool CrossedAbove(const float* a, const float* b) { return a[1] < b[1] && a[0] >
 
 namespace {
 
-// The terms of the phase sums from the table (the products vectorise; the caller sums them
-// in extended precision).
+// The terms of the phase sums from the table, two at a time (the caller sums them in
+// extended precision). An odd period also fills the term after its last, from the
+// table's zero past the period: it is not summed.
+static_assert(TrigPeriods % 2 == 0, "the table rows hold the term after an odd period");
 void TablePhaseProducts(const float* smoothPrice, int32_t dcPeriod, double* cosTerms,
                         double* sinTerms) {
     const TPhaseTrig& trig = PhaseTrig();
     const double* cosines = trig.Cos[dcPeriod];
     const double* sines = trig.Sin[dcPeriod];
-    for (int32_t k = 0; k < dcPeriod; ++k) {
-        cosTerms[k] = cosines[k] * smoothPrice[k];
-        sinTerms[k] = sines[k] * smoothPrice[k];
+    for (int32_t k = 0; k < dcPeriod; k += 2) {
+        double pair[2] = {smoothPrice[k], smoothPrice[k + 1]};
+        const __m128d x = _mm_loadu_pd(pair);
+        _mm_storeu_pd(cosTerms + k, _mm_mul_pd(_mm_loadu_pd(cosines + k), x));
+        _mm_storeu_pd(sinTerms + k, _mm_mul_pd(_mm_loadu_pd(sines + k), x));
     }
 }
 
@@ -123,11 +128,6 @@ void MeasureHilbertPhase(const float* smoothPrice, float smoothPeriodSingle, int
     imagPart = static_cast<float>(imag);
     realPart = static_cast<float>(real);
     PhaseFromParts(imagPart, realPart, smoothPeriodSingle, phase);
-}
-
-bool HilbertPhaseFromTable(float smoothPeriod) {
-    // The rounded period is 1..50 exactly there; NaN fails both tests.
-    return smoothPeriod >= 0.5f && smoothPeriod < TrigPeriods + 0.5f;
 }
 
 void MeasureHilbertPhases(const float* const smoothPrice[HilbertPhaseLanes],

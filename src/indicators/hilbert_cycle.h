@@ -109,7 +109,11 @@ void MeasureHilbertPhase(const float* smoothPrice, float smoothPeriod, int32_t& 
 // HilbertPhaseFromTable (no fault can then arise): each bar's slots get what the one-bar
 // form gives them, but the bars' sums run side by side.
 constexpr int32_t HilbertPhaseLanes = 4;
-bool HilbertPhaseFromTable(float smoothPeriod);
+constexpr int32_t HilbertTablePeriods = 50;  // the rounded periods 1..50
+inline bool HilbertPhaseFromTable(float smoothPeriod) {
+    // The rounded period is 1..50 exactly there; NaN fails both tests.
+    return smoothPeriod >= 0.5f && smoothPeriod < HilbertTablePeriods + 0.5f;
+}
 void MeasureHilbertPhases(const float* const smoothPrice[HilbertPhaseLanes],
                           const float smoothPeriod[HilbertPhaseLanes],
                           int32_t dcPeriod[HilbertPhaseLanes], float imagPart[HilbertPhaseLanes],
