@@ -120,7 +120,8 @@ int32_t CalcSineWavePhase(const TKabukaDataBlock& bars, int32_t startDno, int32_
             MeasureHilbertPhases(smoothPrice, w.SmoothPeriod + j, dcPeriods, w.ImagPart + j,
                                  w.RealPart + j, w.Phase + j);
             dcPeriod = dcPeriods[HilbertPhaseLanes - 1];
-            for (int32_t b = 0; b < HilbertPhaseLanes; ++b) out.Value[w.Bar[j + b]] = w.Phase[j + b];
+            for (int32_t b = 0; b < HilbertPhaseLanes; ++b)
+                out.Value[w.Bar[j + b]] = w.Phase[j + b];
             j += HilbertPhaseLanes;
             continue;
         }

@@ -52,8 +52,9 @@ double FillPressureRange(const TKabukaRec* r, int32_t from, int32_t to, double* 
             __m128 open, high, low, close;
             LoadBarPrices4(r + k, open, high, low, close);
             // The closes one bar back: the last one before, then lanes 0..2 of these.
-            const __m128 prev = _mm_move_ss(_mm_shuffle_ps(close, close, _MM_SHUFFLE(2, 1, 0, 3)),
-                                            _mm_shuffle_ps(before, before, _MM_SHUFFLE(3, 3, 3, 3)));
+            const __m128 lastBefore = _mm_shuffle_ps(before, before, _MM_SHUFFLE(3, 3, 3, 3));
+            const __m128 prev =
+                _mm_move_ss(_mm_shuffle_ps(close, close, _MM_SHUFFLE(2, 1, 0, 3)), lastBefore);
             before = close;
             // The same comparisons, lane by lane, as the one-bar form (the ordered ones
             // are false with NaN, as there); 0 >= high gives +0.
@@ -61,7 +62,8 @@ double FillPressureRange(const TKabukaRec* r, int32_t from, int32_t to, double* 
             const __m128 th = _mm_andnot_ps(_mm_cmple_ps(trueHigh, zero), trueHigh);
             const __m128 lowIn = _mm_and_ps(_mm_cmpgt_ps(low, zero), _mm_cmple_ps(low, prev));
             const __m128 trueLow = Select(lowIn, low, prev);
-            const __m128 capped = _mm_and_ps(_mm_cmpgt_ps(trueLow, zero), _mm_cmpge_ps(trueLow, lowCap));
+            const __m128 capped =
+                _mm_and_ps(_mm_cmpgt_ps(trueLow, zero), _mm_cmpge_ps(trueLow, lowCap));
             const __m128 tl = Select(capped, lowCap, trueLow);
             const __m128 closeHi = _mm_movehl_ps(close, close);
             const __m128 thHi = _mm_movehl_ps(th, th);

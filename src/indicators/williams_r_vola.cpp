@@ -321,7 +321,8 @@ void VolaSquaresNarrow(int32_t p, int32_t count, TVolaPending& pend) {
 }
 
 // The means of the first pending bars, four at a time; returns how many were taken.
-__attribute__((target("avx2"))) int32_t VolaMeansWide(TVolaPending& pend, int32_t count, double dp) {
+__attribute__((target("avx2"))) int32_t VolaMeansWide(TVolaPending& pend, int32_t count,
+                                                      double dp) {
     const TQuad pq = {dp, dp, dp, dp};
     int32_t j = 0;
     for (; j + 4 <= count; j += 4) {

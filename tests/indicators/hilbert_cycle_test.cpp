@@ -175,9 +175,9 @@ TEST_F(HilbertCycle, PhasesSideBySideEqualTheOneBarForm) {
                 return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
             };
             ASSERT_EQ(oneDc, dcPeriod[b]) << round << " " << b;
-            ASSERT_TRUE(same(oneImag, imag[b])) << round << " " << b << " " << oneImag << " " << imag[b];
-            ASSERT_TRUE(same(oneReal, real[b])) << round << " " << b;
-            ASSERT_TRUE(same(onePhase, phase[b])) << round << " " << b << " " << onePhase << " " << phase[b];
+            ASSERT_TRUE(same(oneImag, imag[b])) << round << " " << b << ": " << oneImag;
+            ASSERT_TRUE(same(oneReal, real[b])) << round << " " << b << ": " << oneReal;
+            ASSERT_TRUE(same(onePhase, phase[b])) << round << " " << b << ": " << onePhase;
         }
     }
 }

@@ -35,7 +35,8 @@ TEST(UoscPressure, FourBarsAtATimeEqualOneByOne) {
         bar.Open = pick();
         bar.High = pick();
         bar.Low = pick();
-        bar.Close = rng() % 8 == 0 ? bars[i > 0 ? i - 1 : 0].Close : pick();  // ties with the close before
+        // Some closes tie with the close before.
+        bar.Close = rng() % 8 == 0 ? bars[i > 0 ? i - 1 : 0].Close : pick();
     }
     std::vector<double> expected(2 * (kCount + 1)), actual(2 * (kCount + 1));
     // Past bar 3000 no infinities: the largest size is then a finite value of some bar.
