@@ -6,8 +6,12 @@
 #include <cstdint>
 
 // BP and TR of bars from..to (from >= 1; records from - 1..to are read) into bt[2k] and
-// bt[2k + 1], four bars at a time. Returns the largest size of the values filled (0 for
+// bt[2k + 1], several bars at a time. Returns the largest size of the values filled (0 for
 // none; a NaN leaves the size as it stands).
 double FillPressureRange(const TKabukaRec* r, int32_t from, int32_t to, double* bt);
+// The same eight bars at a time (wide, which needs AVX2) or four: FillPressureRange takes
+// the wide form where the processor has it; tests run both.
+double FillPressureRangeIn(bool wide, const TKabukaRec* r, int32_t from, int32_t to,
+                           double* bt);
 // The same one bar at a time: the form the four-bar one must match.
 double FillPressureRangeOneByOne(const TKabukaRec* r, int32_t from, int32_t to, double* bt);

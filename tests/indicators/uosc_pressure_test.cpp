@@ -1,7 +1,10 @@
-// The ultimate oscillator's buying pressure and true range, four bars at a time, against
+// The ultimate oscillator's buying pressure and true range, bars side by side, against
 // the one-bar form: every comparison of the true high and low, including NaN, zero and
-// negative prices, lows at the cap and runs of any length, and the largest size found.
+// negative prices, lows at the cap and runs of any length, and the largest size found;
+// the eight-bar form too where the processor has it.
 #include "indicators/uosc_pressure.h"
+
+#include "platform/cpu_features.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +21,7 @@ bool SameValue(double a, double b) {
     return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
 }
 
-TEST(UoscPressure, FourBarsAtATimeEqualOneByOne) {
+TEST(UoscPressure, BarsSideBySideEqualOneByOne) {
     constexpr int32_t kCount = 4000;
     auto bars = std::make_unique<TKabukaRec[]>(kCount + 1);
     std::mt19937 rng(77);
@@ -47,16 +50,21 @@ TEST(UoscPressure, FourBarsAtATimeEqualOneByOne) {
         bars[i].Close = finite(bars[i].Close);
     }
     for (int32_t from : {1, 2, 3, 5, 3001, 3002})
-        for (int32_t to : {from - 1, from, from + 2, from + 3, from + 4, kCount - 1, kCount}) {
+        for (int32_t to :
+             {from - 1, from, from + 2, from + 3, from + 7, from + 8, kCount - 1, kCount}) {
             std::fill(expected.begin(), expected.end(), -1.0);
-            std::fill(actual.begin(), actual.end(), -1.0);
             const double largest = FillPressureRangeOneByOne(bars.get(), from, to, expected.data());
-            ASSERT_EQ(largest, FillPressureRange(bars.get(), from, to, actual.data()))
-                << "from " << from << " to " << to;
-            for (size_t k = 0; k < expected.size(); ++k)
-                ASSERT_TRUE(SameValue(expected[k], actual[k]))
-                    << "from " << from << " to " << to << " at " << k << ": " << expected[k]
-                    << " vs " << actual[k];
+            // Both forms, whichever the processor picks.
+            for (bool wide : {false, true}) {
+                if (wide && !CpuHasAvx2()) continue;
+                std::fill(actual.begin(), actual.end(), -1.0);
+                ASSERT_EQ(largest, FillPressureRangeIn(wide, bars.get(), from, to, actual.data()))
+                    << "from " << from << " to " << to << (wide ? ", wide" : "");
+                for (size_t k = 0; k < expected.size(); ++k)
+                    ASSERT_TRUE(SameValue(expected[k], actual[k]))
+                        << "from " << from << " to " << to << (wide ? ", wide" : "") << " at " << k
+                        << ": " << expected[k] << " vs " << actual[k];
+            }
         }
 }
 
