@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <emmintrin.h>
 
 namespace {
 
@@ -19,7 +20,7 @@ Real Transform(const float* x, Real g) {
 
 // Degree cosines and sines of 360 k / p for the periods p = 1..50 and k = 0..p - 1, as
 // the phase sums take them: the smoothed period never leaves that range once measured.
-constexpr int32_t TrigPeriods = 50;
+constexpr int32_t TrigPeriods = HilbertTablePeriods;
 struct TPhaseTrig {
     double Cos[TrigPeriods + 1][TrigPeriods];
     double Sin[TrigPeriods + 1][TrigPeriods];
@@ -65,26 +66,54 @@ void THilbertRows::Rebase(int32_t rows) {
 
 bool CrossedAbove(const float* a, const float* b) { return a[1] < b[1] && a[0] >= b[0]; }
 
+namespace {
+
+// The terms of the phase sums from the table, two at a time (the caller sums them in
+// extended precision). An odd period also fills the term after its last, from the
+// table's zero past the period: it is not summed.
+static_assert(TrigPeriods % 2 == 0, "the table rows hold the term after an odd period");
+void TablePhaseProducts(const float* smoothPrice, int32_t dcPeriod, double* cosTerms,
+                        double* sinTerms) {
+    const TPhaseTrig& trig = PhaseTrig();
+    const double* cosines = trig.Cos[dcPeriod];
+    const double* sines = trig.Sin[dcPeriod];
+    for (int32_t k = 0; k < dcPeriod; k += 2) {
+        double pair[2] = {smoothPrice[k], smoothPrice[k + 1]};
+        const __m128d x = _mm_loadu_pd(pair);
+        _mm_storeu_pd(cosTerms + k, _mm_mul_pd(_mm_loadu_pd(cosines + k), x));
+        _mm_storeu_pd(sinTerms + k, _mm_mul_pd(_mm_loadu_pd(sines + k), x));
+    }
+}
+
+// The phase in degrees from the cosine and sine sums as their slots hold them (rounded to
+// Single), into its slot step by step.
+inline void PhaseFromParts(float imagPart, float realPart, float smoothPeriodSingle,
+                           float& phase) {
+    auto set = [](float& slot, Real v) { slot = static_cast<float>(v); };
+    const Real imag = imagPart;
+    const Real real = realPart;
+    const Real smoothPeriod = smoothPeriodSingle;
+    if (std::fabs(imag) > 0) set(phase, SlopeToAngle(static_cast<double>(Div(real, imag))));
+    if (std::fabs(imag) <= 0.001L) set(phase, phase + (imag >= 0 ? 90.0L : -90.0L));
+    set(phase, phase + 90.0L + Div(360.0L, smoothPeriod));
+    if (real < 0) set(phase, phase + 180.0L);
+    if (phase > 315.0f) set(phase, phase - 360.0L);
+}
+
+}  // namespace
+
 void MeasureHilbertPhase(const float* smoothPrice, float smoothPeriodSingle, int32_t& dcPeriod,
                          float& imagPart, float& realPart, float& phase) {
     const Real smoothPeriod = smoothPeriodSingle;
-    auto set = [](float& slot, Real v) { slot = static_cast<float>(v); };
     // Dominant cycle phase from the correlation with one cycle of sine and cosine.
     dcPeriod = RoundPeriod(smoothPeriod);
     const int32_t terms = std::min<int32_t>(dcPeriod, HilbertDepth);
     Real imag = 0;
     Real real = 0;
     if (dcPeriod >= 1 && dcPeriod <= TrigPeriods) {
-        const TPhaseTrig& trig = PhaseTrig();
-        const double* cosines = trig.Cos[dcPeriod];
-        const double* sines = trig.Sin[dcPeriod];
-        // The products first (they vectorise), then the extended-precision sums.
         double cosTerms[TrigPeriods];
         double sinTerms[TrigPeriods];
-        for (int32_t k = 0; k < terms; ++k) {
-            cosTerms[k] = cosines[k] * smoothPrice[k];
-            sinTerms[k] = sines[k] * smoothPrice[k];
-        }
+        TablePhaseProducts(smoothPrice, dcPeriod, cosTerms, sinTerms);
         for (int32_t k = 0; k < terms; ++k) {
             imag += cosTerms[k];
             real += sinTerms[k];
@@ -96,15 +125,46 @@ void MeasureHilbertPhase(const float* smoothPrice, float smoothPeriodSingle, int
             real += SinDeg(static_cast<double>(angle)) * smoothPrice[k];
         }
     }
-    set(imagPart, imag);
-    set(realPart, real);
-    imag = imagPart;
-    real = realPart;
-    if (std::fabs(imag) > 0) set(phase, SlopeToAngle(static_cast<double>(Div(real, imag))));
-    if (std::fabs(imag) <= 0.001L) set(phase, phase + (imag >= 0 ? 90.0L : -90.0L));
-    set(phase, phase + 90.0L + Div(360.0L, smoothPeriod));
-    if (real < 0) set(phase, phase + 180.0L);
-    if (phase > 315.0f) set(phase, phase - 360.0L);
+    imagPart = static_cast<float>(imag);
+    realPart = static_cast<float>(real);
+    PhaseFromParts(imagPart, realPart, smoothPeriodSingle, phase);
+}
+
+void MeasureHilbertPhases(const float* const smoothPrice[HilbertPhaseLanes],
+                          const float smoothPeriod[HilbertPhaseLanes],
+                          int32_t dcPeriod[HilbertPhaseLanes], float imagPart[HilbertPhaseLanes],
+                          float realPart[HilbertPhaseLanes], float phase[HilbertPhaseLanes]) {
+    constexpr int32_t lanes = HilbertPhaseLanes;
+    // The terms of each bar, zero past its own period up to the longest: adding +0 leaves
+    // an extended sum as it is (no sum that starts from +0 is ever -0), so every bar can
+    // take as many terms as the longest.
+    double cosTerms[lanes][TrigPeriods];
+    double sinTerms[lanes][TrigPeriods];
+    int32_t longest = 0;
+    for (int32_t b = 0; b < lanes; ++b) {
+        // A float period plus a half is exact in double precision, so this rounds as the
+        // extended form does, without switching the x87 rounding mode.
+        dcPeriod[b] = static_cast<int32_t>(static_cast<double>(smoothPeriod[b]) + 0.5);
+        longest = std::max(longest, dcPeriod[b]);
+        TablePhaseProducts(smoothPrice[b], dcPeriod[b], cosTerms[b], sinTerms[b]);
+    }
+    for (int32_t b = 0; b < lanes; ++b)
+        for (int32_t k = dcPeriod[b]; k < longest; ++k) cosTerms[b][k] = sinTerms[b][k] = 0.0;
+    // Each bar's sums take their terms in the same order as one bar alone; the bars side
+    // by side, so that one bar's additions need not wait for the one before.
+    Real imag[lanes] = {};
+    Real real[lanes] = {};
+    for (int32_t k = 0; k < longest; ++k)
+        for (int32_t b = 0; b < lanes; ++b) {
+            imag[b] += cosTerms[b][k];
+            real[b] += sinTerms[b][k];
+        }
+    for (int32_t b = 0; b < lanes; ++b) {
+        imagPart[b] = static_cast<float>(imag[b]);
+        realPart[b] = static_cast<float>(real[b]);
+    }
+    for (int32_t b = 0; b < lanes; ++b)
+        PhaseFromParts(imagPart[b], realPart[b], smoothPeriod[b], phase[b]);
 }
 
 bool CalcHilbertCycle(const TKabukaDataBlock& bars, int32_t i, int32_t start, bool trendMode,

@@ -104,3 +104,17 @@ bool CalcHilbertCycle(const TKabukaDataBlock& bars, int32_t i, int32_t start, bo
 // they then stand.
 void MeasureHilbertPhase(const float* smoothPrice, float smoothPeriod, int32_t& dcPeriod,
                          float& imagPart, float& realPart, float& phase);
+
+// MeasureHilbertPhase for a few bars at once, where each bar's smoothed period passes
+// HilbertPhaseFromTable (no fault can then arise): each bar's slots get what the one-bar
+// form gives them, but the bars' sums run side by side.
+constexpr int32_t HilbertPhaseLanes = 4;
+constexpr int32_t HilbertTablePeriods = 50;  // the rounded periods 1..50
+inline bool HilbertPhaseFromTable(float smoothPeriod) {
+    // The rounded period is 1..50 exactly there; NaN fails both tests.
+    return smoothPeriod >= 0.5f && smoothPeriod < HilbertTablePeriods + 0.5f;
+}
+void MeasureHilbertPhases(const float* const smoothPrice[HilbertPhaseLanes],
+                          const float smoothPeriod[HilbertPhaseLanes],
+                          int32_t dcPeriod[HilbertPhaseLanes], float imagPart[HilbertPhaseLanes],
+                          float realPart[HilbertPhaseLanes], float phase[HilbertPhaseLanes]);

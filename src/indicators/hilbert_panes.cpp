@@ -102,8 +102,29 @@ int32_t CalcSineWavePhase(const TKabukaDataBlock& bars, int32_t startDno, int32_
         w.Bar[count] = i;
         ++count;
     }
+    // Runs of bars whose phase comes from the table go a few at a time.
+    const auto fromTable = [&w](int32_t j) {
+        return w.Measured[j] && HilbertPhaseFromTable(w.SmoothPeriod[j]);
+    };
     int32_t dcPeriod = work.DCPeriod;
-    for (int32_t j = 0; j < count; ++j) {
+    for (int32_t j = 0; j < count;) {
+        int32_t run = 0;
+        while (run < HilbertPhaseLanes && j + run < count && fromTable(j + run)) ++run;
+        if (run == HilbertPhaseLanes) {
+            const float* smoothPrice[HilbertPhaseLanes];
+            int32_t dcPeriods[HilbertPhaseLanes];
+            for (int32_t b = 0; b < HilbertPhaseLanes; ++b) {
+                smoothPrice[b] = w.SmoothPrice + MaxBarCount - (j + b);
+                w.Phase[j + b] = 0.0f;
+            }
+            MeasureHilbertPhases(smoothPrice, w.SmoothPeriod + j, dcPeriods, w.ImagPart + j,
+                                 w.RealPart + j, w.Phase + j);
+            dcPeriod = dcPeriods[HilbertPhaseLanes - 1];
+            for (int32_t b = 0; b < HilbertPhaseLanes; ++b)
+                out.Value[w.Bar[j + b]] = w.Phase[j + b];
+            j += HilbertPhaseLanes;
+            continue;
+        }
         float imag = 0.0f, real = 0.0f, phase = 0.0f;
         if (w.Measured[j]) {
             try {
@@ -117,6 +138,7 @@ int32_t CalcSineWavePhase(const TKabukaDataBlock& bars, int32_t startDno, int32_
         w.RealPart[j] = real;
         w.Phase[j] = phase;
         out.Value[w.Bar[j]] = phase;
+        ++j;
     }
     work.DCPeriod = dcPeriod;
     for (int32_t k = 0; k < std::min(count, HilbertDepth); ++k) {

@@ -7,6 +7,7 @@
 #include "indicators/sisu_kinds.h"
 #include "indicators/sisu_pass.h"
 #include "indicators/sisu_scale_labels.h"
+#include "indicators/uosc_pressure.h"
 #include "platform/cpu_features.h"
 #include "state/main_state.h"
 #include "platform/faults.h"
@@ -20,20 +21,6 @@
 namespace {
 
 constexpr int32_t Weights[3] = {4, 2, 1};
-
-// Buying pressure and true range of bar k against the close before it. Both are
-// differences of Singles, exact in double precision. The true high and low are
-// MaxFloat3(high, close, 0) and MinPositive3(low, close, 1e10) written out here so that
-// the bar loop has no calls.
-inline void PressureAndRange(const TKabukaRec* r, int32_t k, double& bp, double& tr) {
-    const float prevClose = r[k - 1].Close;
-    const float high = r[k].High >= prevClose ? r[k].High : prevClose;
-    const float th = 0.0f >= high ? 0.0f : high;
-    const float low = r[k].Low > 0 && r[k].Low <= prevClose ? r[k].Low : prevClose;
-    const float tl = low > 0 && low >= 10000000000.0f ? 10000000000.0f : low;
-    bp = static_cast<double>(r[k].Close) - tl;
-    tr = static_cast<double>(th) - tl;
-}
 
 typedef double TPair __attribute__((vector_size(16)));
 typedef long long TMask __attribute__((vector_size(16)));
@@ -51,9 +38,9 @@ struct TPressureRange {
     double Bt[2 * (MaxBarCount + 1)];
     double Bp(int32_t k) const { return Bt[2 * k]; }
     double Tr(int32_t k) const { return Bt[2 * k + 1]; }
-    void Fill(const TKabukaRec* r, int32_t from, int32_t to) {
-        for (int32_t k = std::max(from, 1); k <= to; ++k)
-            PressureAndRange(r, k, Bt[2 * k], Bt[2 * k + 1]);
+    // Returns the largest size of the values filled.
+    double Fill(const TKabukaRec* r, int32_t from, int32_t to) {
+        return FillPressureRange(r, std::max(from, 1), to, Bt);
     }
 };
 
@@ -73,22 +60,11 @@ float UoscValue(const long double b[3], const long double t[3]) {
 // out exact in double precision, and so equal to the extended ones, in any order: every
 // value is a whole multiple of one power of two q and below 2^36 q, so that no sum of up
 // to 2^15 of them reaches 2^53 q. The values are differences of Singles: they pass unless
-// the prices span a range far beyond any issue's.
-bool SumsExactInDouble(const double* v, int32_t count, const double b[3], const double t[3]) {
-    // The largest size, four at a time in two pairs (a comparison with NaN keeps the old
-    // size; the wholeness test below fails NaN).
-    TPair hi[2] = {};
-    int32_t k = 0;
-    for (; k + 4 <= count; k += 4)
-        for (int32_t h = 0; h < 2; ++h) {
-            const TPair x = LoadPair(v + k + 2 * h);
-            const TPair ax = x > -x ? x : -x;
-            hi[h] = ax > hi[h] ? ax : hi[h];
-        }
-    double m = 0.0;
-    for (int32_t h = 0; h < 2; ++h)
-        for (int32_t l = 0; l < 2; ++l) m = hi[h][l] > m ? hi[h][l] : m;
-    for (; k < count; ++k) m = std::fabs(v[k]) > m ? std::fabs(v[k]) : m;
+// the prices span a range far beyond any issue's. largest is the values' largest size, as
+// FillPressureRange gives it (NaN passed over; the wholeness test below fails NaN).
+bool SumsExactInDouble(const double* v, int32_t count, double largest, const double b[3],
+                       const double t[3]) {
+    double m = largest;
     for (int32_t j = 0; j < 3; ++j) {
         m = std::fabs(b[j]) > m ? std::fabs(b[j]) : m;
         m = std::fabs(t[j]) > m ? std::fabs(t[j]) : m;
@@ -105,7 +81,7 @@ bool SumsExactInDouble(const double* v, int32_t count, const double b[3], const 
     const TPair scale2 = {scale, scale};
     const TPair shift2 = {Shift, Shift};
     TMask kept = {-1, -1};  // all bits set in a lane while every value so far was whole
-    k = 0;
+    int32_t k = 0;
     for (; k + 2 <= count; k += 2) {
         const TPair x = LoadPair(v + k) * scale2;
         kept &= (x + shift2) - shift2 == x;
@@ -255,7 +231,7 @@ int32_t CalcSisuUOSC(const TSisuCalcRange& range, int32_t n, TSisuSeries& series
     const int32_t last = std::min(range.LastBar, MaxBarCount);
     static const std::unique_ptr<TPressureRange> cache(new TPressureRange());
     TPressureRange& pr = *cache;
-    pr.Fill(r, 2, std::max(last, f));
+    const double largest = pr.Fill(r, 2, std::max(last, f));
     long double b[3] = {};
     long double t[3] = {};
     for (int32_t m = 0; m < 3; ++m)
@@ -283,7 +259,7 @@ int32_t CalcSisuUOSC(const TSisuCalcRange& range, int32_t n, TSisuSeries& series
                 static_cast<long double>(td[m]) == t[m];
     }
     const int32_t filled = 2 * (std::max(last, f) - 1);  // values of bars 2..
-    quick = quick && SumsExactInDouble(pr.Bt + 4, filled, bd, td);
+    quick = quick && SumsExactInDouble(pr.Bt + 4, filled, largest, bd, td);
     static const std::unique_ptr<TUoscPending> pending(new TUoscPending());
     TUoscPending& pend = *pending;
     // The count stays in a local: the stores into the arrays could otherwise change it.
@@ -299,9 +275,10 @@ int32_t CalcSisuUOSC(const TSisuCalcRange& range, int32_t n, TSisuSeries& series
             // The values so far are in place should the step fail.
             count = FlushUosc(pend, count, series.Value);
             if (ApplySisuKenri(range.IssueIndex, i, p[2], range.Work, f + 1)) {
-                pr.Fill(r, 2, last);
+                const double refilled = pr.Fill(r, 2, last);
                 const double now[2][3] = {{s0[0], s1[0], s2[0]}, {s0[1], s1[1], s2[1]}};
-                if (quick && !SumsExactInDouble(bt + 4, 2 * (last - 1), now[0], now[1])) {
+                if (quick &&
+                    !SumsExactInDouble(bt + 4, 2 * (last - 1), refilled, now[0], now[1])) {
                     quick = false;
                     for (int32_t m = 0; m < 3; ++m) {
                         b[m] = now[0][m];

@@ -311,7 +311,7 @@ __attribute__((always_inline)) inline void VolaSquaresBody(int32_t p, int32_t co
     }
 }
 
-// The same operations four lanes wide where the processor has them, else two.
+// The same operations four lanes wide (wide, which needs AVX2), else two.
 __attribute__((target("avx2"))) void VolaSquaresWide(int32_t p, int32_t count, TVolaPending& pend) {
     VolaSquaresBody(p, count, pend);
 }
@@ -320,27 +320,58 @@ void VolaSquaresNarrow(int32_t p, int32_t count, TVolaPending& pend) {
     VolaSquaresBody(p, count, pend);
 }
 
-void VolaSquares(int32_t p, int32_t count, TVolaPending& pend) {
-    if (CpuHasAvx2())
-        VolaSquaresWide(p, count, pend);
-    else
-        VolaSquaresNarrow(p, count, pend);
+// The means of the first pending bars, four at a time; returns how many were taken.
+__attribute__((target("avx2"))) int32_t VolaMeansWide(TVolaPending& pend, int32_t count,
+                                                      double dp) {
+    const TQuad pq = {dp, dp, dp, dp};
+    int32_t j = 0;
+    for (; j + 4 <= count; j += 4) {
+        const TQuad mean = LoadQuad(&pend.Sum[j]) / pq;
+        std::memcpy(&pend.Sum[j], &mean, sizeof mean);
+    }
+    return j;
+}
+
+// The percentages of the first pending bars, four at a time, each lane rounding as the
+// scalar operations would; returns how many were taken.
+__attribute__((target("avx2"))) int32_t VolaPercentsWide(const TVolaPending& pend, int32_t count,
+                                                         double dp, float* out) {
+    const TQuad pq = {dp, dp, dp, dp};
+    const TQuad hundred = {100.0, 100.0, 100.0, 100.0};
+    const double* const c = pend.Close;
+    int32_t j = 0;
+    for (; j + 4 <= count; j += 4) {
+        const int32_t* const bar = &pend.Bar[j];
+        const TQuad close = {c[bar[0]], c[bar[1]], c[bar[2]], c[bar[3]]};
+        const TQuad sd = _mm256_sqrt_pd(LoadQuad(&pend.Squares[j]) / pq);
+        const __m128 v = _mm256_cvtpd_ps(sd / close * hundred);
+        out[bar[0]] = v[0];
+        out[bar[1]] = v[1];
+        out[bar[2]] = v[2];
+        out[bar[3]] = v[3];
+    }
+    return j;
 }
 
 // Deviation in percent of the close for each of the count pending bars. The divisions and
-// square roots go two bars at a time: each lane rounds as the scalar operation would.
-void FlushVola(const TKabukaRec* r, int32_t p, TVolaPending& pend, int32_t count, float* out) {
+// square roots go four bars at a time (wide) or two: each lane rounds as the scalar
+// operation would.
+void FlushVola(bool wide, const TKabukaRec* r, int32_t p, TVolaPending& pend, int32_t count,
+               float* out) {
     if (count == 0) return;
     double* const c = pend.Close;
     for (int32_t k = pend.Bar[0] - p + 1; k <= pend.Bar[count - 1]; ++k) c[k] = r[k].Close;
     const double dp = p;
     const TPair pp = {dp, dp};
-    int32_t j = 0;
+    int32_t j = wide ? VolaMeansWide(pend, count, dp) : 0;
     for (; j + 2 <= count; j += 2) StorePair(&pend.Sum[j], LoadPair(&pend.Sum[j]) / pp);
     for (; j < count; ++j) pend.Sum[j] /= dp;
-    VolaSquares(p, count, pend);
+    if (wide)
+        VolaSquaresWide(p, count, pend);
+    else
+        VolaSquaresNarrow(p, count, pend);
     const TPair hundred = {100.0, 100.0};
-    j = 0;
+    j = wide ? VolaPercentsWide(pend, count, dp, out) : 0;
     for (; j + 2 <= count; j += 2) {
         const int32_t i0 = pend.Bar[j];
         const int32_t i1 = pend.Bar[j + 1];
@@ -359,6 +390,10 @@ void FlushVola(const TKabukaRec* r, int32_t p, TVolaPending& pend, int32_t count
 }  // namespace
 
 void CalcSisuVola(const TSisuCalcRange& range, int32_t p, TSisuSeries& series) {
+    CalcSisuVolaIn(CpuHasAvx2(), range, p, series);
+}
+
+void CalcSisuVolaIn(bool wide, const TSisuCalcRange& range, int32_t p, TSisuSeries& series) {
     series.Clear();
     if (p <= 0 || p > MaxBarCount) return;  // no window of p bars fits the series
     const TKabukaRec* r = range.Work.Rec;
@@ -376,7 +411,7 @@ void CalcSisuVola(const TSisuCalcRange& range, int32_t p, TSisuSeries& series) {
     for (int32_t i = std::max(range.StartDno, 1); i <= last; ++i) {
         if (r[i].Open == 0.0f) continue;
         if (!r[i - 1].KenriDate.Empty()) {
-            FlushVola(r, p, pend, count, series.Value);
+            FlushVola(wide, r, p, pend, count, series.Value);
             count = 0;
             if (ApplySisuKenri(range.IssueIndex, i, p, range.Work, kenriFirst)) sumEnd = -1;
         }
@@ -393,7 +428,7 @@ void CalcSisuVola(const TSisuCalcRange& range, int32_t p, TSisuSeries& series) {
         }
         sumEnd = i;
         if (r[i].Close == 0.0f) {
-            FlushVola(r, p, pend, count, series.Value);
+            FlushVola(wide, r, p, pend, count, series.Value);
             throw EDivByZero();
         }
         pend.Bar[count] = i;
@@ -412,7 +447,7 @@ void CalcSisuVola(const TSisuCalcRange& range, int32_t p, TSisuSeries& series) {
             }
         sumEnd = i;
     }
-    FlushVola(r, p, pend, count, series.Value);
+    FlushVola(wide, r, p, pend, count, series.Value);
 }
 
 namespace {

@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -130,6 +134,74 @@ TEST_F(HilbertCycle, FaultsEndTheBarQuietly) {
     EXPECT_NO_THROW(CalcHilbertCycle(*bars, -1, 1, true, *work));
     EXPECT_EQ(0.0f, Newest(hrPrice));
     EXPECT_EQ(10.0f, work->Row[hrPrice][1]);
+}
+
+// The few-bars-at-once phase gives each bar's slots exactly what the one-bar form gives:
+// random smoothed prices with NaN, infinite, flat and all-zero windows, periods at the edges of
+// the table's range, and a phase slot that does not start from 0.
+TEST_F(HilbertCycle, PhasesSideBySideEqualTheOneBarForm) {
+    std::mt19937 rng(2024);
+    std::uniform_real_distribution<float> price(50, 5000), unit(0, 1), periodIn(0.5f, 50.5f);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float edges[] = {0.5f, std::nextafter(50.5f, 0.0f), 50.0f, 1.5f, 20.5f,
+                           std::nextafter(0.5f, 1.0f), std::nextafter(20.5f, 0.0f), 1.0f};
+    std::vector<float> prices(HilbertDepth + HilbertPhaseLanes);
+    for (int32_t round = 0; round < 20000; ++round) {
+        const float kind = unit(rng);
+        // Flat windows: the sums nearly cancel, so their last bits show up in the parts.
+        const float flat = price(rng);
+        for (float& p : prices) p = kind < 0.05f ? 0.0f : kind < 0.4f ? flat : price(rng);
+        if (kind > 0.95f) prices[rng() % 30] = unit(rng) < 0.5f ? nan : -inf;
+        const float* smoothPrice[HilbertPhaseLanes];
+        float smoothPeriod[HilbertPhaseLanes];
+        float start[HilbertPhaseLanes];
+        for (int32_t b = 0; b < HilbertPhaseLanes; ++b) {
+            // Bar b is one bar older than bar b - 1, as the rows hold them.
+            smoothPrice[b] = prices.data() + HilbertPhaseLanes - 1 - b;
+            smoothPeriod[b] = unit(rng) < 0.1f ? edges[rng() % 8] : periodIn(rng);
+            start[b] = unit(rng) < 0.5f ? 0.0f : price(rng) / 20;
+            ASSERT_TRUE(HilbertPhaseFromTable(smoothPeriod[b])) << smoothPeriod[b];
+        }
+        int32_t dcPeriod[HilbertPhaseLanes];
+        float imag[HilbertPhaseLanes], real[HilbertPhaseLanes], phase[HilbertPhaseLanes];
+        std::copy(start, start + HilbertPhaseLanes, phase);
+        MeasureHilbertPhases(smoothPrice, smoothPeriod, dcPeriod, imag, real, phase);
+        for (int32_t b = 0; b < HilbertPhaseLanes; ++b) {
+            int32_t oneDc = -1;
+            float oneImag = 0, oneReal = 0, onePhase = start[b];
+            MeasureHilbertPhase(smoothPrice[b], smoothPeriod[b], oneDc, oneImag, oneReal, onePhase);
+            const auto same = [](float a, float b) {
+                return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
+            };
+            ASSERT_EQ(oneDc, dcPeriod[b]) << round << " " << b;
+            ASSERT_TRUE(same(oneImag, imag[b])) << round << " " << b << ": " << oneImag;
+            ASSERT_TRUE(same(oneReal, real[b])) << round << " " << b << ": " << oneReal;
+            ASSERT_TRUE(same(onePhase, phase[b])) << round << " " << b << ": " << onePhase;
+        }
+    }
+}
+
+// The periods the side-by-side form takes are exactly those the one-bar form rounds to
+// 1..50 without a fault.
+TEST_F(HilbertCycle, PhaseFromTableWhereThePeriodRoundsIntoTheTable) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<float> periods = {nan, -0.0f, 0.0f, -1.0f, 3.0e9f, 1.0e-30f};
+    for (float edge : {0.5f, 1.5f, 49.5f, 50.5f, 51.0f})
+        for (float p = std::nextafter(edge, 0.0f), n = 0; n < 3; ++n, p = std::nextafter(p, 100.0f))
+            periods.push_back(p);
+    const std::vector<float> ones(HilbertDepth, 1.0f);
+    for (float p : periods) {
+        int32_t dc = -1;
+        float imag = 0, real = 0, phase = 0;
+        bool fault = false;
+        try {
+            MeasureHilbertPhase(ones.data(), p, dc, imag, real, phase);
+        } catch (...) {
+            fault = true;
+        }
+        EXPECT_EQ(!fault && dc >= 1 && dc <= 50, HilbertPhaseFromTable(p)) << p;
+    }
 }
 
 }  // namespace

@@ -9,12 +9,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <random>
 #include <vector>
 
 namespace {
+
+// A float's bit pattern, so that NaN compares equal to the same NaN.
+uint32_t Bits(float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
 
 class HilbertPanes : public SisuPaneEnv {
 protected:
@@ -114,7 +123,7 @@ TEST_F(HilbertPanes, SineWaveIsThePhaseOfTheMeasuredCycle) {
 }
 
 // The panes measure only the rows they read; over a long random series with holes their
-// values are those of the full measurement taken bar by bar.
+// values are those of the full measurement taken bar by bar, also after a NaN price.
 TEST_F(HilbertPanes, PanesEqualTheFullMeasurement) {
     std::mt19937 rng(99);
     std::uniform_int_distribution<int> step(-9, 9), spread(0, 6), hole(0, 79);
@@ -129,6 +138,9 @@ TEST_F(HilbertPanes, PanesEqualTheFullMeasurement) {
         r.High = isHole ? 0.0f : c + static_cast<float>(spread(rng));
         r.Low = isHole ? 0.0f : c - static_cast<float>(spread(rng));
     }
+    // A NaN high late in the run: every measurement after it faults or is NaN.
+    KabukaData->Rec[count - 300].High = std::numeric_limits<float>::quiet_NaN();
+    KabukaData->Rec[count - 300].Close = 800;
     KabukaCount = count;
     for (int32_t start : {1, 40}) {
         CalcHilbertOscillator(*KabukaData, start, count, *work, out, half);
@@ -163,7 +175,7 @@ TEST_F(HilbertPanes, PanesEqualTheFullMeasurement) {
         // The sine wave's two passes leave the rows it measures as the bar-by-bar pass does.
         for (int32_t row = 0; row <= hrPhase; ++row)
             for (int32_t k = 0; k < HilbertDepth; ++k)
-                ASSERT_EQ(work->Row[row][k], phaseWork->Row[row][k]) << row << " " << k;
+                ASSERT_EQ(Bits(work->Row[row][k]), Bits(phaseWork->Row[row][k])) << row << " " << k;
         EXPECT_EQ(work->DCPeriod, phaseWork->DCPeriod);
     }
 }

@@ -256,8 +256,13 @@ TEST_F(OscillatorForms, Volatility) {
         std::memcpy(work.get(), KabukaData, sizeof(TKabukaDataBlock));
         std::memcpy(reference.get(), KabukaData, sizeof(TKabukaDataBlock));
         PlainVola(Range(*reference, 5), p, expected);
-        CalcSisuVola(Range(*work, 5), p, actual);
-        ExpectSame(expected, actual, "volatility");
+        // Both forms of the pending bars' steps, whichever the processor picks.
+        for (bool wide : {false, true}) {
+            if (wide && !CpuHasAvx2()) continue;
+            std::memcpy(work.get(), KabukaData, sizeof(TKabukaDataBlock));
+            CalcSisuVolaIn(wide, Range(*work, 5), p, actual);
+            ExpectSame(expected, actual, wide ? "volatility, wide" : "volatility");
+        }
     }
 }
 
