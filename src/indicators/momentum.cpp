@@ -6,6 +6,7 @@
 #include "core/rounding.h"
 #include "core/settings_record.h"
 #include "core/sisu_periods.h"
+#include "indicators/bar_price_vectors.h"
 #include "indicators/indicator_lanes.h"
 #include "indicators/segment_layers.h"
 #include "indicators/sisu_pass.h"
@@ -219,6 +220,38 @@ TMomentumStatus CalcMomentumSeries(const TSisuPaneArgs& args, TKabukaDataBlock& 
     }
 }
 
+namespace {
+
+// o[i] = the change in percent of average av[i] against av[i - back], for i = from..to;
+// 0 on bars without an open or without a positive older average.
+void MaMomentumChanges(const float* av, const float* opens, int32_t back, int32_t from,
+                       int32_t to, float* o) {
+    int32_t i = from;
+#if defined(__SSE2__)
+    // Four bars at a time: the quotients two by two in double, the choice on the Singles.
+    const __m128d one = _mm_set1_pd(1.0), hundred = _mm_set1_pd(100.0);
+    for (; i + 3 <= to; i += 4) {
+        const __m128 now = _mm_loadu_ps(av + i), older = _mm_loadu_ps(av + i - back);
+        auto change = [&](__m128 a, __m128 b) {
+            const __m128d q = _mm_div_pd(_mm_cvtps_pd(a), _mm_cvtps_pd(b));
+            return _mm_cvtpd_ps(_mm_mul_pd(_mm_sub_pd(q, one), hundred));
+        };
+        const __m128 v = _mm_movelh_ps(
+            change(now, older), change(_mm_movehl_ps(now, now), _mm_movehl_ps(older, older)));
+        const __m128 keep = _mm_and_ps(_mm_cmpneq_ps(_mm_loadu_ps(opens + i), _mm_setzero_ps()),
+                                       _mm_cmpgt_ps(older, _mm_setzero_ps()));
+        _mm_storeu_ps(o + i, _mm_and_ps(v, keep));
+    }
+#endif
+    for (; i <= to; ++i) {
+        const float older = av[i - back];
+        const float v = static_cast<float>((double(av[i]) / older - 1.0) * 100.0);
+        o[i] = ValueOrZero((opens[i] != 0.0f) & (older > 0.0f), v);
+    }
+}
+
+}  // namespace
+
 void CalcSisuMomentum2(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n,
                        int32_t maPeriod, TSisuSeries& out) {
     float* const o = out.Value;
@@ -247,20 +280,33 @@ void CalcSisuMomentum2(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_
     const int32_t back = n - 1;
     const int32_t oldest = static_cast<int32_t>(first) - back;  // >= m + 1
     const int32_t from = oldest - m + 1;
-    std::vector<float>& closeScratch = SisuScratchFloats(1);
+    std::vector<float>& barScratch = SisuScratchFloats(1);
     std::vector<double>& sums = SisuScratchDoubles(0);
     std::vector<float>& average = SisuScratchFloats(0);
-    closeScratch.resize(static_cast<size_t>(end) + 1);
-    sums.resize(static_cast<size_t>(end) + 1);
-    average.resize(static_cast<size_t>(end) + 1);
-    float* const closes = closeScratch.data();
+    const size_t length = static_cast<size_t>(end) + 1;
+    barScratch.resize(2 * length);
+    sums.resize(length);
+    average.resize(length);
+    float* const closes = barScratch.data();
+    float* const opens = closes + length;
     double* const su = sums.data();
     float* const av = average.data();
     auto gather = [&] {
         bool marks = false;
-        for (int32_t j = from; j <= end; ++j) {
+        int32_t j = from;
+#if defined(__SSE2__)
+        for (; j + 3 <= end; j += 4) {
+            __m128 open, high, low, close;
+            LoadBarPrices4(c + j, open, high, low, close);
+            _mm_storeu_ps(closes + j, close);
+            _mm_storeu_ps(opens + j, open);
+            if (AnyKenriMark4(c + j)) marks = true;  // rare: a branch
+        }
+#endif
+        for (; j <= end; ++j) {
             closes[j] = c[j].Close;
-            if (c[j].KenriDate.Len != 0) marks = true;  // rare: a branch
+            opens[j] = c[j].Open;
+            if (c[j].KenriDate.Len != 0) marks = true;
         }
         return marks;
     };
@@ -269,14 +315,8 @@ void CalcSisuMomentum2(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_
         gather();
     }
     SplitWindowSums(closes, from, end, m, su);
-    const double md = m;
-    for (int32_t j = oldest; j <= end; ++j) av[j] = static_cast<float>(su[j] / md);
-    // Bars without an open or without a positive older average keep 0.
-    for (int32_t i = static_cast<int32_t>(first); i <= end; ++i) {
-        const float older = av[i - back];
-        const float v = static_cast<float>((double(av[i]) / older - 1.0) * 100.0);
-        o[i] = ValueOrZero((c[i].Open != 0.0f) & (older > 0.0f), v);
-    }
+    MeansOfSums(su, m, oldest, end, av);
+    MaMomentumChanges(av, opens, back, static_cast<int32_t>(first), end, o);
 }
 
 // ---------------------------------------------------------------------------------------

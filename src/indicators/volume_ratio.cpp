@@ -5,6 +5,7 @@
 #include "core/settings_record.h"
 #include "core/sisu_periods.h"
 #include "data/kenri_adjust.h"
+#include "indicators/bar_price_vectors.h"
 #include "indicators/indicator_lanes.h"
 #include "indicators/sisu_pass.h"
 #include "indicators/sisu_work_run.h"
@@ -58,6 +59,40 @@ inline TDoublePair UpPair(const TKabukaRec* c, int32_t k) {
     return TDoublePair{close > before ? v : close == before ? v / 2.0 : 0.0, v};
 #endif
 }
+
+#if defined(__SSE2__)
+// UpPair of bars k..k + 3 into out[0..3], the four records read with one load each; false
+// (nothing written) when one of them carries a rights-off mark. The closes are compared as
+// Singles, which orders them as their doubles do.
+template <bool Wako>
+inline bool UpPairs4(const TKabukaRec* c, int32_t k, TDoublePair* out) {
+    if (AnyKenriMark4(c + k)) return false;
+    __m128 close, volume;
+    LoadBarCloseVolume4(c + k, close, volume);
+    // The closes one bar back: bar k - 1's, then those of bars k..k + 2.
+    const __m128 before = _mm_move_ss(_mm_shuffle_ps(close, close, _MM_SHUFFLE(2, 1, 0, 0)),
+                                      _mm_load_ss(&c[k - 1].Close));
+    const __m128 rise = _mm_cmpgt_ps(close, before);
+    const __m128 level = _mm_cmpeq_ps(close, before);
+    const __m128d v[2] = {_mm_cvtps_pd(volume), _mm_cvtps_pd(_mm_movehl_ps(volume, volume))};
+    const __m128d rises[2] = {_mm_castps_pd(_mm_unpacklo_ps(rise, rise)),
+                              _mm_castps_pd(_mm_unpackhi_ps(rise, rise))};
+    const __m128d levels[2] = {_mm_castps_pd(_mm_unpacklo_ps(level, level)),
+                               _mm_castps_pd(_mm_unpackhi_ps(level, level))};
+    for (int32_t h = 0; h < 2; ++h) {
+        __m128d up;
+        if (Wako) {
+            up = _mm_xor_pd(v[h], _mm_andnot_pd(rises[h], _mm_set1_pd(-0.0)));
+        } else {
+            const __m128d half = _mm_mul_pd(v[h], _mm_set1_pd(0.5));
+            up = _mm_or_pd(_mm_and_pd(v[h], rises[h]), _mm_and_pd(half, levels[h]));
+        }
+        out[2 * h] = reinterpret_cast<TDoublePair>(_mm_unpacklo_pd(up, v[h]));
+        out[2 * h + 1] = reinterpret_cast<TDoublePair>(_mm_unpackhi_pd(up, v[h]));
+    }
+    return true;
+}
+#endif
 
 // SafeRound of a Single to a Single, without branches: the conversion rounds to nearest,
 // ties to even, as SafeRound does; 0 at or beyond +-2,147,483,647 and for NaN.
@@ -127,6 +162,9 @@ bool VrStretches(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n, i
         const int32_t first = std::max(a, n);
         int32_t k = std::max(first - n, 1);  // <= a
         for (; k <= a; ++k) pairs[k] = UpPair<Wako>(c, k);
+#if defined(__SSE2__)
+        while (k + 3 <= end && UpPairs4<Wako>(c, k, pairs + k)) k += 4;
+#endif
         for (; k <= end && c[k].KenriDate.Len == 0; ++k) pairs[k] = UpPair<Wako>(c, k);
         const int32_t b = k - 1;
         if (first <= b) {
@@ -221,24 +259,32 @@ bool CalcSisuWVR(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n, T
         };
         int32_t i = first;
 #if defined(__SSE2__)
-        // Two bars at a time, rounded as RoundedSingle does: the conversion to an integer
-        // rounds to nearest, ties to even; out of range (or NaN) gives 0.
-        const TDoublePair zero = {0.0, 0.0}, hundred = {100.0, 100.0};
-        const TDoublePair low = {double(-2147483647.0f), double(-2147483647.0f)};
-        const TDoublePair high = {double(2147483647.0f), double(2147483647.0f)};
-        for (; i < b; i += 2) {
-            const TDoublePair s0 = sums[i], s1 = sums[i + 1];
-            const TDoublePair up = Lows(s0, s1), total = Highs(s0, s1);
-            const TDoublePair volume = Highs(pairs[i], pairs[i + 1]);
-            const __m128d valuedLanes = _mm_cmpneq_pd(reinterpret_cast<__m128d>(volume), _mm_setzero_pd());
-            const __m128d empty = _mm_cmpeq_pd(reinterpret_cast<__m128d>(total), _mm_setzero_pd());
-            if (_mm_movemask_pd(_mm_and_pd(valuedLanes, empty)) != 0) break;
-            const TDoublePairMask valued = reinterpret_cast<TDoublePairMask>(valuedLanes);
-            const TSinglePair single = __builtin_convertvector(hundred * up / total, TSinglePair);
-            const TDoublePair x = __builtin_convertvector(single, TDoublePair);
-            const __m128d whole = _mm_cvtepi32_pd(_mm_cvtpd_epi32(reinterpret_cast<__m128d>(x)));
-            const TDoublePairMask keep = valued & (x > low) & (x < high);
-            StoreSingles(v + i, keep ? reinterpret_cast<TDoublePair>(whole) : zero);
+        // Four bars at a time: the quotients two by two in double, then rounded to Singles
+        // and to whole numbers four at a time as RoundedSingle does (the conversion to an
+        // integer rounds to nearest, ties to even; out of range or NaN gives 0).
+        const __m128d hundred = _mm_set1_pd(100.0), zero = _mm_setzero_pd();
+        const __m128 low = _mm_set1_ps(-2147483647.0f), high = _mm_set1_ps(2147483647.0f);
+        for (; i + 3 <= b; i += 4) {
+            const __m128d* const s = reinterpret_cast<const __m128d*>(sums + i);
+            const __m128d* const p = reinterpret_cast<const __m128d*>(pairs + i);
+            __m128 quotient[2];
+            __m128d valued[2];
+            __m128d stop = zero;
+            for (int32_t h = 0; h < 2; ++h) {
+                const __m128d up = _mm_unpacklo_pd(s[2 * h], s[2 * h + 1]);
+                const __m128d total = _mm_unpackhi_pd(s[2 * h], s[2 * h + 1]);
+                valued[h] = _mm_cmpneq_pd(_mm_unpackhi_pd(p[2 * h], p[2 * h + 1]), zero);
+                stop = _mm_or_pd(stop, _mm_and_pd(valued[h], _mm_cmpeq_pd(total, zero)));
+                quotient[h] = _mm_cvtpd_ps(_mm_div_pd(_mm_mul_pd(hundred, up), total));
+            }
+            if (_mm_movemask_pd(stop) != 0) break;
+            const __m128 single = _mm_movelh_ps(quotient[0], quotient[1]);
+            const __m128 whole = _mm_cvtepi32_ps(_mm_cvtps_epi32(single));
+            const __m128 keep = _mm_and_ps(
+                _mm_shuffle_ps(_mm_castpd_ps(valued[0]), _mm_castpd_ps(valued[1]),
+                               _MM_SHUFFLE(2, 0, 2, 0)),
+                _mm_and_ps(_mm_cmpgt_ps(single, low), _mm_cmplt_ps(single, high)));
+            _mm_storeu_ps(v + i, _mm_and_ps(whole, keep));
         }
 #endif
         for (; i <= b; ++i) bar(i);

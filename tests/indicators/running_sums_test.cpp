@@ -259,40 +259,56 @@ TEST_F(RunningSums, DirectionalMovement) {
 
 // The volume ratios rescale on a bar that itself carries a mark (when the bar before it
 // does too); the window is then summed afresh, so weights kept from before the rescale
-// must not be reused.
+// must not be reused. Then marks at each place in a group of four bars (the bars are
+// taken four at a time up to a mark), with closes that are NaN and bars without prices.
 TEST_F(RunningSums, VolumeRatiosAcrossTheirOwnRescale) {
     const int32_t n = 26;
     KabukaData->Rec[kKenriBar + 1].KenriDate = "150301";
-    TSisuPaneArgs a = Args(SisuDrawMacroFill, 1, kBars);
-    CalcSisuVR(a, Fresh(), n, actual);
-    CalcSisuWVR(a, Fresh(), n, actual2);
-    for (const bool wako : {false, true}) {
-        TKabukaDataBlock& w = Fresh();
-        const TKabukaRec* c = w.Rec;
-        const int32_t first = wako ? n + 2 : VrWarmUpBar(c, SisuDrawMacroFill, 1, n) + 1;
-        naive->Clear();
-        for (int32_t i = first; i <= kBars; ++i) {
-            if (!c[i].KenriDate.Empty())
-                AdjustKabukaForKenri(kIssue, i, n, w, wako ? n + 3 : first,
-                                     SisuPeriodTable.IdoKind);
-            if (i < n || c[i].Dekidaka == 0) continue;
-            double up = 0, total = 0;
-            for (int32_t k = std::max(i - n + 1, 1); k <= i; ++k) {
-                const double v = c[k].Dekidaka;
-                total += v;
-                if (wako)
-                    up += c[k].Close > c[k - 1].Close ? v : -v;
-                else
-                    up += c[k].Close > c[k - 1].Close ? v : c[k].Close == c[k - 1].Close ? v / 2 : 0;
+    for (const bool scattered : {false, true}) {
+        SCOPED_TRACE(scattered ? "scattered marks" : "marks side by side");
+        if (scattered) {
+            for (const int32_t bar : {3001, 3006, 3011, 3016, 8004})
+                KabukaData->Rec[bar].KenriDate = "150301";
+            for (const int32_t bar : {2999, 3007, 5000, 5001, 5003})
+                KabukaData->Rec[bar].Close = std::nanf("");
+            for (const int32_t bar : {4000, 4001, 4002, 7001}) {
+                KabukaData->Rec[bar].Close = 0.0f;
+                KabukaData->Rec[bar].Dekidaka = 0.0f;
             }
-            if (wako)
-                naive->Value[i] = float(SafeRound(float(100.0 * up / total)));
-            else if (up != 0 && total != 0)
-                naive->Value[i] = float(100.0 * up / total);
         }
-        ExpectSame(*naive, wako ? actual2 : actual, wako ? "WVR" : "VR");
-        // The rescale did move the closes before the marks.
-        EXPECT_NE(KabukaData->Rec[kKenriBar].Close, c[kKenriBar].Close);
+        TSisuPaneArgs a = Args(SisuDrawMacroFill, 1, kBars);
+        CalcSisuVR(a, Fresh(), n, actual);
+        CalcSisuWVR(a, Fresh(), n, actual2);
+        for (const bool wako : {false, true}) {
+            TKabukaDataBlock& w = Fresh();
+            const TKabukaRec* c = w.Rec;
+            const int32_t first = wako ? n + 2 : VrWarmUpBar(c, SisuDrawMacroFill, 1, n) + 1;
+            naive->Clear();
+            for (int32_t i = first; i <= kBars; ++i) {
+                if (!c[i].KenriDate.Empty())
+                    AdjustKabukaForKenri(kIssue, i, n, w, wako ? n + 3 : first,
+                                         SisuPeriodTable.IdoKind);
+                if (i < n || c[i].Dekidaka == 0) continue;
+                double up = 0, total = 0;
+                for (int32_t k = std::max(i - n + 1, 1); k <= i; ++k) {
+                    const double v = c[k].Dekidaka;
+                    total += v;
+                    if (wako)
+                        up += c[k].Close > c[k - 1].Close ? v : -v;
+                    else
+                        up += c[k].Close > c[k - 1].Close    ? v
+                              : c[k].Close == c[k - 1].Close ? v / 2
+                                                             : 0;
+                }
+                if (wako)
+                    naive->Value[i] = float(SafeRound(float(100.0 * up / total)));
+                else if (up != 0 && total != 0)
+                    naive->Value[i] = float(100.0 * up / total);
+            }
+            ExpectSame(*naive, wako ? actual2 : actual, wako ? "WVR" : "VR");
+            // The rescale did move the closes before the marks.
+            EXPECT_NE(KabukaData->Rec[kKenriBar].Close, c[kKenriBar].Close);
+        }
     }
 }
 
