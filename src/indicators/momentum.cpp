@@ -69,6 +69,107 @@ void ReplaceBySmoothed(float* a, int32_t p, int32_t from, int32_t to) {
     std::fill(a + hi + 1, a + last + 1, 0.0f);
 }
 
+// out[i] = x[i] / x[i - lag] for i = from..to.
+void RatiosBack(const float* x, int32_t lag, int32_t from, int32_t to, float* out) {
+    int32_t i = from;
+#if defined(__SSE2__)
+    for (; i + 3 <= to; i += 4)
+        _mm_storeu_ps(out + i, _mm_div_ps(_mm_loadu_ps(x + i), _mm_loadu_ps(x + i - lag)));
+#endif
+    for (; i <= to; ++i) out[i] = x[i] / x[i - lag];
+}
+
+#if defined(__SSE2__)
+// The doubles of Singles x[0..3], two by two.
+inline void Doubles4(const float* x, __m128d& low, __m128d& high) {
+    const __m128 v = _mm_loadu_ps(x);
+    low = _mm_cvtps_pd(v);
+    high = _mm_cvtps_pd(_mm_movehl_ps(v, v));
+}
+// Two pairs of doubles rounded to four Singles.
+inline __m128 Singles4(__m128d low, __m128d high) {
+    return _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high));
+}
+#endif
+
+// out[i] = 0.6 x a[i] + 0.4 x b[i] (in double, rounded to a Single) for i = from..to.
+void BlendLongAndMedium(const float* a, const float* b, int32_t from, int32_t to, float* out) {
+    int32_t i = from;
+#if defined(__SSE2__)
+    const __m128d six = _mm_set1_pd(0.6), four = _mm_set1_pd(0.4);
+    for (; i + 3 <= to; i += 4) {
+        __m128d a0, a1, b0, b1;
+        Doubles4(a + i, a0, a1);
+        Doubles4(b + i, b0, b1);
+        _mm_storeu_ps(out + i, Singles4(_mm_add_pd(_mm_mul_pd(six, a0), _mm_mul_pd(four, b0)),
+                                        _mm_add_pd(_mm_mul_pd(six, a1), _mm_mul_pd(four, b1))));
+    }
+#endif
+    for (; i <= to; ++i) out[i] = static_cast<float>(0.6 * a[i] + 0.4 * b[i]);
+}
+
+// t[i] = the change in percent of m[i] against before[i] (-100 where before[i] is 0), 0 on
+// bars without an open, for i = from..to.
+void ChangesInPercent(const float* m, const float* before, const float* open, int32_t from,
+                      int32_t to, float* t) {
+    int32_t i = from;
+#if defined(__SSE2__)
+    const __m128 zero = _mm_setzero_ps();
+    const __m128d one = _mm_set1_pd(1.0), hundred = _mm_set1_pd(100.0);
+    for (; i + 3 <= to; i += 4) {
+        const __m128 b = _mm_loadu_ps(before + i);
+        const __m128 q = _mm_and_ps(_mm_div_ps(_mm_loadu_ps(m + i), b), _mm_cmpneq_ps(b, zero));
+        const __m128d low = _mm_cvtps_pd(q), high = _mm_cvtps_pd(_mm_movehl_ps(q, q));
+        const __m128 v = Singles4(_mm_mul_pd(_mm_sub_pd(low, one), hundred),
+                                  _mm_mul_pd(_mm_sub_pd(high, one), hundred));
+        _mm_storeu_ps(t + i, _mm_and_ps(v, _mm_cmpneq_ps(_mm_loadu_ps(open + i), zero)));
+    }
+#endif
+    for (; i <= to; ++i) {
+        const float b = before[i];
+        const float q = ValueOrZero(b != 0.0f, m[i] / b);
+        t[i] = ValueOrZero(open[i] != 0.0f, static_cast<float>((double(q) - 1.0) * 100.0));
+    }
+}
+
+// out[i] = the mean of t[i - p + 1..i], summed in that order in double, for i = from..to
+// (from >= p), 0 on bars without an open. A power of two divides through its reciprocal,
+// which gives the same quotients.
+void MeansOfLast(const float* t, int32_t p, const float* open, int32_t from, int32_t to,
+                 float* out) {
+    const bool byReciprocal = (p & (p - 1)) == 0;
+    const double divisor = p;
+    const double reciprocal = 1.0 / divisor;
+    int32_t i = from;
+#if defined(__SSE2__)
+    // Eight bars a step: four sums of two bars each under way at once.
+    const __m128d d = _mm_set1_pd(divisor), r = _mm_set1_pd(reciprocal);
+    for (; i + 7 <= to; i += 8) {
+        __m128d sum[4] = {_mm_setzero_pd(), _mm_setzero_pd(), _mm_setzero_pd(),
+                          _mm_setzero_pd()};
+        for (const float* x = t + i - p + 1; x <= t + i; ++x) {
+            __m128d v[4];
+            Doubles4(x, v[0], v[1]);
+            Doubles4(x + 4, v[2], v[3]);
+            for (int32_t k = 0; k < 4; ++k) sum[k] = _mm_add_pd(sum[k], v[k]);
+        }
+        for (int32_t h = 0; h < 2; ++h) {
+            const __m128d low = sum[2 * h], high = sum[2 * h + 1];
+            const __m128 v = byReciprocal ? Singles4(_mm_mul_pd(low, r), _mm_mul_pd(high, r))
+                                          : Singles4(_mm_div_pd(low, d), _mm_div_pd(high, d));
+            const __m128 opened = _mm_cmpneq_ps(_mm_loadu_ps(open + i + 4 * h), _mm_setzero_ps());
+            _mm_storeu_ps(out + i + 4 * h, _mm_and_ps(v, opened));
+        }
+    }
+#endif
+    for (; i <= to; ++i) {
+        double sum = 0.0;
+        for (int32_t k = i - p + 1; k <= i; ++k) sum += t[k];
+        const double mean = byReciprocal ? sum * reciprocal : sum / divisor;
+        out[i] = ValueOrZero(open[i] != 0.0f, static_cast<float>(mean));
+    }
+}
+
 }  // namespace
 
 int32_t MomentumFirstBar(uint8_t use, int32_t startDno, int32_t p1, int32_t p2, int32_t p3) {
@@ -109,11 +210,23 @@ TMomentumStatus MomentumInto(const TSisuPaneArgs& args, TKabukaDataBlock& work, 
         std::max<int64_t>(1, std::min<int64_t>(start, int64_t(s) + 1 - p2)));
     auto gather = [&] {
         bool marks = false;
-        for (int32_t j = from; j <= end; ++j) {
+        int32_t j = from;
+#if defined(__SSE2__)
+        for (; j + 3 <= end; j += 4) {
+            __m128 o, h, l, closes, volumes;
+            LoadBarPrices4(c + j, o, h, l, closes);
+            LoadBarCloseVolume4(c + j, closes, volumes);
+            _mm_storeu_ps(close + j, closes);
+            _mm_storeu_ps(open + j, o);
+            _mm_storeu_ps(volume + j, volumes);
+            if (AnyKenriMark4(c + j)) marks = true;  // rare: a branch
+        }
+#endif
+        for (; j <= end; ++j) {
             close[j] = c[j].Close;
             open[j] = c[j].Open;
             volume[j] = c[j].Dekidaka;
-            if (c[j].KenriDate.Len != 0) marks = true;  // rare: a branch
+            if (c[j].KenriDate.Len != 0) marks = true;
         }
         return marks;
     };
@@ -127,7 +240,7 @@ TMomentumStatus MomentumInto(const TSisuPaneArgs& args, TKabukaDataBlock& work, 
     // same whether divided in double or in single precision.
     const int32_t longFrom = static_cast<int32_t>(std::min<int64_t>(int64_t(s) + p3, end + 1));
     std::fill(a, a + longFrom, 0.0f);
-    for (int32_t i = longFrom; i <= end; ++i) b[i] = close[i] / close[i - p3];
+    RatiosBack(close, p3, longFrom, end, b);
     CarryLast(
         b, longFrom, end, 0.0f,
         [&](int32_t i) { return (close[i] != 0.0f) & (close[i - p3] != 0.0f); }, a);
@@ -151,7 +264,7 @@ TMomentumStatus MomentumInto(const TSisuPaneArgs& args, TKabukaDataBlock& work, 
     // Medium ratio; a bar without volume or without both closes keeps the last one. Its
     // quotients overwrite the long ones parked in b (s + 1 <= s + p3).
     std::fill(b, b + std::min(s + 1, end + 1), 0.0f);
-    for (int32_t i = s + 1; i <= end; ++i) b[i] = close[i] / close[i - p2];
+    RatiosBack(close, p2, s + 1, end, b);
     CarryLast(
         b, s + 1, end, 0.0f,
         [&](int32_t i) {
@@ -162,7 +275,7 @@ TMomentumStatus MomentumInto(const TSisuPaneArgs& args, TKabukaDataBlock& work, 
 
     // T: M against the M of the bar with an open before, then in percent (-100 where there
     // was none). Bars without an open get nothing and pass their M over.
-    for (int32_t i = start; i <= end; ++i) mBar[i] = static_cast<float>(0.6 * a[i] + 0.4 * b[i]);
+    BlendLongAndMedium(a, b, start, end, mBar);
     // mBefore[i + 1] = the M of the last bar with an open up to bar i.
     mBefore[start] = 0.0f;
     CarryLast(
@@ -173,36 +286,10 @@ TMomentumStatus MomentumInto(const TSisuPaneArgs& args, TKabukaDataBlock& work, 
     float* const t2 = mo2.Value;
     ClearOutside(t1, start, end);
     ClearOutside(t2, std::max(start, p1), end);
-    for (int32_t i = start; i <= end; ++i) {
-        const float before = mBefore[i];
-        const float t = ValueOrZero(before != 0.0f, mBar[i] / before);
-        t1[i] = ValueOrZero(open[i] != 0.0f, static_cast<float>((double(t) - 1.0) * 100.0));
-    }
+    ChangesInPercent(mBar, mBefore, open, start, end, t1);
     // MO2: the mean of the last p1 values of T (0 on bars that had none), each window
-    // summed afresh in bar order: the sums of a stretch of bars are gathered one window
-    // position at a time.
-    constexpr int32_t kChunk = 256;
-    double sums[kChunk];
-    const bool byReciprocal = (p1 & (p1 - 1)) == 0;  // a power of two: the same quotients
-    const double divisor = p1;
-    const double reciprocal = 1.0 / divisor;
-    for (int32_t c0 = std::max(start, p1); c0 <= end; c0 += kChunk) {
-        const int32_t len = std::min(kChunk, end - c0 + 1);
-        std::fill(sums, sums + len, 0.0);
-        for (int32_t k = 0; k < p1; ++k) {
-            const float* const t = t1 + c0 - p1 + 1 + k;
-            for (int32_t j = 0; j < len; ++j) sums[j] += t[j];
-        }
-        if (byReciprocal) {
-            for (int32_t j = 0; j < len; ++j)
-                t2[c0 + j] = ValueOrZero(open[c0 + j] != 0.0f,
-                                         static_cast<float>(sums[j] * reciprocal));
-        } else {
-            for (int32_t j = 0; j < len; ++j)
-                t2[c0 + j] =
-                    ValueOrZero(open[c0 + j] != 0.0f, static_cast<float>(sums[j] / divisor));
-        }
-    }
+    // summed afresh in bar order.
+    MeansOfLast(t1, p1, open, std::max(start, p1), end, t2);
     return TMomentumStatus::Computed;
 }
 

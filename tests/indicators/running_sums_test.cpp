@@ -131,8 +131,13 @@ TEST_F(RunningSums, RateOfChangeSmoothing) {
 
 TEST_F(RunningSums, MomentumSmoothingAndMovingAverageMomentum) {
     const int32_t p1 = 4, p2 = 13, p3 = 26;
-    // Bars without an open get no value and pass their M over to the next bar.
+    // Bars without an open get no value and pass their M over to the next bar; bars
+    // without a close keep the last ratios, with an open and without.
     for (const int32_t noOpen : {500, 501, 4000, 9000}) KabukaData->Rec[noOpen].Open = 0;
+    for (const int32_t noClose : {700, 701, 702, 5002, 8003}) {
+        KabukaData->Rec[noClose].Close = 0;
+        if (noClose != 701) KabukaData->Rec[noClose].Open = 0;
+    }
     TSisuPaneArgs a = Args(SisuDrawMacroFill, 200, kBars);
     ASSERT_EQ(TMomentumStatus::Computed,
               CalcMomentumSeries(a, Fresh(), p1, p2, p3, actual, actual2));
