@@ -10,6 +10,7 @@
 #include "indicators/sisu_pass.h"
 #include "indicators/sisu_work_run.h"
 #include "state/main_state.h"
+#include "platform/cpu_features.h"
 #include "platform/faults.h"
 
 #include <algorithm>
@@ -18,7 +19,7 @@
 #include <vector>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -190,6 +191,73 @@ TDoublePair* VrScratchPairs(int32_t slot) {
     return static_cast<TDoublePair*>(std::align(16, 16 * (size_t(MaxBarCount) + 1), base, space));
 }
 
+#if defined(__SSE2__)
+// The wide forms below take four bars a step where the processor has AVX2, with the same
+// operations on each bar as the two-lane forms. Everything wide stays within these
+// functions: no wide vector crosses a call.
+#pragma GCC diagnostic ignored "-Wpsabi"
+#define VR_WIDE __attribute__((target("avx2")))
+
+// The window sums' up volumes and totals and the pairs' volumes of bars i..i + 3, in the
+// order i, i + 2, i + 1, i + 3 (unpacking works within each half of the vectors).
+struct TVrWideBars {
+    __m256d Up, Total, Volume;
+};
+VR_WIDE inline __m256d LoadTwoPairs(const TDoublePair* p) {
+    return _mm256_loadu_pd(reinterpret_cast<const double*>(p));
+}
+VR_WIDE inline TVrWideBars LoadVrWideBars(const TDoublePair* sums, const TDoublePair* pairs,
+                                          int32_t i) {
+    const __m256d s0 = LoadTwoPairs(sums + i), s1 = LoadTwoPairs(sums + i + 2);
+    return {_mm256_unpacklo_pd(s0, s1), _mm256_unpackhi_pd(s0, s1),
+            _mm256_unpackhi_pd(LoadTwoPairs(pairs + i), LoadTwoPairs(pairs + i + 2))};
+}
+// Four doubles in the order of TVrWideBars rounded to Singles in bar order.
+VR_WIDE inline __m128 SinglesInBarOrder(__m256d x) {
+    const __m128 f = _mm256_cvtpd_ps(x);
+    return _mm_shuffle_ps(f, f, _MM_SHUFFLE(3, 1, 2, 0));
+}
+
+// VR's ratios of bars i..b four at a time; returns the first bar not done.
+VR_WIDE int32_t VrRatiosWide(const TDoublePair* sums, const TDoublePair* pairs, int32_t i,
+                             int32_t b, float* v) {
+    const __m256d zero = _mm256_setzero_pd(), hundred = _mm256_set1_pd(100.0);
+    for (; i + 3 <= b; i += 4) {
+        const TVrWideBars x = LoadVrWideBars(sums, pairs, i);
+        const __m256d keep = _mm256_and_pd(
+            _mm256_cmp_pd(x.Volume, zero, _CMP_NEQ_UQ),
+            _mm256_and_pd(_mm256_cmp_pd(x.Up, zero, _CMP_NEQ_UQ),
+                          _mm256_cmp_pd(x.Total, zero, _CMP_NEQ_UQ)));
+        const __m256d ratio = _mm256_div_pd(_mm256_mul_pd(hundred, x.Up), x.Total);
+        _mm_storeu_ps(v + i, SinglesInBarOrder(_mm256_and_pd(ratio, keep)));
+    }
+    return i;
+}
+
+// WVR's rounded ratios of bars i..b four at a time, up to the first four bars among which
+// one with volume has no total; returns the first bar not done.
+VR_WIDE int32_t WvrRatiosWide(const TDoublePair* sums, const TDoublePair* pairs, int32_t i,
+                              int32_t b, float* v) {
+    const __m256d zero = _mm256_setzero_pd(), hundred = _mm256_set1_pd(100.0);
+    const __m128 low = _mm_set1_ps(-2147483647.0f), high = _mm_set1_ps(2147483647.0f);
+    for (; i + 3 <= b; i += 4) {
+        const TVrWideBars x = LoadVrWideBars(sums, pairs, i);
+        const __m256d empty = _mm256_and_pd(_mm256_cmp_pd(x.Volume, zero, _CMP_NEQ_UQ),
+                                            _mm256_cmp_pd(x.Total, zero, _CMP_EQ_OQ));
+        if (_mm256_movemask_pd(empty) != 0) break;
+        const __m128 single =
+            SinglesInBarOrder(_mm256_div_pd(_mm256_mul_pd(hundred, x.Up), x.Total));
+        const __m128 whole = _mm_cvtepi32_ps(_mm_cvtps_epi32(single));
+        // A volume is 0 as a double exactly when it is 0 as a Single.
+        const __m128 valued = _mm_cmpneq_ps(SinglesInBarOrder(x.Volume), _mm_setzero_ps());
+        const __m128 keep = _mm_and_ps(
+            valued, _mm_and_ps(_mm_cmpgt_ps(single, low), _mm_cmplt_ps(single, high)));
+        _mm_storeu_ps(v + i, _mm_and_ps(whole, keep));
+    }
+    return i;
+}
+#endif
+
 }  // namespace
 
 int32_t VrWarmUpBar(const TKabukaRec* c, uint8_t use, int32_t startDno, int32_t n) {
@@ -204,7 +272,8 @@ int32_t VrWarmUpBar(const TKabukaRec* c, uint8_t use, int32_t startDno, int32_t 
 }
 
 bool CalcSisuVR(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n, TSisuSeries& out,
-                bool* rescaled) {
+                bool* rescaled, TVrForm form) {
+    const bool wide = form == TVrForm::Widest && CpuHasAvx2();
     if (rescaled != nullptr) *rescaled = false;
     out.Clear();
     if (n <= 0 || args.EndDno <= n) return false;
@@ -220,6 +289,9 @@ bool CalcSisuVR(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n, TS
         // others stay clear (written 0).
         const TDoublePair zero = {0.0, 0.0}, hundred = {100.0, 100.0};
         int32_t i = first;
+#if defined(__SSE2__)
+        if (wide) i = VrRatiosWide(sums, pairs, i, b, v);
+#endif
         for (; i < b; i += 2) {
             const TDoublePair s0 = sums[i], s1 = sums[i + 1];
             const TDoublePair up = Lows(s0, s1), total = Highs(s0, s1);
@@ -238,7 +310,8 @@ bool CalcSisuVR(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n, TS
 }
 
 bool CalcSisuWVR(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n, TSisuSeries& out,
-                 bool* rescaled) {
+                 bool* rescaled, TVrForm form) {
+    const bool wide = form == TVrForm::Widest && CpuHasAvx2();
     if (rescaled != nullptr) *rescaled = false;
     out.Clear();
     if (n <= 0 || args.EndDno <= n || n + 1 >= MaxBarCount) return false;
@@ -259,6 +332,7 @@ bool CalcSisuWVR(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n, T
         };
         int32_t i = first;
 #if defined(__SSE2__)
+        if (wide) i = WvrRatiosWide(sums, pairs, i, b, v);
         // Four bars at a time: the quotients two by two in double, then rounded to Singles
         // and to whole numbers four at a time as RoundedSingle does (the conversion to an
         // integer rounds to nearest, ties to even; out of range or NaN gives 0).

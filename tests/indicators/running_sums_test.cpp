@@ -282,37 +282,40 @@ TEST_F(RunningSums, VolumeRatiosAcrossTheirOwnRescale) {
             }
         }
         TSisuPaneArgs a = Args(SisuDrawMacroFill, 1, kBars);
-        CalcSisuVR(a, Fresh(), n, actual);
-        CalcSisuWVR(a, Fresh(), n, actual2);
-        for (const bool wako : {false, true}) {
-            TKabukaDataBlock& w = Fresh();
-            const TKabukaRec* c = w.Rec;
-            const int32_t first = wako ? n + 2 : VrWarmUpBar(c, SisuDrawMacroFill, 1, n) + 1;
-            naive->Clear();
-            for (int32_t i = first; i <= kBars; ++i) {
-                if (!c[i].KenriDate.Empty())
-                    AdjustKabukaForKenri(kIssue, i, n, w, wako ? n + 3 : first,
-                                         SisuPeriodTable.IdoKind);
-                if (i < n || c[i].Dekidaka == 0) continue;
-                double up = 0, total = 0;
-                for (int32_t k = std::max(i - n + 1, 1); k <= i; ++k) {
-                    const double v = c[k].Dekidaka;
-                    total += v;
+        for (const TVrForm form : {TVrForm::Widest, TVrForm::TwoLane}) {
+            SCOPED_TRACE(form == TVrForm::Widest ? "widest" : "two lanes");
+            CalcSisuVR(a, Fresh(), n, actual, nullptr, form);
+            CalcSisuWVR(a, Fresh(), n, actual2, nullptr, form);
+            for (const bool wako : {false, true}) {
+                TKabukaDataBlock& w = Fresh();
+                const TKabukaRec* c = w.Rec;
+                const int32_t first = wako ? n + 2 : VrWarmUpBar(c, SisuDrawMacroFill, 1, n) + 1;
+                naive->Clear();
+                for (int32_t i = first; i <= kBars; ++i) {
+                    if (!c[i].KenriDate.Empty())
+                        AdjustKabukaForKenri(kIssue, i, n, w, wako ? n + 3 : first,
+                                             SisuPeriodTable.IdoKind);
+                    if (i < n || c[i].Dekidaka == 0) continue;
+                    double up = 0, total = 0;
+                    for (int32_t k = std::max(i - n + 1, 1); k <= i; ++k) {
+                        const double v = c[k].Dekidaka;
+                        total += v;
+                        if (wako)
+                            up += c[k].Close > c[k - 1].Close ? v : -v;
+                        else
+                            up += c[k].Close > c[k - 1].Close    ? v
+                                  : c[k].Close == c[k - 1].Close ? v / 2
+                                                                 : 0;
+                    }
                     if (wako)
-                        up += c[k].Close > c[k - 1].Close ? v : -v;
-                    else
-                        up += c[k].Close > c[k - 1].Close    ? v
-                              : c[k].Close == c[k - 1].Close ? v / 2
-                                                             : 0;
+                        naive->Value[i] = float(SafeRound(float(100.0 * up / total)));
+                    else if (up != 0 && total != 0)
+                        naive->Value[i] = float(100.0 * up / total);
                 }
-                if (wako)
-                    naive->Value[i] = float(SafeRound(float(100.0 * up / total)));
-                else if (up != 0 && total != 0)
-                    naive->Value[i] = float(100.0 * up / total);
+                ExpectSame(*naive, wako ? actual2 : actual, wako ? "WVR" : "VR");
+                // The rescale did move the closes before the marks.
+                EXPECT_NE(KabukaData->Rec[kKenriBar].Close, c[kKenriBar].Close);
             }
-            ExpectSame(*naive, wako ? actual2 : actual, wako ? "WVR" : "VR");
-            // The rescale did move the closes before the marks.
-            EXPECT_NE(KabukaData->Rec[kKenriBar].Close, c[kKenriBar].Close);
         }
     }
 }
