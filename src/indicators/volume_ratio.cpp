@@ -177,6 +177,25 @@ bool VrStretches(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n, i
     return rescaled;
 }
 
+// A ratio series written bar by bar from its first bar with a value to its last, cleared
+// only outside those bars; when the calculation ends early (a fault, or nothing to
+// compute) the bars from Next on are cleared, so that the series reads as cleared first.
+struct TVrWritten {
+    TSisuSeries& Out;
+    int32_t Next = 0;  // the first bar not written
+    bool Finished = false;
+
+    explicit TVrWritten(TSisuSeries& out) : Out(out) {}
+    ~TVrWritten() {
+        if (!Finished) std::fill(Out.Value + Next, Out.Value + SisuSeriesLast + 1, 0.0f);
+    }
+    void ClearOutside(int32_t first, int32_t last) {
+        ::ClearOutside(Out.Value, first, last);
+        Next = std::min(first, last + 1);
+    }
+    void Done() { Finished = true; }
+};
+
 // Lane 0 of x and of y side by side, and lane 1 of each.
 inline TDoublePair Lows(TDoublePair x, TDoublePair y) { return TDoublePair{x[0], y[0]}; }
 inline TDoublePair Highs(TDoublePair x, TDoublePair y) { return TDoublePair{x[1], y[1]}; }
@@ -275,11 +294,15 @@ bool CalcSisuVR(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n, TS
                 bool* rescaled, TVrForm form) {
     const bool wide = form == TVrForm::Widest && CpuHasAvx2();
     if (rescaled != nullptr) *rescaled = false;
-    out.Clear();
-    if (n <= 0 || args.EndDno <= n) return false;
+    if (n <= 0 || args.EndDno <= n) {
+        out.Clear();
+        return false;
+    }
+    TVrWritten written(out);
     const int32_t end = static_cast<int32_t>(CheckedIndex(args.EndDno, 0, SisuSeriesLast));
     const int32_t j = VrWarmUpBar(work.Rec, args.SisuDrawMode, args.StartDno, n);
     if (j < 0) return false;
+    written.ClearOutside(std::max(j + 1, n), end);
     float* const v = out.Value;
     TDoublePair* const pairs = VrScratchPairs(0);
     TDoublePair* const sums = VrScratchPairs(1);
@@ -304,7 +327,9 @@ bool CalcSisuVR(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n, TS
             const float ratio = static_cast<float>(100.0 * up / total);
             v[i] = pairs[i][1] != 0.0 && up != 0.0 && total != 0.0 ? ratio : 0.0f;
         }
+        written.Next = b + 1;
     });
+    written.Done();
     if (rescaled != nullptr) *rescaled = r;
     return true;
 }
@@ -313,9 +338,13 @@ bool CalcSisuWVR(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n, T
                  bool* rescaled, TVrForm form) {
     const bool wide = form == TVrForm::Widest && CpuHasAvx2();
     if (rescaled != nullptr) *rescaled = false;
-    out.Clear();
-    if (n <= 0 || args.EndDno <= n || n + 1 >= MaxBarCount) return false;
+    if (n <= 0 || args.EndDno <= n || n + 1 >= MaxBarCount) {
+        out.Clear();
+        return false;
+    }
+    TVrWritten written(out);
     const int32_t end = static_cast<int32_t>(CheckedIndex(args.EndDno, 0, SisuSeriesLast));
+    written.ClearOutside(n + 2, end);
     const int32_t j0 = n + 1;
     float* const v = out.Value;
     TDoublePair* const pairs = VrScratchPairs(0);
@@ -326,7 +355,10 @@ bool CalcSisuWVR(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n, T
         // 0); a bar with volume and no total ends the calculation there, the bars before it
         // keeping their values.
         auto bar = [&](int32_t i) {
-            if ((pairs[i][1] != 0.0) & (sums[i][1] == 0.0)) throw EDivByZero();
+            if ((pairs[i][1] != 0.0) & (sums[i][1] == 0.0)) {
+                written.Next = i;
+                throw EDivByZero();
+            }
             const float ratio = RoundedSingle(static_cast<float>(100.0 * sums[i][0] / sums[i][1]));
             v[i] = pairs[i][1] != 0.0 ? ratio : 0.0f;
         };
@@ -362,7 +394,9 @@ bool CalcSisuWVR(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n, T
         }
 #endif
         for (; i <= b; ++i) bar(i);
+        written.Next = b + 1;
     });
+    written.Done();
     if (rescaled != nullptr) *rescaled = r;
     return true;
 }

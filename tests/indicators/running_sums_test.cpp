@@ -291,6 +291,9 @@ TEST_F(RunningSums, VolumeRatiosAcrossTheirOwnRescale) {
         TSisuPaneArgs a = Args(SisuDrawMacroFill, 1, kBars);
         for (const TVrForm form : {TVrForm::Widest, TVrForm::TwoLane}) {
             SCOPED_TRACE(form == TVrForm::Widest ? "widest" : "two lanes");
+            // Values left over from before read as cleared.
+            std::fill(actual.Value, actual.Value + kBars + 1, 7.0f);
+            std::fill(actual2.Value, actual2.Value + kBars + 1, 7.0f);
             CalcSisuVR(a, Fresh(), n, actual, nullptr, form);
             CalcSisuWVR(a, Fresh(), n, actual2, nullptr, form);
             for (const bool wako : {false, true}) {

@@ -117,9 +117,11 @@ TEST_F(VolumeRatio, WakoWindowWithoutTotalEndsTheCalculationAtItsBar) {
             TSisuPaneArgs a = SisuKindArgs(4, 1, 40, SisuDrawMacroFill, nullptr);
             TSisuWorkCopy copy(*KabukaData);
             TSisuSeries out;
+            std::fill(out.Value, out.Value + SisuSeriesLast + 1, 7.0f);  // left over
             EXPECT_THROW(CalcSisuWVR(a, copy.Bars(), 2, out, nullptr, form), EDivByZero);
             EXPECT_NE(0.0f, out.Value[bad - 1]);
-            for (int32_t i = bad; i <= 40; ++i) EXPECT_EQ(0.0f, out.Value[i]) << i;
+            for (int32_t i = bad; i <= SisuSeriesLast; ++i) ASSERT_EQ(0.0f, out.Value[i]) << i;
+            for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(0.0f, out.Value[i]) << i;
         }
     }
 }
