@@ -4,12 +4,13 @@
 #include "data/price_model.h"
 
 #include <cstddef>
-#include <xmmintrin.h>
+#include <emmintrin.h>
 
 static_assert(offsetof(TKabukaRec, High) == offsetof(TKabukaRec, Open) + 4 &&
                   offsetof(TKabukaRec, Low) == offsetof(TKabukaRec, Open) + 8 &&
-                  offsetof(TKabukaRec, Close) == offsetof(TKabukaRec, Open) + 12,
-              "the prices of a bar record lie side by side");
+                  offsetof(TKabukaRec, Close) == offsetof(TKabukaRec, Open) + 12 &&
+                  offsetof(TKabukaRec, Dekidaka) == offsetof(TKabukaRec, Open) + 16,
+              "the prices and the volume of a bar record lie side by side");
 
 // Bars r[0..3].
 inline void LoadBarPrices4(const TKabukaRec* r, __m128& open, __m128& high, __m128& low,
@@ -23,4 +24,21 @@ inline void LoadBarPrices4(const TKabukaRec* r, __m128& open, __m128& high, __m1
     low = prices(r + 2);
     close = prices(r + 3);
     _MM_TRANSPOSE4_PS(open, high, low, close);
+}
+
+// The close and the volume of bars r[0..3], one 8-byte load per record.
+inline void LoadBarCloseVolume4(const TKabukaRec* r, __m128& close, __m128& volume) {
+    auto pair = [](const TKabukaRec* bar) {
+        return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(
+            reinterpret_cast<const char*>(bar) + offsetof(TKabukaRec, Close))));
+    };
+    const __m128 low = _mm_unpacklo_ps(pair(r), pair(r + 1));       // c0 c1 v0 v1
+    const __m128 high = _mm_unpacklo_ps(pair(r + 2), pair(r + 3));  // c2 c3 v2 v3
+    close = _mm_movelh_ps(low, high);
+    volume = _mm_movehl_ps(high, low);
+}
+
+// Whether one of the bars r[0..3] carries a rights-off mark.
+inline bool AnyKenriMark4(const TKabukaRec* r) {
+    return (r[0].KenriDate.Len | r[1].KenriDate.Len | r[2].KenriDate.Len | r[3].KenriDate.Len) != 0;
 }

@@ -6,6 +6,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr int32_t kLanes = 8;
@@ -95,6 +99,29 @@ float LargestMagnitude(const float* x, int32_t lo, int32_t hi, float start) {
     for (const TFour& l : lane)
         for (int32_t k = 0; k < 4; ++k) largest = std::max(largest, l[k]);
     return largest;
+}
+
+void MeansOfSums(const double* sums, int32_t count, int32_t from, int32_t to, float* out) {
+    const double divisor = count;
+    int32_t j = from;
+#if defined(__SSE2__)
+    if (count <= (1 << 24)) {  // the count is a Single too
+        const __m128 singleDivisor = _mm_set1_ps(static_cast<float>(count));
+        for (; int64_t(j) + 3 <= to; j += 4) {
+            const __m128d low = _mm_loadu_pd(sums + j), high = _mm_loadu_pd(sums + j + 2);
+            const __m128 singles = _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high));
+            const __m128d upper = _mm_cvtps_pd(_mm_movehl_ps(singles, singles));
+            const __m128d same = _mm_and_pd(_mm_cmpeq_pd(_mm_cvtps_pd(singles), low),
+                                            _mm_cmpeq_pd(upper, high));
+            if (_mm_movemask_pd(same) == 3) {
+                _mm_storeu_ps(out + j, _mm_div_ps(singles, singleDivisor));
+            } else {
+                for (int32_t k = j; k < j + 4; ++k) out[k] = static_cast<float>(sums[k] / divisor);
+            }
+        }
+    }
+#endif
+    for (; j <= to; ++j) out[j] = static_cast<float>(sums[j] / divisor);
 }
 
 bool AnyKenriMark(const TKabukaRec* bars, int32_t from, int32_t to) {

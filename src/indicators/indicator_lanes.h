@@ -104,6 +104,12 @@ inline TDoublePair AbsPair(TDoublePair v) {
     return reinterpret_cast<TDoublePair>(reinterpret_cast<TDoublePairMask>(v) & noSign);
 }
 
+// out[j] = static_cast<float>(sums[j] / count) for j = from..to (count >= 1). Where four
+// sums in a row are Singles as they stand (window sums of whole prices), they are divided
+// as Singles: a quotient of two Singles rounded to a Single is the same whether divided in
+// double or in single precision.
+void MeansOfSums(const double* sums, int32_t count, int32_t from, int32_t to, float* out);
+
 // Whether any bar of from..to (clipped to the bars) carries a rights-off mark: a plain scan
 // of the marks' length bytes (the loops that copy the prices side by side test them the
 // same way, as a branch: a combined test of the bytes is formed slowly), so that a series

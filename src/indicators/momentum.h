@@ -23,14 +23,19 @@ int32_t MomentumFirstBar(uint8_t use, int32_t startDno, int32_t p1, int32_t p2, 
 // of M = 0.6 A + 0.4 B from bar to bar (-100 on a bar with no previous M), where A and B
 // are the long and medium price ratios smoothed with weights 1, 1.25, 1.5, ... over p2
 // bars; mo2 is the mean of the last p1 MO1 values. Bars whose open is 0 get nothing.
+// Widest runs the per-bar steps eight or four bars at a time where the processor has AVX2;
+// TwoLane the SSE2 forms on any machine (for tests: every form gives the same results).
+enum class TMomentumForm { Widest, TwoLane };
 TMomentumStatus CalcMomentumSeries(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t p1,
-                                   int32_t p2, int32_t p3, TSisuSeries& mo1, TSisuSeries& mo2);
+                                   int32_t p2, int32_t p3, TSisuSeries& mo1, TSisuSeries& mo2,
+                                   TMomentumForm form = TMomentumForm::Widest);
 
 // One line of the moving-average momentum: the percent change of the simple average of
 // maPeriod closes from bar i - n + 1 to bar i, for the bars StartDno..EndDno whose open is
 // not 0 (the copy rescaled for rights-offs first). out is cleared first.
 void CalcSisuMomentum2(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n,
-                       int32_t maPeriod, TSisuSeries& out);
+                       int32_t maPeriod, TSisuSeries& out,
+                       TMomentumForm form = TMomentumForm::Widest);
 
 // Kind 6: the chart passes Kind 6 (the scale is drawn only when Kind is not 0); Series1
 // and Series2 receive MO1 and MO2. The periods come from MomentumPeriods.

@@ -5,10 +5,12 @@
 #include "core/settings_record.h"
 #include "core/sisu_periods.h"
 #include "data/kenri_adjust.h"
+#include "indicators/bar_price_vectors.h"
 #include "indicators/indicator_lanes.h"
 #include "indicators/sisu_pass.h"
 #include "indicators/sisu_work_run.h"
 #include "state/main_state.h"
+#include "platform/cpu_features.h"
 #include "platform/faults.h"
 
 #include <algorithm>
@@ -17,7 +19,7 @@
 #include <vector>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -58,6 +60,40 @@ inline TDoublePair UpPair(const TKabukaRec* c, int32_t k) {
     return TDoublePair{close > before ? v : close == before ? v / 2.0 : 0.0, v};
 #endif
 }
+
+#if defined(__SSE2__)
+// UpPair of bars k..k + 3 into out[0..3], the four records read with one load each; false
+// (nothing written) when one of them carries a rights-off mark. The closes are compared as
+// Singles, which orders them as their doubles do.
+template <bool Wako>
+inline bool UpPairs4(const TKabukaRec* c, int32_t k, TDoublePair* out) {
+    if (AnyKenriMark4(c + k)) return false;
+    __m128 close, volume;
+    LoadBarCloseVolume4(c + k, close, volume);
+    // The closes one bar back: bar k - 1's, then those of bars k..k + 2.
+    const __m128 before = _mm_move_ss(_mm_shuffle_ps(close, close, _MM_SHUFFLE(2, 1, 0, 0)),
+                                      _mm_load_ss(&c[k - 1].Close));
+    const __m128 rise = _mm_cmpgt_ps(close, before);
+    const __m128 level = _mm_cmpeq_ps(close, before);
+    const __m128d v[2] = {_mm_cvtps_pd(volume), _mm_cvtps_pd(_mm_movehl_ps(volume, volume))};
+    const __m128d rises[2] = {_mm_castps_pd(_mm_unpacklo_ps(rise, rise)),
+                              _mm_castps_pd(_mm_unpackhi_ps(rise, rise))};
+    const __m128d levels[2] = {_mm_castps_pd(_mm_unpacklo_ps(level, level)),
+                               _mm_castps_pd(_mm_unpackhi_ps(level, level))};
+    for (int32_t h = 0; h < 2; ++h) {
+        __m128d up;
+        if (Wako) {
+            up = _mm_xor_pd(v[h], _mm_andnot_pd(rises[h], _mm_set1_pd(-0.0)));
+        } else {
+            const __m128d half = _mm_mul_pd(v[h], _mm_set1_pd(0.5));
+            up = _mm_or_pd(_mm_and_pd(v[h], rises[h]), _mm_and_pd(half, levels[h]));
+        }
+        out[2 * h] = reinterpret_cast<TDoublePair>(_mm_unpacklo_pd(up, v[h]));
+        out[2 * h + 1] = reinterpret_cast<TDoublePair>(_mm_unpackhi_pd(up, v[h]));
+    }
+    return true;
+}
+#endif
 
 // SafeRound of a Single to a Single, without branches: the conversion rounds to nearest,
 // ties to even, as SafeRound does; 0 at or beyond +-2,147,483,647 and for NaN.
@@ -127,6 +163,9 @@ bool VrStretches(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n, i
         const int32_t first = std::max(a, n);
         int32_t k = std::max(first - n, 1);  // <= a
         for (; k <= a; ++k) pairs[k] = UpPair<Wako>(c, k);
+#if defined(__SSE2__)
+        while (k + 3 <= end && UpPairs4<Wako>(c, k, pairs + k)) k += 4;
+#endif
         for (; k <= end && c[k].KenriDate.Len == 0; ++k) pairs[k] = UpPair<Wako>(c, k);
         const int32_t b = k - 1;
         if (first <= b) {
@@ -137,6 +176,25 @@ bool VrStretches(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n, i
     }
     return rescaled;
 }
+
+// A ratio series written bar by bar from its first bar with a value to its last, cleared
+// only outside those bars; when the calculation ends early (a fault, or nothing to
+// compute) the bars from Next on are cleared, so that the series reads as cleared first.
+struct TVrWritten {
+    TSisuSeries& Out;
+    int32_t Next = 0;  // the first bar not written
+    bool Finished = false;
+
+    explicit TVrWritten(TSisuSeries& out) : Out(out) {}
+    ~TVrWritten() {
+        if (!Finished) std::fill(Out.Value + Next, Out.Value + SisuSeriesLast + 1, 0.0f);
+    }
+    void ClearOutside(int32_t first, int32_t last) {
+        ::ClearOutside(Out.Value, first, last);
+        Next = std::min(first, last + 1);
+    }
+    void Done() { Finished = true; }
+};
 
 // Lane 0 of x and of y side by side, and lane 1 of each.
 inline TDoublePair Lows(TDoublePair x, TDoublePair y) { return TDoublePair{x[0], y[0]}; }
@@ -152,6 +210,73 @@ TDoublePair* VrScratchPairs(int32_t slot) {
     return static_cast<TDoublePair*>(std::align(16, 16 * (size_t(MaxBarCount) + 1), base, space));
 }
 
+#if defined(__SSE2__)
+// The wide forms below take four bars a step where the processor has AVX2, with the same
+// operations on each bar as the two-lane forms. Everything wide stays within these
+// functions: no wide vector crosses a call.
+#pragma GCC diagnostic ignored "-Wpsabi"
+#define VR_WIDE __attribute__((target("avx2")))
+
+// The window sums' up volumes and totals and the pairs' volumes of bars i..i + 3, in the
+// order i, i + 2, i + 1, i + 3 (unpacking works within each half of the vectors).
+struct TVrWideBars {
+    __m256d Up, Total, Volume;
+};
+VR_WIDE inline __m256d LoadTwoPairs(const TDoublePair* p) {
+    return _mm256_loadu_pd(reinterpret_cast<const double*>(p));
+}
+VR_WIDE inline TVrWideBars LoadVrWideBars(const TDoublePair* sums, const TDoublePair* pairs,
+                                          int32_t i) {
+    const __m256d s0 = LoadTwoPairs(sums + i), s1 = LoadTwoPairs(sums + i + 2);
+    return {_mm256_unpacklo_pd(s0, s1), _mm256_unpackhi_pd(s0, s1),
+            _mm256_unpackhi_pd(LoadTwoPairs(pairs + i), LoadTwoPairs(pairs + i + 2))};
+}
+// Four doubles in the order of TVrWideBars rounded to Singles in bar order.
+VR_WIDE inline __m128 SinglesInBarOrder(__m256d x) {
+    const __m128 f = _mm256_cvtpd_ps(x);
+    return _mm_shuffle_ps(f, f, _MM_SHUFFLE(3, 1, 2, 0));
+}
+
+// VR's ratios of bars i..b four at a time; returns the first bar not done.
+VR_WIDE int32_t VrRatiosWide(const TDoublePair* sums, const TDoublePair* pairs, int32_t i,
+                             int32_t b, float* v) {
+    const __m256d zero = _mm256_setzero_pd(), hundred = _mm256_set1_pd(100.0);
+    for (; i + 3 <= b; i += 4) {
+        const TVrWideBars x = LoadVrWideBars(sums, pairs, i);
+        const __m256d keep = _mm256_and_pd(
+            _mm256_cmp_pd(x.Volume, zero, _CMP_NEQ_UQ),
+            _mm256_and_pd(_mm256_cmp_pd(x.Up, zero, _CMP_NEQ_UQ),
+                          _mm256_cmp_pd(x.Total, zero, _CMP_NEQ_UQ)));
+        const __m256d ratio = _mm256_div_pd(_mm256_mul_pd(hundred, x.Up), x.Total);
+        _mm_storeu_ps(v + i, SinglesInBarOrder(_mm256_and_pd(ratio, keep)));
+    }
+    return i;
+}
+
+// WVR's rounded ratios of bars i..b four at a time, up to the first four bars among which
+// one with volume has no total; returns the first bar not done.
+VR_WIDE int32_t WvrRatiosWide(const TDoublePair* sums, const TDoublePair* pairs, int32_t i,
+                              int32_t b, float* v) {
+    const __m256d zero = _mm256_setzero_pd(), hundred = _mm256_set1_pd(100.0);
+    const __m128 low = _mm_set1_ps(-2147483647.0f), high = _mm_set1_ps(2147483647.0f);
+    for (; i + 3 <= b; i += 4) {
+        const TVrWideBars x = LoadVrWideBars(sums, pairs, i);
+        const __m256d empty = _mm256_and_pd(_mm256_cmp_pd(x.Volume, zero, _CMP_NEQ_UQ),
+                                            _mm256_cmp_pd(x.Total, zero, _CMP_EQ_OQ));
+        if (_mm256_movemask_pd(empty) != 0) break;
+        const __m128 single =
+            SinglesInBarOrder(_mm256_div_pd(_mm256_mul_pd(hundred, x.Up), x.Total));
+        const __m128 whole = _mm_cvtepi32_ps(_mm_cvtps_epi32(single));
+        // A volume is 0 as a double exactly when it is 0 as a Single.
+        const __m128 valued = _mm_cmpneq_ps(SinglesInBarOrder(x.Volume), _mm_setzero_ps());
+        const __m128 keep = _mm_and_ps(
+            valued, _mm_and_ps(_mm_cmpgt_ps(single, low), _mm_cmplt_ps(single, high)));
+        _mm_storeu_ps(v + i, _mm_and_ps(whole, keep));
+    }
+    return i;
+}
+#endif
+
 }  // namespace
 
 int32_t VrWarmUpBar(const TKabukaRec* c, uint8_t use, int32_t startDno, int32_t n) {
@@ -166,13 +291,18 @@ int32_t VrWarmUpBar(const TKabukaRec* c, uint8_t use, int32_t startDno, int32_t 
 }
 
 bool CalcSisuVR(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n, TSisuSeries& out,
-                bool* rescaled) {
+                bool* rescaled, TVrForm form) {
+    const bool wide = form == TVrForm::Widest && CpuHasAvx2();
     if (rescaled != nullptr) *rescaled = false;
-    out.Clear();
-    if (n <= 0 || args.EndDno <= n) return false;
+    if (n <= 0 || args.EndDno <= n) {
+        out.Clear();
+        return false;
+    }
+    TVrWritten written(out);
     const int32_t end = static_cast<int32_t>(CheckedIndex(args.EndDno, 0, SisuSeriesLast));
     const int32_t j = VrWarmUpBar(work.Rec, args.SisuDrawMode, args.StartDno, n);
     if (j < 0) return false;
+    written.ClearOutside(std::max(j + 1, n), end);
     float* const v = out.Value;
     TDoublePair* const pairs = VrScratchPairs(0);
     TDoublePair* const sums = VrScratchPairs(1);
@@ -182,6 +312,9 @@ bool CalcSisuVR(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n, TS
         // others stay clear (written 0).
         const TDoublePair zero = {0.0, 0.0}, hundred = {100.0, 100.0};
         int32_t i = first;
+#if defined(__SSE2__)
+        if (wide) i = VrRatiosWide(sums, pairs, i, b, v);
+#endif
         for (; i < b; i += 2) {
             const TDoublePair s0 = sums[i], s1 = sums[i + 1];
             const TDoublePair up = Lows(s0, s1), total = Highs(s0, s1);
@@ -194,17 +327,24 @@ bool CalcSisuVR(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n, TS
             const float ratio = static_cast<float>(100.0 * up / total);
             v[i] = pairs[i][1] != 0.0 && up != 0.0 && total != 0.0 ? ratio : 0.0f;
         }
+        written.Next = b + 1;
     });
+    written.Done();
     if (rescaled != nullptr) *rescaled = r;
     return true;
 }
 
 bool CalcSisuWVR(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n, TSisuSeries& out,
-                 bool* rescaled) {
+                 bool* rescaled, TVrForm form) {
+    const bool wide = form == TVrForm::Widest && CpuHasAvx2();
     if (rescaled != nullptr) *rescaled = false;
-    out.Clear();
-    if (n <= 0 || args.EndDno <= n || n + 1 >= MaxBarCount) return false;
+    if (n <= 0 || args.EndDno <= n || n + 1 >= MaxBarCount) {
+        out.Clear();
+        return false;
+    }
+    TVrWritten written(out);
     const int32_t end = static_cast<int32_t>(CheckedIndex(args.EndDno, 0, SisuSeriesLast));
+    written.ClearOutside(n + 2, end);
     const int32_t j0 = n + 1;
     float* const v = out.Value;
     TDoublePair* const pairs = VrScratchPairs(0);
@@ -215,34 +355,48 @@ bool CalcSisuWVR(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n, T
         // 0); a bar with volume and no total ends the calculation there, the bars before it
         // keeping their values.
         auto bar = [&](int32_t i) {
-            if ((pairs[i][1] != 0.0) & (sums[i][1] == 0.0)) throw EDivByZero();
+            if ((pairs[i][1] != 0.0) & (sums[i][1] == 0.0)) {
+                written.Next = i;
+                throw EDivByZero();
+            }
             const float ratio = RoundedSingle(static_cast<float>(100.0 * sums[i][0] / sums[i][1]));
             v[i] = pairs[i][1] != 0.0 ? ratio : 0.0f;
         };
         int32_t i = first;
 #if defined(__SSE2__)
-        // Two bars at a time, rounded as RoundedSingle does: the conversion to an integer
-        // rounds to nearest, ties to even; out of range (or NaN) gives 0.
-        const TDoublePair zero = {0.0, 0.0}, hundred = {100.0, 100.0};
-        const TDoublePair low = {double(-2147483647.0f), double(-2147483647.0f)};
-        const TDoublePair high = {double(2147483647.0f), double(2147483647.0f)};
-        for (; i < b; i += 2) {
-            const TDoublePair s0 = sums[i], s1 = sums[i + 1];
-            const TDoublePair up = Lows(s0, s1), total = Highs(s0, s1);
-            const TDoublePair volume = Highs(pairs[i], pairs[i + 1]);
-            const __m128d valuedLanes = _mm_cmpneq_pd(reinterpret_cast<__m128d>(volume), _mm_setzero_pd());
-            const __m128d empty = _mm_cmpeq_pd(reinterpret_cast<__m128d>(total), _mm_setzero_pd());
-            if (_mm_movemask_pd(_mm_and_pd(valuedLanes, empty)) != 0) break;
-            const TDoublePairMask valued = reinterpret_cast<TDoublePairMask>(valuedLanes);
-            const TSinglePair single = __builtin_convertvector(hundred * up / total, TSinglePair);
-            const TDoublePair x = __builtin_convertvector(single, TDoublePair);
-            const __m128d whole = _mm_cvtepi32_pd(_mm_cvtpd_epi32(reinterpret_cast<__m128d>(x)));
-            const TDoublePairMask keep = valued & (x > low) & (x < high);
-            StoreSingles(v + i, keep ? reinterpret_cast<TDoublePair>(whole) : zero);
+        if (wide) i = WvrRatiosWide(sums, pairs, i, b, v);
+        // Four bars at a time: the quotients two by two in double, then rounded to Singles
+        // and to whole numbers four at a time as RoundedSingle does (the conversion to an
+        // integer rounds to nearest, ties to even; out of range or NaN gives 0).
+        const __m128d hundred = _mm_set1_pd(100.0), zero = _mm_setzero_pd();
+        const __m128 low = _mm_set1_ps(-2147483647.0f), high = _mm_set1_ps(2147483647.0f);
+        for (; i + 3 <= b; i += 4) {
+            const __m128d* const s = reinterpret_cast<const __m128d*>(sums + i);
+            const __m128d* const p = reinterpret_cast<const __m128d*>(pairs + i);
+            __m128 quotient[2];
+            __m128d valued[2];
+            __m128d stop = zero;
+            for (int32_t h = 0; h < 2; ++h) {
+                const __m128d up = _mm_unpacklo_pd(s[2 * h], s[2 * h + 1]);
+                const __m128d total = _mm_unpackhi_pd(s[2 * h], s[2 * h + 1]);
+                valued[h] = _mm_cmpneq_pd(_mm_unpackhi_pd(p[2 * h], p[2 * h + 1]), zero);
+                stop = _mm_or_pd(stop, _mm_and_pd(valued[h], _mm_cmpeq_pd(total, zero)));
+                quotient[h] = _mm_cvtpd_ps(_mm_div_pd(_mm_mul_pd(hundred, up), total));
+            }
+            if (_mm_movemask_pd(stop) != 0) break;
+            const __m128 single = _mm_movelh_ps(quotient[0], quotient[1]);
+            const __m128 whole = _mm_cvtepi32_ps(_mm_cvtps_epi32(single));
+            const __m128 keep = _mm_and_ps(
+                _mm_shuffle_ps(_mm_castpd_ps(valued[0]), _mm_castpd_ps(valued[1]),
+                               _MM_SHUFFLE(2, 0, 2, 0)),
+                _mm_and_ps(_mm_cmpgt_ps(single, low), _mm_cmplt_ps(single, high)));
+            _mm_storeu_ps(v + i, _mm_and_ps(whole, keep));
         }
 #endif
         for (; i <= b; ++i) bar(i);
+        written.Next = b + 1;
     });
+    written.Done();
     if (rescaled != nullptr) *rescaled = r;
     return true;
 }

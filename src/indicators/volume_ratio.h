@@ -16,11 +16,14 @@ int32_t VrWarmUpBar(const TKabukaRec* bars, uint8_t use, int32_t startDno, int32
 // VR of period n into out (cleared first) from the working copy: bars from
 // VrWarmUpBar + 1 with volume and i >= n. False when nothing is computed. rescaled, when
 // given, is set to whether a rights-off rescaled the copy (which then needs a refresh).
+// Widest takes the ratios four bars at a time where the processor has AVX2; TwoLane the
+// SSE2 form on any machine (for tests: every form gives the same results).
+enum class TVrForm { Widest, TwoLane };
 bool CalcSisuVR(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n, TSisuSeries& out,
-                bool* rescaled = nullptr);
+                bool* rescaled = nullptr, TVrForm form = TVrForm::Widest);
 // Wako VR of period n into out (cleared first): bars from n + 2 with volume.
 bool CalcSisuWVR(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t n, TSisuSeries& out,
-                 bool* rescaled = nullptr);
+                 bool* rescaled = nullptr, TVrForm form = TVrForm::Widest);
 
 int32_t DispSisuVR(const TSisuPaneArgs& args);
 int32_t DispSisuWVR(const TSisuPaneArgs& args);

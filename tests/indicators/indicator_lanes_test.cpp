@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -34,6 +37,39 @@ TEST(IndicatorLanes, SplitWindowSumsMatchTheSumsTakenAfresh) {
             mismatches += expected != out[i];
         }
         EXPECT_EQ(0, mismatches) << "window " << k.M << " from " << k.From;
+    }
+}
+
+// Means of window sums, four at a time as Singles where the sums are Singles, against the
+// double quotients rounded to Singles, bit for bit: sums that are Singles and sums that are
+// not side by side in one group of four, sums that overflow a Single, zeros of both signs,
+// infinities and NaN, the counts of the price averages and counts no Single holds.
+TEST(IndicatorLanes, MeansOfSumsAreTheDoubleQuotientsRounded) {
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> whole(-3000000, 3000000), kind(0, 15);
+    std::uniform_real_distribution<double> fraction(-1e6, 1e6);
+    std::vector<double> sums(12001);
+    for (double& s : sums) {
+        switch (kind(random)) {
+        case 0: s = fraction(random); break;                            // no Single
+        case 1: s = whole(random) * 1e33; break;                        // beyond a Single
+        case 2: s = std::ldexp(double(whole(random)), -140); break;     // subnormal Singles
+        case 3: s = kind(random) < 8 ? 0.0 : -0.0; break;
+        case 4: s = kind(random) < 8 ? HUGE_VAL : std::nan(""); break;
+        default: s = whole(random) / 4.0; break;                        // window sums
+        }
+    }
+    std::vector<float> out(12001), expected(12001);
+    for (const int32_t count : {1, 9, 13, 25, 26, 1 << 24, (1 << 24) + 1, 100000007}) {
+        for (const auto& range : {std::pair<int32_t, int32_t>{1, 12000}, {35, 12000}, {7, 9}}) {
+            std::fill(out.begin(), out.end(), -1.0f);
+            std::fill(expected.begin(), expected.end(), -1.0f);
+            for (int32_t j = range.first; j <= range.second; ++j)
+                expected[j] = static_cast<float>(sums[j] / count);
+            MeansOfSums(sums.data(), count, range.first, range.second, out.data());
+            EXPECT_EQ(0, std::memcmp(expected.data(), out.data(), out.size() * sizeof(float)))
+                << "count " << count << " from " << range.first;
+        }
     }
 }
 

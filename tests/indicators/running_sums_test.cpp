@@ -131,87 +131,99 @@ TEST_F(RunningSums, RateOfChangeSmoothing) {
 
 TEST_F(RunningSums, MomentumSmoothingAndMovingAverageMomentum) {
     const int32_t p1 = 4, p2 = 13, p3 = 26;
-    // Bars without an open get no value and pass their M over to the next bar.
+    // Bars without an open get no value and pass their M over to the next bar; bars
+    // without a close keep the last ratios, with an open and without.
     for (const int32_t noOpen : {500, 501, 4000, 9000}) KabukaData->Rec[noOpen].Open = 0;
-    TSisuPaneArgs a = Args(SisuDrawMacroFill, 200, kBars);
-    ASSERT_EQ(TMomentumStatus::Computed,
-              CalcMomentumSeries(a, Fresh(), p1, p2, p3, actual, actual2));
-    // Plain form of the weighted smoothing, the ratios as the calculation forms them.
-    TKabukaDataBlock& w = Fresh();
-    const int32_t s = p3 + 10;
-    for (int32_t i = s; i <= kBars; ++i)
-        if (w.Rec[i].Close != 0) ApplySisuKenri(kIssue, i, i - s, w, s);
-    TSisuSeries A, B, WA, WB;
-    A.Clear(), B.Clear(), WA.Clear(), WB.Clear();
-    float last = 0;
-    for (int32_t i = s + p3; i <= kBars; ++i) {
-        if (w.Rec[i].Close != 0 && w.Rec[i - p3].Close != 0)
-            last = float(double(w.Rec[i].Close) / w.Rec[i - p3].Close);
-        A.Value[i] = last;
+    for (const int32_t noClose : {700, 701, 702, 5002, 8003}) {
+        KabukaData->Rec[noClose].Close = 0;
+        if (noClose != 701) KabukaData->Rec[noClose].Open = 0;
     }
-    last = 0;
-    for (int32_t i = s + 1; i <= kBars; ++i) {
-        if (w.Rec[i].Close != 0 && w.Rec[i].Dekidaka != 0 && w.Rec[i - p2].Close != 0)
-            last = float(double(w.Rec[i].Close) / w.Rec[i - p2].Close);
-        B.Value[i] = last;
-    }
-    for (int32_t i = 200 + p2 + 1; i <= kBars; ++i) {
-        double sa = 0, sb = 0;
-        for (int32_t k = 0; k < p2; ++k) {
-            sa += (1 + 0.25 * k) * A.Value[i - p2 + 1 + k];
-            sb += (1 + 0.25 * k) * B.Value[i - p2 + 1 + k];
+    // Both forms the processor may pick.
+    for (const TMomentumForm form : {TMomentumForm::Widest, TMomentumForm::TwoLane}) {
+        SCOPED_TRACE(form == TMomentumForm::Widest ? "widest" : "two lanes");
+        TSisuPaneArgs a = Args(SisuDrawMacroFill, 200, kBars);
+        ASSERT_EQ(TMomentumStatus::Computed,
+                  CalcMomentumSeries(a, Fresh(), p1, p2, p3, actual, actual2, form));
+        // Plain form of the weighted smoothing, the ratios as the calculation forms them.
+        TKabukaDataBlock& w = Fresh();
+        const int32_t s = p3 + 10;
+        for (int32_t i = s; i <= kBars; ++i)
+            if (w.Rec[i].Close != 0) ApplySisuKenri(kIssue, i, i - s, w, s);
+        TSisuSeries A, B, WA, WB;
+        A.Clear(), B.Clear(), WA.Clear(), WB.Clear();
+        float last = 0;
+        for (int32_t i = s + p3; i <= kBars; ++i) {
+            if (w.Rec[i].Close != 0 && w.Rec[i - p3].Close != 0)
+                last = float(double(w.Rec[i].Close) / w.Rec[i - p3].Close);
+            A.Value[i] = last;
         }
-        WA.Value[i] = float(sa / p2);
-        WB.Value[i] = float(sb / p2);
-    }
-    float mPrev = 0;
-    for (int32_t i = 200; i <= kBars; ++i) {
-        if (w.Rec[i].Open == 0) continue;
-        const float mm = float(0.6 * WA.Value[i] + 0.4 * WB.Value[i]);
-        const float t = mPrev != 0 ? float(double(mm) / mPrev) : 0.0f;
-        mPrev = mm;
-        naive->Value[i] = float((double(t) - 1.0) * 100.0);
-    }
-    ExpectSame(*naive, actual, "MO1");
-    // MO2, the mean of the last p1 MO1 values, with p1 a power of two (whose quotients come
-    // from the reciprocal) and with another p1; the MO1 values do not depend on p1.
-    for (const int32_t q1 : {p1, 5}) {
-        if (q1 != p1) {
-            ASSERT_EQ(TMomentumStatus::Computed,
-                      CalcMomentumSeries(a, Fresh(), q1, p2, p3, actual, actual2));
+        last = 0;
+        for (int32_t i = s + 1; i <= kBars; ++i) {
+            if (w.Rec[i].Close != 0 && w.Rec[i].Dekidaka != 0 && w.Rec[i - p2].Close != 0)
+                last = float(double(w.Rec[i].Close) / w.Rec[i - p2].Close);
+            B.Value[i] = last;
         }
-        TSisuSeries mo2;
-        mo2.Clear();
+        for (int32_t i = 200 + p2 + 1; i <= kBars; ++i) {
+            double sa = 0, sb = 0;
+            for (int32_t k = 0; k < p2; ++k) {
+                sa += (1 + 0.25 * k) * A.Value[i - p2 + 1 + k];
+                sb += (1 + 0.25 * k) * B.Value[i - p2 + 1 + k];
+            }
+            WA.Value[i] = float(sa / p2);
+            WB.Value[i] = float(sb / p2);
+        }
+        float mPrev = 0;
         for (int32_t i = 200; i <= kBars; ++i) {
-            if (w.Rec[i].Open == 0 || i - q1 + 1 <= 0) continue;
-            double sum = 0;
-            for (int32_t k = i - q1 + 1; k <= i; ++k) sum += naive->Value[k];
-            mo2.Value[i] = float(sum / q1);
+            if (w.Rec[i].Open == 0) continue;
+            const float mm = float(0.6 * WA.Value[i] + 0.4 * WB.Value[i]);
+            const float t = mPrev != 0 ? float(double(mm) / mPrev) : 0.0f;
+            mPrev = mm;
+            naive->Value[i] = float((double(t) - 1.0) * 100.0);
         }
-        ExpectSame(mo2, actual2, "MO2");
-    }
+        ExpectSame(*naive, actual, "MO1");
+        // MO2, the mean of the last p1 MO1 values, with p1 a power of two (whose quotients come
+        // from the reciprocal) and with another p1; the MO1 values do not depend on p1.
+        for (const int32_t q1 : {p1, 5}) {
+            if (q1 != p1) {
+                ASSERT_EQ(TMomentumStatus::Computed,
+                          CalcMomentumSeries(a, Fresh(), q1, p2, p3, actual, actual2, form));
+            }
+            TSisuSeries mo2;
+            mo2.Clear();
+            for (int32_t i = 200; i <= kBars; ++i) {
+                if (w.Rec[i].Open == 0 || i - q1 + 1 <= 0) continue;
+                double sum = 0;
+                for (int32_t k = i - q1 + 1; k <= i; ++k) sum += naive->Value[k];
+                mo2.Value[i] = float(sum / q1);
+            }
+            ExpectSame(mo2, actual2, "MO2");
+        }
 
-    // Moving-average momentum, N = 10 over the average of 25: the averages afresh per bar,
-    // over whole closes (window sums that are Singles) and over closes with a fraction.
-    for (const float fraction : {0.0f, 0.3f}) {
-        for (int32_t i = 1; i <= kBars; ++i) KabukaData->Rec[i].Close += fraction;
-        const int32_t n = 10, ma = 25;
-        CalcSisuMomentum2(a, Fresh(), n, ma, actual);
-        TKabukaDataBlock& w2 = Fresh();
-        for (int32_t i = 200; i <= kBars; ++i)
-            if (w2.Rec[i].Close != 0) ApplySisuKenri(kIssue, i, i - 200, w2, 200);
-        naive->Clear();
-        auto avg = [&](int32_t j) {
-            double sum = 0;
-            for (int32_t k = j - ma + 1; k <= j; ++k) sum += w2.Rec[k].Close;
-            return float(sum / ma);
-        };
-        for (int32_t i = 200; i <= kBars; ++i) {
-            if (w2.Rec[i].Open == 0 || i - n - ma + 1 <= 0) continue;
-            const float older = avg(i - n + 1);
-            if (older > 0) naive->Value[i] = float((double(avg(i)) / older - 1.0) * 100.0);
+        // Moving-average momentum, N = 10 over the average of 25: the averages afresh per bar,
+        // over whole closes (window sums that are Singles) and over closes with a fraction.
+        for (const float fraction : {0.0f, 0.3f}) {
+            for (int32_t i = 1; i <= kBars; ++i) {
+                TKabukaRec& bar = KabukaData->Rec[i];
+                bar.Close = std::floor(bar.Close) + fraction;
+            }
+            const int32_t n = 10, ma = 25;
+            CalcSisuMomentum2(a, Fresh(), n, ma, actual, form);
+            TKabukaDataBlock& w2 = Fresh();
+            for (int32_t i = 200; i <= kBars; ++i)
+                if (w2.Rec[i].Close != 0) ApplySisuKenri(kIssue, i, i - 200, w2, 200);
+            naive->Clear();
+            auto avg = [&](int32_t j) {
+                double sum = 0;
+                for (int32_t k = j - ma + 1; k <= j; ++k) sum += w2.Rec[k].Close;
+                return float(sum / ma);
+            };
+            for (int32_t i = 200; i <= kBars; ++i) {
+                if (w2.Rec[i].Open == 0 || i - n - ma + 1 <= 0) continue;
+                const float older = avg(i - n + 1);
+                if (older > 0) naive->Value[i] = float((double(avg(i)) / older - 1.0) * 100.0);
+            }
+            ExpectSame(*naive, actual, "moving-average momentum");
         }
-        ExpectSame(*naive, actual, "moving-average momentum");
     }
 }
 
@@ -259,40 +271,62 @@ TEST_F(RunningSums, DirectionalMovement) {
 
 // The volume ratios rescale on a bar that itself carries a mark (when the bar before it
 // does too); the window is then summed afresh, so weights kept from before the rescale
-// must not be reused.
+// must not be reused. Then marks at each place in a group of four bars (the bars are
+// taken four at a time up to a mark), with closes that are NaN and bars without prices.
 TEST_F(RunningSums, VolumeRatiosAcrossTheirOwnRescale) {
     const int32_t n = 26;
     KabukaData->Rec[kKenriBar + 1].KenriDate = "150301";
-    TSisuPaneArgs a = Args(SisuDrawMacroFill, 1, kBars);
-    CalcSisuVR(a, Fresh(), n, actual);
-    CalcSisuWVR(a, Fresh(), n, actual2);
-    for (const bool wako : {false, true}) {
-        TKabukaDataBlock& w = Fresh();
-        const TKabukaRec* c = w.Rec;
-        const int32_t first = wako ? n + 2 : VrWarmUpBar(c, SisuDrawMacroFill, 1, n) + 1;
-        naive->Clear();
-        for (int32_t i = first; i <= kBars; ++i) {
-            if (!c[i].KenriDate.Empty())
-                AdjustKabukaForKenri(kIssue, i, n, w, wako ? n + 3 : first,
-                                     SisuPeriodTable.IdoKind);
-            if (i < n || c[i].Dekidaka == 0) continue;
-            double up = 0, total = 0;
-            for (int32_t k = std::max(i - n + 1, 1); k <= i; ++k) {
-                const double v = c[k].Dekidaka;
-                total += v;
-                if (wako)
-                    up += c[k].Close > c[k - 1].Close ? v : -v;
-                else
-                    up += c[k].Close > c[k - 1].Close ? v : c[k].Close == c[k - 1].Close ? v / 2 : 0;
+    for (const bool scattered : {false, true}) {
+        SCOPED_TRACE(scattered ? "scattered marks" : "marks side by side");
+        if (scattered) {
+            for (const int32_t bar : {3001, 3006, 3011, 3016, 8004})
+                KabukaData->Rec[bar].KenriDate = "150301";
+            for (const int32_t bar : {2999, 3007, 5000, 5001, 5003})
+                KabukaData->Rec[bar].Close = std::nanf("");
+            for (const int32_t bar : {4000, 4001, 4002, 7001}) {
+                KabukaData->Rec[bar].Close = 0.0f;
+                KabukaData->Rec[bar].Dekidaka = 0.0f;
             }
-            if (wako)
-                naive->Value[i] = float(SafeRound(float(100.0 * up / total)));
-            else if (up != 0 && total != 0)
-                naive->Value[i] = float(100.0 * up / total);
         }
-        ExpectSame(*naive, wako ? actual2 : actual, wako ? "WVR" : "VR");
-        // The rescale did move the closes before the marks.
-        EXPECT_NE(KabukaData->Rec[kKenriBar].Close, c[kKenriBar].Close);
+        TSisuPaneArgs a = Args(SisuDrawMacroFill, 1, kBars);
+        for (const TVrForm form : {TVrForm::Widest, TVrForm::TwoLane}) {
+            SCOPED_TRACE(form == TVrForm::Widest ? "widest" : "two lanes");
+            // Values left over from before read as cleared.
+            std::fill(actual.Value, actual.Value + kBars + 1, 7.0f);
+            std::fill(actual2.Value, actual2.Value + kBars + 1, 7.0f);
+            CalcSisuVR(a, Fresh(), n, actual, nullptr, form);
+            CalcSisuWVR(a, Fresh(), n, actual2, nullptr, form);
+            for (const bool wako : {false, true}) {
+                TKabukaDataBlock& w = Fresh();
+                const TKabukaRec* c = w.Rec;
+                const int32_t first = wako ? n + 2 : VrWarmUpBar(c, SisuDrawMacroFill, 1, n) + 1;
+                naive->Clear();
+                for (int32_t i = first; i <= kBars; ++i) {
+                    if (!c[i].KenriDate.Empty())
+                        AdjustKabukaForKenri(kIssue, i, n, w, wako ? n + 3 : first,
+                                             SisuPeriodTable.IdoKind);
+                    if (i < n || c[i].Dekidaka == 0) continue;
+                    double up = 0, total = 0;
+                    for (int32_t k = std::max(i - n + 1, 1); k <= i; ++k) {
+                        const double v = c[k].Dekidaka;
+                        total += v;
+                        if (wako)
+                            up += c[k].Close > c[k - 1].Close ? v : -v;
+                        else
+                            up += c[k].Close > c[k - 1].Close    ? v
+                                  : c[k].Close == c[k - 1].Close ? v / 2
+                                                                 : 0;
+                    }
+                    if (wako)
+                        naive->Value[i] = float(SafeRound(float(100.0 * up / total)));
+                    else if (up != 0 && total != 0)
+                        naive->Value[i] = float(100.0 * up / total);
+                }
+                ExpectSame(*naive, wako ? actual2 : actual, wako ? "WVR" : "VR");
+                // The rescale did move the closes before the marks.
+                EXPECT_NE(KabukaData->Rec[kKenriBar].Close, c[kKenriBar].Close);
+            }
+        }
     }
 }
 

@@ -103,21 +103,26 @@ TEST_F(VolumeRatio, ZeroVolumeGetsNoValueAndPeriodMessage) {
 
 // A Wako window whose volumes add up to nothing at a bar with volume (negative volumes in
 // a damaged file) ends the calculation there: the bars before keep their values, the bar
-// and those after it stay clear. The bar falls on either lane of the two-bar steps.
+// and those after it stay clear. The bar falls on each place of the four-bar steps, in
+// both forms.
 TEST_F(VolumeRatio, WakoWindowWithoutTotalEndsTheCalculationAtItsBar) {
-    for (const int32_t bad : {30, 31}) {
-        SCOPED_TRACE(bad);
-        std::vector<float> closes, volumes(40, 1000.0f);
-        for (int k = 0; k < 40; ++k) closes.push_back(500.0f + (k % 3));
-        volumes[bad - 3] = 3000.0f;   // bar bad - 1: 3000 - 1000
-        volumes[bad - 2] = -1000.0f;  // bar bad: -1000 + 1000
-        SetBars(closes, volumes);
-        TSisuPaneArgs a = SisuKindArgs(4, 1, 40, SisuDrawMacroFill, nullptr);
-        TSisuWorkCopy copy(*KabukaData);
-        TSisuSeries out;
-        EXPECT_THROW(CalcSisuWVR(a, copy.Bars(), 2, out), EDivByZero);
-        EXPECT_NE(0.0f, out.Value[bad - 1]);
-        for (int32_t i = bad; i <= 40; ++i) EXPECT_EQ(0.0f, out.Value[i]) << i;
+    for (const int32_t bad : {29, 30, 31, 32}) {
+        for (const TVrForm form : {TVrForm::Widest, TVrForm::TwoLane}) {
+            SCOPED_TRACE(testing::Message() << bad << (form == TVrForm::Widest ? " widest" : ""));
+            std::vector<float> closes, volumes(40, 1000.0f);
+            for (int k = 0; k < 40; ++k) closes.push_back(500.0f + (k % 3));
+            volumes[bad - 3] = 3000.0f;   // bar bad - 1: 3000 - 1000
+            volumes[bad - 2] = -1000.0f;  // bar bad: -1000 + 1000
+            SetBars(closes, volumes);
+            TSisuPaneArgs a = SisuKindArgs(4, 1, 40, SisuDrawMacroFill, nullptr);
+            TSisuWorkCopy copy(*KabukaData);
+            TSisuSeries out;
+            std::fill(out.Value, out.Value + SisuSeriesLast + 1, 7.0f);  // left over
+            EXPECT_THROW(CalcSisuWVR(a, copy.Bars(), 2, out, nullptr, form), EDivByZero);
+            EXPECT_NE(0.0f, out.Value[bad - 1]);
+            for (int32_t i = bad; i <= SisuSeriesLast; ++i) ASSERT_EQ(0.0f, out.Value[i]) << i;
+            for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(0.0f, out.Value[i]) << i;
+        }
     }
 }
 
