@@ -27,10 +27,15 @@
 
 TPackFile::TPackFile(const std::string& path) : path_(path) {
     if (path.empty()) return;
-    // The exact name first; only a missing one is looked for in other letter cases.
-    int fd = ::open(ExactSysPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    // The exact name first; only a missing one is looked for in other letter cases, and
+    // opened again only when another case is found.
+    const std::filesystem::path exact = ExactSysPath(path);
+    int fd = ::open(exact.c_str(), O_RDONLY | O_CLOEXEC);
     exact_ = fd >= 0;
-    if (fd < 0 && errno == ENOENT) fd = ::open(SysPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+        const std::filesystem::path found = SysPath(path);
+        if (found != exact) fd = ::open(found.c_str(), O_RDONLY | O_CLOEXEC);
+    }
     if (fd < 0) return;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -2,7 +2,10 @@
 
 #include "platform/text_codec.h"
 
+#include <string_view>
 #include <system_error>
+
+#include <dirent.h>
 
 namespace fs = std::filesystem;
 
@@ -20,11 +23,48 @@ bool EqualsIgnoringAsciiCase(const std::string& a, const std::string& b) {
     return true;
 }
 
+// Looks in `folder` for the name that equals `name` apart from ASCII letter case. False
+// when the folder cannot be read; otherwise match is the name found, or empty.
+bool FindNameIgnoringCase(const fs::path& folder, const fs::path& name, fs::path& match) {
+    match.clear();
+    // The plain directory calls: a load of a pack series looks for its missing files in
+    // every load, and the library's iterator asks for more system calls per folder.
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return false;
+    const std::string wanted = name.string();
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view found = entry->d_name;
+        if (found == "." || found == "..") continue;
+        if (EqualsIgnoringAsciiCase(std::string(found), wanted)) {
+            match = fs::path(std::string(found));
+            break;
+        }
+    }
+    ::closedir(dir);
+    return true;
+}
+
+bool IsPlainName(const fs::path& part) {
+    return !part.empty() && part != "/" && part != "." && part != "..";
+}
+
 // Walks the path component by component, taking a differently cased existing name
 // where the exact one is missing.
 fs::path ResolveCase(const fs::path& path) {
     std::error_code ec;
     if (fs::exists(fs::symlink_status(path, ec))) return path;
+    // Mostly only the last name is missing or cased otherwise. When the folder before it,
+    // as written, can be read, every name up to it exists as written and the walk below
+    // would come to the same scan of that folder: scanned at once, without a look at
+    // each name on the way.
+    fs::path folder, last;
+    for (const fs::path& part : path) {
+        if (!last.empty()) folder /= last;
+        last = part;
+    }
+    fs::path match;
+    if (IsPlainName(last) && FindNameIgnoringCase(folder.empty() ? fs::path(".") : folder, last, match))
+        return folder / (match.empty() ? last : match);
     fs::path resolved;
     bool resolving = true;
     for (const fs::path& part : path) {
@@ -37,14 +77,7 @@ fs::path ResolveCase(const fs::path& path) {
             resolved = exact;
             continue;
         }
-        fs::path folder = resolved.empty() ? fs::path(".") : resolved;
-        fs::path match;
-        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-            if (EqualsIgnoringAsciiCase(it->path().filename().string(), part.string())) {
-                match = it->path().filename();
-                break;
-            }
-        }
+        FindNameIgnoringCase(resolved.empty() ? fs::path(".") : resolved, part, match);
         if (match.empty()) {
             resolving = false;
             resolved /= part;

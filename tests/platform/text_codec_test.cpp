@@ -48,5 +48,18 @@ TEST(SysPath, ConvertsSeparatorsAndFindsNamesThatDifferInCase) {
     // A missing name keeps the text it was given.
     EXPECT_EQ(dir / "Data" / "New.lst", SysPath(base + "/data/New.lst"));
     EXPECT_TRUE(SysPath("").empty());
+    // Only the last name cased otherwise or missing, under folders as written or not.
+    const struct {
+        const char* Given;
+        fs::path Found;
+    } cases[] = {
+        {"/Data/KABU.LST", dir / "Data" / "kabu.lst"},
+        {"/Data/none.lst", dir / "Data" / "none.lst"},
+        {"/Data/../Data/Kabu.lst", dir / "Data" / ".." / "Data" / "kabu.lst"},
+        {"/DATA/../Data/kabu.LST", dir / "Data" / ".." / "Data" / "kabu.lst"},
+        {"/data/", dir / "Data" / ""},
+        {"/Data/kabu.lst/x", dir / "Data" / "kabu.lst" / "x"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.Found.native(), SysPath(base + c.Given).native()) << c.Given;
     fs::remove_all(dir);
 }
