@@ -2,10 +2,14 @@
 
 #include "platform/text_codec.h"
 
+#include <cerrno>
+#include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -44,6 +48,29 @@ bool FindNameIgnoringCase(const fs::path& folder, const fs::path& name, fs::path
     return true;
 }
 
+// True when `folder` is a folder that holds none of the other letter cases of `name` (the
+// name itself is known to be missing), found by a look at each of them, for a name with at
+// most two ASCII letters; false when that is not known.
+bool NoOtherCaseIn(const fs::path& folder, const fs::path& name) {
+    const std::string text = name.string();
+    std::vector<std::size_t> letters;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) letters.push_back(i);
+        if (letters.size() > 2) return false;
+    }
+    std::error_code ec;
+    if (!fs::is_directory(fs::status(folder, ec))) return false;
+    for (uint32_t flips = 1; flips < (1u << letters.size()); ++flips) {
+        std::string other = text;
+        for (std::size_t k = 0; k < letters.size(); ++k)
+            if (flips & (1u << k)) other[letters[k]] ^= 0x20;
+        struct stat st {};
+        if (::lstat((folder / other).c_str(), &st) == 0 || errno != ENOENT) return false;
+    }
+    return true;
+}
+
 bool IsPlainName(const fs::path& part) {
     return !part.empty() && part != "/" && part != "." && part != "..";
 }
@@ -63,8 +90,14 @@ fs::path ResolveCase(const fs::path& path) {
         last = part;
     }
     fs::path match;
-    if (IsPlainName(last) && FindNameIgnoringCase(folder.empty() ? fs::path(".") : folder, last, match))
-        return folder / (match.empty() ? last : match);
+    if (IsPlainName(last)) {
+        // A missing name with few letters (a pack file "Q00") is looked for in its other
+        // cases one by one, which is cheaper than reading the folder; only when one is
+        // there does the scan pick the name as the folder lists it.
+        const fs::path scanned = folder.empty() ? fs::path(".") : folder;
+        if (NoOtherCaseIn(scanned, last)) return folder / last;
+        if (FindNameIgnoringCase(scanned, last, match)) return folder / (match.empty() ? last : match);
+    }
     fs::path resolved;
     bool resolving = true;
     for (const fs::path& part : path) {
