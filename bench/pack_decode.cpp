@@ -1,7 +1,11 @@
 // Decoding the day records of one full issue block (12,000 days), as the loader does for
 // every issue it reads.
+#include "data/pack_bar_dates.h"
+#include "data/pack_block_records.h"
 #include "data/pack_format.h"
 #include "data/price_model.h"
+
+#include "platform/cpu_features.h"
 
 #include <benchmark/benchmark.h>
 
@@ -76,7 +80,36 @@ void PlainLoopDecodeBlock(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * days);
 }
 
+// The loader's step from a block to the bars: 12,000 kind-3 records decoded and dated into
+// KabukaData, in the plain form (0) and the wide form (1, where the processor has AVX2).
+void BlockRecordsIntoBars(benchmark::State& state) {
+    const bool wide = state.range(0) != 0;
+    if (wide && !CpuHasAvx2()) {
+        state.SkipWithError("no AVX2");
+        return;
+    }
+    AllocatePriceBlocks();
+    const int32_t days = MaxDaySlotCount;
+    const std::vector<uint8_t> block = MakeBlock(3, days);
+    std::vector<uint8_t> dates;
+    std::vector<uint64_t> words;
+    for (int32_t t = 0; t < days; ++t) {
+        const uint8_t entry[3] = {static_cast<uint8_t>(10 + t / 365), static_cast<uint8_t>(1 + t / 31 % 12),
+                                  static_cast<uint8_t>(1 + t % 28)};
+        dates.insert(dates.end(), entry, entry + 3);
+        words.push_back(DateWord(entry));
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(DecodeBlockRecordsIn(wide, 3, 1, block.data(), block.size(),
+                                                      GetDayRecSize(3), dates.data(),
+                                                      words.data(), days, true, 0));
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * days);
+}
+
 }  // namespace
 
 BENCHMARK(DecodeBlock)->Arg(3)->Arg(5);
 BENCHMARK(PlainLoopDecodeBlock);
+BENCHMARK(BlockRecordsIntoBars)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

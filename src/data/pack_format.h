@@ -198,6 +198,12 @@ constexpr int32_t DecodeBands(int32_t code) {
     return inBands ? static_cast<int32_t>(price) : 0;
 }
 
+// The bands of the 4-digit codes of kind 3: prices below 10,000 as they are, then four bands
+// of 9,000 codes.
+inline constexpr int32_t Code4Plain = 10000;
+inline constexpr int32_t Code4Step = 9000;
+inline constexpr int32_t Code4Bands = 4;
+
 inline bool IsConsistentDay(float open, float high, float low, float close) {
     // One combined test: the five comparisons are cheap, a mispredicted branch is not.
     return (high >= open) & (high >= low) & (high >= close) & (low <= open) & (low <= close);
@@ -233,7 +239,7 @@ inline bool DecodePackDay(const uint8_t* b, float& o, float& h, float& l, float&
         vol = vol < 0 ? 0 : vol;
     }
     auto price = [](int32_t code) {
-        return FourDigit ? DecodeBands<10000, 9000, 4>(code)
+        return FourDigit ? DecodeBands<Code4Plain, Code4Step, Code4Bands>(code)
                          : DecodeBandsByTable<1000, 900, 6>(code);
     };
     int32_t po, ph, pc;
@@ -293,7 +299,8 @@ constexpr int32_t DecodePackedPrice(int32_t code) {
 // Price of a 4-digit code: 0..9999 as is, then bands of 9000 codes up to 45999; 46000 and
 // above, and negative codes, give 0.
 constexpr int32_t DecodePackedPrice4(int32_t code) {
-    return pack_detail::DecodeBands<10000, 9000, 4>(code);
+    return pack_detail::DecodeBands<pack_detail::Code4Plain, pack_detail::Code4Step,
+                                     pack_detail::Code4Bands>(code);
 }
 // Code of a price, computed in single precision and rounded with ties to even; negative
 // prices and codes beyond 65,535 give 0.

@@ -3,6 +3,8 @@
 #include "core/message_box.h"
 #include "core/settings_record.h"
 #include "data/meigara_list.h"
+#include "data/pack_bar_dates.h"
+#include "data/pack_block_records.h"
 #include "data/pack_format.h"
 #include "data/pack_table.h"
 #include "data/price_model.h"
@@ -23,40 +25,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-// "00" .. "99", for the date of every bar, and the two year digits of every year byte.
-struct TTwoDigits {
-    uint16_t Text[100];
-    uint16_t Year[256];
-    static constexpr uint16_t Digits(int v) {
-        return static_cast<uint16_t>(('0' + v / 10) | ('0' + v % 10) << 8);
-    }
-    constexpr TTwoDigits() : Text(), Year() {
-        for (int v = 0; v < 100; ++v) Text[v] = Digits(v);
-        for (int y = 0; y < 256; ++y) Year[y] = Digits((y + 1970) % 100);
-    }
-};
-constexpr TTwoDigits TwoDigits;
-
-// The first eight bytes of the "YYMMDD" field of a date-table entry, length byte and all
-// (the eighth is 0); 0 for a damaged entry whose month or day needs three digits.
-uint64_t DateWord(const uint8_t* entry) {
-    if (entry[1] >= 100 || entry[2] >= 100) return 0;
-    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
-    return 6u | static_cast<uint64_t>(TwoDigits.Year[entry[0]]) << 8 |
-           static_cast<uint64_t>(TwoDigits.Text[entry[1]]) << 24 |
-           static_cast<uint64_t>(TwoDigits.Text[entry[2]]) << 40;
-}
-
-}  // namespace
-
 TPackFile::TPackFile(const std::string& path) : path_(path) {
     if (path.empty()) return;
-    // The exact name first; only a missing one is looked for in other letter cases.
-    int fd = ::open(ExactSysPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    // The exact name first; only a missing one is looked for in other letter cases, and
+    // opened again only when another case is found.
+    const std::filesystem::path exact = ExactSysPath(path);
+    int fd = ::open(exact.c_str(), O_RDONLY | O_CLOEXEC);
     exact_ = fd >= 0;
-    if (fd < 0 && errno == ENOENT) fd = ::open(SysPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+        const std::filesystem::path found = SysPath(path);
+        if (found != exact) fd = ::open(found.c_str(), O_RDONLY | O_CLOEXEC);
+    }
     if (fd < 0) return;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -271,43 +250,6 @@ namespace {
 
 int32_t GetWord(const uint8_t* b) { return b[0] | (b[1] << 8); }
 
-// Writes v with at least two digits ("05", "12"; a damaged month byte may need three).
-char* PutTwoDigits(char* out, int32_t v) {
-    if (v >= 100) *out++ = static_cast<char>('0' + v / 100 % 10);
-    *out++ = static_cast<char>('0' + v / 10 % 10);
-    *out++ = static_cast<char>('0' + v % 10);
-    return out;
-}
-
-std::string_view DateText(char (&buffer)[9], int32_t year, int32_t month, int32_t day) {
-    char* end = PutTwoDigits(PutTwoDigits(PutTwoDigits(buffer, year), month), day);
-    return std::string_view(buffer, static_cast<std::size_t>(end - buffer));
-}
-
-// The "YYMMDD" text of a date-table entry whose year byte is not 0.
-std::string_view EntryDateText(char (&buffer)[9], const uint8_t* entry) {
-    return DateText(buffer, (entry[0] + 1970) % 100, entry[1], entry[2]);
-}
-
-// The bar's date from its date-table entry and the entry's DateWord: EntryDateText written
-// in place.
-[[gnu::always_inline]] inline void SetBarDate(ShortString<13>& date, const uint8_t* entry,
-                                              uint64_t word) {
-    if (word == 0) {  // a damaged entry: three digits
-        char buffer[9];
-        date = EntryDateText(buffer, entry);
-        return;
-    }
-    // Stored whole, length byte and all: a text built in memory and copied at once stalls
-    // on the partial stores. The 14 bytes of the field are two overlapping 8-byte stores:
-    // bytes 0-7, then 6-13 (the last digit and zeros).
-    static_assert(sizeof date == 14 && sizeof date.Chars == 13 && offsetof(ShortString<13>, Chars) == 1);
-    const uint64_t tail = word >> 48;
-    auto* bytes = reinterpret_cast<unsigned char*>(&date);
-    std::memcpy(bytes, &word, 8);
-    std::memcpy(bytes + 6, &tail, 8);
-}
-
 bool SlotHasMonthAndDay(int32_t s) {
     return DateMonth->Slot[s] != 0.0f && DateDay->Slot[s] != 0.0f;
 }
@@ -341,55 +283,6 @@ int32_t ReadDateTable(const uint8_t* table, const TPackFile::TKeptDates& kept, i
     return std::min(lastT, kept.FirstIncomplete);
 }
 
-
-// Step 6: the day records of the block into the bars from d + 1 on, each dated from its
-// date-table entry; returns the last bar written. Mode 1 gives back the bar of a day
-// without trading. The last record gets a date only when its day slot has month and day.
-// Kind is fixed at compile time for the kinds that have day records (-1: read `kind`), so
-// that the decoder's choices by kind fall out of the loop.
-template <int Kind>
-int32_t DecodeRecords(uint8_t kind, int32_t mode, const uint8_t* records, std::size_t recordsSize,
-                      int64_t recSize, const uint8_t* dates, const uint64_t* dateWords,
-                      int32_t recordCount, bool lastDated, int32_t d) {
-    const uint8_t k = Kind >= 0 ? static_cast<uint8_t>(Kind) : kind;
-    // Every record read must lie whole in the block: checked once for the loop.
-    const std::size_t need = pack_detail::RecordBytesOfKind(k);
-    const auto count = static_cast<std::size_t>(recordCount);
-    const auto step = static_cast<std::size_t>(recSize);
-    if (recordCount > 0 && need > 0 &&
-        (recordsSize < PackBlockHeadSize + need || step < need ||
-         (recordsSize - PackBlockHeadSize - need) / step < count - 1))
-        throw EInOutError();
-    // Pointers held in locals: the date texts are byte stores, which could alias the
-    // globals and would make the compiler load them again for every bar.
-    TKabukaRec* const bars = KabukaData->Rec;
-    int32_t b = d;
-    const uint8_t* record = records + PackBlockHeadSize;
-    for (int32_t t = 1; t <= recordCount; ++t, record += step) {
-        ++b;
-        float open, high, low, close, volume;
-        DecodeWholeDayRecord(record, open, high, low, close, volume, k);
-        // Decoded prices are whole numbers already.
-        TKabukaRec& bar = bars[b];
-        bar.Dekidaka = volume;
-        // The volume first: it is 0 on few days, so the prices are seldom looked at.
-        const bool quiet = volume == 0 && (open == 0 || high == 0 || low == 0 || close == 0);
-        if (quiet) open = high = low = close = 0.0f;
-        bar.Open = open;
-        bar.High = high;
-        bar.Low = low;
-        bar.Close = close;
-        if (quiet && mode != 0) {
-            // Given back: the bar before it is a real day and keeps its date.
-            --b;
-        } else if (t < recordCount || lastDated) {
-            SetBarDate(bar.Date, dates + PackDateEntrySize * (t - 1), dateWords[t - 1]);
-        } else {
-            bar.Date.Clear();
-        }
-    }
-    return b;
-}
 
 int32_t ReadOpenPackFile(TPackFile& file, int32_t mode, int32_t j, int32_t n,
                          int32_t& dayOffset, int32_t& market) {
@@ -441,23 +334,11 @@ int32_t ReadOpenPackFile(TPackFile& file, int32_t mode, int32_t j, int32_t n,
     block.resize(static_cast<std::size_t>(layout.DayRecOffset(recordCount + 1)));
     file.Read(layout.BlockPos(k), static_cast<int64_t>(block.size()), block.data());
 
-    const uint64_t* const dateWords = dates->Words.data();
     const int32_t s = d + recordCount;  // day slot of the last record read
-    int32_t b = 0;                      // last bar written
-    switch (kind) {
-    case 3:
-        b = DecodeRecords<3>(kind, mode, block.data(), block.size(), layout.RecSize, tables,
-                             dateWords, recordCount, SlotHasMonthAndDay(s), d);
-        break;
-    case 5:
-        b = DecodeRecords<5>(kind, mode, block.data(), block.size(), layout.RecSize, tables,
-                             dateWords, recordCount, SlotHasMonthAndDay(s), d);
-        break;
-    default:
-        b = DecodeRecords<-1>(kind, mode, block.data(), block.size(), layout.RecSize, tables,
-                             dateWords, recordCount, SlotHasMonthAndDay(s), d);
-        break;
-    }
+    // Step 6: the day records into the bars from d + 1 on.
+    int32_t b = DecodeBlockRecords(kind, mode, block.data(), block.size(), layout.RecSize,
+                                   tables, dates->Words.data(), recordCount,
+                                   SlotHasMonthAndDay(s), d);
 
     if (block[PackFixFlagIndex] == 1) {
         std::vector<uint8_t> area(static_cast<std::size_t>(layout.NumW));

@@ -132,7 +132,7 @@ namespace {
 template <int32_t Kind>
 inline void AdvanceBar(double& e, double& e2, double& e3, bool& seeded, const TKabukaRec* work,
                        int32_t b, int32_t n, double alpha, double keep, float* out) {
-    if (e == 0.0) {
+    if (__builtin_expect(e == 0.0, 0)) {
         e = SumCloses(work, b - n, b - 1) / n;
         e2 = e3 = 0.0;
         seeded = false;
@@ -153,16 +153,23 @@ void AdvanceOneBar(TExpIdoState& s, const TKabukaRec* work, int32_t b, int32_t n
 template <int32_t Kind, bool Stop>
 int32_t AdvanceOn(TExpIdoState& state, const TKabukaRec* work, int32_t b, int32_t to, int32_t n,
                   double alpha, double keep, float* out) {
-    double e = state.E, e2 = state.E2, e3 = state.E3;
-    bool seeded = state.StagesSeeded;
+    // The later stages of a single-stage line stay clear all along (a new seed clears them
+    // again), so its loop carries the level alone. Loaded beside the level, they made the
+    // compiler hold both in one register and shuffle it in the recursion every bar.
+    constexpr bool staged = Kind != KabukaIdoExponential;
+    double e = state.E;
+    double e2 = staged ? state.E2 : 0.0, e3 = staged ? state.E3 : 0.0;
+    bool seeded = staged && state.StagesSeeded;
     for (; b <= to; ++b) {
         if (HasNoOpen(work[b]) || (Stop && work[b - 1].KenriDate.Len != 0)) break;
         AdvanceBar<Kind>(e, e2, e3, seeded, work, b, n, alpha, keep, out);
     }
     state.E = e;
-    state.E2 = e2;
-    state.E3 = e3;
-    state.StagesSeeded = seeded;
+    if (staged) {
+        state.E2 = e2;
+        state.E3 = e3;
+        state.StagesSeeded = seeded;
+    }
     return b;
 }
 

@@ -86,7 +86,7 @@ void RunPieces(Calc& calc, const TKabukaRec* work, int32_t from, int32_t last, b
 TEST(KabukaIdoStretches, EveryKindEqualsThePerBarForm) {
     std::vector<TKabukaRec> bars(MaxBarCount + 1);
     std::mt19937 rng(20261216);
-    std::uniform_int_distribution<int> step(-12, 12), hole(0, 60), mark(0, 700);
+    std::uniform_int_distribution<int> step(-12, 12), hole(0, 60), mark(0, 700), zero(0, 400);
     std::uniform_real_distribution<float> frac(0.0f, 1.0f);
     float c = 3000;
     for (int32_t i = 1; i <= MaxBarCount; ++i) {
@@ -97,6 +97,9 @@ TEST(KabukaIdoStretches, EveryKindEqualsThePerBarForm) {
         const bool isHole = i > 40 && (hole(rng) == 0 || (bars[i - 1].Open == 0 && hole(rng) < 20));
         bar.Open = isHole ? 0 : c;
         bar.Close = isHole ? 0 : c + std::round(frac(rng) * 8) / 8;
+        // Now and then a close of 0 on a bar with an open: an exponential line of period 1
+        // falls to 0 there and seeds itself again inside a stretch.
+        if (!isHole && zero(rng) == 0) bar.Close = 0;
         bar.High = bar.Close + 5;
         bar.Low = isHole ? 0 : bar.Close - 5;
         if (i > 60 && mark(rng) == 0) bar.KenriDate = "050301";

@@ -41,6 +41,8 @@ TEST(SysPath, ConvertsSeparatorsAndFindsNamesThatDifferInCase) {
     fs::create_directories(dir / "Data");
     std::ofstream(dir / "Data" / "kabu.lst") << "x";
     std::ofstream(dir / u8"表.txt") << "x";
+    std::ofstream(dir / "Data" / "q07") << "x";
+    std::ofstream(dir / "Data" / "aB") << "x";
     std::string base = PathText(dir);
 
     EXPECT_EQ(dir / "Data" / "kabu.lst", SysPath(base + "\\DATA\\Kabu.lst"));
@@ -48,5 +50,25 @@ TEST(SysPath, ConvertsSeparatorsAndFindsNamesThatDifferInCase) {
     // A missing name keeps the text it was given.
     EXPECT_EQ(dir / "Data" / "New.lst", SysPath(base + "/data/New.lst"));
     EXPECT_TRUE(SysPath("").empty());
+    // Only the last name cased otherwise or missing, under folders as written or not.
+    const struct {
+        const char* Given;
+        fs::path Found;
+    } cases[] = {
+        {"/Data/KABU.LST", dir / "Data" / "kabu.lst"},
+        {"/Data/none.lst", dir / "Data" / "none.lst"},
+        {"/Data/../Data/Kabu.lst", dir / "Data" / ".." / "Data" / "kabu.lst"},
+        {"/DATA/../Data/kabu.LST", dir / "Data" / ".." / "Data" / "kabu.lst"},
+        {"/data/", dir / "Data" / ""},
+        {"/Data/kabu.lst/x", dir / "Data" / "kabu.lst" / "x"},
+        // Names of one or two letters, there in another case or not at all.
+        {"/Data/Q07", dir / "Data" / "q07"},
+        {"/Data/Q08", dir / "Data" / "Q08"},
+        {"/Data/ab", dir / "Data" / "aB"},
+        {"/Data/AC", dir / "Data" / "AC"},
+        {"/DATA/q08", dir / "Data" / "q08"},
+        {"/Data/q07/x", dir / "Data" / "q07" / "x"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.Found.native(), SysPath(base + c.Given).native()) << c.Given;
     fs::remove_all(dir);
 }
