@@ -8,15 +8,15 @@
 TArgs::TArgs() { MakeArray(false); }
 
 TVariable* TArgs::AddArg(TVariable* variable) {
-    MakeArray(false);
+    if (Kind != vkArray || Valid != 0 || !Elements) MakeArray(false);
     const int32_t before = Elements->Count();
     if (variable) {
-        Elements->Insert(before, SharedVariable(variable), true);
+        Elements->Append(SharedVariable(variable), true);
         return Elements->Count() > before ? variable : nullptr;
     }
     TVarPtr copy = NewVariable(this);
     TVariable* result = copy.get();
-    Elements->Insert(before, std::move(copy), false);
+    Elements->Append(std::move(copy), false);
     return Elements->Count() > before ? result : nullptr;
 }
 
@@ -133,7 +133,7 @@ TBuiltinArgsLease::TBuiltinArgsLease(const std::string& functionName) : FDepth(A
     if (lists.size() <= FDepth) lists.resize(FDepth + 1);
     auto& list = lists[FDepth];
     if (!list) list = std::make_shared<TArgs>();
-    list->FunctionName = functionName;
+    if (list->FunctionName != functionName) list->FunctionName = functionName;  // mostly the same built-in again
     FArgs = list.get();
     ++ArgsPool.Depth;
 }

@@ -41,14 +41,12 @@ void TVStack::ReleaseOther(TVEntry& entry) {
     entry.Pinned = false;
     entry.Hold.reset();
     if (!value) return;
-    if (entry.Tag == TVEntry::Temp) {
+    if (entry.Tag == TVEntry::Temp || entry.Tag == TVEntry::Key) {
         value->Clear();
         if (FSpare.size() < SpareLimit)
             FSpare.push_back(value);
         else
             delete value;
-    } else if (entry.Tag == TVEntry::Key) {
-        value->Release();
     }
 }
 

@@ -396,6 +396,12 @@ void TElementList::SetCount(int32_t count) {
         return;
     }
     if (FLastAccess >= count) FLastAccess = -1;
+    if (!FSparse && FBlocks.empty() && (count > 0 || FHead == FInline)) {
+        // All in a head that stays as it is.
+        for (int64_t i = count; i < FCount; ++i) Vacate(FHead[i]);
+        FCount = count;
+        return;
+    }
     if (FSparse) {
         auto it = FSparseSlots.lower_bound(count);
         while (it != FSparseSlots.end()) {
