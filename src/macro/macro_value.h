@@ -368,6 +368,9 @@ public:
     virtual void Release();
     virtual void SetNumber(double x);
     virtual void SetString(const std::string& s);
+    // SetString(source.AsString()), where a number's text is written straight into this
+    // value rather than first cached in the source and then copied.
+    virtual void SetTextOf(TValue& source);
     // Deep copy of the source's numbered and keyed elements into this value.
     virtual void AssignArray(const TValue& source);
     virtual void Assign(const TValue& source);

@@ -66,6 +66,11 @@ void TVariable::SetString(const std::string& s) {
     ReportAssignment();
 }
 
+void TVariable::SetTextOf(TValue& source) {
+    TValue::SetTextOf(source);
+    ReportAssignment();
+}
+
 void TVariable::Assign(const TValue& source) {
     TValue::Assign(source);
     ReportAssignment();

@@ -32,6 +32,7 @@ public:
 
     void SetNumber(double x) override;
     void SetString(const std::string& s) override;
+    void SetTextOf(TValue& source) override;
     void Assign(const TValue& source) override;
     // A text variable: appends tail in place (the buffer grows geometrically, so a text
     // built by repeated appends costs linear time) and reports the assignment.
