@@ -44,10 +44,17 @@ std::string WithNumber(const char* before, int64_t n, const char* after) {
 }  // namespace
 
 bool TArgs::CheckArgs(std::string_view signature, bool raising, std::string* message) {
-    std::string failure;
     size_t required = 0;
     while (required < signature.size() && IsRequiredLetter(signature[required])) ++required;
     const int64_t given = ArrayCount();
+    // Letters that accept any value pass with enough arguments, whatever they are.
+    bool anyValues = true;
+    for (const char c : signature) anyValues = anyValues && (c == 'S' || c == 's');
+    if (anyValues && given >= static_cast<int64_t>(required)) {
+        if (message) message->clear();
+        return true;
+    }
+    std::string failure;
 
     if (given < static_cast<int64_t>(required)) {
         failure = required == signature.size()
