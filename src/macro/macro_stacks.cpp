@@ -57,6 +57,13 @@ void TVStack::PushTagged(TValue* value, uint8_t tag, int32_t link) {
     entry.Link = link;
 }
 
+void TVStack::PushVariable(const TVarPtr& variable) {
+    TVEntry& entry = Items.emplace_back();
+    entry.Value = variable.get();
+    entry.Tag = TVEntry::Variable;
+    entry.Hold = variable;
+}
+
 void TVStack::PushVariable(TVariable* variable) {
     TVEntry& entry = Items.emplace_back();
     entry.Value = variable;

@@ -140,6 +140,8 @@ public:
     void PushConstant(TConstant* value) { PushTagged(value, TVEntry::Linked, 0); }
     // Any variable: held while on the stack.
     void PushVariable(TVariable* variable);
+    // The same, with a handle to it at hand (a copy is cheaper than watching it).
+    void PushVariable(const TVarPtr& variable);
     // A variable just found through an entry of a variable table: pinned instead of held.
     void PushNamed(TVariable* variable) {
         TVEntry& entry = Items.emplace_back();

@@ -110,8 +110,11 @@ void TExec::EvalElement(TToken* token, TVariable* variable) {
             const TVarPtr& keyed = element->KeyElementShared(key, created);
             element = keyed.get();
             if (created) TempKeys.push_back(TTempKey{keyed, key});
-            // The last subscript: only the key goes now.
-            if (link >= 0) continue;
+            if (link >= 0) {
+                // The last subscript: only the key goes now, and the list stays as it is.
+                Values.PushVariable(keyed);
+                return;
+            }
         } else {
             int64_t index = 0;
             try {
