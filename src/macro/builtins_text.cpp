@@ -69,9 +69,10 @@ void BuiltinToNum(TBaseBiML*, TArgs* args, TValue* result) {
 
 void BuiltinToStr(TBaseBiML*, TArgs* args, TValue* result) {
     args->CheckArgs("S", true);
-    TVariable* arg = BuiltinArg(args, 0);
-    std::string store;
-    result->SetString(arg ? arg->TextRef(store) : store);
+    if (TVariable* arg = BuiltinArg(args, 0))
+        result->SetTextOf(*arg);
+    else
+        result->SetString(std::string());
 }
 
 void BuiltinChr(TBaseBiML*, TArgs* args, TValue* result) {

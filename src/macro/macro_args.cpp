@@ -8,15 +8,15 @@
 TArgs::TArgs() { MakeArray(false); }
 
 TVariable* TArgs::AddArg(TVariable* variable) {
-    MakeArray(false);
+    if (Kind != vkArray || Valid != 0 || !Elements) MakeArray(false);
     const int32_t before = Elements->Count();
     if (variable) {
-        Elements->Insert(before, SharedVariable(variable), true);
+        Elements->Append(SharedVariable(variable), true);
         return Elements->Count() > before ? variable : nullptr;
     }
     TVarPtr copy = NewVariable(this);
     TVariable* result = copy.get();
-    Elements->Insert(before, std::move(copy), false);
+    Elements->Append(std::move(copy), false);
     return Elements->Count() > before ? result : nullptr;
 }
 
@@ -44,10 +44,17 @@ std::string WithNumber(const char* before, int64_t n, const char* after) {
 }  // namespace
 
 bool TArgs::CheckArgs(std::string_view signature, bool raising, std::string* message) {
-    std::string failure;
     size_t required = 0;
     while (required < signature.size() && IsRequiredLetter(signature[required])) ++required;
     const int64_t given = ArrayCount();
+    // Letters that accept any value pass with enough arguments, whatever they are.
+    bool anyValues = true;
+    for (const char c : signature) anyValues = anyValues && (c == 'S' || c == 's');
+    if (anyValues && given >= static_cast<int64_t>(required)) {
+        if (message) message->clear();
+        return true;
+    }
+    std::string failure;
 
     if (given < static_cast<int64_t>(required)) {
         failure = required == signature.size()
@@ -133,7 +140,7 @@ TBuiltinArgsLease::TBuiltinArgsLease(const std::string& functionName) : FDepth(A
     if (lists.size() <= FDepth) lists.resize(FDepth + 1);
     auto& list = lists[FDepth];
     if (!list) list = std::make_shared<TArgs>();
-    list->FunctionName = functionName;
+    if (list->FunctionName != functionName) list->FunctionName = functionName;  // mostly the same built-in again
     FArgs = list.get();
     ++ArgsPool.Depth;
 }

@@ -50,6 +50,18 @@ TOperatorFault Binary(char code, TValue& left, TValue& right, TValue& out) {
                     left.Valid = TValue::ValidText;
                     return TOperatorFault::None;
                 }
+                if (&out != &left && &out != &right && !out.Elements && !out.Keys) {
+                    // A separate plain result: both texts go straight into its buffer.
+                    std::string leftStore, rightStore;
+                    const std::string& head = left.TextRef(leftStore);
+                    const std::string& tail = right.TextRef(rightStore);
+                    out.Text.clear();
+                    out.Text.append(head).append(tail);
+                    out.Number = 0;
+                    out.Kind = TValue::vkText;
+                    out.Valid = TValue::ValidText;
+                    return TOperatorFault::None;
+                }
                 std::string joined = left.AsString();
                 joined += right.AsString();
                 out.Clear();

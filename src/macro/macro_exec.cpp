@@ -480,11 +480,11 @@ TVariable* TExec::CallResult(const std::string& name) {
 
 void TExec::DropTempKeys() {
     for (TTempKey& temp : TempKeys) {
-        TVarPtr element = temp.Element.lock();
-        if (!element || element->Kind != TValue::vkUndefined || !element->Parent) continue;
+        TVariable* element = temp.Element.get();
+        if (element->Kind != TValue::vkUndefined || !element->Parent) continue;
         TVariable* parent = element->Parent;
         int32_t place = 0;
-        if (parent->Keys && parent->Keys->ElementByKey(temp.Key) == element.get() && parent->Keys->Find(temp.Key, place))
+        if (parent->Keys && parent->Keys->ElementByKey(temp.Key) == element && parent->Keys->Find(temp.Key, place))
             parent->DeleteKey(place);
     }
     TempKeys.clear();

@@ -120,9 +120,10 @@ private:
     // The current call's variable named name (its result variable), as FindVar gives it.
     TVariable* CallResult(const std::string& name);
     // A keyed element read for a missing key: removed at the end of the statement unless
-    // it was given a value.
+    // it was given a value. Held until then (one reference count, where watching it
+    // would take several).
     struct TTempKey {
-        std::weak_ptr<TVariable> Element;
+        TVarPtr Element;
         std::string Key;
     };
 

@@ -122,7 +122,7 @@ protected:
         const bool inOrder = FSorted == FEntries.size() &&
                              (FEntries.empty() || CompareMacroNames(FEntries.back().Name, name, FCaseSensitive) < 0);
         if (FEntries.capacity() == 0) FEntries.reserve(4);  // a call's scope holds a few names
-        FEntries.emplace_back().Name.assign(name.data(), name.size());
+        FEntries.emplace_back().Name.append(name.data(), name.size());
         if (inOrder) FSorted = FEntries.size();
         FLastAppended = static_cast<int32_t>(FEntries.size() - 1);
         IndexAdd(FLastAppended, hash);

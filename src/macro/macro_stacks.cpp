@@ -41,14 +41,12 @@ void TVStack::ReleaseOther(TVEntry& entry) {
     entry.Pinned = false;
     entry.Hold.reset();
     if (!value) return;
-    if (entry.Tag == TVEntry::Temp) {
+    if (entry.Tag == TVEntry::Temp || entry.Tag == TVEntry::Key) {
         value->Clear();
         if (FSpare.size() < SpareLimit)
             FSpare.push_back(value);
         else
             delete value;
-    } else if (entry.Tag == TVEntry::Key) {
-        value->Release();
     }
 }
 
@@ -57,6 +55,13 @@ void TVStack::PushTagged(TValue* value, uint8_t tag, int32_t link) {
     entry.Value = value;
     entry.Tag = tag;
     entry.Link = link;
+}
+
+void TVStack::PushVariable(const TVarPtr& variable) {
+    TVEntry& entry = Items.emplace_back();
+    entry.Value = variable.get();
+    entry.Tag = TVEntry::Variable;
+    entry.Hold = variable;
 }
 
 void TVStack::PushVariable(TVariable* variable) {

@@ -90,6 +90,7 @@ public:
     TValue* Value() const { return FEntry.Value; }
     bool IsVariable() const { return FEntry.Tag == TVEntry::Variable; }
     bool IsKey() const { return FEntry.Tag == TVEntry::Key; }
+    bool IsTemp() const { return FEntry.Tag == TVEntry::Temp; }
     TVariable* Variable() const {
         return IsVariable() ? static_cast<TVariable*>(FEntry.Value) : nullptr;
     }
@@ -133,12 +134,14 @@ public:
     }
 
     // Pushes with link 0: a temporary value created by NewValue (owned from now on),
-    // a key value (owned), a constant or a variable (both owned elsewhere).
+    // a key value (likewise from NewValue), a constant or a variable (both owned elsewhere).
     void PushTemp(TValue* value) { PushTagged(value, TVEntry::Temp, 0); }
-    void PushKey(TKeyValue* value) { PushTagged(value, TVEntry::Key, 0); }
+    void PushKey(TValue* value) { PushTagged(value, TVEntry::Key, 0); }
     void PushConstant(TConstant* value) { PushTagged(value, TVEntry::Linked, 0); }
     // Any variable: held while on the stack.
     void PushVariable(TVariable* variable);
+    // The same, with a handle to it at hand (a copy is cheaper than watching it).
+    void PushVariable(const TVarPtr& variable);
     // A variable just found through an entry of a variable table: pinned instead of held.
     void PushNamed(TVariable* variable) {
         TVEntry& entry = Items.emplace_back();
@@ -154,6 +157,7 @@ public:
     int32_t TopLink() const { return Items.empty() ? 0 : Items.back().Link; }
     bool TopIsVariable() const { return !Items.empty() && Items.back().Tag == TVEntry::Variable; }
     bool TopIsTemp() const { return !Items.empty() && Items.back().Tag == TVEntry::Temp; }
+    bool TopIsKey() const { return !Items.empty() && Items.back().Tag == TVEntry::Key; }
     // Puts a temporary value in the top entry, keeping the link and releasing the old one.
     void ReplaceTop(TValue* value);
 

@@ -151,7 +151,8 @@ void AssignGeneralText(std::string& text, double x) {
         if (static_cast<double>(whole) == x) {
             char buffer[24];
             const auto result = std::to_chars(buffer, buffer + sizeof buffer, whole);
-            text.assign(buffer, result.ptr);
+            text.clear();  // then appended: the cheaper copy into the buffer there is
+            text.append(buffer, result.ptr);
             return;
         }
     }

@@ -94,8 +94,10 @@ TVariable* TExec::FindVariable(TToken* token) {
 
 void TExec::EvalElement(TToken* token, TVariable* variable) {
     if (Values.Empty()) RaiseAt("配列の添字が無いようです", token);
-    // The variable is held while subscripts are released, whatever they were.
-    TVarPtr hold = variable->weak_from_this().lock();
+    // The variable is held while subscripts are released, whatever they were. Releasing
+    // a key frees nothing else, so a key taken without releasing others needs no hold.
+    TVarPtr hold;
+    if (!Values.TopIsKey() || Values.TopLink() > 0) hold = variable->weak_from_this().lock();
     TVariable* element = variable;
     int32_t link = 0;
     do {
@@ -105,8 +107,14 @@ void TExec::EvalElement(TToken* token, TVariable* variable) {
             std::string store;
             const std::string& key = subscript.Value()->TextRef(store);
             bool created = false;
-            element = element->KeyElement(key, &created);
-            if (created) TempKeys.push_back(TTempKey{element->weak_from_this(), key});
+            const TVarPtr& keyed = element->KeyElementShared(key, created);
+            element = keyed.get();
+            if (created) TempKeys.push_back(TTempKey{keyed, key});
+            if (link >= 0) {
+                // The last subscript: only the key goes now, and the list stays as it is.
+                Values.PushVariable(keyed);
+                return;
+            }
         } else {
             int64_t index = 0;
             try {
@@ -281,13 +289,21 @@ void TExec::EvalOperator(TToken* token) {
             break;
         }
         case '{': {
-            auto key = std::make_unique<TKeyValue>();
-            {
-                TVItem value = Values.Pop();
+            TVItem value = Values.Pop();
+            TValue* text = value.Value();
+            if (value.IsTemp() && text->Kind == TValue::vkText && !text->Elements && !text->Keys) {
+                // A temporary text is the key as it stands: it is marked a key, not copied.
+                text->Number = 0;
+                text->Valid = TValue::ValidText;
+                TVEntry entry = value.Take();
+                entry.Tag = TVEntry::Key;
+                Values.PushEntry(std::move(entry), 0);
+            } else {
+                TValue* key = Values.NewValue();
+                Values.PushKey(key);  // on the stack first, so that a failing text frees it
                 std::string store;
-                key->SetString(value.Value()->TextRef(store));
+                key->SetString(text->TextRef(store));
             }
-            Values.PushKey(key.release());
             break;
         }
         case 'a':

@@ -396,6 +396,12 @@ void TElementList::SetCount(int32_t count) {
         return;
     }
     if (FLastAccess >= count) FLastAccess = -1;
+    if (!FSparse && FBlocks.empty() && (count > 0 || FHead == FInline)) {
+        // All in a head that stays as it is.
+        for (int64_t i = count; i < FCount; ++i) Vacate(FHead[i]);
+        FCount = count;
+        return;
+    }
     if (FSparse) {
         auto it = FSparseSlots.lower_bound(count);
         while (it != FSparseSlots.end()) {
@@ -703,6 +709,20 @@ void TValue::SetString(const std::string& s) {
     Valid = ValidText;
 }
 
+void TValue::SetTextOf(TValue& source) {
+    if (source.Kind != vkNumber || (source.Valid & ValidText) || !(source.Valid & ValidNumber) || &source == this) {
+        std::string store;
+        TValue::SetString(source.TextRef(store));
+        return;
+    }
+    const double x = source.Number;
+    FreeElements();
+    AssignGeneralText(Text, x);
+    Number = 0;
+    Kind = vkText;
+    Valid = ValidText;
+}
+
 void TValue::BuildArrayCopy(const TValue& source, TValue& copy) {
     struct TJob {
         TValue* Target;
@@ -773,8 +793,9 @@ void TValue::Assign(const TValue& source) {
         return;
     }
     // Scalar to scalar: nothing is freed, and the text goes into the buffer this value has.
+    // A number's cached text is not copied: it is made again from the number alike.
     Kind = source.Kind;
-    Valid = source.Valid;
+    Valid = source.Kind == vkNumber ? static_cast<uint8_t>(source.Valid & ~ValidText) : source.Valid;
     Number = (Valid & ValidNumber) ? source.Number : 0;
     if (Valid & ValidText)
         Text = source.Text;

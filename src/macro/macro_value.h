@@ -195,6 +195,18 @@ public:
     void SetCount(int32_t count);
     // Inserts at index (clamped to 0..Count()) and shifts the later entries up.
     void Insert(int64_t index, TVarPtr var, bool borrowed = false);
+    // Insert at the end.
+    void Append(TVarPtr var, bool borrowed) {
+        // A short dense list takes it in place (an argument list, mostly).
+        if (!FSparse && FBlocks.empty() && FCount < FHeadCapacity && var) {
+            if (FLastAccess >= FCount) ++FLastAccess;
+            FHead[FCount].SetVar(std::move(var), borrowed);
+            ++FCount;
+            ++FPresent;
+            return;
+        }
+        Insert(FCount, std::move(var), borrowed);
+    }
     // Removes the entry at index (nothing outside 0..Count()-1) and closes the gap.
     void Delete(int64_t index);
     // Moves the present entries together, in their order, and drops every hole.
@@ -356,6 +368,9 @@ public:
     virtual void Release();
     virtual void SetNumber(double x);
     virtual void SetString(const std::string& s);
+    // SetString(source.AsString()), where a number's text is written straight into this
+    // value rather than first cached in the source and then copied.
+    virtual void SetTextOf(TValue& source);
     // Deep copy of the source's numbered and keyed elements into this value.
     virtual void AssignArray(const TValue& source);
     virtual void Assign(const TValue& source);
@@ -402,9 +417,6 @@ private:
     void FreeLists();
     void AssignFreeing(const TValue& source);
 };
-
-// A text value that marks a key subscript on the value stack.
-class TKeyValue : public TValue {};
 
 // A value owned by a table, an array, an argument list, a token or the function table.
 class TLinkedValue : public TValue {

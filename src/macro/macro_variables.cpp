@@ -66,6 +66,11 @@ void TVariable::SetString(const std::string& s) {
     ReportAssignment();
 }
 
+void TVariable::SetTextOf(TValue& source) {
+    TValue::SetTextOf(source);
+    ReportAssignment();
+}
+
 void TVariable::Assign(const TValue& source) {
     TValue::Assign(source);
     ReportAssignment();
@@ -84,11 +89,10 @@ TVariable* TVariable::ElementAt(int64_t index) {
     return Elements->Access(index);
 }
 
-TVariable* TVariable::KeyElement(const std::string& key, bool* created) {
+const TVarPtr& TVariable::KeyElementShared(const std::string& key, bool& created) {
     if (Kind != vkArray || Valid != 0 || !Elements || !Keys) MakeArray(true);
-    bool added = false;
-    TVarPtr& element = Keys->FindOrAdd(key, added);
-    if (added) {
+    TVarPtr& element = Keys->FindOrAdd(key, created);
+    if (created) {
         try {
             element = NewVariable(this);
         } catch (...) {
@@ -96,8 +100,7 @@ TVariable* TVariable::KeyElement(const std::string& key, bool* created) {
             throw;
         }
     }
-    if (created) *created = added;
-    return element.get();
+    return element;
 }
 
 TVariable* TVariable::FindKey(const std::string& key) const {

@@ -32,6 +32,7 @@ public:
 
     void SetNumber(double x) override;
     void SetString(const std::string& s) override;
+    void SetTextOf(TValue& source) override;
     void Assign(const TValue& source) override;
     // A text variable: appends tail in place (the buffer grows geometrically, so a text
     // built by repeated appends costs linear time) and reports the assignment.
@@ -49,7 +50,14 @@ public:
     }
     // Makes this an array and returns the keyed element, creating it when missing (and
     // then setting created when given).
-    TVariable* KeyElement(const std::string& key, bool* created = nullptr);
+    TVariable* KeyElement(const std::string& key, bool* created = nullptr) {
+        bool added = false;
+        TVariable* element = KeyElementShared(key, added).get();
+        if (created) *created = added;
+        return element;
+    }
+    // KeyElement as the handle the key list keeps (valid until the list changes).
+    const TVarPtr& KeyElementShared(const std::string& key, bool& created);
     // The keyed element, or none.
     TVariable* FindKey(const std::string& key) const;
     // Makes this an array and inserts a new empty element at index (at the end when

@@ -117,6 +117,12 @@ TEST(BuiltinsPrograms, KeyedElementsKeepTheirOrderThroughInsertsAndDeletes) {
         {"$h{\"y\"} = 1; out(defined($h{\"q\"})); $h{\"X\"} = 2; $h{\"x\"} = 3; $h{\"1\"} = 0;"
          " out($h, keys($k, $h), $k);",
          "0|0,3,1 3 1,X,y", ""},
+        // A missing key read in a statement that then drops the whole array.
+        {"$h{\"y\"} = 1; $z = defined($h{\"q\"}) + ($h = 2); out($z, $h);", "2 2", ""},
+        // Keys made by an operator, from a number and from a variable's text.
+        {"$k = \"b\"; $h{\"a\" + $k} = 1; $h{2 * 3} = 2; $h{$k} = 3; $h{\"A\" + \"B\"} = 4;"
+         " out($h, keys($kk, $h), $kk, $k);",
+         "2,4,3 3 6,ab,b b", ""},
         // Thirty keys added last to first, then every third one dropped.
         {"for ($i = 30; $i > 0; $i--) $h{\"k\" + ($i < 10 ? \"0\" : \"\") + $i} = $i;"
          " grep($h, \"$_ % 3\"); out($h);",

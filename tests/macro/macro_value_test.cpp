@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,52 @@ TEST(MacroValue, NumberTextIsGeneralFormAndCached) {
         EXPECT_EQ(v.Valid, TValue::ValidNumber | TValue::ValidText);
         EXPECT_EQ(v.DisplayText(), c.text);
     }
+}
+
+// A number's text is made again where it is not copied: a copy of a number and a text
+// written straight from a number read as the number's own text, over random numbers of
+// every route (whole, fractional, scientific, signed, not finite).
+TEST(MacroValue, NumberTextsMadeAgainMatchTheCachedText) {
+    std::mt19937_64 random(36);
+    std::vector<double> numbers = {0, -0.0, 1e15, -1e15, 999999999999999.0, 0.1 + 0.2,
+                                   std::numeric_limits<double>::quiet_NaN(),
+                                   std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    for (int i = 0; i < 3000; ++i) {
+        const double whole = static_cast<double>(static_cast<int64_t>(random() % 2000000000000000ull) - 1000000000000000ll);
+        const double scale = std::pow(10.0, static_cast<int>(random() % 41) - 20);
+        numbers.push_back(i % 2 ? whole : whole * scale);
+    }
+    for (const double x : numbers) {
+        TValue source;
+        source.SetNumber(x);
+        const std::string text = source.AsString();  // cached in source from here on
+
+        TValue copy;
+        copy.Assign(source);
+        EXPECT_EQ(copy.Kind, TValue::vkNumber);
+        EXPECT_TRUE(std::isnan(x) ? std::isnan(copy.Number) : copy.Number == x);
+        EXPECT_EQ(copy.AsString(), text) << x;
+
+        TValue uncached;
+        uncached.SetNumber(x);
+        TValue written;
+        written.SetString("old text");
+        written.SetTextOf(uncached);
+        EXPECT_EQ(written.Kind, TValue::vkText);
+        EXPECT_EQ(written.Valid, TValue::ValidText);
+        EXPECT_EQ(written.Text, text) << x;
+    }
+    // Texts and undefined values are written as SetString would.
+    TValue text;
+    text.SetString("12.50");
+    TValue undefined;
+    TValue fromText, fromUndefined;
+    fromText.SetTextOf(text);
+    fromUndefined.SetNumber(3);
+    fromUndefined.SetTextOf(undefined);
+    EXPECT_EQ(fromText.Text, "12.50");
+    EXPECT_EQ(fromUndefined.Kind, TValue::vkText);
+    EXPECT_EQ(fromUndefined.Text, "");
 }
 
 TEST(MacroValue, DisplayTextQuotesAndCutsLongTexts) {
