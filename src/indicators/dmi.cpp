@@ -108,6 +108,7 @@ __attribute__((always_inline)) inline void StoreLanes(float* p, V v) {
     std::memcpy(p, &v, sizeof v);
 }
 
+// L Singles from p widened to doubles.
 template <int L>
 __attribute__((always_inline)) inline typename TDmiLanes<L>::TDoubles SinglesAsDoubles(
     const float* p) {
@@ -153,7 +154,7 @@ __attribute__((always_inline)) inline void DmiRatios(const TDmiSums& in, int32_t
     }
 }
 
-// ADX (the window sums of |DX| over n) and ADXR (the mean of ADX and ADX n bars before)
+// ADX (the window sums of |DX| divided by n) and ADXR (the mean of ADX and ADX n bars before)
 // of bars from..to, L bars a step.
 template <int L>
 __attribute__((always_inline)) inline void DmiAverages(const double* dxSums, int64_t n,
@@ -167,9 +168,10 @@ __attribute__((always_inline)) inline void DmiAverages(const double* dxSums, int
         StoreLanes(adx + i, __builtin_convertvector(LoadLanes<D>(dxSums + i) / Splat<D>(nd), F));
     for (; i <= to; ++i) adx[i] = static_cast<float>(dxSums[i] / nd);
     int64_t k = from;
-    for (; k + L - 1 <= to; k += L)
-        StoreLanes(adxr + k,
-                   __builtin_convertvector((SinglesAsDoubles<L>(adx + k) + SinglesAsDoubles<L>(adx + k - n)) / Splat<D>(2.0), F));
+    for (; k + L - 1 <= to; k += L) {
+        const D pair = SinglesAsDoubles<L>(adx + k) + SinglesAsDoubles<L>(adx + k - n);
+        StoreLanes(adxr + k, __builtin_convertvector(pair / Splat<D>(2.0), F));
+    }
     for (; k <= to; ++k) adxr[k] = static_cast<float>((double(adx[k]) + adx[k - n]) / 2.0);
 }
 
