@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #ifdef __SSE2__
@@ -64,6 +65,133 @@ void DmiMovementsNarrow(const float* high, const float* low, const float* close,
                         int32_t from, int32_t to, float* plusDm, float* minusDm,
                         double* trueRange) {
     DmiMovements(high, low, close, from, to, plusDm, minusDm, trueRange);
+}
+
+#pragma GCC diagnostic ignored "-Wpsabi"  // wide vectors never cross a call
+
+namespace {
+
+// Vectors of L doubles, of L Singles and lane masks of each (the operators work lane by
+// lane exactly as on single values), for L = 2 and 4.
+template <int L>
+struct TDmiLanes;
+template <>
+struct TDmiLanes<2> {
+    typedef double TDoubles __attribute__((vector_size(16)));
+    typedef int64_t TMask __attribute__((vector_size(16)));
+    typedef float TSingles __attribute__((vector_size(8)));
+    typedef int32_t TSingleBits __attribute__((vector_size(8)));
+};
+template <>
+struct TDmiLanes<4> {
+    typedef double TDoubles __attribute__((vector_size(32)));
+    typedef int64_t TMask __attribute__((vector_size(32)));
+    typedef float TSingles __attribute__((vector_size(16)));
+    typedef int32_t TSingleBits __attribute__((vector_size(16)));
+};
+
+// Every lane x.
+template <class V, class T>
+__attribute__((always_inline)) inline V Splat(T x) {
+    V v;
+    for (size_t k = 0; k < sizeof v / sizeof x; ++k) v[k] = x;
+    return v;
+}
+template <class V>
+__attribute__((always_inline)) inline V LoadLanes(const double* p) {
+    V v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+template <class V>
+__attribute__((always_inline)) inline void StoreLanes(float* p, V v) {
+    std::memcpy(p, &v, sizeof v);
+}
+
+// L Singles from p widened to doubles.
+template <int L>
+__attribute__((always_inline)) inline typename TDmiLanes<L>::TDoubles SinglesAsDoubles(
+    const float* p) {
+    typename TDmiLanes<L>::TSingles v;
+    std::memcpy(&v, p, sizeof v);
+    return __builtin_convertvector(v, typename TDmiLanes<L>::TDoubles);
+}
+
+// +DI, -DI, DX and |DX| of bars from..to, L bars a step (the rest one by one): a bar with
+// no range, or no movement for DX, gets 0. Inlined into the two forms below, which differ
+// only in L: every lane does the same operations as the single bar.
+template <int L>
+__attribute__((always_inline)) inline void DmiRatios(const TDmiSums& in, int32_t from, int32_t to,
+                                                     const TDmiRatioSeries& out) {
+    typedef typename TDmiLanes<L>::TDoubles D;
+    typedef typename TDmiLanes<L>::TMask M;
+    typedef typename TDmiLanes<L>::TSingles F;
+    typedef typename TDmiLanes<L>::TSingleBits FBits;
+    const D zero = Splat<D>(0.0), hundred = Splat<D>(100.0);
+    const M noSign = Splat<M>(INT64_MAX);
+    const FBits noSingleSign = Splat<FBits>(INT32_MAX);
+    int32_t i = from;
+    for (; int64_t(i) + L - 1 <= to; i += L) {
+        const D p = LoadLanes<D>(in.Plus + i), mi = LoadLanes<D>(in.Minus + i),
+                t = LoadLanes<D>(in.Range + i);
+        const M ranged = t != zero;
+        StoreLanes(out.PlusDi + i, __builtin_convertvector(ranged ? p / t * hundred : zero, F));
+        StoreLanes(out.MinusDi + i, __builtin_convertvector(ranged ? mi / t * hundred : zero, F));
+        const D apart = reinterpret_cast<D>(reinterpret_cast<M>(p - mi) & noSign);
+        const F d = __builtin_convertvector(
+            ranged & (p + mi != zero) ? apart / (p + mi) * hundred : zero, F);
+        StoreLanes(out.Dx + i, d);
+        StoreLanes(out.AbsDx + i, reinterpret_cast<F>(reinterpret_cast<FBits>(d) & noSingleSign));
+    }
+    for (; i <= to; ++i) {
+        const double p = in.Plus[i], mi = in.Minus[i], t = in.Range[i];
+        out.PlusDi[i] = t != 0.0 ? static_cast<float>(p / t * 100.0) : 0.0f;
+        out.MinusDi[i] = t != 0.0 ? static_cast<float>(mi / t * 100.0) : 0.0f;
+        out.Dx[i] = t != 0.0 && p + mi != 0.0
+                        ? static_cast<float>(std::fabs(p - mi) / (p + mi) * 100.0)
+                        : 0.0f;
+        out.AbsDx[i] = std::fabs(out.Dx[i]);
+    }
+}
+
+// ADX (the window sums of |DX| divided by n) and ADXR (the mean of ADX and ADX n bars before)
+// of bars from..to, L bars a step.
+template <int L>
+__attribute__((always_inline)) inline void DmiAverages(const double* dxSums, int64_t n,
+                                                       int32_t from, int32_t to, float* adx,
+                                                       float* adxr) {
+    typedef typename TDmiLanes<L>::TDoubles D;
+    typedef typename TDmiLanes<L>::TSingles F;
+    const double nd = static_cast<double>(n);
+    int32_t i = from;
+    for (; int64_t(i) + L - 1 <= to; i += L)
+        StoreLanes(adx + i, __builtin_convertvector(LoadLanes<D>(dxSums + i) / Splat<D>(nd), F));
+    for (; i <= to; ++i) adx[i] = static_cast<float>(dxSums[i] / nd);
+    int64_t k = from;
+    for (; k + L - 1 <= to; k += L) {
+        const D pair = SinglesAsDoubles<L>(adx + k) + SinglesAsDoubles<L>(adx + k - n);
+        StoreLanes(adxr + k, __builtin_convertvector(pair / Splat<D>(2.0), F));
+    }
+    for (; k <= to; ++k) adxr[k] = static_cast<float>((double(adx[k]) + adx[k - n]) / 2.0);
+}
+
+}  // namespace
+
+__attribute__((target("avx2"))) void DmiRatiosWide(const TDmiSums& in, int32_t from, int32_t to,
+                                                   const TDmiRatioSeries& out) {
+    DmiRatios<4>(in, from, to, out);
+}
+void DmiRatiosNarrow(const TDmiSums& in, int32_t from, int32_t to, const TDmiRatioSeries& out) {
+    DmiRatios<2>(in, from, to, out);
+}
+__attribute__((target("avx2"))) void DmiAveragesWide(const double* dxSums, int64_t n,
+                                                     int32_t from, int32_t to, float* adx,
+                                                     float* adxr) {
+    DmiAverages<4>(dxSums, n, from, to, adx, adxr);
+}
+void DmiAveragesNarrow(const double* dxSums, int64_t n, int32_t from, int32_t to, float* adx,
+                       float* adxr) {
+    DmiAverages<2>(dxSums, n, from, to, adx, adxr);
 }
 
 void CalcSisuDMI(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t period,
@@ -166,35 +294,24 @@ void CalcSisuDMI(const TSisuPaneArgs& args, TKabukaDataBlock& work, int32_t peri
     SplitWindowSums(plusDm, s, end, m, sp);
     SplitWindowSums(minusDm, s, end, m, sm);
     SplitWindowSums(trueRange, s, end, m, st);
-    // The divisions two bars at a time; a bar with no range, or no movement for DX, gets 0.
-    auto diBar = [&](int32_t i) {
-        const double p = sp[i], mi = sm[i], t = st[i];
-        plusDi[i] = t != 0.0 ? static_cast<float>(p / t * 100.0) : 0.0f;
-        minusDi[i] = t != 0.0 ? static_cast<float>(mi / t * 100.0) : 0.0f;
-        dx[i] = t != 0.0 && p + mi != 0.0
-                    ? static_cast<float>(std::fabs(p - mi) / (p + mi) * 100.0)
-                    : 0.0f;
-    };
-    int32_t i = static_cast<int32_t>(std::min<int64_t>(firstDi, int64_t(end) + 1));
-    for (; i < end; i += 2) {
-        const TDoublePair p = LoadPair(sp + i), mi = LoadPair(sm + i), t = LoadPair(st + i);
-        const TDoublePair zero = {0.0, 0.0};
-        const TDoublePairMask ranged = t != zero;
-        StoreSingles(plusDi + i, ranged ? p / t * 100.0 : zero);
-        StoreSingles(minusDi + i, ranged ? mi / t * 100.0 : zero);
-        StoreSingles(dx + i, ranged & (p + mi != zero) ? AbsPair(p - mi) / (p + mi) * 100.0 : zero);
-    }
-    if (i == end) diBar(i);
-    // ADX: the mean of |DX| over the window (DX reads 0 before its first bar).
+    // The divisions, with |DX| for the ADX beside them.
     const int32_t dxFrom = static_cast<int32_t>(std::min<int64_t>(firstDi, int64_t(end) + 1));
+    const TDmiSums sums{sp, sm, st};
+    const TDmiRatioSeries ratios{plusDi, minusDi, dx, absDx};
+    if (CpuHasAvx2())
+        DmiRatiosWide(sums, dxFrom, end, ratios);
+    else
+        DmiRatiosNarrow(sums, dxFrom, end, ratios);
     std::fill(absDx + s, absDx + dxFrom, 0.0f);
-    for (int32_t i = dxFrom; i <= end; ++i) absDx[i] = std::fabs(dx[i]);
     double* const dxSums = sp;  // the +DM sums are no longer needed
     SplitWindowSums(absDx, s, end, m, dxSums);
-    const double nd = static_cast<double>(n);
-    for (int64_t i = firstAdx; i <= end; ++i) adx[i] = static_cast<float>(dxSums[i] / nd);
-    for (int64_t i = firstAdx; i <= end; ++i)
-        adxr[i] = static_cast<float>((double(adx[i]) + adx[i - n]) / 2.0);
+    if (firstAdx <= end) {
+        const int32_t from = static_cast<int32_t>(firstAdx);
+        if (CpuHasAvx2())
+            DmiAveragesWide(dxSums, n, from, end, adx, adxr);
+        else
+            DmiAveragesNarrow(dxSums, n, from, end, adx, adxr);
+    }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -33,6 +33,29 @@ void DmiMovementsNarrow(const float* high, const float* low, const float* close,
                         int32_t from, int32_t to, float* plusDm, float* minusDm,
                         double* trueRange);
 
+// The window sums of +DM, -DM and the true range, and the series the ratios go to.
+struct TDmiSums {
+    const double* Plus;
+    const double* Minus;
+    const double* Range;
+};
+struct TDmiRatioSeries {
+    float* PlusDi;
+    float* MinusDi;
+    float* Dx;
+    float* AbsDx;  // |DX|, for the ADX's window sums
+};
+// +DI, -DI, DX and |DX| of bars from..to (0 where a bar has no range, DX also where it has
+// no movement), and ADX and ADXR of bars from..to from the window sums of |DX| (bar
+// from - n on read from adx): four bars at a time where the processor has AVX2 (the wide
+// forms are only called there), else two; both give the same values.
+void DmiRatiosWide(const TDmiSums& in, int32_t from, int32_t to, const TDmiRatioSeries& out);
+void DmiRatiosNarrow(const TDmiSums& in, int32_t from, int32_t to, const TDmiRatioSeries& out);
+void DmiAveragesWide(const double* dxSums, int64_t n, int32_t from, int32_t to, float* adx,
+                     float* adxr);
+void DmiAveragesNarrow(const double* dxSums, int64_t n, int32_t from, int32_t to, float* adx,
+                       float* adxr);
+
 // Kinds 17 (Kind 1: +DI, -DI, ADX) and 18 (Kind 2: DX, ADX, ADXR): Period1 is DmiPeriod;
 // Series1..3 and Series4..5 are the five series in the order of TDmiSeries.
 int32_t DispSisuDMI(const TSisuPaneArgs& args);

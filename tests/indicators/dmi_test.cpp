@@ -192,4 +192,70 @@ TEST(DmiMovements, WideAndNarrowFormsAgree) {
     }
 }
 
+
+// The ratios and the averages from window sums, in four lanes, in two and bar by bar as
+// written plainly, agree to the bit: sums with no range, no movement, equal movements,
+// infinities and NaNs, over stretches whose lengths leave every tail.
+TEST(DmiRatios, EveryFormAgreesWithThePlainOne) {
+    constexpr int32_t kCount = 3000;
+    std::mt19937 random(23);
+    const double specials[] = {0.0, -0.0, std::numeric_limits<double>::infinity(),
+                               std::numeric_limits<double>::quiet_NaN(), 1e-300, 3.0};
+    std::vector<double> sums[3];
+    for (std::vector<double>& v : sums) {
+        v.resize(kCount + 1);
+        for (double& x : v)
+            x = random() % 10 < 2 ? specials[random() % 6]
+                                  : static_cast<double>(random() % 100000) * 0.125;
+    }
+    auto bits = [](const std::vector<float>& v) {
+        std::vector<uint32_t> b(v.size());
+        std::memcpy(b.data(), v.data(), v.size() * sizeof v[0]);
+        return b;
+    };
+    const TDmiSums in{sums[0].data(), sums[1].data(), sums[2].data()};
+    for (const auto& range : {std::pair<int32_t, int32_t>{2, kCount}, {20, 20}, {17, 22},
+                              {5, 1234}, {31, kCount - 1}}) {
+        const int32_t from = range.first, to = range.second;
+        const int64_t n = from - 1 > 14 ? 14 : from - 1;
+        std::vector<float> out[3][6];  // +DI, -DI, DX, |DX|, ADX, ADXR of each form
+        for (int32_t form = 0; form < 3; ++form) {
+            if (form == 0 && !CpuHasAvx2()) continue;
+            for (std::vector<float>& v : out[form]) v.assign(kCount + 1, 7.0f);
+            const TDmiRatioSeries ratios{out[form][0].data(), out[form][1].data(),
+                                         out[form][2].data(), out[form][3].data()};
+            float* const adx = out[form][4].data();
+            float* const adxr = out[form][5].data();
+            if (form == 0) {
+                DmiRatiosWide(in, from, to, ratios);
+                DmiAveragesWide(sums[0].data(), n, from, to, adx, adxr);
+            } else if (form == 1) {
+                DmiRatiosNarrow(in, from, to, ratios);
+                DmiAveragesNarrow(sums[0].data(), n, from, to, adx, adxr);
+            } else {
+                for (int32_t i = from; i <= to; ++i) {
+                    const double p = sums[0][i], mi = sums[1][i], t = sums[2][i];
+                    ratios.PlusDi[i] = t != 0.0 ? static_cast<float>(p / t * 100.0) : 0.0f;
+                    ratios.MinusDi[i] = t != 0.0 ? static_cast<float>(mi / t * 100.0) : 0.0f;
+                    ratios.Dx[i] = t != 0.0 && p + mi != 0.0
+                                       ? static_cast<float>(std::fabs(p - mi) / (p + mi) * 100.0)
+                                       : 0.0f;
+                    ratios.AbsDx[i] = std::fabs(ratios.Dx[i]);
+                }
+                for (int32_t i = from; i <= to; ++i)
+                    adx[i] = static_cast<float>(sums[0][i] / static_cast<double>(n));
+                for (int32_t i = from; i <= to; ++i)
+                    adxr[i] = static_cast<float>((double(adx[i]) + adx[i - n]) / 2.0);
+            }
+        }
+        for (int32_t form = 0; form < 2; ++form) {
+            if (form == 0 && !CpuHasAvx2()) continue;
+            for (int32_t k = 0; k < 6; ++k)
+                EXPECT_EQ(bits(out[form][k]), bits(out[2][k]))
+                    << (form == 0 ? "four lanes, " : "two lanes, ") << "series " << k << ", "
+                    << from << ".." << to;
+        }
+    }
+}
+
 }  // namespace
