@@ -186,13 +186,18 @@ private:
     bool QuickRun(TNode& node) {
         if (node.QuickShape == TQuickOp::qsUpdate) return QuickUpdate(node);
         if (node.QuickShape == TQuickOp::qsStoreElement) return QuickStoreElement(node);
+        if (node.QuickShape == TQuickOp::qsCompound) return QuickCompound(node);
         return node.HasCalls ? QuickRunWithCalls(node) : QuickSteps(node);
     }
     bool QuickRunWithCalls(TNode& node);
     bool QuickSteps(TNode& node);
-    // QuickSteps of a statement of shape qsUpdate, qsStoreElement.
+    // QuickSteps of a statement of shape qsUpdate, qsStoreElement, qsCompound.
     bool QuickUpdate(TNode& node);
     bool QuickStoreElement(TNode& node);
+    bool QuickCompound(TNode& node);
+    // The append of "v := v + x" or "v += x" to a text target; false (nothing changed)
+    // when target is no text or tail an array.
+    bool QuickAppend(TVariable& target, TValue& tail);
     // The qoAssignElement step: value into element index of array; the slot the
     // statement's value is then read from.
     TQuickSlot QuickPutElement(TVariable& array, int64_t index, const TQuickSlot& value);
@@ -201,7 +206,7 @@ private:
     // What a variable or literal step reads (qoVariable, qoLiteral, qoBinaryVariable,
     // qoBinaryLiteral): its variable (see QuickBind) or its literal; none when the token
     // steps must read it.
-    const TValue* QuickOperand(TNode& node, TQuickOp& op, uint64_t change);
+    TValue* QuickOperand(TNode& node, TQuickOp& op, uint64_t change);
     // The variable of a V token when the token steps would find it at once (a cached
     // global, a local of the current scope, made there on first use where the table does
     // so), else none.

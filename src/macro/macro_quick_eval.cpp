@@ -75,6 +75,16 @@ inline bool IsQuickIndex(double x) {
     return x >= 0 && x <= MaxElementIndex && x == static_cast<double>(static_cast<int32_t>(x));
 }
 
+// Whether compiled steps of the shape qsUpdate or qsCompound may append to a text: "+" of
+// the target's own name ("v := v + x"), or "+=".
+bool IsAppendShape(const TNode& node, uint8_t shape, const std::vector<TQuickOp>& ops) {
+    if (shape == TQuickOp::qsCompound) return ops[2].Code == '+';
+    if (shape != TQuickOp::qsUpdate || ops[2].Operator != '+') return false;
+    const TToken& target = *node.Tokens[static_cast<size_t>(ops[0].Token)];
+    const TToken& left = *node.Tokens[static_cast<size_t>(ops[1].Token)];
+    return target.Code == left.Code && target.Text == left.Text;
+}
+
 // Builds the compiled form of an expression node, or marks it as having none.
 void CompileQuick(TNode& node) {
     node.QuickForm = 1;
@@ -85,6 +95,7 @@ void CompileQuick(TNode& node) {
     // Per entry: how many slots it stands for (a comma group of arguments is several).
     int32_t widths[QuickDepth];
     int32_t entries = 0;
+    bool textLiteral = false;
     auto single = [&](int32_t n) {
         if (entries < n) return false;
         for (int32_t k = entries - n; k < entries; ++k)
@@ -96,9 +107,10 @@ void CompileQuick(TNode& node) {
         const TToken& token = *node.Tokens[static_cast<size_t>(i)];
         const bool last = i == count - 1;
         const int32_t next = static_cast<int32_t>(ops.size());
-        if (token.Kind == 'V' || token.Kind == 'N') {
+        if (token.Kind == 'V' || token.Kind == 'N' || token.Kind == 'S') {
             if (depth >= QuickDepth) return;
             if (token.Kind == 'V' && token.Code != 'g' && token.Code != 'l') return;
+            textLiteral |= token.Kind == 'S';
             producer[depth++] = token.Kind == 'V' ? next : -1;
             widths[entries++] = 1;
             ops.push_back(TQuickOp{token.Kind == 'V' ? TQuickOp::qoVariable : TQuickOp::qoLiteral, token.Code, 0, i});
@@ -173,15 +185,22 @@ void CompileQuick(TNode& node) {
         }
     }
     if (depth != 1 || entries != 1) return;
-    node.HasCalls = std::any_of(ops.begin(), ops.end(), [](const TQuickOp& op) { return op.Op == TQuickOp::qoCall; });
+    uint8_t shape = TQuickOp::qsSteps;
     if (ops.size() == 4 && ops[0].Op == TQuickOp::qoTarget && ops[1].Op == TQuickOp::qoVariable &&
         (ops[2].Op == TQuickOp::qoBinaryVariable || ops[2].Op == TQuickOp::qoBinaryLiteral) &&
         ops[3].Op == TQuickOp::qoAssign)
-        node.QuickShape = TQuickOp::qsUpdate;
+        shape = TQuickOp::qsUpdate;
     auto isRead = [](const TQuickOp& op) { return op.Op == TQuickOp::qoVariable || op.Op == TQuickOp::qoLiteral; };
     if (ops.size() == 4 && isRead(ops[0]) && ops[1].Op == TQuickOp::qoElementTarget && isRead(ops[2]) &&
         ops[3].Op == TQuickOp::qoAssignElement)
-        node.QuickShape = TQuickOp::qsStoreElement;
+        shape = TQuickOp::qsStoreElement;
+    if (ops.size() == 3 && ops[0].Op == TQuickOp::qoVariable && isRead(ops[1]) && ops[2].Op == TQuickOp::qoCombine)
+        shape = TQuickOp::qsCompound;
+    // A text literal is only ever appended, to the text it is added to: "v := v + 'x'",
+    // "v += 'x'". Anything else made of texts is the token steps' to do.
+    if (textLiteral && !IsAppendShape(node, shape, ops)) return;
+    node.HasCalls = std::any_of(ops.begin(), ops.end(), [](const TQuickOp& op) { return op.Op == TQuickOp::qoCall; });
+    node.QuickShape = shape;
     node.QuickOps = std::move(ops);
     node.QuickForm = 2;
 }
@@ -222,7 +241,7 @@ inline void TExec::QuickSetLast(const TQuickSlot& top) {
     SetLast(*FLastValue, FLastPlain, top.Source, top.Source ? top.Source->Number : top.Number);
 }
 
-inline const TValue* TExec::QuickOperand(TNode& node, TQuickOp& op, uint64_t change) {
+inline TValue* TExec::QuickOperand(TNode& node, TQuickOp& op, uint64_t change) {
     if (op.Op == TQuickOp::qoBinaryVariable || op.Op == TQuickOp::qoVariable) return QuickBind(node, op, change);
     return node.Tokens[static_cast<size_t>(op.Token)]->CacheConstant.get();
 }
@@ -235,13 +254,45 @@ bool TExec::QuickUpdate(TNode& node) {
     TVariable* const target = QuickBind(node, ops[0], change);
     if (!target) return false;
     const TVariable* const left = QuickBind(node, ops[1], change);
-    if (!left || !HoldsNumber(*left)) return false;
+    if (!left) return false;
+    if (!HoldsNumber(*left)) {
+        // "v := v + x" with v a text: x's text goes onto v's own.
+        if (left != target || ops[2].Operator != '+') return false;
+        TValue* const tail = QuickOperand(node, ops[2], change);
+        return tail && QuickAppend(*target, *tail);
+    }
     const TValue* const right = QuickOperand(node, ops[2], change);
     if (!right || !HoldsNumber(*right)) return false;
     double result = 0;
     if (!QuickBinary(ops[2].Operator, left->Number, right->Number, result)) return false;
     StoreNumber(*target, result);
     QuickSetLast(TQuickSlot{0, target});
+    return true;
+}
+
+bool TExec::QuickCompound(TNode& node) {
+    // The steps of "a op= b" (b a variable or a literal) in one, as QuickUpdate.
+    TQuickOp* const ops = node.QuickOps.data();
+    const uint64_t change = Vars->ChangeCount();
+    TVariable* const target = QuickBind(node, ops[0], change);
+    if (!target) return false;
+    TValue* const right = QuickOperand(node, ops[1], change);
+    if (!right) return false;
+    if (!HoldsNumber(*target)) return ops[2].Code == '+' && QuickAppend(*target, *right);
+    if (!HoldsNumber(*right)) return false;
+    double result = 0;
+    if (!QuickBinary(ops[2].Code, target->Number, right->Number, result)) return false;
+    StoreNumber(*target, result);
+    QuickSetLast(TQuickSlot{0, target});
+    return true;
+}
+
+bool TExec::QuickAppend(TVariable& target, TValue& tail) {
+    // As the token steps append: the tail's text (an array's is theirs to make) onto the
+    // target's own, which is then the statement's value, left in the variable.
+    if (target.Kind != TValue::vkText || tail.Kind == TValue::vkArray) return false;
+    target.AppendText(tail.ScalarText());
+    if (FLastVariable.get() != &target) FLastVariable = SharedVariable(&target);
     return true;
 }
 
@@ -548,21 +599,31 @@ bool TExec::RunCountingFor(TNode& condition, TNode& step, TNode& body) {
                 last.Elements || last.Keys)
                 return false;
             // The step: its last value (the counter, for v++) is replaced by the test's at once.
+            // The test's is replaced by the body's when the body runs here; a body without
+            // calls reads no last value, so a text it appends to (no array the step could
+            // change) stays the last value, and the test's is set only where it is kept.
             Steps += 2;
-            if (FLastVariable) FLastVariable.reset();
+            const bool bodyReplaces = !body.HasCalls && FLastVariable && FLastVariable->Kind == TValue::vkText;
+            if (FLastVariable && !bodyReplaces) FLastVariable.reset();
             const double number = counter->Number;
             StoreNumber(*counter, up ? number + 1 : number - 1);
             double flag = 0;
             QuickBinary(limitOp.Operator, counter->Number, limit->Number, flag);
-            SetLast(last, true, nullptr, flag);
+            auto setTest = [&] {
+                if (FLastVariable) FLastVariable.reset();
+                SetLast(last, true, nullptr, flag);
+            };
+            if (!bodyReplaces) setTest();
             State = 3;
             if (flag == 0) {
+                if (bodyReplaces) setTest();
                 Return();
                 return true;
             }
             ++Steps;
             if (!QuickRun(body)) {
                 --Steps;
+                if (bodyReplaces) setTest();
                 Advance(1);
                 return true;
             }
