@@ -603,32 +603,33 @@ bool TExec::RunCountingFor(TNode& condition, TNode& step, TNode& body) {
             // calls reads no last value, so a text it appends to (no array the step could
             // change) stays the last value, and the test's is set only where it is kept.
             Steps += 2;
-            const bool bodyReplaces = !body.HasCalls && FLastVariable && FLastVariable->Kind == TValue::vkText;
+            const bool bodyReplaces = FLastVariable && !body.HasCalls && FLastVariable->Kind == TValue::vkText;
             if (FLastVariable && !bodyReplaces) FLastVariable.reset();
             const double number = counter->Number;
             StoreNumber(*counter, up ? number + 1 : number - 1);
             double flag = 0;
             QuickBinary(limitOp.Operator, counter->Number, limit->Number, flag);
-            auto setTest = [&] {
-                if (FLastVariable) FLastVariable.reset();
-                SetLast(last, true, nullptr, flag);
-            };
-            if (!bodyReplaces) setTest();
+            if (!bodyReplaces) SetLast(last, true, nullptr, flag);
             State = 3;
-            if (flag == 0) {
-                if (bodyReplaces) setTest();
-                Return();
-                return true;
-            }
-            ++Steps;
-            if (!QuickRun(body)) {
+            if (flag != 0) {
+                ++Steps;
+                if (QuickRun(body)) {
+                    if (!TempKeys.empty()) DropTempKeys();
+                    State = 4;
+                    continue;
+                }
                 --Steps;
-                if (bodyReplaces) setTest();
-                Advance(1);
-                return true;
             }
-            if (!TempKeys.empty()) DropTempKeys();
-            State = 4;
+            // Out of the loop, or into the body through the run loop.
+            if (bodyReplaces) {
+                FLastVariable.reset();
+                SetLast(last, true, nullptr, flag);
+            }
+            if (flag == 0)
+                Return();
+            else
+                Advance(1);
+            return true;
         } while (!body.HasCalls);
     }
 }
