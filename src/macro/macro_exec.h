@@ -135,6 +135,8 @@ private:
     // The for-to test at state 3: into the body, or out of the loop.
     // counter: the loop's counter when the caller has just found it.
     void TestForTo(TVStack& saved, TVariable* counter = nullptr);
+    // A body has a compiled form when it is an expression statement with one, or a block of
+    // such statements.
     // At the end of a for-to body that has a compiled form: the iterations run here, one
     // after another, for as long as the run loop would only have stepped on (running, no
     // breakpoint on the body, no pump due), each entry into the body counted as the run
@@ -151,12 +153,17 @@ private:
     // at the end of the body when the iteration is not of that kind or not the run loop's
     // to skip.
     bool RunCountingFor(TNode& condition, TNode& step, TNode& body);
-    // The same for a pre-loop past its body or a post-loop after its condition, of one
-    // body statement and the condition, both with compiled forms.
+    // The same for a pre-loop past its body or a post-loop after its condition, its body
+    // and its condition both with compiled forms.
     bool RunQuickWhile();
     // Runs a statement the loop enters through its compiled form, counting the entry, when
     // the run loop would only have stepped on; false (nothing done) otherwise.
     bool RunQuickEntry(TNode& node);
+    // RunQuickEntry of a loop body: one statement, or a block's statements in turn. -1 when
+    // all ran, else the statement the run loop is to enter (0 for the body's first).
+    int32_t RunQuickBody(TNode& body);
+    // Enters the body at State as the run loop does, on to statement of a block.
+    void EnterBody(int32_t statement);
     void StepFunction();
     void StepTokens();
     void StepBreak();

@@ -472,17 +472,37 @@ bool TExec::QuickLastTrue() {
     return QuickCall(node, op, args, result);
 }
 
+namespace {
+
+// A loop body the compiled loop forms run: an expression statement with a compiled form,
+// or a block of such statements.
+bool IsQuickBody(const TNode& body) {
+    if (body.NodeType != TNode::ntBlock) return body.NodeType == TNode::ntExpression && body.QuickForm == 2;
+    if (body.Children.empty()) return false;
+    return std::all_of(body.Children.begin(), body.Children.end(), [](const std::unique_ptr<TNode>& statement) {
+        return statement && statement->NodeType == TNode::ntExpression && statement->QuickForm == 2;
+    });
+}
+
+bool BodyHasCalls(const TNode& body) {
+    if (body.NodeType != TNode::ntBlock) return body.HasCalls;
+    return std::any_of(body.Children.begin(), body.Children.end(),
+                       [](const std::unique_ptr<TNode>& statement) { return statement->HasCalls; });
+}
+
+}  // namespace
+
 void TExec::FindLastValue() {
     FLastValue = &Owner->ExecLastValue();
     FLastPlain = typeid(*FLastValue) == typeid(TValue);
 }
 
 bool TExec::RunQuickForTo(TVStack& saved) {
-    // One body statement with a compiled form, after the first test (limit and step saved).
+    // A body with a compiled form, after the first test (limit and step saved).
     TNode* const loop = Node;
     if (!UseQuickForms || loop->Count() != 4 || saved.Count() < 2 || saved.Count() % 2 != 0) return false;
     TNode* const body = loop->Child(3);
-    if (!body || body->QuickForm != 2) return false;
+    if (!body || !IsQuickBody(*body)) return false;
     const TValue& limitValue = *saved.Item(saved.Count() - 2).Value;
     const TValue& stepValue = *saved.Item(saved.Count() - 1).Value;
     if (!HoldsNumber(limitValue) || !HoldsNumber(stepValue)) return false;
@@ -502,8 +522,8 @@ bool TExec::RunQuickForTo(TVStack& saved) {
             Return();
             return true;
         }
-        if (!RunQuickEntry(*body)) {
-            Advance(1);  // the run loop enters the body
+        if (const int32_t stopped = RunQuickBody(*body); stopped >= 0) {
+            EnterBody(stopped);  // the run loop enters the body
             return true;
         }
         State = 4;  // back from the body
@@ -512,14 +532,15 @@ bool TExec::RunQuickForTo(TVStack& saved) {
 }
 
 bool TExec::RunQuickFor() {
-    // Condition, step and one body statement, each with a compiled form.
+    // Condition, step and body, each with a compiled form.
     TNode* const loop = Node;
     if (!UseQuickForms || loop->Count() != 4) return false;
     TNode* const condition = loop->Child(1);
     TNode* const step = loop->Child(2);
     TNode* const body = loop->Child(3);
-    for (TNode* part : {condition, step, body})
+    for (TNode* part : {condition, step})
         if (!part || part->QuickForm != 2) return false;
+    if (!body || !IsQuickBody(*body)) return false;
     if (RunCountingFor(*condition, *step, *body)) return true;
     // The states and entries of StepFor: the step (resuming at 1), the condition (resuming
     // at 3), the test, the body (resuming at 4).
@@ -539,8 +560,8 @@ bool TExec::RunQuickFor() {
             Return();
             return true;
         }
-        if (!RunQuickEntry(*body)) {
-            Advance(1);
+        if (const int32_t stopped = RunQuickBody(*body); stopped >= 0) {
+            EnterBody(stopped);
             return true;
         }
         State = 4;
@@ -582,8 +603,11 @@ bool TExec::RunCountingFor(TNode& condition, TNode& step, TNode& body) {
     if (!FLastValue) FindLastValue();
     if (!FLastPlain) return false;
     TValue& last = *FLastValue;
+    const bool calls = BodyHasCalls(body);
+    const bool block = body.NodeType == TNode::ntBlock;
     for (;;) {
-        // The three entries of an iteration, each one the run loop would only step on.
+        // The entries of an iteration (a block's statements checked as they come), each one
+        // the run loop would only step on.
         if (Mode != emRunning || step.Break || condition.Break || body.Break) return false;
         const uint64_t change = Vars->ChangeCount();
         TVariable* const counter = QuickBind(step, counterOp, change);
@@ -603,7 +627,7 @@ bool TExec::RunCountingFor(TNode& condition, TNode& step, TNode& body) {
             // calls reads no last value, so a text it appends to (no array the step could
             // change) stays the last value, and the test's is set only where it is kept.
             Steps += 2;
-            const bool bodyReplaces = FLastVariable && !body.HasCalls && FLastVariable->Kind == TValue::vkText;
+            const bool bodyReplaces = FLastVariable && !calls && FLastVariable->Kind == TValue::vkText;
             if (FLastVariable && !bodyReplaces) FLastVariable.reset();
             const double number = counter->Number;
             StoreNumber(*counter, up ? number + 1 : number - 1);
@@ -611,37 +635,50 @@ bool TExec::RunCountingFor(TNode& condition, TNode& step, TNode& body) {
             QuickBinary(limitOp.Operator, counter->Number, limit->Number, flag);
             if (!bodyReplaces) SetLast(last, true, nullptr, flag);
             State = 3;
+            // The body's statement the run loop is to enter, or -1 when it ran here.
+            int32_t stopped = 0;
             if (flag != 0) {
-                ++Steps;
-                if (QuickRun(body)) {
-                    if (!TempKeys.empty()) DropTempKeys();
+                if (block) {
+                    stopped = RunQuickBody(body);
+                } else {
+                    ++Steps;
+                    if (QuickRun(body)) {
+                        if (!TempKeys.empty()) DropTempKeys();
+                        stopped = -1;
+                    } else {
+                        --Steps;
+                    }
+                }
+                if (stopped < 0) {
                     State = 4;
                     continue;
                 }
-                --Steps;
             }
             // Out of the loop, or into the body through the run loop.
-            if (bodyReplaces) {
+            if (bodyReplaces && stopped == 0) {
                 FLastVariable.reset();
                 SetLast(last, true, nullptr, flag);
             }
             if (flag == 0)
                 Return();
             else
-                Advance(1);
+                EnterBody(stopped);
             return true;
-        } while (!body.HasCalls);
+        } while (!calls);
     }
 }
 
 bool TExec::RunQuickWhile() {
-    // A condition and one body statement with compiled forms.
+    // A condition and a body with compiled forms.
     TNode* const loop = Node;
     if (!UseQuickForms || loop->Count() != 2) return false;
     TNode* const first = loop->Child(0);
     TNode* const second = loop->Child(1);
-    if (!first || first->QuickForm != 2 || !second || second->QuickForm != 2) return false;
+    if (!first || !second) return false;
     const bool ends = loop->Extra != 0;
+    // The body is the second child of a pre-loop, the first of a post-loop.
+    TNode* const condition = loop->NodeType == TNode::ntPreLoop ? first : second;
+    if (condition->QuickForm != 2 || !IsQuickBody(*(condition == first ? second : first))) return false;
     if (loop->NodeType == TNode::ntPreLoop) {
         // StepPreLoop past the body: the condition (resuming at 1), the test, the body.
         for (;;) {
@@ -655,8 +692,8 @@ bool TExec::RunQuickWhile() {
                 Return();
                 return true;
             }
-            if (!RunQuickEntry(*second)) {
-                Advance(1);
+            if (const int32_t stopped = RunQuickBody(*second); stopped >= 0) {
+                EnterBody(stopped);
                 return true;
             }
             State = 2;
@@ -669,8 +706,8 @@ bool TExec::RunQuickWhile() {
             return true;
         }
         State = 0;
-        if (!RunQuickEntry(*first)) {
-            Advance(1);
+        if (const int32_t stopped = RunQuickBody(*first); stopped >= 0) {
+            EnterBody(stopped);
             return true;
         }
         State = 1;
@@ -679,6 +716,23 @@ bool TExec::RunQuickWhile() {
             return true;
         }
         State = 2;
+    }
+}
+
+int32_t TExec::RunQuickBody(TNode& body) {
+    if (body.NodeType != TNode::ntBlock) return RunQuickEntry(body) ? -1 : 0;
+    const int32_t count = body.Count();
+    for (int32_t i = 0; i < count; ++i)
+        if (!RunQuickEntry(*body.Children[static_cast<size_t>(i)])) return i;
+    return -1;
+}
+
+void TExec::EnterBody(int32_t statement) {
+    // The run loop enters the body, and a block's statements one after another.
+    Advance(1);
+    if (statement > 0) {
+        State = statement;
+        Advance(1);
     }
 }
 

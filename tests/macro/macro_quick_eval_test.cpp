@@ -317,6 +317,96 @@ TEST(QuickEval, LongLoopsStopStepAndPumpAsBefore) {
     }
 }
 
+// Loop bodies that are blocks of compiled statements run as the loop's own compiled steps:
+// values, last values, statements that give up midway, calls and texts as the token steps.
+TEST(QuickEval, BlockBodiesGiveWhatTheTokenStepsGive) {
+    ExpectSameBothWays<TBiML>({
+        {"$s = 0; $t = \"\"; for ($i = 1; $i <= 10; $i++) { $s = $s + $i; $t = $t + \"x\"; $n = $s * 2; } "
+         "out($s, $t, $n, $i);",
+         "55 xxxxxxxxxx 110 11"},
+        {"$x = 1; for ($i = 0; $i < 5; $i++) { $a = $i; $b = $a + $x; $x = \"t\"; } out($a, $b, $x);", "4 4t t"},
+        {"function f { #[0] * 2; } $s = 0; for ($i = 0; $i < 5; $i++) { $s = $s + f($i); $i; } out($s);", "20"},
+        {"$s = 0; $i = 0; while ($i < 5) { $i++; $s = $s + $i; } out($i, $s); do { $i--; $t += \"a\"; } while ($i > 0); "
+         "out($i, $t);",
+         "5 15,0 aaaaa"},
+        {"$s = \"\"; for ($i = 0; $i < 3; $i++) { $s = $s + \"a\"; $n = $i; }", ""},
+        {"$s = \"\"; for ($i = 0; $i < 3; $i++) { $n = $i; $s = $s + \"a\"; }", ""},
+        {"for ($i = 0; $i < 3; $i++) {} $s = 0; for ($i = 0; $i < 4; $i++) { if ($i > 1) $s++; $s = $s * 2; } out($s);",
+         "6"},
+        {"for ($i = 0; $i < 6; $i++) { $j = $i; $i = $i + 1; } out($i, $j);", "6 4"},
+        {"$a = 1; for ($i = 0; $i < 3; $i++) {\n  $a = $a * 1e200;\n  $b = $a; }", ""},
+    });
+    ExpectSameBothWays<TBiMLp>({
+        {"var i, s = 0; t = ''; begin for i := 1 to 10 do begin s := s + i; t := t + 'ab' end; out(s, t, i) end",
+         "55 abababababababababab 11"},
+        {"var i = 0; s = 0; begin while i < 100 do begin i := i + 1; s := s + i end; "
+         "repeat i := i - 3; s := s - 1 until i < 0; out(i, s) end",
+         "-2 5016"},
+        {"var i, s = ''; n; begin for i := 3 downto 1 do begin n := i; s := s + i end end", ""},
+        {"var i, a; begin for i := 0 to 4 do begin a[i] := i; a[i + 10] := a[i] * 2 end; out(a[4], a[14]) end", "4 8"},
+    });
+}
+
+namespace {
+
+// Where breakpoints on line breakLine stop a run, where single steps leave it, and the
+// counter at each of its first five pumps, the fifth aborting it.
+template <class TComponent>
+std::vector<std::string> StopStepPumpTrace(const char* source, const char* counter, const char* breakLine) {
+    std::vector<std::string> trace;
+    auto note = [&](TComponent& biml, int status) {
+        TVariable* i = biml.Exec() ? biml.Exec()->Vars->FindVar(counter) : nullptr;
+        trace.push_back(std::to_string(status) + "@" + std::to_string(biml.ErrorLine()) + ":" +
+                        std::to_string(biml.ErrorPos()) + ":" + (i ? i->AsString() : std::string("-")));
+    };
+    TComponent biml;
+    biml.AllowPause = true;
+    biml.AddFunction("out", ProgramOutHandler);
+    biml.BreakLines.Add(breakLine);
+    for (int k = 0; k < 3; ++k) note(biml, biml.Run(source));
+    biml.BreakLines.Clear();
+    for (int k = 0; k < 5; ++k) note(biml, biml.Run(source, true));
+    biml.Abort();
+    note(biml, 0);
+    trace.push_back(biml.LastValue.DisplayText());
+    for (double i : PumpedCounters<TComponent>(source, counter)) trace.push_back(std::to_string(i));
+    return trace;
+}
+
+}  // namespace
+
+// A block body run by the compiled loop forms stops at a breakpoint on one of its
+// statements, single-steps through its statements and pumps at the statement entries
+// where the token steps did.
+TEST(QuickEval, BlockBodiesStopStepAndPumpAsBefore) {
+    struct TCase {
+        bool Pascal;
+        const char* Source;
+        const char* Counter;
+    };
+    for (const TCase& c : {
+             TCase{false, "$n = 0;\nfor ($i = 1; $i <= 10000000; $i++) {\n  $n = $n + $i;\n  $m = $n;\n}\nout($i, $n);",
+                   "$i"},
+             TCase{false, "$i = 0;\nwhile ($i < 10000000) {\n  $i++;\n  $m = $i;\n}\nout($i);", "$i"},
+             TCase{true,
+                   "var i, n = 0; m; begin\n  for i := 1 to 10000000 do begin\n    n := n + i;\n    m := n\n  end;\n"
+                   "  out(i, n)\nend",
+                   "i"},
+         }) {
+        SCOPED_TRACE(c.Source);
+        std::vector<std::string> traces[2];
+        for (bool quick : {true, false}) {
+            TExec::UseQuickForms = quick;
+            traces[quick ? 1 : 0] = c.Pascal ? StopStepPumpTrace<TBiMLp>(c.Source, c.Counter, "3")
+                                             : StopStepPumpTrace<TBiML>(c.Source, c.Counter, "3");
+        }
+        TExec::UseQuickForms = true;
+        EXPECT_EQ(traces[0], traces[1]);
+        ASSERT_EQ(traces[1].size(), 15u);
+        EXPECT_EQ(traces[1][0].substr(0, 4), "2@3:");
+    }
+}
+
 // Calls of macro functions from compiled statements run through the functions' native
 // forms where they can, and give what the token steps give: values, faults with their
 // text and place, the depth limit, and every call the forms leave to the token steps.
