@@ -161,7 +161,11 @@ private:
     bool RunQuickEntry(TNode& node);
     // RunQuickEntry of a loop body: one statement, or a block's statements in turn. -1 when
     // all ran, else the statement the run loop is to enter (0 for the body's first).
-    int32_t RunQuickBody(TNode& body);
+    int32_t RunQuickBody(TNode& body) {
+        if (body.NodeType != TNode::ntBlock) return RunQuickEntry(body) ? -1 : 0;
+        return RunQuickBlock(body);
+    }
+    int32_t RunQuickBlock(TNode& block);
     // Enters the body at State as the run loop does, on to statement of a block.
     void EnterBody(int32_t statement);
     void StepFunction();

@@ -638,18 +638,15 @@ bool TExec::RunCountingFor(TNode& condition, TNode& step, TNode& body) {
             // The body's statement the run loop is to enter, or -1 when it ran here.
             int32_t stopped = 0;
             if (flag != 0) {
-                if (block) {
-                    stopped = RunQuickBody(body);
-                } else {
+                if (!block) {
                     ++Steps;
                     if (QuickRun(body)) {
                         if (!TempKeys.empty()) DropTempKeys();
-                        stopped = -1;
-                    } else {
-                        --Steps;
+                        State = 4;
+                        continue;
                     }
-                }
-                if (stopped < 0) {
+                    --Steps;
+                } else if ((stopped = RunQuickBlock(body)) < 0) {
                     State = 4;
                     continue;
                 }
@@ -719,11 +716,10 @@ bool TExec::RunQuickWhile() {
     }
 }
 
-int32_t TExec::RunQuickBody(TNode& body) {
-    if (body.NodeType != TNode::ntBlock) return RunQuickEntry(body) ? -1 : 0;
-    const int32_t count = body.Count();
+int32_t TExec::RunQuickBlock(TNode& block) {
+    const int32_t count = block.Count();
     for (int32_t i = 0; i < count; ++i)
-        if (!RunQuickEntry(*body.Children[static_cast<size_t>(i)])) return i;
+        if (!RunQuickEntry(*block.Children[static_cast<size_t>(i)])) return i;
     return -1;
 }
 
