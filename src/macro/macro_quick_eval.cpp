@@ -110,6 +110,8 @@ void CompileQuick(TNode& node) {
         if (token.Kind == 'V' || token.Kind == 'N' || token.Kind == 'S') {
             if (depth >= QuickDepth) return;
             if (token.Kind == 'V' && token.Code != 'g' && token.Code != 'l') return;
+            // Appends are of five tokens at most ("v v 'x' + =").
+            if (token.Kind == 'S' && count > 5) return;
             textLiteral |= token.Kind == 'S';
             producer[depth++] = token.Kind == 'V' ? next : -1;
             widths[entries++] = 1;
