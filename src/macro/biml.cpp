@@ -7,6 +7,7 @@
 #include "macro/c_lexer.h"
 #include "macro/c_parser.h"
 #include "macro/macro_errors.h"
+#include "macro/macro_value.h"
 #include "macro/pascal_lexer.h"
 #include "macro/pascal_parser.h"
 
@@ -66,6 +67,7 @@ TBaseBiML::~TBaseBiML() {
     Syntax.reset();  // it reads the lexer, which goes first otherwise
     RemoveBuiltinHost(this);
     if (CurrentValueRules() == this) SetCurrentValueRules(nullptr);
+    TElementList::TrimSpareBlocks();
 }
 
 void TBaseBiML::AddFunction(const std::string& name, TBuiltinHandler handler) { FuncTable.Register(name, handler); }

@@ -136,6 +136,8 @@ private:
     // The for-to test at state 3: into the body, or out of the loop.
     // counter: the loop's counter when the caller has just found it.
     void TestForTo(TVStack& saved, TVariable* counter = nullptr);
+    // A body has a compiled form when it is an expression statement with one, or a block of
+    // such statements.
     // At the end of a for-to body that has a compiled form: the iterations run here, one
     // after another, for as long as the run loop would only have stepped on (running, no
     // breakpoint on the body, no pump due), each entry into the body counted as the run
@@ -152,12 +154,21 @@ private:
     // at the end of the body when the iteration is not of that kind or not the run loop's
     // to skip.
     bool RunCountingFor(TNode& condition, TNode& step, TNode& body);
-    // The same for a pre-loop past its body or a post-loop after its condition, of one
-    // body statement and the condition, both with compiled forms.
+    // The same for a pre-loop past its body or a post-loop after its condition, its body
+    // and its condition both with compiled forms.
     bool RunQuickWhile();
     // Runs a statement the loop enters through its compiled form, counting the entry, when
     // the run loop would only have stepped on; false (nothing done) otherwise.
     bool RunQuickEntry(TNode& node);
+    // RunQuickEntry of a loop body: one statement, or a block's statements in turn. -1 when
+    // all ran, else the statement the run loop is to enter (0 for the body's first).
+    int32_t RunQuickBody(TNode& body) {
+        if (body.NodeType != TNode::ntBlock) return RunQuickEntry(body) ? -1 : 0;
+        return RunQuickBlock(body);
+    }
+    int32_t RunQuickBlock(TNode& block);
+    // Enters the body at State as the run loop does, on to statement of a block.
+    void EnterBody(int32_t statement);
     void StepFunction();
     void StepTokens();
     void StepBreak();
@@ -187,13 +198,18 @@ private:
     bool QuickRun(TNode& node) {
         if (node.QuickShape == TQuickOp::qsUpdate) return QuickUpdate(node);
         if (node.QuickShape == TQuickOp::qsStoreElement) return QuickStoreElement(node);
+        if (node.QuickShape == TQuickOp::qsCompound) return QuickCompound(node);
         return node.HasCalls ? QuickRunWithCalls(node) : QuickSteps(node);
     }
     bool QuickRunWithCalls(TNode& node);
     bool QuickSteps(TNode& node);
-    // QuickSteps of a statement of shape qsUpdate, qsStoreElement.
+    // QuickSteps of a statement of shape qsUpdate, qsStoreElement, qsCompound.
     bool QuickUpdate(TNode& node);
     bool QuickStoreElement(TNode& node);
+    bool QuickCompound(TNode& node);
+    // The append of "v := v + x" or "v += x" to a text target; false (nothing changed)
+    // when target is no text or tail an array.
+    bool QuickAppend(TVariable& target, TValue& tail);
     // The qoAssignElement step: value into element index of array; the slot the
     // statement's value is then read from.
     TQuickSlot QuickPutElement(TVariable& array, int64_t index, const TQuickSlot& value);
@@ -202,7 +218,7 @@ private:
     // What a variable or literal step reads (qoVariable, qoLiteral, qoBinaryVariable,
     // qoBinaryLiteral): its variable (see QuickBind) or its literal; none when the token
     // steps must read it.
-    const TValue* QuickOperand(TNode& node, TQuickOp& op, uint64_t change);
+    TValue* QuickOperand(TNode& node, TQuickOp& op, uint64_t change);
     // The variable of a V token when the token steps would find it at once (a cached
     // global, a local of the current scope, made there on first use where the table does
     // so), else none.

@@ -25,7 +25,7 @@ struct TQuickOp {
     enum : char {
         qoVariable = 'v',  // push a variable that must hold a number
         qoTarget = 't',    // push the target of the final assignment (any kind)
-        qoLiteral = 'n',   // push a number literal
+        qoLiteral = 'n',   // push a number literal (or a text literal that is appended)
         qoBinary = 'b',    // apply a binary operator to numbers
         qoUnary = 'u',     // apply a unary operator to a number
         qoAssign = '=',    // assign the top value to the target below it
@@ -49,6 +49,7 @@ struct TQuickOp {
         qsSteps = 0,   // any other: the steps one by one
         qsUpdate = 1,  // a := b op c (c a variable or a literal)
         qsStoreElement = 2,  // a[x] := y (x and y variables or literals)
+        qsCompound = 3,      // a op= b (b a variable or a literal)
     };
     char Op;
     char Code;

@@ -75,6 +75,16 @@ inline bool IsQuickIndex(double x) {
     return x >= 0 && x <= MaxElementIndex && x == static_cast<double>(static_cast<int32_t>(x));
 }
 
+// Whether compiled steps of the shape qsUpdate or qsCompound may append to a text: "+" of
+// the target's own name ("v := v + x"), or "+=".
+bool IsAppendShape(const TNode& node, uint8_t shape, const std::vector<TQuickOp>& ops) {
+    if (shape == TQuickOp::qsCompound) return ops[2].Code == '+';
+    if (shape != TQuickOp::qsUpdate || ops[2].Operator != '+') return false;
+    const TToken& target = *node.Tokens[static_cast<size_t>(ops[0].Token)];
+    const TToken& left = *node.Tokens[static_cast<size_t>(ops[1].Token)];
+    return target.Code == left.Code && target.Text == left.Text;
+}
+
 // Builds the compiled form of an expression node, or marks it as having none.
 void CompileQuick(TNode& node) {
     node.QuickForm = 1;
@@ -85,6 +95,7 @@ void CompileQuick(TNode& node) {
     // Per entry: how many slots it stands for (a comma group of arguments is several).
     int32_t widths[QuickDepth];
     int32_t entries = 0;
+    bool textLiteral = false;
     auto single = [&](int32_t n) {
         if (entries < n) return false;
         for (int32_t k = entries - n; k < entries; ++k)
@@ -96,9 +107,12 @@ void CompileQuick(TNode& node) {
         const TToken& token = *node.Tokens[static_cast<size_t>(i)];
         const bool last = i == count - 1;
         const int32_t next = static_cast<int32_t>(ops.size());
-        if (token.Kind == 'V' || token.Kind == 'N') {
+        if (token.Kind == 'V' || token.Kind == 'N' || token.Kind == 'S') {
             if (depth >= QuickDepth) return;
             if (token.Kind == 'V' && token.Code != 'g' && token.Code != 'l') return;
+            // Appends are of five tokens at most ("v v 'x' + =").
+            if (token.Kind == 'S' && count > 5) return;
+            textLiteral |= token.Kind == 'S';
             producer[depth++] = token.Kind == 'V' ? next : -1;
             widths[entries++] = 1;
             ops.push_back(TQuickOp{token.Kind == 'V' ? TQuickOp::qoVariable : TQuickOp::qoLiteral, token.Code, 0, i});
@@ -173,15 +187,22 @@ void CompileQuick(TNode& node) {
         }
     }
     if (depth != 1 || entries != 1) return;
-    node.HasCalls = std::any_of(ops.begin(), ops.end(), [](const TQuickOp& op) { return op.Op == TQuickOp::qoCall; });
+    uint8_t shape = TQuickOp::qsSteps;
     if (ops.size() == 4 && ops[0].Op == TQuickOp::qoTarget && ops[1].Op == TQuickOp::qoVariable &&
         (ops[2].Op == TQuickOp::qoBinaryVariable || ops[2].Op == TQuickOp::qoBinaryLiteral) &&
         ops[3].Op == TQuickOp::qoAssign)
-        node.QuickShape = TQuickOp::qsUpdate;
+        shape = TQuickOp::qsUpdate;
     auto isRead = [](const TQuickOp& op) { return op.Op == TQuickOp::qoVariable || op.Op == TQuickOp::qoLiteral; };
     if (ops.size() == 4 && isRead(ops[0]) && ops[1].Op == TQuickOp::qoElementTarget && isRead(ops[2]) &&
         ops[3].Op == TQuickOp::qoAssignElement)
-        node.QuickShape = TQuickOp::qsStoreElement;
+        shape = TQuickOp::qsStoreElement;
+    if (ops.size() == 3 && ops[0].Op == TQuickOp::qoVariable && isRead(ops[1]) && ops[2].Op == TQuickOp::qoCombine)
+        shape = TQuickOp::qsCompound;
+    // A text literal is only ever appended, to the text it is added to: "v := v + 'x'",
+    // "v += 'x'". Anything else made of texts is the token steps' to do.
+    if (textLiteral && !IsAppendShape(node, shape, ops)) return;
+    node.HasCalls = std::any_of(ops.begin(), ops.end(), [](const TQuickOp& op) { return op.Op == TQuickOp::qoCall; });
+    node.QuickShape = shape;
     node.QuickOps = std::move(ops);
     node.QuickForm = 2;
 }
@@ -222,7 +243,7 @@ inline void TExec::QuickSetLast(const TQuickSlot& top) {
     SetLast(*FLastValue, FLastPlain, top.Source, top.Source ? top.Source->Number : top.Number);
 }
 
-inline const TValue* TExec::QuickOperand(TNode& node, TQuickOp& op, uint64_t change) {
+inline TValue* TExec::QuickOperand(TNode& node, TQuickOp& op, uint64_t change) {
     if (op.Op == TQuickOp::qoBinaryVariable || op.Op == TQuickOp::qoVariable) return QuickBind(node, op, change);
     return node.Tokens[static_cast<size_t>(op.Token)]->CacheConstant.get();
 }
@@ -235,13 +256,45 @@ bool TExec::QuickUpdate(TNode& node) {
     TVariable* const target = QuickBind(node, ops[0], change);
     if (!target) return false;
     const TVariable* const left = QuickBind(node, ops[1], change);
-    if (!left || !HoldsNumber(*left)) return false;
+    if (!left) return false;
+    if (!HoldsNumber(*left)) {
+        // "v := v + x" with v a text: x's text goes onto v's own.
+        if (left != target || ops[2].Operator != '+') return false;
+        TValue* const tail = QuickOperand(node, ops[2], change);
+        return tail && QuickAppend(*target, *tail);
+    }
     const TValue* const right = QuickOperand(node, ops[2], change);
     if (!right || !HoldsNumber(*right)) return false;
     double result = 0;
     if (!QuickBinary(ops[2].Operator, left->Number, right->Number, result)) return false;
     StoreNumber(*target, result);
     QuickSetLast(TQuickSlot{0, target});
+    return true;
+}
+
+bool TExec::QuickCompound(TNode& node) {
+    // The steps of "a op= b" (b a variable or a literal) in one, as QuickUpdate.
+    TQuickOp* const ops = node.QuickOps.data();
+    const uint64_t change = Vars->ChangeCount();
+    TVariable* const target = QuickBind(node, ops[0], change);
+    if (!target) return false;
+    TValue* const right = QuickOperand(node, ops[1], change);
+    if (!right) return false;
+    if (!HoldsNumber(*target)) return ops[2].Code == '+' && QuickAppend(*target, *right);
+    if (!HoldsNumber(*right)) return false;
+    double result = 0;
+    if (!QuickBinary(ops[2].Code, target->Number, right->Number, result)) return false;
+    StoreNumber(*target, result);
+    QuickSetLast(TQuickSlot{0, target});
+    return true;
+}
+
+bool TExec::QuickAppend(TVariable& target, TValue& tail) {
+    // As the token steps append: the tail's text (an array's is theirs to make) onto the
+    // target's own, which is then the statement's value, left in the variable.
+    if (target.Kind != TValue::vkText || tail.Kind == TValue::vkArray) return false;
+    target.AppendText(tail.ScalarText());
+    if (FLastVariable.get() != &target) FLastVariable = SharedVariable(&target);
     return true;
 }
 
@@ -421,17 +474,37 @@ bool TExec::QuickLastTrue() {
     return QuickCall(node, op, args, result);
 }
 
+namespace {
+
+// A loop body the compiled loop forms run: an expression statement with a compiled form,
+// or a block of such statements.
+bool IsQuickBody(const TNode& body) {
+    if (body.NodeType != TNode::ntBlock) return body.NodeType == TNode::ntExpression && body.QuickForm == 2;
+    if (body.Children.empty()) return false;
+    return std::all_of(body.Children.begin(), body.Children.end(), [](const std::unique_ptr<TNode>& statement) {
+        return statement && statement->NodeType == TNode::ntExpression && statement->QuickForm == 2;
+    });
+}
+
+bool BodyHasCalls(const TNode& body) {
+    if (body.NodeType != TNode::ntBlock) return body.HasCalls;
+    return std::any_of(body.Children.begin(), body.Children.end(),
+                       [](const std::unique_ptr<TNode>& statement) { return statement->HasCalls; });
+}
+
+}  // namespace
+
 void TExec::FindLastValue() {
     FLastValue = &Owner->ExecLastValue();
     FLastPlain = typeid(*FLastValue) == typeid(TValue);
 }
 
 bool TExec::RunQuickForTo(TVStack& saved) {
-    // One body statement with a compiled form, after the first test (limit and step saved).
+    // A body with a compiled form, after the first test (limit and step saved).
     TNode* const loop = Node;
     if (!UseQuickForms || loop->Count() != 4 || saved.Count() < 2 || saved.Count() % 2 != 0) return false;
     TNode* const body = loop->Child(3);
-    if (!body || body->QuickForm != 2) return false;
+    if (!body || !IsQuickBody(*body)) return false;
     const TValue& limitValue = *saved.Item(saved.Count() - 2).Value;
     const TValue& stepValue = *saved.Item(saved.Count() - 1).Value;
     if (!HoldsNumber(limitValue) || !HoldsNumber(stepValue)) return false;
@@ -451,8 +524,8 @@ bool TExec::RunQuickForTo(TVStack& saved) {
             Return();
             return true;
         }
-        if (!RunQuickEntry(*body)) {
-            Advance(1);  // the run loop enters the body
+        if (const int32_t stopped = RunQuickBody(*body); stopped >= 0) {
+            EnterBody(stopped);  // the run loop enters the body
             return true;
         }
         State = 4;  // back from the body
@@ -461,14 +534,15 @@ bool TExec::RunQuickForTo(TVStack& saved) {
 }
 
 bool TExec::RunQuickFor() {
-    // Condition, step and one body statement, each with a compiled form.
+    // Condition, step and body, each with a compiled form.
     TNode* const loop = Node;
     if (!UseQuickForms || loop->Count() != 4) return false;
     TNode* const condition = loop->Child(1);
     TNode* const step = loop->Child(2);
     TNode* const body = loop->Child(3);
-    for (TNode* part : {condition, step, body})
+    for (TNode* part : {condition, step})
         if (!part || part->QuickForm != 2) return false;
+    if (!body || !IsQuickBody(*body)) return false;
     if (RunCountingFor(*condition, *step, *body)) return true;
     // The states and entries of StepFor: the step (resuming at 1), the condition (resuming
     // at 3), the test, the body (resuming at 4).
@@ -488,8 +562,8 @@ bool TExec::RunQuickFor() {
             Return();
             return true;
         }
-        if (!RunQuickEntry(*body)) {
-            Advance(1);
+        if (const int32_t stopped = RunQuickBody(*body); stopped >= 0) {
+            EnterBody(stopped);
             return true;
         }
         State = 4;
@@ -531,8 +605,11 @@ bool TExec::RunCountingFor(TNode& condition, TNode& step, TNode& body) {
     if (!FLastValue) FindLastValue();
     if (!FLastPlain) return false;
     TValue& last = *FLastValue;
+    const bool calls = BodyHasCalls(body);
+    const bool block = body.NodeType == TNode::ntBlock;
     for (;;) {
-        // The three entries of an iteration, each one the run loop would only step on.
+        // The entries of an iteration (a block's statements checked as they come), each one
+        // the run loop would only step on.
         if (Mode != emRunning || step.Break || condition.Break || body.Break) return false;
         const uint64_t change = Vars->ChangeCount();
         TVariable* const counter = QuickBind(step, counterOp, change);
@@ -548,38 +625,59 @@ bool TExec::RunCountingFor(TNode& condition, TNode& step, TNode& body) {
                 last.Elements || last.Keys)
                 return false;
             // The step: its last value (the counter, for v++) is replaced by the test's at once.
+            // The test's is replaced by the body's when the body runs here; a body without
+            // calls reads no last value, so a text it appends to (no array the step could
+            // change) stays the last value, and the test's is set only where it is kept.
             Steps += 2;
-            if (FLastVariable) FLastVariable.reset();
+            const bool bodyReplaces = FLastVariable && !calls && FLastVariable->Kind == TValue::vkText;
+            if (FLastVariable && !bodyReplaces) FLastVariable.reset();
             const double number = counter->Number;
             StoreNumber(*counter, up ? number + 1 : number - 1);
             double flag = 0;
             QuickBinary(limitOp.Operator, counter->Number, limit->Number, flag);
-            SetLast(last, true, nullptr, flag);
+            if (!bodyReplaces) SetLast(last, true, nullptr, flag);
             State = 3;
-            if (flag == 0) {
+            // The body's statement the run loop is to enter, or -1 when it ran here.
+            int32_t stopped = 0;
+            if (flag != 0) {
+                if (!block) {
+                    ++Steps;
+                    if (QuickRun(body)) {
+                        if (!TempKeys.empty()) DropTempKeys();
+                        State = 4;
+                        continue;
+                    }
+                    --Steps;
+                } else if ((stopped = RunQuickBlock(body)) < 0) {
+                    State = 4;
+                    continue;
+                }
+            }
+            // Out of the loop, or into the body through the run loop.
+            if (bodyReplaces && stopped == 0) {
+                FLastVariable.reset();
+                SetLast(last, true, nullptr, flag);
+            }
+            if (flag == 0)
                 Return();
-                return true;
-            }
-            ++Steps;
-            if (!QuickRun(body)) {
-                --Steps;
-                Advance(1);
-                return true;
-            }
-            if (!TempKeys.empty()) DropTempKeys();
-            State = 4;
-        } while (!body.HasCalls);
+            else
+                EnterBody(stopped);
+            return true;
+        } while (!calls);
     }
 }
 
 bool TExec::RunQuickWhile() {
-    // A condition and one body statement with compiled forms.
+    // A condition and a body with compiled forms.
     TNode* const loop = Node;
     if (!UseQuickForms || loop->Count() != 2) return false;
     TNode* const first = loop->Child(0);
     TNode* const second = loop->Child(1);
-    if (!first || first->QuickForm != 2 || !second || second->QuickForm != 2) return false;
+    if (!first || !second) return false;
     const bool ends = loop->Extra != 0;
+    // The body is the second child of a pre-loop, the first of a post-loop.
+    TNode* const condition = loop->NodeType == TNode::ntPreLoop ? first : second;
+    if (condition->QuickForm != 2 || !IsQuickBody(*(condition == first ? second : first))) return false;
     if (loop->NodeType == TNode::ntPreLoop) {
         // StepPreLoop past the body: the condition (resuming at 1), the test, the body.
         for (;;) {
@@ -593,8 +691,8 @@ bool TExec::RunQuickWhile() {
                 Return();
                 return true;
             }
-            if (!RunQuickEntry(*second)) {
-                Advance(1);
+            if (const int32_t stopped = RunQuickBody(*second); stopped >= 0) {
+                EnterBody(stopped);
                 return true;
             }
             State = 2;
@@ -607,8 +705,8 @@ bool TExec::RunQuickWhile() {
             return true;
         }
         State = 0;
-        if (!RunQuickEntry(*first)) {
-            Advance(1);
+        if (const int32_t stopped = RunQuickBody(*first); stopped >= 0) {
+            EnterBody(stopped);
             return true;
         }
         State = 1;
@@ -617,6 +715,22 @@ bool TExec::RunQuickWhile() {
             return true;
         }
         State = 2;
+    }
+}
+
+int32_t TExec::RunQuickBlock(TNode& block) {
+    const int32_t count = block.Count();
+    for (int32_t i = 0; i < count; ++i)
+        if (!RunQuickEntry(*block.Children[static_cast<size_t>(i)])) return i;
+    return -1;
+}
+
+void TExec::EnterBody(int32_t statement) {
+    // The run loop enters the body, and a block's statements one after another.
+    Advance(1);
+    if (statement > 0) {
+        State = statement;
+        Advance(1);
     }
 }
 

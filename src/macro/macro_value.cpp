@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <typeinfo>
 
 #include "macro/macro_errors.h"
@@ -236,6 +237,67 @@ double TElementList::NumberAt(int64_t index) {
     return x;
 }
 
+namespace {
+
+// The spare blocks of all element lists.
+struct TSpareBlocks {
+    TSpareBlocks() { Blocks.reserve(TElementList::SpareBlocksMax); }  // giving back never allocates
+    std::mutex Lock;
+    std::vector<TElementSlot*> Blocks;
+};
+
+// Never destroyed: lists freed during exit still give their blocks back.
+TSpareBlocks& SpareBlocks() {
+    static auto* spare = new TSpareBlocks;
+    return *spare;
+}
+
+}  // namespace
+
+TElementSlot* TElementList::NewBlock() {
+    TSpareBlocks& spare = SpareBlocks();
+    {
+        const std::lock_guard<std::mutex> lock(spare.Lock);
+        if (!spare.Blocks.empty()) {
+            TElementSlot* block = spare.Blocks.back();
+            spare.Blocks.pop_back();
+            return block;
+        }
+    }
+    return new TElementSlot[BlockSize];
+}
+
+void TElementList::TBlockRelease::operator()(TElementSlot* block) const noexcept {
+    for (int32_t i = 0; i < BlockSize; ++i)
+        if (!block[i].IsHole()) block[i].Reset();
+    TSpareBlocks& spare = SpareBlocks();
+    {
+        const std::lock_guard<std::mutex> lock(spare.Lock);
+        if (spare.Blocks.size() < static_cast<size_t>(SpareBlocksMax)) {
+            spare.Blocks.push_back(block);
+            return;
+        }
+    }
+    delete[] block;
+}
+
+void TElementList::TrimSpareBlocks() {
+    std::vector<TElementSlot*> blocks;
+    {
+        TSpareBlocks& spare = SpareBlocks();
+        const std::lock_guard<std::mutex> lock(spare.Lock);
+        blocks.assign(spare.Blocks.begin(), spare.Blocks.end());
+        spare.Blocks.clear();
+    }
+    for (TElementSlot* block : blocks) delete[] block;
+}
+
+int32_t TElementList::SpareBlockCount() {
+    TSpareBlocks& spare = SpareBlocks();
+    const std::lock_guard<std::mutex> lock(spare.Lock);
+    return static_cast<int32_t>(spare.Blocks.size());
+}
+
 void TElementList::ClearDense() {
     if (FHead != FInline) {
         delete[] FHead;
@@ -267,7 +329,7 @@ void TElementList::ResizeDense(int64_t count) {
         FHead = grown.release();
         FHeadCapacity = static_cast<int32_t>(capacity);
     }
-    while (FBlocks.size() + 1 < blocks) FBlocks.push_back(std::make_unique<TElementSlot[]>(BlockSize));
+    while (FBlocks.size() + 1 < blocks) FBlocks.push_back(TBlockPtr(NewBlock()));
 }
 
 void TElementList::MakeSparse() {

@@ -251,10 +251,25 @@ public:
     bool IsSparse() const { return FSparse; }
     TVariable* Owner() const { return FOwner; }
 
+    // Blocks that lists let go of are kept (up to SpareBlocksMax of them, for all lists)
+    // for the next lists to grow into: a run that builds a large array again reuses memory
+    // already in use rather than having the system hand out fresh pages one by one.
+    static constexpr int32_t SpareBlocksMax = 1024;  // 64 MiB
+    // Frees the spare blocks (an interpreter does when it is destroyed).
+    static void TrimSpareBlocks();
+    static int32_t SpareBlockCount();
+
 private:
-    // Blocks of 64 KiB, small enough to come from the heap rather than fresh pages.
+    // Blocks of 64 KiB.
     static constexpr int BlockShift = 11;
     static constexpr int32_t BlockSize = 1 << BlockShift;
+    // A block of holes, spare or new.
+    static TElementSlot* NewBlock();
+    // Puts a block (its slots holes or scalars in place) back with the spare ones.
+    struct TBlockRelease {
+        void operator()(TElementSlot* block) const noexcept;
+    };
+    using TBlockPtr = std::unique_ptr<TElementSlot[], TBlockRelease>;
     // Slots 0..BlockSize-1 are in FHead (at first the two in FInline, so that a short list
     // such as an argument list costs no allocation), slots of block b > 0 in
     // FBlocks[b - 1]. Every slot held at or above FCount is a hole, so growing within
@@ -306,7 +321,7 @@ private:
     TElementSlot FInline[InlineSlots];
     TElementSlot* FHead = FInline;
     int32_t FHeadCapacity = InlineSlots;
-    std::vector<std::unique_ptr<TElementSlot[]>> FBlocks;
+    std::vector<TBlockPtr> FBlocks;
     std::map<int32_t, TElementSlot> FSparseSlots;    // present slots only while sparse
 };
 

@@ -149,6 +149,48 @@ TEST(QuickEval, PascalStatementsGiveWhatTheTokenStepsGive) {
     });
 }
 
+// Appends to a text ("v := v + x", "v += x") run as one compiled step; the text grows in
+// place, and whatever else meets a text goes through the token steps: a copy keeps its
+// value, a text appended to itself doubles, numbers and undefined tails give their text,
+// arrays and other targets are the token steps' to do.
+TEST(QuickEval, TextAppendsGiveWhatTheTokenStepsGive) {
+    ExpectSameBothWays<TBiML>({
+        {"$s = \"\"; for ($i = 1; $i <= 5; $i++) $s = $s + \"x\"; out($s, $i);", "xxxxx 6"},
+        {"$s = \"ab\"; $t = $s; $s = $s + \"c\"; $u = $s; $s += \"d\"; out($t, $u, $s);", "ab abc abcd"},
+        {"$s = \"ab\"; $s = $s + $s; $s += $s; out($s);", "abababab"},
+        {"$s = \"a\"; $n = 1.5; $s = $s + $n; $s += 2; $s = $s + $u; $s += $w; $s = $s + 1e20; out($s, $n);", "a1.521E20 1.5"},
+        {"$n = 5; $n = $n + \"x\"; $m = 3; $m += \"y\"; $k = $k + \"z\"; $j += \"q\"; out($n, $m, $k, $j);", "5x 3y z q"},
+        {"$a[1] = 2; $a[2] = \"t\"; $s = \"v\"; $s = $s + $a; $s += $a; $a = $a + \"x\"; out($s, $a);", "v2,t2,t 2,tx"},
+        {"$s = \"a\"; $t = $s + \"b\"; $u = \"c\" + $s; $v = \"x\" + \"y\"; out($t, $u, $v);\n$s = $s - \"b\";", "ab ca xy"},
+        {"$s = \"a\"; watch(1, $s); $s = $s + \"b\"; $s += \"c\"; $s = $s + $s; out($s);", "abcabc"},
+        {"$s = \"a\"; for ($i = 0; $i < 3; $i++) $s = $s + \"b\";", ""},
+        {"$s = \"a\"; $s = $s + \"b\";", ""},
+        {"$s = \"a\"; $s += $i;", ""},
+        {"$s = \"\"; for ($i = 0; $i < 4; $i++) $s = $s + $i; out($s); for ($i = 0; $i < 3; $i++) $s += \"-\"; out($s);", "0123,0123---"},
+        {"$s = \"\"; for ($i = 0; $i < 4; $i++) $s[$i] = $s + \"x\"; out($s[3]);", "x,x,x,x,x,x,x,x"},
+        {"$s = \"\"; for ($i = 0; $i < 3; $i++) $i = $i + \"1\"; out($i); $t = \"q\"; $t; "
+         "for ($i = 0; $i < 3; $i++) $n = $i; out($n);",
+         "22,2"},
+        {"function f { #s = \"\"; for (#i = 0; #i < #[0]; #i++) #s = #s + \"ab\"; #s; } out(f(3), f(0), f(1));", "ababab  ab"},
+        {"function f { #t = #[0]; #t += \"!\"; } $s = \"a\"; $u = f($s); out($s, $u);", "a a!"},
+        {"$i = 0; $s = \"\"; while ($i < 4) { $s = $s + \"y\"; $i++; } out($s); do $s += \"z\"; while ($s != \"yyyyzz\"); "
+         "out($s);",
+         "yyyy,yyyyzz"},
+    });
+    ExpectSameBothWays<TBiMLp>({
+        {"var i, s = ''; begin for i := 1 to 5 do s := s + 'x'; out(s, i) end", "xxxxx 6"},
+        {"var s = 'ab'; t; u; begin t := s; s := s + 'c'; u := s; s := s + s; out(t, u, s) end", "ab abc abcabc"},
+        {"var s = 'a'; n = 2; k; begin s := s + n; s := s + 1; s := s + k; n := n + 'x'; out(s, n) end", "a21 2x"},
+        {"var s = 'a'; begin watch(1, s); s := s + 'b'; S := s + 'c'; s := s + s end", ""},
+        {"var s = 'a'; i; begin for i := 1 to 3 do s := s + 'b' end", ""},
+        {"var s = 'a'; a; begin a[1] := 5; s := s + a; a := a + 'x'; out(s, a) end", "a5 5x"},
+        {"function f(n); var i, s = ''; begin for i := 1 to n do s := s + 'ab'; result := s end; "
+         "begin out(f(2), f(0), f(3)) end",
+         "abab  ababab"},
+        {"var i, s = ''; begin for i := 1 to 3 do s := s + i; out(s); for i := 1 to 3 do i := i + 'x'; out(i) end", "123"},
+    });
+}
+
 // Names a macro creates while it runs (an eval inside a function) are found by the
 // statements after it, compiled or not.
 TEST(QuickEval, NamesCreatedAtRunTimeAreFound) {
@@ -207,7 +249,8 @@ TEST(QuickEval, LongCLoopsStopStepAndPumpAsBefore) {
                                "$n = 0; $i = 1;\nwhile ($i <= 10000000)\n  $i++;\nout($i);",
                                "$n = 0; $i = 1;\ndo\n  $i++;\nwhile ($i <= 10000000);\nout($i);",
                                "function f { #[0] + 1; } $n = 0;\nfor ($i = 1; $i <= 10000000; $i++)\n  $n = f($n);\n"
-                               "out($i, $n);"}) {
+                               "out($i, $n);",
+                               "$s = \"\";\nfor ($i = 1; $i <= 10000000; $i++)\n  $s = $s + \"x\";\nout($i, $s);"}) {
         SCOPED_TRACE(source);
         std::vector<std::string> traces[2];
         for (bool quick : {true, false}) {
@@ -239,36 +282,129 @@ TEST(QuickEval, LongCLoopsStopStepAndPumpAsBefore) {
 }
 
 TEST(QuickEval, LongLoopsStopStepAndPumpAsBefore) {
-    const char* source = "var i, n = 0; begin\n  for i := 1 to 10000000 do\n    n := n + i;\n  out(i, n)\nend";
-    std::vector<double> pumped[2];
-    for (bool quick : {true, false}) {
-        SCOPED_TRACE(quick);
-        TExec::UseQuickForms = quick;
-        {
-            TBiMLp biml;
-            biml.AllowPause = true;
-            biml.AddFunction("out", ProgramOutHandler);
-            ProgramOutput().clear();
-            biml.BreakLines.Add("2");
-            EXPECT_EQ(biml.Run(source), 2);
-            EXPECT_EQ(biml.ErrorLine(), 2);
-            EXPECT_EQ(Counter(biml), 1);
-            EXPECT_EQ(biml.Run(source), 2);  // resumed: the next entry into the body
-            EXPECT_EQ(Counter(biml), 2);
-            biml.BreakLines.Clear();
-            EXPECT_EQ(biml.Run(source, true), 2);  // one step: the body, then in it again
-            EXPECT_EQ(Counter(biml), 3);
-            EXPECT_EQ(biml.ErrorLine(), 2);
-            biml.Abort();
-            EXPECT_EQ(biml.Exec(), nullptr);
-            EXPECT_TRUE(ProgramOutput().empty());
+    for (const char* source : {"var i, n = 0; begin\n  for i := 1 to 10000000 do\n    n := n + i;\n  out(i, n)\nend",
+                               "var i, s = ''; begin\n  for i := 1 to 10000000 do\n    s := s + 'x';\n  out(i, s)\nend"}) {
+        SCOPED_TRACE(source);
+        std::vector<double> pumped[2];
+        for (bool quick : {true, false}) {
+            SCOPED_TRACE(quick);
+            TExec::UseQuickForms = quick;
+            {
+                TBiMLp biml;
+                biml.AllowPause = true;
+                biml.AddFunction("out", ProgramOutHandler);
+                ProgramOutput().clear();
+                biml.BreakLines.Add("2");
+                EXPECT_EQ(biml.Run(source), 2);
+                EXPECT_EQ(biml.ErrorLine(), 2);
+                EXPECT_EQ(Counter(biml), 1);
+                EXPECT_EQ(biml.Run(source), 2);  // resumed: the next entry into the body
+                EXPECT_EQ(Counter(biml), 2);
+                biml.BreakLines.Clear();
+                EXPECT_EQ(biml.Run(source, true), 2);  // one step: the body, then in it again
+                EXPECT_EQ(Counter(biml), 3);
+                EXPECT_EQ(biml.ErrorLine(), 2);
+                biml.Abort();
+                EXPECT_EQ(biml.Exec(), nullptr);
+                EXPECT_TRUE(ProgramOutput().empty());
+            }
+            pumped[quick ? 1 : 0] = PumpedCounters<TBiMLp>(source, "i");
         }
-        pumped[quick ? 1 : 0] = PumpedCounters<TBiMLp>(source, "i");
+        TExec::UseQuickForms = true;
+        EXPECT_EQ(pumped[0], pumped[1]);
+        ASSERT_EQ(pumped[1].size(), 5u);
+        for (size_t k = 1; k < pumped[1].size(); ++k) EXPECT_EQ(pumped[1][k] - pumped[1][k - 1], 1001) << k;
     }
-    TExec::UseQuickForms = true;
-    EXPECT_EQ(pumped[0], pumped[1]);
-    ASSERT_EQ(pumped[1].size(), 5u);
-    for (size_t k = 1; k < pumped[1].size(); ++k) EXPECT_EQ(pumped[1][k] - pumped[1][k - 1], 1001) << k;
+}
+
+// Loop bodies that are blocks of compiled statements run as the loop's own compiled steps:
+// values, last values, statements that give up midway, calls and texts as the token steps.
+TEST(QuickEval, BlockBodiesGiveWhatTheTokenStepsGive) {
+    ExpectSameBothWays<TBiML>({
+        {"$s = 0; $t = \"\"; for ($i = 1; $i <= 10; $i++) { $s = $s + $i; $t = $t + \"x\"; $n = $s * 2; } "
+         "out($s, $t, $n, $i);",
+         "55 xxxxxxxxxx 110 11"},
+        {"$x = 1; for ($i = 0; $i < 5; $i++) { $a = $i; $b = $a + $x; $x = \"t\"; } out($a, $b, $x);", "4 4t t"},
+        {"function f { #[0] * 2; } $s = 0; for ($i = 0; $i < 5; $i++) { $s = $s + f($i); $i; } out($s);", "20"},
+        {"$s = 0; $i = 0; while ($i < 5) { $i++; $s = $s + $i; } out($i, $s); do { $i--; $t += \"a\"; } while ($i > 0); "
+         "out($i, $t);",
+         "5 15,0 aaaaa"},
+        {"$s = \"\"; for ($i = 0; $i < 3; $i++) { $s = $s + \"a\"; $n = $i; }", ""},
+        {"$s = \"\"; for ($i = 0; $i < 3; $i++) { $n = $i; $s = $s + \"a\"; }", ""},
+        {"for ($i = 0; $i < 3; $i++) {} $s = 0; for ($i = 0; $i < 4; $i++) { if ($i > 1) $s++; $s = $s * 2; } out($s);",
+         "6"},
+        {"for ($i = 0; $i < 6; $i++) { $j = $i; $i = $i + 1; } out($i, $j);", "6 4"},
+        {"$a = 1; for ($i = 0; $i < 3; $i++) {\n  $a = $a * 1e200;\n  $b = $a; }", ""},
+    });
+    ExpectSameBothWays<TBiMLp>({
+        {"var i, s = 0; t = ''; begin for i := 1 to 10 do begin s := s + i; t := t + 'ab' end; out(s, t, i) end",
+         "55 abababababababababab 11"},
+        {"var i = 0; s = 0; begin while i < 100 do begin i := i + 1; s := s + i end; "
+         "repeat i := i - 3; s := s - 1 until i < 0; out(i, s) end",
+         "-2 5016"},
+        {"var i, s = ''; n; begin for i := 3 downto 1 do begin n := i; s := s + i end end", ""},
+        {"var i, a; begin for i := 0 to 4 do begin a[i] := i; a[i + 10] := a[i] * 2 end; out(a[4], a[14]) end", "4 8"},
+    });
+}
+
+namespace {
+
+// Where breakpoints on line breakLine stop a run, where single steps leave it, and the
+// counter at each of its first five pumps, the fifth aborting it.
+template <class TComponent>
+std::vector<std::string> StopStepPumpTrace(const char* source, const char* counter, const char* breakLine) {
+    std::vector<std::string> trace;
+    auto note = [&](TComponent& biml, int status) {
+        TVariable* i = biml.Exec() ? biml.Exec()->Vars->FindVar(counter) : nullptr;
+        trace.push_back(std::to_string(status) + "@" + std::to_string(biml.ErrorLine()) + ":" +
+                        std::to_string(biml.ErrorPos()) + ":" + (i ? i->AsString() : std::string("-")));
+    };
+    TComponent biml;
+    biml.AllowPause = true;
+    biml.AddFunction("out", ProgramOutHandler);
+    biml.BreakLines.Add(breakLine);
+    for (int k = 0; k < 3; ++k) note(biml, biml.Run(source));
+    biml.BreakLines.Clear();
+    for (int k = 0; k < 5; ++k) note(biml, biml.Run(source, true));
+    biml.Abort();
+    note(biml, 0);
+    trace.push_back(biml.LastValue.DisplayText());
+    for (double i : PumpedCounters<TComponent>(source, counter)) trace.push_back(std::to_string(i));
+    return trace;
+}
+
+}  // namespace
+
+// A block body run by the compiled loop forms stops at a breakpoint on one of its
+// statements, single-steps through its statements and pumps at the statement entries
+// where the token steps did.
+TEST(QuickEval, BlockBodiesStopStepAndPumpAsBefore) {
+    struct TCase {
+        bool Pascal;
+        const char* Source;
+        const char* Counter;
+    };
+    for (const TCase& c : {
+             TCase{false, "$n = 0;\nfor ($i = 1; $i <= 10000000; $i++) {\n  $n = $n + $i;\n  $m = $n;\n}\nout($i, $n);",
+                   "$i"},
+             TCase{false, "$i = 0;\nwhile ($i < 10000000) {\n  $i++;\n  $m = $i;\n}\nout($i);", "$i"},
+             TCase{true,
+                   "var i, n = 0; m; begin\n  for i := 1 to 10000000 do begin\n    n := n + i;\n    m := n\n  end;\n"
+                   "  out(i, n)\nend",
+                   "i"},
+         }) {
+        SCOPED_TRACE(c.Source);
+        std::vector<std::string> traces[2];
+        for (bool quick : {true, false}) {
+            TExec::UseQuickForms = quick;
+            traces[quick ? 1 : 0] = c.Pascal ? StopStepPumpTrace<TBiMLp>(c.Source, c.Counter, "3")
+                                             : StopStepPumpTrace<TBiML>(c.Source, c.Counter, "3");
+        }
+        TExec::UseQuickForms = true;
+        EXPECT_EQ(traces[0], traces[1]);
+        ASSERT_EQ(traces[1].size(), 15u);
+        EXPECT_EQ(traces[1][0].substr(0, 4), "2@3:");
+    }
 }
 
 // Calls of macro functions from compiled statements run through the functions' native

@@ -4,10 +4,12 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "macro/biml.h"
 #include "macro/macro_args.h"
 #include "macro/macro_errors.h"
 #include "macro/macro_value.h"
@@ -602,6 +604,76 @@ TEST(MacroVariable, NumbersFilledInBulkAndReadBack) {
     EXPECT_EQ(s->ElementList()->PresentCount(), 100001);
     EXPECT_EQ(s->ElementAt(100000)->AsString(), "far");
     EXPECT_EQ(s->ElementList()->NumberAt(99999), 99999 % 7);
+}
+
+// Blocks that freed lists let go of serve the next lists: every slot a new list has not
+// written reads as a hole, whatever the block held before (numbers, short texts, element
+// variables). Lists of random writes, cuts and holes are checked against a plain map
+// round after round; the spare blocks stay within their bound and go on a trim or when
+// an interpreter is destroyed.
+TEST(MacroVariable, SpareBlocksServeNewListsAsHoles) {
+    TElementList::TrimSpareBlocks();
+    std::mt19937 random(7);
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        TVarPtr a = NewVariable();
+        std::map<int64_t, std::string> expected;
+        const int64_t size = 6000 + static_cast<int64_t>(random() % 12000);
+        for (int64_t i = 0; i < size; ++i) {
+            const unsigned pick = random() % 10;
+            if (pick < 2) continue;  // a hole
+            const std::string text = pick < 6 ? std::to_string(i) : (pick < 8 ? "t" + std::to_string(i) : std::string(30, 'x'));
+            if (pick < 6)
+                a->MakeElementList().PutNumber(i, static_cast<double>(i));
+            else
+                a->ElementAt(i)->SetString(text);
+            expected[i] = text;
+        }
+        if (round % 2 == 1) {
+            // Cut, then grow again: what was cut reads as holes.
+            const int64_t cut = size / 3;
+            a->ElementList()->SetCount(static_cast<int32_t>(cut));
+            expected.erase(expected.lower_bound(cut), expected.end());
+            a->MakeElementList().PutNumber(size - 1, 1);
+            expected[size - 1] = "1";
+        }
+        ASSERT_FALSE(a->ElementList()->IsSparse());
+        EXPECT_EQ(a->ElementList()->PresentCount(), static_cast<int32_t>(expected.size()));
+        // Read in place: an element given a variable here would leave a hole behind.
+        auto next = expected.begin();
+        for (int32_t i = a->ElementList()->NextPresent(0); i >= 0; i = a->ElementList()->NextPresent(int64_t{i} + 1)) {
+            ASSERT_NE(next, expected.end());
+            ASSERT_EQ(i, next->first);
+            const TElementSlot& slot = *a->ElementList()->Slot(i);
+            const std::string text = slot.IsVar() ? slot.Var()->Text
+                                     : slot.Kind() == TValue::vkText ? std::string(slot.Text())
+                                                                     : std::to_string(static_cast<int64_t>(slot.Number()));
+            EXPECT_EQ(text, next->second) << i;
+            ++next;
+        }
+        EXPECT_EQ(next, expected.end());
+        a.reset();
+        EXPECT_GT(TElementList::SpareBlockCount(), 0);
+    }
+
+    // More blocks than the bound: the rest go.
+    TVarPtr big = NewVariable();
+    const int64_t count = int64_t{TElementList::SpareBlocksMax + 8} * 2048;
+    big->MakeElementList().PutNumbers(0, count - 1, [](int64_t i) { return static_cast<double>(i); });
+    big.reset();
+    EXPECT_EQ(TElementList::SpareBlockCount(), TElementList::SpareBlocksMax);
+    TElementList::TrimSpareBlocks();
+    EXPECT_EQ(TElementList::SpareBlockCount(), 0);
+
+    {
+        TBiMLp biml;
+        biml.AllowPause = false;
+        biml.Run("var i, a; begin for i := 0 to 9999 do a[i] := i end");
+        EXPECT_EQ(biml.ErrorText, "");
+        biml.FreeRun();
+        EXPECT_GT(TElementList::SpareBlockCount(), 0);
+    }
+    EXPECT_EQ(TElementList::SpareBlockCount(), 0);
 }
 
 }  // namespace
