@@ -81,51 +81,10 @@ void TSisuPass::Segment(TColor color, TPoint from, TPoint to) {
 
 void TSisuPass::BatchSegments() { batching_ = drawing_ && SegmentBatching; }
 
-namespace {
-
-// The pixels of a one-pixel line from `from` to the next column, drawn as upright runs
-// (the canvas fills those without Qt's line set-up): at most one row apart, the start
-// pixel; falling, the first column from the start row down to the end row, end left out;
-// rising, the end pixel in the next column and the first column from the row above the
-// start up to the row below the end.
-void DrawColumnStep(TCanvas& c, TPoint from, TPoint to) {
-    const int64_t dy = int64_t(to.Y) - from.Y;
-    if (dy >= -1 && dy <= 1) {
-        c.MoveTo(from.X, from.Y);
-        c.LineTo(from.X, from.Y + 1);
-    } else if (dy > 0) {
-        c.MoveTo(from.X, from.Y);
-        c.LineTo(from.X, to.Y);
-    } else {
-        c.MoveTo(to.X, to.Y);
-        c.LineTo(to.X, to.Y + 1);
-        c.MoveTo(from.X, from.Y - 1);
-        c.LineTo(from.X, to.Y);
-    }
-}
-
-}  // namespace
-
 void TSisuPass::Flush() {
     if (batch_.empty()) return;
     SetPen(batchColor_);
-    TCanvas& c = *args_.Canvas;
-    if (penWidth_ > 1 || c.Pen.Mode != pmCopy || c.Image() == nullptr) {
-        c.Segments(batch_);
-        batch_.clear();
-        return;
-    }
-    const int64_t w = c.Width(), h = c.Height();
-    auto inside = [w, h](TPoint p) { return p.X >= 0 && p.X < w && p.Y >= 0 && p.Y < h; };
-    slanted_.clear();
-    for (const auto& [from, to] : batch_) {
-        if (int64_t(to.X) - from.X == 1 && inside(from) && inside(to))
-            DrawColumnStep(c, from, to);
-        else
-            slanted_.emplace_back(from, to);
-    }
-    if (!slanted_.empty()) c.Segments(slanted_);
-    c.MoveTo(batch_.back().second.X, batch_.back().second.Y);
+    args_.Canvas->Segments(batch_);
     batch_.clear();
 }
 

@@ -28,14 +28,10 @@
 //     return pass.Result;
 //
 // A pane that calls BatchSegments() has its segments queued and drawn together, one batch
-// per run of segments in one colour (TCanvas::Segments: one pen set-up and one call into
-// Qt in place of one per bar). With a one-pixel pen on an image, a segment one column wide
-// (one dot per bar) is drawn as the upright runs of pixels the line gives there: the
-// segment's first column from its start row towards its end, and when it rises, the end
-// pixel in the next column, as Qt draws a rising line from its top end down. The pixels
-// are the same as drawn one by one, as long as the pane draws nothing else on the canvas
-// between two segments without calling Flush() first, and the canvas clips nothing. Sticks,
-// the turn test and the end of the pass flush.
+// per run of segments in one colour (TCanvas::Segments: one pen set-up for the batch; the
+// canvas draws thin lines on an image itself). The pixels are the same as drawn one by
+// one, as long as the pane draws nothing else on the canvas between two segments without
+// calling Flush() first. Sticks, the turn test and the end of the pass flush.
 #include "indicators/sisu_pane.h"
 #include "state/sisu_series.h"
 #include "platform/canvas.h"
@@ -98,5 +94,4 @@ private:
     bool batching_ = false;
     TColor batchColor_ = 0;
     std::vector<std::pair<TPoint, TPoint>> batch_;
-    std::vector<std::pair<TPoint, TPoint>> slanted_;
 };

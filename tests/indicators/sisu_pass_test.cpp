@@ -152,9 +152,8 @@ TEST_F(SisuPass, BatchedSegmentsDrawTheSamePixelsAsOneByOne) {
     }
 }
 
-// A one-pixel segment one column wide is drawn as upright runs: every rise and fall the
-// pane can hold, from rows at the image's edges and next to them, gives the pixels of the
-// line Qt draws.
+// A batched one-pixel segment one column wide: every rise and fall the pane can hold,
+// from rows at the image's edges and next to them, gives the pixels of the line Qt draws.
 TEST_F(SisuPass, OneColumnStepsGiveTheLinesPixels) {
     TSisuPaneArgs args = Args(SisuDrawChart, 1, 20);
     Settings.SisuLineWidth = "111111";
