@@ -157,17 +157,24 @@ void BM_Dmi(benchmark::State& state) {
 }
 BENCHMARK(BM_Dmi)->Unit(benchmark::kMicrosecond);
 
+// The volume ratio and the Wako volume ratio are two kinds with one pair of default
+// periods: Arg 0 runs both kinds, 1 the volume ratio alone, 2 the Wako ratio alone.
 void BM_VolumeRatios(benchmark::State& state) {
     SetUp();
     const TSisuPaneArgs a = FullArgs();
+    const bool vr = state.range(0) != 2, wako = state.range(0) != 1;
     for (auto _ : state) {
-        CalcSisuVR(a, Work->Bars(), 9, *VrSeries1);
-        CalcSisuVR(a, Work->Bars(), 26, *VrSeries2);
-        CalcSisuWVR(a, Work->Bars(), 9, *WvrSeries1);
-        CalcSisuWVR(a, Work->Bars(), 26, *WvrSeries2);
+        if (vr) {
+            CalcSisuVR(a, Work->Bars(), 9, *VrSeries1);
+            CalcSisuVR(a, Work->Bars(), 26, *VrSeries2);
+        }
+        if (wako) {
+            CalcSisuWVR(a, Work->Bars(), 9, *WvrSeries1);
+            CalcSisuWVR(a, Work->Bars(), 26, *WvrSeries2);
+        }
     }
 }
-BENCHMARK(BM_VolumeRatios)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VolumeRatios)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void BM_PvRatio(benchmark::State& state) {
     SetUp();
