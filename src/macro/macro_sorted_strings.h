@@ -141,12 +141,6 @@ protected:
         FEntries.erase(FEntries.begin() + removed);
         FSorted = FEntries.size();
     }
-    // Empties the list and hands over its entries, in no particular order.
-    std::vector<TEntry> TakeEntries() {
-        std::vector<TEntry> taken = std::move(FEntries);
-        ClearEntries();
-        return taken;
-    }
     void ClearEntries() {
         FEntries.clear();
         FSlots.clear();

@@ -691,13 +691,6 @@ int32_t TKeyList::IndexOfElement(const TVariable* variable) const {
     return -1;
 }
 
-std::vector<TVarPtr> TKeyList::TakeAll() {
-    std::vector<TVarPtr> taken;
-    taken.reserve(static_cast<size_t>(Count()));
-    TakeElements([&taken](TVarPtr&& element) { taken.push_back(std::move(element)); });
-    return taken;
-}
-
 // ---------------------------------------------------------------------------------------
 // TValue
 
@@ -826,7 +819,7 @@ void TValue::AdoptCopy(TValue& copy) {
     if (TKeyList* keys = copy.Keys.get()) {
         std::vector<std::pair<std::string, TVarPtr>> items;
         for (int32_t k = 0; k < keys->Count(); ++k) items.emplace_back(keys->Strings(k), keys->Objects(k));
-        keys->TakeAll();
+        keys->TakeElements([](TVarPtr&&) {});
         for (auto& item : items) {
             item.second->Parent = parent;
             if (TVarPtr* existing = Keys->FindItem(item.first)) {

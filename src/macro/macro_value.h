@@ -343,8 +343,6 @@ public:
     TVariable* Element(int64_t position) const { return Objects(position).get(); }
     // Where the variable sits, or -1.
     int32_t IndexOfElement(const TVariable* variable) const;
-    // Empties the list and hands over its elements, in no particular order.
-    std::vector<TVarPtr> TakeAll();
     // Empties the list, handing each element to take (take(TVarPtr&&)) in no particular
     // order; an element that take leaves goes with its entry.
     template <class TTake>

@@ -48,13 +48,10 @@ public:
         MakeArray(false);
         return *Elements;
     }
-    // Makes this an array and returns the keyed element, creating it when missing (and
-    // then setting created when given).
-    TVariable* KeyElement(const std::string& key, bool* created = nullptr) {
+    // Makes this an array and returns the keyed element, creating it when missing.
+    TVariable* KeyElement(const std::string& key) {
         bool added = false;
-        TVariable* element = KeyElementShared(key, added).get();
-        if (created) *created = added;
-        return element;
+        return KeyElementShared(key, added).get();
     }
     // KeyElement as the handle the key list keeps (valid until the list changes).
     const TVarPtr& KeyElementShared(const std::string& key, bool& created);
