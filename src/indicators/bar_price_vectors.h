@@ -2,6 +2,7 @@
 // The open, high, low and close of four neighbouring bar records as one vector per price:
 // they lie side by side in a record, so each record takes one load.
 #include "data/price_model.h"
+#include "indicators/kenri_mark_scan.h"
 
 #include <cstddef>
 #include <emmintrin.h>
@@ -36,9 +37,4 @@ inline void LoadBarCloseVolume4(const TKabukaRec* r, __m128& close, __m128& volu
     const __m128 high = _mm_unpacklo_ps(pair(r + 2), pair(r + 3));  // c2 c3 v2 v3
     close = _mm_movelh_ps(low, high);
     volume = _mm_movehl_ps(high, low);
-}
-
-// Whether one of the bars r[0..3] carries a rights-off mark.
-inline bool AnyKenriMark4(const TKabukaRec* r) {
-    return (r[0].KenriDate.Len | r[1].KenriDate.Len | r[2].KenriDate.Len | r[3].KenriDate.Len) != 0;
 }

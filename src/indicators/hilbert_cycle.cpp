@@ -217,7 +217,6 @@ bool CalcHilbertCycle(const TKabukaDataBlock& bars, int32_t i, int32_t start, bo
 
         MeasureHilbertPhase(r(hrSmoothPrice), r(hrSmoothPeriod)[0], work.DCPeriod,
                             r(hrImagPart)[0], r(hrRealPart)[0], r(hrPhase)[0]);
-        if (upTo == THilbertUpTo::Phase) return true;
         const Real smoothPeriod = r(hrSmoothPeriod)[0];
         const int32_t terms = std::min<int32_t>(work.DCPeriod, HilbertDepth);
 

@@ -85,10 +85,10 @@ inline void ShiftHilbertHistory(THilbertWork& work, int32_t rows = HilbertRowCou
 // a crossed b upwards at the newest bar: a[1] < b[1] and a[0] >= b[0].
 bool CrossedAbove(const float* a, const float* b);
 
-// How far a measurement goes: the smoothed period (rows up to hrSmoothPrice), the phase as
-// well, or everything. A caller that reads fewer rows asks for less; the rows it reads are
-// the same either way.
-enum class THilbertUpTo { Period, Phase, All };
+// How far a measurement goes: the smoothed period (rows up to hrSmoothPrice) or
+// everything. A caller that reads fewer rows asks for less; the rows it reads are the same
+// either way.
+enum class THilbertUpTo { Period, All };
 
 // Measures bar i into entry 0 of the rows (the caller shifted them first). start is the
 // first bar of the run: within 12 bars of it the trend line is the price. The trend flag

@@ -98,11 +98,6 @@ inline void StoreSingles(float* p, TDoublePair v) {
     const TSinglePair f = __builtin_convertvector(v, TSinglePair);
     std::memcpy(p, &f, sizeof f);
 }
-// |v| of each lane (the sign bit cleared, as std::fabs does).
-inline TDoublePair AbsPair(TDoublePair v) {
-    const TDoublePairMask noSign = {INT64_MAX, INT64_MAX};
-    return reinterpret_cast<TDoublePair>(reinterpret_cast<TDoublePairMask>(v) & noSign);
-}
 
 // out[j] = static_cast<float>(sums[j] / count) for j = from..to (count >= 1). Where four
 // sums in a row are Singles as they stand (window sums of whole prices), they are divided

@@ -346,9 +346,10 @@ int32_t CalcSisuKalman(const TSisuCalcRange& range, int32_t period, TSisuSeries&
     double best = -1.0e30;
     double tau2 = candidates[0];
     // With a single candidate the likelihood has nothing to choose between.
+    if (std::size(candidates) > 1)
+        for (int32_t t = 1; t <= n; ++t) observer(t);
     for (double c : candidates) {
         if (std::size(candidates) == 1) break;
-        for (int32_t t = 1; t <= n; ++t) observer(t);
         const double rNoise = SetKalmanModel(model, 1, 1, 1);
         InitKalmanState(model, 1, 1, mean, variance);
         const TKalmanFit fit = KalmanFilterPass(model, rNoise, c, 0, 0, 1, n, n);

@@ -6,6 +6,7 @@
 #include "core/settings_record.h"
 #include "data/sisu_panes.h"
 #include "indicators/indicator_lanes.h"
+#include "indicators/kenri_mark_scan.h"
 #include "indicators/sisu_kinds.h"
 #include "indicators/sisu_pass.h"
 #include "indicators/sisu_scale_labels.h"
@@ -244,19 +245,10 @@ void MacdPass(const TSisuCalcRange& r, int32_t p1, int32_t p2, int32_t p3, TSisu
     const int32_t last = static_cast<int32_t>(CheckedIndex(r.LastBar, 0, MaxBarCount));
     TKabukaRec* const bars = r.Work.Rec;
     // The rare rights-off marks first: a rescale changes the bars before the mark, and the
-    // loops below read the bars as they stand after all of them. One test for the marks
-    // before four bars.
-    auto applyMark = [&](int32_t i) {
-        if (!bars[i - 1].KenriDate.Empty() && bars[i].Close != 0)
-            ApplySisuKenri(r.IssueIndex, i, i - s, r.Work, s);
-    };
-    int32_t markAt = std::max(s, 2);
-    for (; markAt <= last - 3; markAt += 4)
-        if (__builtin_expect((bars[markAt - 1].KenriDate.Len | bars[markAt].KenriDate.Len |
-                              bars[markAt + 1].KenriDate.Len | bars[markAt + 2].KenriDate.Len) != 0,
-                             0))
-            for (int32_t k = markAt; k < markAt + 4; ++k) applyMark(k);
-    for (; markAt <= last; ++markAt) applyMark(markAt);
+    // loops below read the bars as they stand after all of them.
+    for (int32_t i = NextSisuKenriMark(r.Work, s, last); i <= last;
+         i = NextSisuKenriMark(r.Work, i + 1, last))
+        if (bars[i].Close != 0) ApplySisuKenri(r.IssueIndex, i, i - s, r.Work, s);
 
     const float a1 = 2.0f / (static_cast<float>(p1) + 1.0f);
     const float a2 = 2.0f / (static_cast<float>(p2) + 1.0f);

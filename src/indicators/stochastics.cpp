@@ -69,10 +69,7 @@ struct TStcBars {
             _mm_storeu_ps(low + k, _mm_or_ps(_mm_andnot_ps(noLow, l), _mm_and_ps(noLow, none)));
             _mm_storeu_ps(close + k, c);
             // Marks are rare: one test for the four bars' marks before them.
-            if (marks && __builtin_expect((bars[k - 1].KenriDate.Len | bars[k].KenriDate.Len |
-                                           bars[k + 1].KenriDate.Len |
-                                           bars[k + 2].KenriDate.Len) != 0,
-                                          0))
+            if (marks && __builtin_expect(AnyKenriMark4(bars + k - 1), 0))
                 for (int32_t t = k; t < k + 4; ++t) mark(t);
         }
 #endif

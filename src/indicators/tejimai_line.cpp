@@ -89,8 +89,7 @@ struct TTrueRanges {
             // t - t is NaN just where t is infinite or NaN.
             const __m128 d = _mm_sub_ps(t, t);
             unordered = _mm_or_ps(unordered, _mm_cmpunord_ps(d, d));
-            if ((r[j].KenriDate.Len | r[j + 1].KenriDate.Len | r[j + 2].KenriDate.Len |
-                 r[j + 3].KenriDate.Len) != 0)
+            if (AnyKenriMark4(r + j))
                 for (int32_t k = j; k < j + 4; ++k) mark(k);
         }
         bool finite = _mm_movemask_ps(unordered) == 0;
@@ -289,9 +288,7 @@ void CalcTejimaiLineIn(bool wide, TKabukaDataBlock& work, int32_t issueIndex, in
         tr.Take(from, end - 1, n);
         for (int32_t j = from; j < end; ++j) {
             if (tr.Open[j] == 0.0f) continue;
-            if (sumEnd >= 0 && j - sumEnd == 1 && n > 1) {
-                sum += static_cast<double>(tr.Tr[j]) - tr.Tr[j - n];  // the usual step
-            } else if (sumEnd < 0 || j - sumEnd >= n) {
+            if (sumEnd < 0 || j - sumEnd >= n) {
                 sum = 0.0;
                 for (int32_t k = j; k > j - n; --k) sum += tr.Tr[k];
             } else {

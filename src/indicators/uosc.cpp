@@ -194,14 +194,13 @@ void UoscValuesNarrow(TUoscPending& pend, int32_t count, float* out) {
     UoscValues(pend, count, out);
 }
 
-// Values of the count pending bars; returns the count left pending (0).
-int32_t FlushUosc(TUoscPending& pend, int32_t count, float* out) {
-    if (count == 0) return 0;
+// Values of the count pending bars.
+void FlushUosc(TUoscPending& pend, int32_t count, float* out) {
+    if (count == 0) return;
     if (CpuHasAvx2())
         UoscValuesWide(pend, count, out);
     else
         UoscValuesNarrow(pend, count, out);
-    return 0;
 }
 
 }  // namespace
@@ -273,7 +272,8 @@ int32_t CalcSisuUOSC(const TSisuCalcRange& range, int32_t n, TSisuSeries& series
         if (r[i].Open == 0.0f) continue;
         if (SisuKenriMarkBefore(range.Work, i)) {
             // The values so far are in place should the step fail.
-            count = FlushUosc(pend, count, series.Value);
+            FlushUosc(pend, count, series.Value);
+            count = 0;
             if (ApplySisuKenri(range.IssueIndex, i, p[2], range.Work, f + 1)) {
                 const double refilled = pr.Fill(r, 2, last);
                 const double now[2][3] = {{s0[0], s1[0], s2[0]}, {s0[1], s1[1], s2[1]}};
@@ -301,7 +301,10 @@ int32_t CalcSisuUOSC(const TSisuCalcRange& range, int32_t n, TSisuSeries& series
                 std::memcpy(pend.Sums[0][count], &s0, sizeof s0);
                 std::memcpy(pend.Sums[1][count], &s1, sizeof s1);
                 std::memcpy(pend.Sums[2][count], &s2, sizeof s2);
-                if (++count == TUoscPending::Size) count = FlushUosc(pend, count, series.Value);
+                if (++count == TUoscPending::Size) {
+                    FlushUosc(pend, count, series.Value);
+                    count = 0;
+                }
                 if (i == last || r[i + 1].Open == 0.0f || !r[i].KenriDate.Empty()) break;
                 ++i;
             }

@@ -159,8 +159,7 @@ bool PrepareExtremes(TWilliamsBars& b, const TKabukaRec* r, int32_t from, int32_
         _mm_storeu_ps(b.Close + k, close);
         _mm_storeu_ps(b.Open + k, open);
         // Marks are rare: the bars are looked at one by one only where one of four has one.
-        if ((r[k].KenriDate.Len | r[k + 1].KenriDate.Len | r[k + 2].KenriDate.Len |
-             r[k + 3].KenriDate.Len) != 0)
+        if (AnyKenriMark4(r + k))
             for (int32_t m = k; m < k + 4; ++m)
                 if (r[m].KenriDate.Len != 0) b.Marks[marks++] = m;
     }
@@ -426,7 +425,6 @@ void CalcSisuVolaIn(bool wide, const TSisuCalcRange& range, int32_t p, TSisuSeri
             for (int32_t k = sumEnd + 1; k <= i; ++k)
                 sum += static_cast<double>(r[k].Close) - r[k - p].Close;
         }
-        sumEnd = i;
         if (r[i].Close == 0.0f) {
             FlushVola(wide, r, p, pend, count, series.Value);
             throw EDivByZero();
