@@ -321,23 +321,16 @@ using TPackFixCodes = std::array<uint8_t, 6>;
     using namespace pack_detail;
     float o = 0, h = 0, l = 0, c = 0, v = 0;
     bool valid = false;
-    // Kind 3 first: the daily stock files, by far the most read.
-    if (kind == 3) {
-        if (const uint8_t* b = RecordAt(buffer, bufferSize, position, sizeof(TPackDayRec)))
-            valid = DecodePackDay<true>(b, o, h, l, c, v);
-    } else if ((kind == 1) | (kind == 6)) {
-        if (const uint8_t* b = RecordAt(buffer, bufferSize, position, sizeof(TPackDayRec)))
-            valid = DecodePackDay<false>(b, o, h, l, c, v);
-    } else if (kind == 5 && fixFlag) {
+    if (kind == 5 && fixFlag) {
         if (const uint8_t* b = RecordAt(buffer, bufferSize, position, sizeof(TPackFixCodes))) {
             o = static_cast<float>(DecodePackedPrice(Word(b)));
             h = static_cast<float>(DecodePackedPrice(Word(b + 2)));
             c = static_cast<float>(DecodePackedPrice(Word(b + 4)));
             valid = true;
         }
-    } else if (kind == 5) {
-        if (const uint8_t* b = RecordAt(buffer, bufferSize, position, sizeof(TDpacDayRec)))
-            valid = DecodeWholeRecord(b, 5, o, h, l, c, v);
+    } else if (const std::size_t bytes = RecordBytesOfKind(kind)) {
+        if (const uint8_t* b = RecordAt(buffer, bufferSize, position, bytes))
+            valid = DecodeWholeRecord(b, kind, o, h, l, c, v);
     }
     HandOutDay(valid, o, h, l, c, v, open, high, low, close, volume);
 }

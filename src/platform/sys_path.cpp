@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool EqualsIgnoringAsciiCase(const std::string& a, const std::string& b) {
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
         unsigned char x = static_cast<unsigned char>(a[i]);
@@ -39,7 +39,7 @@ bool FindNameIgnoringCase(const fs::path& folder, const fs::path& name, fs::path
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view found = entry->d_name;
         if (found == "." || found == "..") continue;
-        if (EqualsIgnoringAsciiCase(std::string(found), wanted)) {
+        if (EqualsIgnoringAsciiCase(found, wanted)) {
             match = fs::path(std::string(found));
             break;
         }
@@ -101,7 +101,7 @@ fs::path ResolveCase(const fs::path& path) {
     fs::path resolved;
     bool resolving = true;
     for (const fs::path& part : path) {
-        if (!resolving || part == "/" || part == "." || part == ".." || part.empty()) {
+        if (!resolving || !IsPlainName(part)) {
             resolved /= part;
             continue;
         }
