@@ -8,7 +8,7 @@
 TArgs::TArgs() { MakeArray(false); }
 
 TVariable* TArgs::AddArg(TVariable* variable) {
-    if (Kind != vkArray || Valid != 0 || !Elements) MakeArray(false);
+    MakeArray(false);
     const int32_t before = Elements->Count();
     if (variable) {
         Elements->Append(SharedVariable(variable), true);

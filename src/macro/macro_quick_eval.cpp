@@ -442,10 +442,7 @@ TQuickSlot TExec::QuickPutElement(TVariable& array, int64_t index, const TQuickS
     // A plain number goes into the element's place as it is; any other value through the
     // element's variable.
     if (!value.Source || value.Source->Valid == TValue::ValidNumber) {
-        // MakeElementList of an array as it stands changes nothing: skipped.
-        TElementList& list = array.Kind == TValue::vkArray && array.Valid == 0 && array.Elements
-                                 ? *array.Elements
-                                 : array.MakeElementList();
+        TElementList& list = array.MakeElementList();
         list.PutNumber(index, value.Number);
         return TQuickSlot{value.Number, nullptr};
     }

@@ -731,7 +731,7 @@ void TValue::FreeLists() {
     }
 }
 
-void TValue::MakeArray(bool withKeys) {
+void TValue::BecomeArray(bool withKeys) {
     if (Kind != vkArray) {
         FreeElements();
         Kind = vkArray;

@@ -413,8 +413,12 @@ protected:
     void FreeElements() {
         if (Elements || Keys) FreeLists();
     }
-    // Turns the value into an array (a scalar loses its value) with its lists present.
-    void MakeArray(bool withKeys);
+    // Turns the value into an array (a scalar loses its value) with its lists present; an
+    // array that has them stays as it is, checked inline as element stores run it often.
+    void MakeArray(bool withKeys) {
+        if (Kind == vkArray && Valid == 0 && Elements && (!withKeys || Keys)) return;
+        BecomeArray(withKeys);
+    }
     // Element variables created for this value's lists get this parent.
     virtual TVariable* ElementParent() { return nullptr; }
     // Builds into copy (a fresh value) a deep copy of an array source; the source is
@@ -425,8 +429,9 @@ protected:
     void AdoptCopy(TValue& copy);
 
 private:
-    // The less common parts of AsNumber, FreeElements and Assign, out of line.
+    // The less common parts of AsNumber, FreeElements, Assign and MakeArray, out of line.
     double NumberSlow();
+    void BecomeArray(bool withKeys);
     void FreeLists();
     void AssignFreeing(const TValue& source);
 };

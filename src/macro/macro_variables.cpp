@@ -90,7 +90,7 @@ TVariable* TVariable::ElementAt(int64_t index) {
 }
 
 const TVarPtr& TVariable::KeyElementShared(const std::string& key, bool& created) {
-    if (Kind != vkArray || Valid != 0 || !Elements || !Keys) MakeArray(true);
+    MakeArray(true);
     TVarPtr& element = Keys->FindOrAdd(key, created);
     if (created) {
         try {
