@@ -238,6 +238,10 @@ private:
     // value when the function's native form ran it to the end, false (nothing changed) when
     // the token steps must run the call.
     bool QuickCall(TNode& node, TQuickOp& op, const double* args, double& result);
+    // The macro function tree a call token goes to: the one it resolved to, else looked up
+    // by name and resolved. None when there is none; otherKind is then set when the name
+    // is a built-in or a constant.
+    std::shared_ptr<TNode> CalledMacroFunction(TToken& token, TTokenState& state, bool& otherKind);
     // QuickCall from a compiled statement's stack, out of its way.
     bool QuickCallStep(TNode& node, TQuickOp& op, const TQuickSlot* arguments, double& result);
     // The native form of a function tree, made on first use; none when it has none.

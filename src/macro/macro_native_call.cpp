@@ -213,18 +213,11 @@ bool TExec::CompileNativeExpression(TNativeFunction& form, TNode& node, std::vec
             case 'F': {
                 const char code = token.Code;
                 if (token.Trace) return false;
-                TTokenState& state = node.TokenState(i);
-                std::shared_ptr<TNode> function;
-                if (code == 's' || code == 'S') function = state.Function.lock();
-                if (!function) {
-                    if (code != '0' && code != '1' && code != 's' && code != 'S') return false;
-                    TFuncTable& table = Owner->ExecFuncTable();
-                    const int32_t index = table.IndexOf(token.Text);
-                    if (index < 0 || table.KindOf(index) != TFuncTable::fkMacroFunction) return false;
-                    ResolveFunction(&token, state);
-                    function = state.Function.lock();
-                    if (!function) return false;
-                }
+                if (code != '0' && code != '1' && code != 's' && code != 'S') return false;
+                bool otherKind = false;
+                const std::shared_ptr<TNode> function =
+                    CalledMacroFunction(token, node.TokenState(i), otherKind);
+                if (!function) return false;
                 int32_t args = 0;
                 if (token.Code == 'S') {
                     if (entries < (target >= 0 ? 2 : 1)) return false;
@@ -496,25 +489,33 @@ bool TNativeRunner::EvaluateSteps(const std::vector<TNativeOp>& ops, TFrame& fra
     return true;
 }
 
+std::shared_ptr<TNode> TExec::CalledMacroFunction(TToken& token, TTokenState& state,
+                                                  bool& otherKind) {
+    const char code = token.Code;
+    if (code == 's' || code == 'S')
+        if (std::shared_ptr<TNode> function = state.Function.lock()) return function;
+    TFuncTable& table = Owner->ExecFuncTable();
+    const int32_t index = table.IndexOf(token.Text);
+    if (index < 0) return nullptr;  // the token step reports it, or it is made meanwhile
+    if (table.KindOf(index) != TFuncTable::fkMacroFunction) {
+        otherKind = true;
+        return nullptr;
+    }
+    ResolveFunction(&token, state);
+    return state.Function.lock();
+}
+
 bool TExec::QuickCall(TNode& node, TQuickOp& op, const double* args, double& result) {
     if (Mode != emRunning) return false;
     TToken& token = *node.Tokens[static_cast<size_t>(op.Token)];
     if (token.Trace) return false;
-    TTokenState& state = node.TokenState(op.Token);
-    std::shared_ptr<TNode> function;
-    const char code = token.Code;
-    if (code == 's' || code == 'S') function = state.Function.lock();
+    bool otherKind = false;
+    const std::shared_ptr<TNode> function =
+        CalledMacroFunction(token, node.TokenState(op.Token), otherKind);
     if (!function) {
-        TFuncTable& table = Owner->ExecFuncTable();
-        const int32_t index = table.IndexOf(token.Text);
-        if (index < 0) return false;  // the token step reports it, or it is made meanwhile
-        if (table.KindOf(index) != TFuncTable::fkMacroFunction) {
-            node.QuickForm = 1;  // a built-in or a constant: the token steps from now on
-            return false;
-        }
-        ResolveFunction(&token, state);
-        function = state.Function.lock();
-        if (!function) return false;
+        // A built-in or a constant: the token steps from now on.
+        if (otherKind) node.QuickForm = 1;
+        return false;
     }
     TNativeFunction* form = NativeFormOf(*function);
     if (!form) {
