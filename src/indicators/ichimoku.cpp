@@ -11,6 +11,7 @@
 #include "data/data_paths.h"
 #include "data/meigara_list.h"
 #include "indicators/indicator_lanes.h"
+#include "indicators/narrow_window_extremes.h"
 #include "indicators/segment_layers.h"
 #include "indicators/sisu_pass.h"
 #include "indicators/sisu_pane.h"
@@ -109,8 +110,7 @@ void SlidingExtremes(const float* v, int32_t from, int32_t to, const int32_t* n,
     // length's own only when that range holds a NaN (rare).
     int32_t read = to + 1;
     for (int32_t k = 0; k < count; ++k) read = std::min(read, a[k]);
-    uint32_t anyNan = 0;
-    for (int32_t t = read; t <= to; ++t) anyNan |= static_cast<uint32_t>(v[t] != v[t]);
+    const bool anyNan = AnyNaN(v, read, to);
     int32_t order[3];
     int32_t kept = 0;
     int32_t lowest = to + 1;
@@ -118,7 +118,7 @@ void SlidingExtremes(const float* v, int32_t from, int32_t to, const int32_t* n,
         const int64_t first = std::max<int64_t>(from, int64_t(a[k]) + n[k] - 1);
         if (first > to) continue;
         uint32_t nan = 0;
-        if (anyNan != 0)
+        if (anyNan)
             for (int32_t t = a[k]; t <= to; ++t) nan |= static_cast<uint32_t>(v[t] != v[t]);
         if (nan != 0) {
             TWindowExtreme<High> w(v, queue);

@@ -4,6 +4,7 @@
 #include "data/sisu_panes.h"
 #include "indicators/bar_price_vectors.h"
 #include "indicators/indicator_lanes.h"
+#include "indicators/narrow_window_extremes.h"
 #include "indicators/sisu_kinds.h"
 #include "indicators/sisu_pass.h"
 #include "state/main_state.h"
@@ -187,20 +188,6 @@ STC_WIDE void WidenTwiceWide(const float* srcHigh, const float* srcLow, float* d
         dstLow[t] = low;
     }
 }
-
-// Whether a value of from..to - 1 is NaN, eight at a time, the rest one by one.
-STC_WIDE bool HasNaNWide(const float* v, int32_t from, int32_t to) {
-    int32_t j = from;
-    __m256 any = _mm256_setzero_ps();
-    for (; j + 8 <= to; j += 8) {
-        const __m256 x = _mm256_loadu_ps(v + j);
-        any = _mm256_or_ps(any, _mm256_cmp_ps(x, x, _CMP_UNORD_Q));
-    }
-    if (_mm256_movemask_ps(any) != 0) return true;
-    for (; j < to; ++j)
-        if (v[j] != v[j]) return true;
-    return false;
-}
 #endif
 
 // The same windows by doubling: after k steps bar j holds the extremes of the 2^k bars
@@ -238,27 +225,11 @@ struct TStcDoubledExtremes {
             dstLow[j - 1] = low;
         }
     }
-    static bool HasNaN(const float* v, int32_t from, int32_t to, bool wide) {
-        int32_t j = from;
-#ifdef __SSE2__
-        (void)wide;
-        if (wide) return HasNaNWide(v, from, to);
-        __m128 any = _mm_setzero_ps();
-        for (; j + 4 <= to; j += 4) {
-            const __m128 x = _mm_loadu_ps(v + j);
-            any = _mm_or_ps(any, _mm_cmpunord_ps(x, x));
-        }
-        if (_mm_movemask_ps(any) != 0) return true;
-#endif
-        for (; j < to; ++j)
-            if (v[j] != v[j]) return true;
-        return false;
-    }
     // The runs for windows of n bars ending at from..to - 1 (from - n + 1 >= 0), from the
     // values of bars from - n + 1..to - 1; false, with nothing done, where one is NaN.
     bool Build(const TStcBars& v, int32_t n, int32_t from, int32_t to, bool wide) {
         const int32_t lo = from - n + 1;
-        if (HasNaN(v.High.data(), lo, to, wide) || HasNaN(v.Low.data(), lo, to, wide))
+        if (AnyNaN(v.High.data(), lo, to - 1) || AnyNaN(v.Low.data(), lo, to - 1))
             return false;
         if (High.size() < static_cast<size_t>(to)) {
             High.resize(to);
