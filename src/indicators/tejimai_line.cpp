@@ -3,6 +3,7 @@
 #include "chart/chart_geometry.h"
 #include "core/color_table.h"
 #include "core/rounding.h"
+#include "core/rounding_lanes.h"
 #include "core/settings_record.h"
 #include "core/small_math.h"
 #include "data/chart_units.h"
@@ -159,17 +160,8 @@ void ExitLevels(const TTrueRanges& tr, int32_t from, int32_t end, int32_t n, flo
     const __m128 lowCap = _mm_set1_ps(2147483648.0f);
     const __m128d period = _mm_set1_pd(dn);
     const __m128d three = _mm_set1_pd(3.0);
-    // Adding 1.5 x 2^52 to a value below 2^51 in size leaves no fraction bits: the sum is
-    // rounded to a whole number, ties to even, and subtracting gives it back exactly;
-    // larger values (and NaN) are kept as they are.
-    const __m128d shift = _mm_set1_pd(6755399441055744.0);
-    const __m128d top = _mm_set1_pd(2251799813685248.0);
-    const __m128d bottom = _mm_set1_pd(-2251799813685248.0);
     auto threeAtr = [&](const double* sum) {
-        const __m128d x = _mm_div_pd(_mm_loadu_pd(sum), period);
-        const __m128d inRange = _mm_and_pd(_mm_cmplt_pd(x, top), _mm_cmpgt_pd(x, bottom));
-        const __m128d atr = _mm_sub_pd(_mm_add_pd(x, shift), shift);
-        return _mm_mul_pd(three, _mm_or_pd(_mm_and_pd(inRange, atr), _mm_andnot_pd(inRange, x)));
+        return _mm_mul_pd(three, RoundHalfEvenPair(_mm_div_pd(_mm_loadu_pd(sum), period)));
     };
     for (; j + 4 <= end; j += 4) {
         // std::max(0.0f, hi) and std::min(2^31, lo) take the constant for NaN, as maxps and
@@ -208,19 +200,11 @@ __attribute__((target("avx2"))) int32_t ExitLevelsWide(const TTrueRanges& tr, in
     const __m256 lowCap = _mm256_set1_ps(2147483648.0f);
     const __m256d period = _mm256_set1_pd(static_cast<double>(n));
     const __m256d three = _mm256_set1_pd(3.0);
-    const __m256d shift = _mm256_set1_pd(6755399441055744.0);
-    const __m256d top = _mm256_set1_pd(2251799813685248.0);
-    const __m256d bottom = _mm256_set1_pd(-2251799813685248.0);
     for (; j + 8 <= end; j += 8) {
         __m256d atr[2];
-        for (int32_t h = 0; h < 2; ++h) {
-            const __m256d x = _mm256_div_pd(_mm256_loadu_pd(tr.Sum + j + 4 * h), period);
-            const __m256d inRange = _mm256_and_pd(_mm256_cmp_pd(x, top, _CMP_LT_OS),
-                                                  _mm256_cmp_pd(x, bottom, _CMP_GT_OS));
-            const __m256d whole = _mm256_sub_pd(_mm256_add_pd(x, shift), shift);
-            atr[h] = _mm256_mul_pd(three, _mm256_or_pd(_mm256_and_pd(inRange, whole),
-                                                       _mm256_andnot_pd(inRange, x)));
-        }
+        for (int32_t h = 0; h < 2; ++h)
+            atr[h] = _mm256_mul_pd(
+                three, RoundHalfEvenQuad(_mm256_div_pd(_mm256_loadu_pd(tr.Sum + j + 4 * h), period)));
         const __m256 hi = _mm256_max_ps(_mm256_loadu_ps(tr.Hi + j), zero);
         const __m256 lo = _mm256_min_ps(_mm256_loadu_ps(tr.Lo + j), lowCap);
         const __m256 open = _mm256_cmp_ps(_mm256_loadu_ps(tr.Open + j), zero, _CMP_NEQ_UQ);

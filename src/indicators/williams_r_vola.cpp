@@ -4,6 +4,7 @@
 #include "chart/sisu_scale.h"
 #include "core/number_format.h"
 #include "core/rounding.h"
+#include "core/rounding_lanes.h"
 #include "core/settings_record.h"
 #include "indicators/bar_price_vectors.h"
 #include "indicators/block_extremes.h"
@@ -39,19 +40,10 @@ void WilliamsStretch(const float* closes, const float* opens, const float* hhs, 
     const __m128 noLow = _mm_set1_ps(std::numeric_limits<float>::infinity());
     const __m128 hundredF = _mm_set1_ps(100.0f);
     const __m128d hundred = _mm_set1_pd(100.0);
-    // Adding 1.5 x 2^52 to a value below 2^51 in size leaves no fraction bits: the sum is
-    // rounded to a whole number, ties to even, and subtracting gives it back exactly;
-    // larger values (and NaN) are kept as they are.
-    const __m128d shift = _mm_set1_pd(6755399441055744.0);
-    const __m128d top = _mm_set1_pd(2251799813685248.0);
-    const __m128d bottom = _mm_set1_pd(-2251799813685248.0);
     auto whole = [&](__m128 hh, __m128 c, __m128 ll) {
         const __m128d h = _mm_cvtps_pd(hh);
-        const __m128d x = _mm_div_pd(_mm_mul_pd(hundred, _mm_sub_pd(h, _mm_cvtps_pd(c))),
-                                     _mm_sub_pd(h, _mm_cvtps_pd(ll)));
-        const __m128d inRange = _mm_and_pd(_mm_cmplt_pd(x, top), _mm_cmpgt_pd(x, bottom));
-        const __m128d n = _mm_sub_pd(_mm_add_pd(x, shift), shift);
-        return _mm_cvtpd_ps(_mm_or_pd(_mm_and_pd(inRange, n), _mm_andnot_pd(inRange, x)));
+        return _mm_cvtpd_ps(RoundHalfEvenPair(_mm_div_pd(
+            _mm_mul_pd(hundred, _mm_sub_pd(h, _mm_cvtps_pd(c))), _mm_sub_pd(h, _mm_cvtps_pd(ll)))));
     };
     for (; j + 4 <= end; j += 4) {
         // std::max(0.0f, high) takes 0 for NaN as maxps with 0 second does.
@@ -83,17 +75,10 @@ void WilliamsStretch(const float* closes, const float* opens, const float* hhs, 
 
 // The whole percentages of four bars in four double lanes, as the two-lane pairs take them.
 __attribute__((target("avx2"))) inline __m128 WholePercentWide(__m128 hh, __m128 c, __m128 ll) {
-    const __m256d shift = _mm256_set1_pd(6755399441055744.0);
-    const __m256d top = _mm256_set1_pd(2251799813685248.0);
-    const __m256d bottom = _mm256_set1_pd(-2251799813685248.0);
     const __m256d h = _mm256_cvtps_pd(hh);
-    const __m256d x = _mm256_div_pd(
+    return _mm256_cvtpd_ps(RoundHalfEvenQuad(_mm256_div_pd(
         _mm256_mul_pd(_mm256_set1_pd(100.0), _mm256_sub_pd(h, _mm256_cvtps_pd(c))),
-        _mm256_sub_pd(h, _mm256_cvtps_pd(ll)));
-    const __m256d inRange =
-        _mm256_and_pd(_mm256_cmp_pd(x, top, _CMP_LT_OS), _mm256_cmp_pd(x, bottom, _CMP_GT_OS));
-    const __m256d n = _mm256_sub_pd(_mm256_add_pd(x, shift), shift);
-    return _mm256_cvtpd_ps(_mm256_or_pd(_mm256_and_pd(inRange, n), _mm256_andnot_pd(inRange, x)));
+        _mm256_sub_pd(h, _mm256_cvtps_pd(ll)))));
 }
 
 // WilliamsStretch eight bars at a time, each lane as there; returns the first bar left for
