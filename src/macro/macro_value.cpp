@@ -1,7 +1,9 @@
 #include "macro/macro_value.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <mutex>
 #include <typeinfo>
@@ -63,21 +65,6 @@ void TElementSlot::TakeFrom(TElementSlot& other) noexcept {
     other.FValid = 0;
     other.FLength = 0;
     other.FNumber = 0;
-}
-
-void TElementSlot::SetVar(TVarPtr var, bool borrowed) {
-    Reset();
-    if (!var) return;
-    new (FBytes) TVarPtr(std::move(var));
-    FState = sVar;
-    FBorrowed = borrowed;
-}
-
-TVarPtr TElementSlot::TakeVar() {
-    TVarPtr var;
-    if (FState == sVar) var = std::move(VarRef());
-    Reset();
-    return var;
 }
 
 bool TElementSlot::SetScalar(const TValue& value) {
@@ -701,6 +688,72 @@ void TElementList::AdoptFrom(TElementList& source) {
 // ---------------------------------------------------------------------------------------
 // TKeyList
 
+namespace {
+
+using TKeyEntries = std::vector<TSortedStrings<TElementSlot>::TEntry>;
+
+// The emptied storage of large key lists, for the next ones.
+struct TSpareKeyStorage {
+    std::mutex Lock;
+    std::vector<TKeyEntries> Lists;
+    size_t Bytes = 0;
+};
+
+// Never destroyed: lists freed during exit still give their storage back.
+TSpareKeyStorage& SpareKeyStorage() {
+    static auto* spare = new TSpareKeyStorage;
+    return *spare;
+}
+
+size_t StorageBytes(const TKeyEntries& entries) { return entries.capacity() * sizeof(TKeyEntries::value_type); }
+
+}  // namespace
+
+TKeyList::~TKeyList() {
+    TKeyEntries& entries = UnorderedEntries();
+    if (entries.capacity() < SpareMinimum) return;
+    entries.clear();  // element variables still here go with their entries
+    TSpareKeyStorage& spare = SpareKeyStorage();
+    const std::lock_guard<std::mutex> lock(spare.Lock);
+    if (spare.Bytes + StorageBytes(entries) > SpareBytesMax) return;
+    spare.Bytes += StorageBytes(entries);
+    spare.Lists.push_back(std::move(entries));
+}
+
+void TKeyList::GrowIntoSpare() {
+    TKeyEntries& entries = UnorderedEntries();
+    TKeyEntries larger;
+    {
+        TSpareKeyStorage& spare = SpareKeyStorage();
+        const std::lock_guard<std::mutex> lock(spare.Lock);
+        auto largest = std::max_element(spare.Lists.begin(), spare.Lists.end(),
+                                        [](const TKeyEntries& a, const TKeyEntries& b) { return a.capacity() < b.capacity(); });
+        if (largest == spare.Lists.end() || largest->capacity() <= entries.size()) return;
+        spare.Bytes -= StorageBytes(*largest);
+        larger = std::move(*largest);
+        spare.Lists.erase(largest);
+    }
+    // In the same order: the hash index refers to entries by place.
+    std::move(entries.begin(), entries.end(), std::back_inserter(larger));
+    entries.swap(larger);
+}
+
+void TKeyList::TrimSpareStorage() {
+    std::vector<TKeyEntries> lists;
+    {
+        TSpareKeyStorage& spare = SpareKeyStorage();
+        const std::lock_guard<std::mutex> lock(spare.Lock);
+        lists.swap(spare.Lists);
+        spare.Bytes = 0;
+    }
+}
+
+size_t TKeyList::SpareStorageBytes() {
+    TSpareKeyStorage& spare = SpareKeyStorage();
+    const std::lock_guard<std::mutex> lock(spare.Lock);
+    return spare.Bytes;
+}
+
 TVariable* TKeyList::ElementByKey(std::string_view key) {
     TElementSlot* found = FindItem(key);
     if (!found) return nullptr;
@@ -728,7 +781,7 @@ TVarPtr TKeyList::Recycle() {
 }
 
 const TVarPtr& TKeyList::Access(std::string_view key, bool& added) {
-    TElementSlot& slot = FindOrAppend(key, added);
+    TElementSlot& slot = FindOrAdd(key, added);
     const int32_t at = LastAppended();
     if (!slot.IsVar()) {
         TVarPtr var = Recycle();
@@ -765,7 +818,7 @@ void TKeyList::CopyFrom(const TKeyList& source, std::vector<std::pair<TVariable*
     const auto& entries = source.Entries();
     for (const auto& entry : entries) {
         bool added = false;
-        TElementSlot& to = FindOrAppend(entry.Name, added);
+        TElementSlot& to = FindOrAdd(entry.Name, added);
         if (!added) continue;  // a copy of a list with each key once never gets here
         CopySlot(entry.Item, to, FOwner, nested);
     }
@@ -775,7 +828,7 @@ void TKeyList::AdoptFrom(TKeyList& source) {
     FLastAccess = -1;
     for (auto& entry : source.Entries()) {
         bool added = false;
-        TElementSlot& to = FindOrAppend(entry.Name, added);
+        TElementSlot& to = FindOrAdd(entry.Name, added);
         if (TVariable* old = to.Var()) old->Parent = nullptr;
         to = std::move(entry.Item);
         if (TVariable* var = to.Var()) var->Parent = FOwner;

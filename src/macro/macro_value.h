@@ -86,9 +86,20 @@ public:
         FLength = 0;
         FNumber = 0;
     }
-    void SetVar(TVarPtr var, bool borrowed);
+    void SetVar(TVarPtr var, bool borrowed) {
+        Reset();
+        if (!var) return;
+        new (FBytes) TVarPtr(std::move(var));
+        FState = sVar;
+        FBorrowed = borrowed;
+    }
     // Hands the element variable over and leaves a hole.
-    TVarPtr TakeVar();
+    TVarPtr TakeVar() {
+        TVarPtr var;
+        if (FState == sVar) var = std::move(VarRef());
+        Reset();
+        return var;
+    }
     void SetNumber(double x) {
         Reset();
         FState = sInline;
@@ -333,6 +344,7 @@ class TKeyList : private TSortedStrings<TElementSlot> {
 
 public:
     explicit TKeyList(TVariable* owner = nullptr) : TBase(false), FOwner(owner) {}
+    ~TKeyList() override;
 
     using TBase::Count;
     using TBase::Find;
@@ -343,7 +355,10 @@ public:
     const TElementSlot& Slot(int64_t position) const { return TBase::Objects(position); }
     // The keyed slot, or a hole just added under the key (added then set) for the caller
     // to fill; valid until the list changes.
-    TElementSlot& FindOrAdd(std::string_view key, bool& added) { return FindOrAppend(key, added); }
+    TElementSlot& FindOrAdd(std::string_view key, bool& added) {
+        BeforeAdd();
+        return FindOrAppend(key, added);
+    }
     // The keyed element's variable when it has one; none for a missing key or a scalar in
     // place.
     TVariable* VarByKey(std::string_view key) const {
@@ -384,7 +399,23 @@ public:
     // leaving the source empty.
     void AdoptFrom(TKeyList& source);
 
+    // The storage of large key lists that went is kept (up to SpareBytesMax in all) for the
+    // next large lists to grow into, as TElementList keeps its blocks: a run that builds a
+    // large array of keys again reuses memory already in use.
+    static constexpr size_t SpareBytesMax = size_t{64} << 20;
+    // Frees the spare storage (an interpreter does when it is destroyed).
+    static void TrimSpareStorage();
+    static size_t SpareStorageBytes();
+
 private:
+    // Lists from this many entries on grow into spare storage when there is some.
+    static constexpr size_t SpareMinimum = 4096;
+    // Before a key may be added: a full large list moves into the largest spare storage.
+    void BeforeAdd() {
+        const auto& entries = UnorderedEntries();
+        if (entries.size() == entries.capacity() && entries.size() >= SpareMinimum) GrowIntoSpare();
+    }
+    void GrowIntoSpare();
     // The variable of the previous Access when it may serve again, put back in place.
     TVarPtr Recycle();
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "macro/biml.h"
 #include "macro/macro_sorted_strings.h"
 #include "macro/macro_text.h"
 #include "macro/macro_value.h"
@@ -291,6 +292,49 @@ TEST(MacroKeys, RandomOperationsMatchAPlainModel) {
     for (auto& copy : copies) check(*copy.first, copy.second);
     a.reset();  // the held elements outlive their array
     for (const TVarPtr& element : held) EXPECT_EQ(element->Parent, nullptr);
+}
+
+// Large key lists that go leave their storage for the next ones, which read exactly what
+// was written into them; the spare storage goes on a trim or when an interpreter is
+// destroyed.
+TEST(MacroKeys, SpareStorageServesNewLargeLists) {
+    TKeyList::TrimSpareStorage();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        TVarPtr a = NewVariable();
+        const int count = 5000 + round * 7000;
+        std::vector<std::string> keys;
+        for (int i = count; i > 0; --i) {
+            keys.push_back("k" + std::to_string(i));
+            a->PutKeyNumber(keys.back(), i);
+        }
+        a->KeyElement("k7")->SetString(std::string(30, 'x'));
+        bool created = false;
+        a->KeyElementAccess("k8", created).get()->SetString("eight");
+        std::sort(keys.begin(), keys.end(),
+                  [](const std::string& x, const std::string& y) { return CompareMacroNames(x, y, false) < 0; });
+        ASSERT_EQ(a->KeyCount(), count);
+        for (int32_t i = 0; i < count; ++i) {
+            const std::string& key = keys[static_cast<size_t>(i)];
+            ASSERT_EQ(a->Keys->Strings(i), key);
+            const std::string expected = key == "k7" ? std::string(30, 'x') : key == "k8" ? "eight" : key.substr(1);
+            EXPECT_EQ(a->FindKey(key)->AsString(), expected);
+        }
+        a.reset();
+        EXPECT_GT(TKeyList::SpareStorageBytes(), 0u);
+    }
+    TKeyList::TrimSpareStorage();
+    EXPECT_EQ(TKeyList::SpareStorageBytes(), 0u);
+
+    {
+        TBiMLp biml;
+        biml.AllowPause = false;
+        biml.Run("var i, h; begin for i := 0 to 9999 do h[\"'k' + ToStr(i)\"] := i end");
+        EXPECT_EQ(biml.ErrorText, "");
+        biml.FreeRun();
+        EXPECT_GT(TKeyList::SpareStorageBytes(), 0u);
+    }
+    EXPECT_EQ(TKeyList::SpareStorageBytes(), 0u);
 }
 
 }  // namespace
