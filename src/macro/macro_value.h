@@ -378,7 +378,10 @@ public:
     const TVarPtr& Access(std::string_view key, bool& added);
     // Removes the entry at that place; its variable keeps its parent (see
     // TVariable::DeleteKey).
-    void Delete(int64_t position) { DeleteEntry(position); }
+    void Delete(int64_t position) {
+        DeleteEntry(position);
+        FLastAccess = -1;  // the variable it gave may have gone with the entry
+    }
     // Where the variable sits in the sorted order, or -1.
     int32_t IndexOfElement(const TVariable* variable) const;
     // Puts every element variable that nothing else holds back in place.
