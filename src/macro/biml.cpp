@@ -68,6 +68,7 @@ TBaseBiML::~TBaseBiML() {
     RemoveBuiltinHost(this);
     if (CurrentValueRules() == this) SetCurrentValueRules(nullptr);
     TElementList::TrimSpareBlocks();
+    TKeyList::TrimSpareStorage();
 }
 
 void TBaseBiML::AddFunction(const std::string& name, TBuiltinHandler handler) { FuncTable.Register(name, handler); }

@@ -318,5 +318,6 @@ void BuiltinGrep(TBaseBiML* sender, TArgs* args, TValue* result) {
     }
     run.Vars().Remove(name);
     if (array->IsArray() && array->ElementList()) array->ElementList()->Compact();
+    if (array->IsArray() && array->Keys) array->Keys->Compact();
     result->SetNumber(array->ArrayCount() + array->KeyCount());
 }

@@ -484,7 +484,7 @@ void TExec::DropTempKeys() {
         if (element->Kind != TValue::vkUndefined || !element->Parent) continue;
         TVariable* parent = element->Parent;
         int32_t place = 0;
-        if (parent->Keys && parent->Keys->ElementByKey(temp.Key) == element && parent->Keys->Find(temp.Key, place))
+        if (parent->Keys && parent->Keys->VarByKey(temp.Key) == element && parent->Keys->Find(temp.Key, place))
             parent->DeleteKey(place);
     }
     TempKeys.clear();

@@ -114,7 +114,8 @@ protected:
     TItem& FindOrAppend(std::string_view name, bool& added) {
         const bool indexed = !FSlots.empty();
         const uint32_t hash = indexed ? ShortMacroNameHash(name, FCaseSensitive) : 0;
-        const int32_t at = indexed ? LookupHashed(name, hash) : Scan(name);
+        size_t emptySlot = 0;
+        const int32_t at = indexed ? LookupHashed(name, hash, &emptySlot) : Scan(name);
         FLastAppended = at;
         added = at < 0;
         if (at >= 0) return FEntries[static_cast<size_t>(at)].Item;
@@ -125,7 +126,7 @@ protected:
         FEntries.emplace_back().Name.append(name.data(), name.size());
         if (inOrder) FSorted = FEntries.size();
         FLastAppended = static_cast<int32_t>(FEntries.size() - 1);
-        IndexAdd(FLastAppended, hash);
+        IndexAdd(FLastAppended, hash, indexed ? &emptySlot : nullptr);
         return FEntries.back().Item;
     }
     void DeleteEntry(int64_t index) {
@@ -191,12 +192,17 @@ private:
     bool SameName(std::string_view a, std::string_view b) const {
         return a.size() == b.size() && (a == b || CompareMacroNames(a, b, FCaseSensitive) == 0);
     }
-    int32_t LookupHashed(std::string_view name, uint32_t hash) const {
+    // emptySlot (when given) receives, for a name not found, the empty slot that ended the
+    // probe: the name's place in the index.
+    int32_t LookupHashed(std::string_view name, uint32_t hash, size_t* emptySlot = nullptr) const {
         if (FSlots.empty()) return Scan(name);
         const size_t mask = FSlots.size() - 1;
         for (size_t i = hash & mask;; i = (i + 1) & mask) {
             const TSlot& slot = FSlots[i];
-            if (slot.Entry == Empty) return -1;
+            if (slot.Entry == Empty) {
+                if (emptySlot) *emptySlot = i;
+                return -1;
+            }
             if (slot.Hash == hash && slot.Entry >= 0 && SameName(FEntries[static_cast<size_t>(slot.Entry)].Name, name))
                 return slot.Entry;
         }
@@ -208,8 +214,9 @@ private:
         while (FSlots[i].Entry != at) i = (i + 1) & mask;
         return i;
     }
-    // hash: the name's, when the index was there before the name came.
-    void IndexAdd(int32_t at, uint32_t hash) {
+    // hash: the name's, when the index was there before the name came; emptySlot: where
+    // the look-up for the name ended, when it went through that index.
+    void IndexAdd(int32_t at, uint32_t hash, const size_t* emptySlot) {
         if (FSlots.empty()) {
             if (FEntries.size() > ScanLimit) Rehash();
             return;
@@ -219,7 +226,10 @@ private:
             Regrow(at, hash);
             return;
         }
-        Place(at, hash);
+        if (emptySlot)
+            FSlots[*emptySlot] = TSlot{at, hash};
+        else
+            Place(at, hash);
     }
     void Place(int32_t at, uint32_t hash) const {
         const size_t mask = FSlots.size() - 1;

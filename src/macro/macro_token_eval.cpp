@@ -107,7 +107,7 @@ void TExec::EvalElement(TToken* token, TVariable* variable) {
             std::string store;
             const std::string& key = subscript.Value()->TextRef(store);
             bool created = false;
-            const TVarPtr& keyed = element->KeyElementShared(key, created);
+            const TVarPtr& keyed = element->KeyElementAccess(key, created);
             element = keyed.get();
             if (created) TempKeys.push_back(TTempKey{keyed, key});
             if (link >= 0) {

@@ -1,7 +1,9 @@
 #include "macro/macro_value.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <mutex>
 #include <typeinfo>
@@ -55,7 +57,7 @@ void TElementSlot::TakeFrom(TElementSlot& other) noexcept {
         new (FBytes) TVarPtr(std::move(other.VarRef()));
         other.VarRef().~TVarPtr();
     } else {
-        std::memcpy(FBytes, other.FBytes, FLength);
+        std::memcpy(FBytes, other.FBytes, sizeof FBytes);  // a fixed size copies inline
     }
     other.FState = sHole;
     other.FBorrowed = false;
@@ -63,21 +65,6 @@ void TElementSlot::TakeFrom(TElementSlot& other) noexcept {
     other.FValid = 0;
     other.FLength = 0;
     other.FNumber = 0;
-}
-
-void TElementSlot::SetVar(TVarPtr var, bool borrowed) {
-    Reset();
-    if (!var) return;
-    new (FBytes) TVarPtr(std::move(var));
-    FState = sVar;
-    FBorrowed = borrowed;
-}
-
-TVarPtr TElementSlot::TakeVar() {
-    TVarPtr var;
-    if (FState == sVar) var = std::move(VarRef());
-    Reset();
-    return var;
 }
 
 bool TElementSlot::SetScalar(const TValue& value) {
@@ -144,10 +131,53 @@ bool CanGoInPlace(const TElementSlot& slot) {
     return typeid(*var) == typeid(TVariable);
 }
 
-void PutInPlace(TElementSlot& slot) {
+// Puts the variable of a slot that CanGoInPlace back in place; the variable is handed back.
+TVarPtr PutInPlace(TElementSlot& slot) {
     TVarPtr var = slot.TakeVar();
     var->Parent = nullptr;
     slot.SetScalar(*var);
+    return var;
+}
+
+// The variable of a slot that CanGoInPlace, put back in place and emptied to what a new
+// one is, for another element of the same list.
+TVarPtr TakeForReuse(TElementSlot& slot) {
+    TVarPtr var = PutInPlace(slot);
+    var->Kind = TValue::vkUndefined;
+    var->Valid = 0;
+    var->Number = 0;
+    var->Text.clear();
+    return var;
+}
+
+// Gives a present slot the variable var (fresh or emptied), which takes over the scalar in
+// place and gets owner as its parent.
+void GiveVariable(TElementSlot& slot, TVarPtr var, TVariable* owner) {
+    if (slot.IsInline()) slot.LoadInto(*var);
+    var->Parent = owner;
+    slot.SetVar(std::move(var), false);
+}
+
+// Fills to (a hole) with a copy of the present slot from: scalars in place, variables that
+// are scalars in place where they fit. A nested array gets a fresh empty array variable,
+// handed out with its source in nested for the caller to fill.
+void CopySlot(const TElementSlot& from, TElementSlot& to, TVariable* owner,
+              std::vector<std::pair<TVariable*, const TValue*>>& nested) {
+    const TVariable* var = from.Var();
+    if (!var) {
+        to.CopyInline(from);
+    } else if (var->IsArray()) {
+        TVarPtr element = NewVariable(owner);
+        nested.emplace_back(element.get(), var);
+        to.SetVar(std::move(element), false);
+    } else if (!to.SetScalar(*var)) {
+        TVarPtr element = NewVariable(owner);
+        element->Kind = var->Kind;
+        element->Valid = var->Valid;
+        if (var->Valid & TValue::ValidNumber) element->Number = var->Number;
+        if (var->Valid & TValue::ValidText) element->Text = var->Text;
+        to.SetVar(std::move(element), false);
+    }
 }
 
 }  // namespace
@@ -170,18 +200,12 @@ TElementSlot* TElementList::MutableSlot(int64_t index) {
     return const_cast<TElementSlot*>(static_cast<const TElementList*>(this)->Slot(index));
 }
 
-void TElementList::Materialize(TElementSlot& slot, TVarPtr var) {
-    if (slot.IsInline()) slot.LoadInto(*var);
-    var->Parent = FOwner;
-    slot.SetVar(std::move(var), false);
-}
-
 TVariable* TElementList::Get(int64_t index) {
     TElementSlot* slot = MutableSlot(index);
     if (!slot || slot->IsHole()) return nullptr;
     // A pointer handed out here may be kept across a later Access.
     if (index == FLastAccess) FLastAccess = -1;
-    if (!slot->IsVar()) Materialize(*slot, NewVariable(FOwner));
+    if (!slot->IsVar()) GiveVariable(*slot, NewVariable(FOwner), FOwner);
     return slot->Var();
 }
 
@@ -378,13 +402,7 @@ TVarPtr TElementList::Recycle() {
     FLastAccess = -1;
     TElementSlot* slot = last >= 0 ? MutableSlot(last) : nullptr;
     if (!slot || !CanGoInPlace(*slot)) return nullptr;
-    TVarPtr var = slot->SharedVar();
-    PutInPlace(*slot);
-    var->Kind = TValue::vkUndefined;
-    var->Valid = 0;
-    var->Number = 0;
-    var->Text.clear();
-    return var;
+    return TakeForReuse(*slot);
 }
 
 TVariable* TElementList::Access(int64_t index) {
@@ -399,7 +417,7 @@ TVariable* TElementList::Access(int64_t index) {
         ++FPresent;
         slot->SetUndefined();
     }
-    Materialize(*slot, std::move(var));
+    GiveVariable(*slot, std::move(var), FOwner);
     DenseAfterAdd();
     FLastAccess = static_cast<int32_t>(index);
     return result;
@@ -604,21 +622,7 @@ void TElementList::CopyFrom(const TElementList& source, std::vector<std::pair<TV
         TElementSlot& to = SlotForWrite(i);
         Vacate(to);
         ++FPresent;
-        const TVariable* var = from.Var();
-        if (!var) {
-            to.CopyInline(from);
-        } else if (var->IsArray()) {
-            TVarPtr element = NewVariable(FOwner);
-            nested.emplace_back(element.get(), var);
-            to.SetVar(std::move(element), false);
-        } else if (!to.SetScalar(*var)) {
-            TVarPtr element = NewVariable(FOwner);
-            element->Kind = var->Kind;
-            element->Valid = var->Valid;
-            if (var->Valid & TValue::ValidNumber) element->Number = var->Number;
-            if (var->Valid & TValue::ValidText) element->Text = var->Text;
-            to.SetVar(std::move(element), false);
-        }
+        CopySlot(from, to, FOwner, nested);
     }
     DenseAfterAdd();
 }
@@ -684,11 +688,153 @@ void TElementList::AdoptFrom(TElementList& source) {
 // ---------------------------------------------------------------------------------------
 // TKeyList
 
+namespace {
+
+using TKeyEntries = std::vector<TSortedStrings<TElementSlot>::TEntry>;
+
+// The emptied storage of large key lists, for the next ones.
+struct TSpareKeyStorage {
+    std::mutex Lock;
+    std::vector<TKeyEntries> Lists;
+    size_t Bytes = 0;
+};
+
+// Never destroyed: lists freed during exit still give their storage back.
+TSpareKeyStorage& SpareKeyStorage() {
+    static auto* spare = new TSpareKeyStorage;
+    return *spare;
+}
+
+size_t StorageBytes(const TKeyEntries& entries) { return entries.capacity() * sizeof(TKeyEntries::value_type); }
+
+}  // namespace
+
+TKeyList::~TKeyList() {
+    TKeyEntries& entries = UnorderedEntries();
+    if (entries.capacity() < SpareMinimum) return;
+    entries.clear();  // element variables still here go with their entries
+    TSpareKeyStorage& spare = SpareKeyStorage();
+    const std::lock_guard<std::mutex> lock(spare.Lock);
+    if (spare.Bytes + StorageBytes(entries) > SpareBytesMax) return;
+    spare.Bytes += StorageBytes(entries);
+    spare.Lists.push_back(std::move(entries));
+}
+
+void TKeyList::GrowIntoSpare() {
+    TKeyEntries& entries = UnorderedEntries();
+    TKeyEntries larger;
+    {
+        TSpareKeyStorage& spare = SpareKeyStorage();
+        const std::lock_guard<std::mutex> lock(spare.Lock);
+        auto largest = std::max_element(spare.Lists.begin(), spare.Lists.end(),
+                                        [](const TKeyEntries& a, const TKeyEntries& b) { return a.capacity() < b.capacity(); });
+        if (largest == spare.Lists.end() || largest->capacity() <= entries.size()) return;
+        spare.Bytes -= StorageBytes(*largest);
+        larger = std::move(*largest);
+        spare.Lists.erase(largest);
+    }
+    // In the same order: the hash index refers to entries by place.
+    std::move(entries.begin(), entries.end(), std::back_inserter(larger));
+    entries.swap(larger);
+}
+
+void TKeyList::TrimSpareStorage() {
+    std::vector<TKeyEntries> lists;
+    {
+        TSpareKeyStorage& spare = SpareKeyStorage();
+        const std::lock_guard<std::mutex> lock(spare.Lock);
+        lists.swap(spare.Lists);
+        spare.Bytes = 0;
+    }
+}
+
+size_t TKeyList::SpareStorageBytes() {
+    TSpareKeyStorage& spare = SpareKeyStorage();
+    const std::lock_guard<std::mutex> lock(spare.Lock);
+    return spare.Bytes;
+}
+
+TVariable* TKeyList::ElementByKey(std::string_view key) {
+    TElementSlot* found = FindItem(key);
+    if (!found) return nullptr;
+    return found->IsVar() ? found->Var() : Materialize(*found).get();
+}
+
+TVarPtr TKeyList::Objects(int64_t position) {
+    TElementSlot& slot = TBase::Objects(position);
+    return slot.IsVar() ? slot.SharedVar() : Materialize(slot);
+}
+
+const TVarPtr& TKeyList::Materialize(TElementSlot& slot) {
+    GiveVariable(slot, NewVariable(FOwner), FOwner);
+    return slot.SharedVar();
+}
+
+TVarPtr TKeyList::Recycle() {
+    const int32_t last = FLastAccess;
+    FLastAccess = -1;
+    auto& entries = UnorderedEntries();
+    if (last < 0 || static_cast<size_t>(last) >= entries.size()) return nullptr;
+    TElementSlot& slot = entries[static_cast<size_t>(last)].Item;
+    if (slot.Var() != FLastVariable || !CanGoInPlace(slot)) return nullptr;
+    return TakeForReuse(slot);
+}
+
+const TVarPtr& TKeyList::Access(std::string_view key, bool& added) {
+    TElementSlot& slot = FindOrAdd(key, added);
+    const int32_t at = LastAppended();
+    if (!slot.IsVar()) {
+        TVarPtr var = Recycle();
+        if (!var) {
+            try {
+                var = NewVariable(FOwner);
+            } catch (...) {
+                if (added) Delete(IndexOf(key));  // no key without its element
+                throw;
+            }
+        }
+        GiveVariable(slot, std::move(var), FOwner);
+    }
+    FLastAccess = at;
+    FLastVariable = slot.Var();
+    return slot.SharedVar();
+}
+
 int32_t TKeyList::IndexOfElement(const TVariable* variable) const {
+    if (!variable) return -1;
     const auto& entries = Entries();
     for (size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].Item.get() == variable) return static_cast<int32_t>(i);
+        if (entries[i].Item.Var() == variable) return static_cast<int32_t>(i);
     return -1;
+}
+
+void TKeyList::Compact() {
+    FLastAccess = -1;
+    for (auto& entry : UnorderedEntries())
+        if (CanGoInPlace(entry.Item)) PutInPlace(entry.Item);
+}
+
+void TKeyList::CopyFrom(const TKeyList& source, std::vector<std::pair<TVariable*, const TValue*>>& nested) {
+    const auto& entries = source.Entries();
+    for (const auto& entry : entries) {
+        bool added = false;
+        TElementSlot& to = FindOrAdd(entry.Name, added);
+        if (!added) continue;  // a copy of a list with each key once never gets here
+        CopySlot(entry.Item, to, FOwner, nested);
+    }
+}
+
+void TKeyList::AdoptFrom(TKeyList& source) {
+    FLastAccess = -1;
+    for (auto& entry : source.Entries()) {
+        bool added = false;
+        TElementSlot& to = FindOrAdd(entry.Name, added);
+        if (TVariable* old = to.Var()) old->Parent = nullptr;
+        to = std::move(entry.Item);
+        if (TVariable* var = to.Var()) var->Parent = FOwner;
+    }
+    source.ClearEntries();
+    source.FLastAccess = -1;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -740,7 +886,7 @@ void TValue::BecomeArray(bool withKeys) {
     }
     Valid = 0;
     if (!Elements) Elements = std::make_unique<TElementList>(ElementParent());
-    if (withKeys && !Keys) Keys = std::make_unique<TKeyList>();
+    if (withKeys && !Keys) Keys = std::make_unique<TKeyList>(ElementParent());
 }
 
 void TValue::SetNumber(double x) {
@@ -790,46 +936,17 @@ void TValue::BuildArrayCopy(const TValue& source, TValue& copy) {
         TJob job = jobs.back();
         jobs.pop_back();
         job.Target->MakeArray(job.Source->Keys != nullptr);
-        if (const TElementList* list = job.Source->Elements.get()) {
-            nested.clear();
-            job.Target->Elements->CopyFrom(*list, nested);
-            for (auto& item : nested) jobs.push_back({item.first, item.second});
-        }
-        if (const TKeyList* keys = job.Source->Keys.get())
-            for (int32_t k = 0; k < keys->Count(); ++k) {
-                const TVariable& from = *keys->Element(k);
-                TVarPtr element = NewVariable(job.Target->ElementParent());
-                if (from.IsArray()) {
-                    jobs.push_back({element.get(), &from});
-                } else {
-                    element->Kind = from.Kind;
-                    element->Valid = from.Valid;
-                    if (from.Valid & ValidNumber) element->Number = from.Number;
-                    if (from.Valid & ValidText) element->Text = from.Text;
-                }
-                job.Target->Keys->Add(keys->Strings(k), std::move(element));
-            }
+        nested.clear();
+        if (const TElementList* list = job.Source->Elements.get()) job.Target->Elements->CopyFrom(*list, nested);
+        if (const TKeyList* keys = job.Source->Keys.get()) job.Target->Keys->CopyFrom(*keys, nested);
+        for (auto& item : nested) jobs.push_back({item.first, item.second});
     }
 }
 
 void TValue::AdoptCopy(TValue& copy) {
     MakeArray(copy.Keys != nullptr);
-    TVariable* parent = ElementParent();
     if (TElementList* list = copy.Elements.get()) Elements->AdoptFrom(*list);
-    if (TKeyList* keys = copy.Keys.get()) {
-        std::vector<std::pair<std::string, TVarPtr>> items;
-        for (int32_t k = 0; k < keys->Count(); ++k) items.emplace_back(keys->Strings(k), keys->Objects(k));
-        keys->TakeElements([](TVarPtr&&) {});
-        for (auto& item : items) {
-            item.second->Parent = parent;
-            if (TVarPtr* existing = Keys->FindItem(item.first)) {
-                Detach(existing->get(), false);
-                *existing = std::move(item.second);
-            } else {
-                Keys->Add(item.first, std::move(item.second));
-            }
-        }
-    }
+    if (TKeyList* keys = copy.Keys.get()) Keys->AdoptFrom(*keys);
 }
 
 void TValue::AssignArray(const TValue& source) {
@@ -942,8 +1059,14 @@ std::string TValue::AsString() {
                     frame.NextIndex = -1;
                 }
             }
-            if (!child && frame.Value->Keys && frame.NextKey < frame.Value->Keys->Count())
-                child = frame.Value->Keys->Element(frame.NextKey++);
+            if (!child && frame.Value->Keys && frame.NextKey < frame.Value->Keys->Count()) {
+                const TElementSlot& slot = frame.Value->Keys->Slot(frame.NextKey++);
+                child = slot.Var();
+                if (!child) {
+                    appendSlot(slot);
+                    continue;
+                }
+            }
             if (!child) {
                 frames.pop_back();
                 continue;

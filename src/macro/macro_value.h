@@ -86,9 +86,20 @@ public:
         FLength = 0;
         FNumber = 0;
     }
-    void SetVar(TVarPtr var, bool borrowed);
+    void SetVar(TVarPtr var, bool borrowed) {
+        Reset();
+        if (!var) return;
+        new (FBytes) TVarPtr(std::move(var));
+        FState = sVar;
+        FBorrowed = borrowed;
+    }
     // Hands the element variable over and leaves a hole.
-    TVarPtr TakeVar();
+    TVarPtr TakeVar() {
+        TVarPtr var;
+        if (FState == sVar) var = std::move(VarRef());
+        Reset();
+        return var;
+    }
     void SetNumber(double x) {
         Reset();
         FState = sInline;
@@ -310,7 +321,6 @@ private:
     void Vacate(TElementSlot& slot);
     // The variable of the previous Access when it may serve again, put back in place.
     TVarPtr Recycle();
-    void Materialize(TElementSlot& slot, TVarPtr var);
 
     TVariable* FOwner = nullptr;
     int32_t FCount = 0;
@@ -325,31 +335,98 @@ private:
     std::map<int32_t, TElementSlot> FSparseSlots;    // present slots only while sparse
 };
 
-// Keyed elements: key texts compared without regard to case, in that sorted order.
-class TKeyList : public TSortedStrings<TVarPtr> {
+// Keyed elements: key texts compared without regard to case, in that sorted order. Each
+// key's element is a slot as in TElementList (never a hole once filled): a scalar in place
+// until something needs a variable of its own, so that a key holding a number costs its
+// entry only.
+class TKeyList : private TSortedStrings<TElementSlot> {
+    using TBase = TSortedStrings<TElementSlot>;
+
 public:
-    TKeyList() : TSortedStrings<TVarPtr>(false) {}
-    // Inserts the key with its element unless present.
-    void Add(std::string_view key, TVarPtr element) { AppendEntry(key, std::move(element)); }
-    // The keyed element's handle, or an empty one just added under the key (added then
-    // set) for the caller to fill.
-    TVarPtr& FindOrAdd(std::string_view key, bool& added) { return FindOrAppend(key, added); }
-    // The keyed element, or none.
-    TVariable* ElementByKey(std::string_view key) const {
-        const TVarPtr* found = FindItem(key);
-        return found ? found->get() : nullptr;
+    explicit TKeyList(TVariable* owner = nullptr) : TBase(false), FOwner(owner) {}
+    ~TKeyList() override;
+
+    using TBase::Count;
+    using TBase::Find;
+    using TBase::IndexOf;
+    using TBase::Strings;
+
+    // The slot at that place of the sorted order.
+    const TElementSlot& Slot(int64_t position) const { return TBase::Objects(position); }
+    // The keyed slot, or a hole just added under the key (added then set) for the caller
+    // to fill; valid until the list changes.
+    TElementSlot& FindOrAdd(std::string_view key, bool& added) {
+        BeforeAdd();
+        return FindOrAppend(key, added);
     }
-    void Delete(int64_t position) { DeleteEntry(position); }
-    TVariable* Element(int64_t position) const { return Objects(position).get(); }
-    // Where the variable sits, or -1.
+    // The keyed element's variable when it has one; none for a missing key or a scalar in
+    // place.
+    TVariable* VarByKey(std::string_view key) const {
+        const TElementSlot* found = FindItem(key);
+        return found ? found->Var() : nullptr;
+    }
+    // The keyed element given a variable of its own when it has none yet, or none.
+    TVariable* ElementByKey(std::string_view key);
+    // The element at that place of the sorted order with a variable of its own.
+    TVarPtr Objects(int64_t position);
+    // A present slot (one of FindOrAdd) given a variable of its own, the scalar in place
+    // moved into it: the handle, valid until the list changes.
+    const TVarPtr& Materialize(TElementSlot& slot);
+    // FindOrAdd with a variable of its own, as TElementList::Access gives one: the variable
+    // that the previous Access gave, when nothing holds it any more (no TVarPtr, no watch),
+    // goes back in place and serves this one.
+    const TVarPtr& Access(std::string_view key, bool& added);
+    // Removes the entry at that place; its variable keeps its parent (see
+    // TVariable::DeleteKey).
+    void Delete(int64_t position) {
+        DeleteEntry(position);
+        FLastAccess = -1;  // the variable it gave may have gone with the entry
+    }
+    // Where the variable sits in the sorted order, or -1.
     int32_t IndexOfElement(const TVariable* variable) const;
-    // Empties the list, handing each element to take (take(TVarPtr&&)) in no particular
-    // order; an element that take leaves goes with its entry.
+    // Puts every element variable that nothing else holds back in place.
+    void Compact();
+    // Empties the list, handing each element variable to take (take(TVarPtr&&)) in no
+    // particular order; an element that take leaves goes with its entry. Scalars in place
+    // just go.
     template <class TTake>
     void TakeElements(TTake&& take) {
-        for (auto& entry : UnorderedEntries()) take(std::move(entry.Item));
+        for (auto& entry : UnorderedEntries())
+            if (entry.Item.IsVar()) take(entry.Item.TakeVar());
         ClearEntries();
+        FLastAccess = -1;
     }
+    // Copies of the source's keys, in its order, as TElementList::CopyFrom makes them.
+    void CopyFrom(const TKeyList& source, std::vector<std::pair<TVariable*, const TValue*>>& nested);
+    // Moves the source's keys into this list (replacing the elements of keys present here),
+    // leaving the source empty.
+    void AdoptFrom(TKeyList& source);
+
+    // The storage of large key lists that went is kept (up to SpareBytesMax in all) for the
+    // next large lists to grow into, as TElementList keeps its blocks: a run that builds a
+    // large array of keys again reuses memory already in use.
+    static constexpr size_t SpareBytesMax = size_t{64} << 20;
+    // Frees the spare storage (an interpreter does when it is destroyed).
+    static void TrimSpareStorage();
+    static size_t SpareStorageBytes();
+
+private:
+    // Lists from this many entries on grow into spare storage when there is some.
+    static constexpr size_t SpareMinimum = 4096;
+    // Before a key may be added: a full large list moves into the largest spare storage.
+    void BeforeAdd() {
+        const auto& entries = UnorderedEntries();
+        if (entries.size() == entries.capacity() && entries.size() >= SpareMinimum) GrowIntoSpare();
+    }
+    void GrowIntoSpare();
+    // The variable of the previous Access when it may serve again, put back in place.
+    TVarPtr Recycle();
+
+    TVariable* FOwner;
+    // Where the previous Access's variable sits (in the order of storage), and which it
+    // was: a list that moved its entries since no longer has it there.
+    int32_t FLastAccess = -1;
+    const TVariable* FLastVariable = nullptr;
 };
 
 class TValue {

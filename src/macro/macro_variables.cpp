@@ -91,16 +91,34 @@ TVariable* TVariable::ElementAt(int64_t index) {
 
 const TVarPtr& TVariable::KeyElementShared(const std::string& key, bool& created) {
     MakeArray(true);
-    TVarPtr& element = Keys->FindOrAdd(key, created);
-    if (created) {
-        try {
-            element = NewVariable(this);
-        } catch (...) {
-            Keys->Delete(Keys->IndexOf(key));  // no key without its element
-            throw;
-        }
+    TElementSlot& slot = Keys->FindOrAdd(key, created);
+    if (slot.IsVar()) return slot.SharedVar();
+    try {
+        return Keys->Materialize(slot);
+    } catch (...) {
+        if (created) Keys->Delete(Keys->IndexOf(key));  // no key without its element
+        throw;
     }
-    return element;
+}
+
+const TVarPtr& TVariable::KeyElementAccess(const std::string& key, bool& created) {
+    MakeArray(true);
+    return Keys->Access(key, created);
+}
+
+bool TVariable::PutKeyNumber(std::string_view key, double x) {
+    MakeArray(true);
+    bool added = false;
+    TElementSlot& slot = Keys->FindOrAdd(key, added);
+    TVariable* element = slot.Var();
+    if (!element) {
+        slot.SetNumber(x);
+        return true;
+    }
+    // A plain element variable takes the number as an assignment would.
+    if (element->Watcher || element->IsArray() || element->Elements || element->Keys) return false;
+    element->SetNumber(x);
+    return true;
 }
 
 TVariable* TVariable::FindKey(const std::string& key) const {
@@ -125,9 +143,11 @@ void TVariable::DeleteElement(int64_t index) {
 
 void TVariable::DeleteKey(int64_t position) {
     if (!IsArray() || !Keys || position < 0 || position >= Keys->Count()) return;
-    TVarPtr element = Keys->Objects(position);
+    // Only an element with a variable has a parent to drop; it is held until then.
+    const TElementSlot& slot = Keys->Slot(position);
+    const TVarPtr element = slot.IsVar() ? slot.SharedVar() : nullptr;
     Keys->Delete(position);
-    element->Parent = nullptr;
+    if (element) element->Parent = nullptr;
 }
 
 int32_t TVariable::ArrayCount() const { return IsArray() && Elements ? Elements->Count() : 0; }

@@ -144,3 +144,39 @@ TEST(PascalPrograms, ElementsInPlaceBehaveAsVariables) {
          "1,2,3,2,3 2"},
     });
 }
+
+// Keyed elements likewise: numbers and short texts stay in place under their keys, and
+// every use still behaves as a variable of its own.
+TEST(PascalPrograms, KeyedElementsInPlaceBehaveAsVariables) {
+    RunPrograms<TBiMLp>({
+        // Keys ignore case: a later spelling overwrites and the first one stays.
+        {"var h, k; begin h[\"'Ab'\"] := 1; h[\"'aB'\"] := 2; h[\"'ab'\"] := h[\"'AB'\"] + 10; "
+         "out(h, GetKeys(k, h), k) end",
+         "12 1 Ab"},
+        // A copy is its own, whichever side changes later.
+        {"var i, h, g; begin for i := 0 to 9 do h[\"'k' + ToStr(i)\"] := i; g := h; h[\"'k3'\"] := 'x'; "
+         "g[\"'k4'\"] := g[\"'k4'\"] + 10; out(h); out(g) end",
+         "0,1,2,x,4,5,6,7,8,9,0,1,2,3,14,5,6,7,8,9"},
+        {"var h, g; begin h[\"'s'\"] := 'short'; h[\"'l'\"] := 'a text far longer than a slot holds'; g := h; "
+         "h[\"'l'\"] := h[\"'l'\"] + '!'; out(g[\"'l'\"]); out(h[\"'l'\"]); out(g) end",
+         "a text far longer than a slot holds,a text far longer than a slot holds!,"
+         "a text far longer than a slot holds,short"},
+        // A var-parameter bound to a keyed element sees writes to it through the array, and
+        // writes through it land in the array, while other keys are used meanwhile.
+        {"function f(var v); begin h[\"'b'\"] := 5; h[\"'c'\"] := 6; v := v * 100; result := v end; "
+         "var h; begin h[\"'a'\"] := 1; h[\"'b'\"] := 2; out(f(h[\"'b'\"])); out(h) end",
+         "500,1,500,6"},
+        // ... and outlives the key deleted under it.
+        {"function f(var v); begin Grep(h, '_ <> 2'); v := v + 1; result := v end; "
+         "var h, k; begin h[\"'a'\"] := 1; h[\"'b'\"] := 2; out(f(h[\"'b'\"])); out(h, GetKeys(k, h), k) end",
+         "3,1 1 a"},
+        // A plain keyed element becoming an array and back.
+        {"var h, k; begin h[\"'a'\"] := 1; h[\"'b'\"][2] := 'n'; h[\"'c'\"] := 3; "
+         "out(h, GetKeys(k, h), Count(h[\"'b'\"])); h[\"'b'\"] := 5; h[\"'a'\"][\"'x'\"] := 9; out(h) end",
+         "1,n,3 3 3,9,5,3"},
+        // Cached forms survive: a text read as a number still reads as its text.
+        {"var h, x; begin h[\"'a'\"] := '12'; x := h[\"'a'\"] * 1; h[\"'b'\"] := h[\"'a'\"]; "
+         "out(h[\"'a'\"], x, h[\"'b'\"] * 2) end",
+         "12 12 24"},
+    });
+}
