@@ -103,6 +103,15 @@ const TVarPtr& TVariable::KeyElementShared(const std::string& key, bool& created
     return element;
 }
 
+bool TVariable::PutKeyNumber(std::string_view key, double x) {
+    bool created = false;
+    TVariable* element = KeyElementShared(std::string(key), created).get();
+    // An element that was there already: this was an array with keys, left as it was.
+    if (!created && (element->Watcher || element->IsArray() || element->Elements || element->Keys)) return false;
+    element->SetNumber(x);
+    return true;
+}
+
 TVariable* TVariable::FindKey(const std::string& key) const {
     if (!IsArray() || !Keys) return nullptr;
     return Keys->ElementByKey(key);

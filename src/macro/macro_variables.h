@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "macro/macro_sorted_strings.h"
@@ -55,6 +56,10 @@ public:
     }
     // KeyElement as the handle the key list keeps (valid until the list changes).
     const TVarPtr& KeyElementShared(const std::string& key, bool& created);
+    // Stores x under key (making this an array), as `v[key] := x` does for a plain
+    // number: false (nothing changed) where the caller must take the general path
+    // (e.g. the element is watched or holds an array).
+    bool PutKeyNumber(std::string_view key, double x);
     // The keyed element, or none.
     TVariable* FindKey(const std::string& key) const;
     // Makes this an array and inserts a new empty element at index (at the end when
