@@ -197,7 +197,7 @@ TEST(QuickEval, LongCLoopsStopStepAndPumpAsBefore) {
                                "function f { #[0] + 1; } $n = 0;\nfor ($i = 1; $i <= 10000000; $i++)\n  $n = f($n);\n"
                                "out($i, $n);",
                                "$s = \"\";\nfor ($i = 1; $i <= 10000000; $i++)\n  $s = $s + \"x\";\nout($i, $s);",
-                               "for ($i = 1; $i <= 10000000; $i++)\n  $h{\"k\" + str($i)} = $i;\nout($i);"}) {
+                               "$n = 0;\nfor ($i = 1; $i <= 10000000; $i++)\n  $h{\"k\" + str($i)} = $i;\nout($i);"}) {
         SCOPED_TRACE(source);
         std::vector<std::string> traces[2];
         for (bool quick : {true, false}) {
