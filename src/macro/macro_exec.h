@@ -199,6 +199,7 @@ private:
         if (node.QuickShape == TQuickOp::qsUpdate) return QuickUpdate(node);
         if (node.QuickShape == TQuickOp::qsStoreElement) return QuickStoreElement(node);
         if (node.QuickShape == TQuickOp::qsCompound) return QuickCompound(node);
+        if (node.QuickShape == TQuickOp::qsStoreKey) return QuickStoreKey(node);
         return node.HasCalls ? QuickRunWithCalls(node) : QuickSteps(node);
     }
     bool QuickRunWithCalls(TNode& node);
@@ -207,6 +208,8 @@ private:
     bool QuickUpdate(TNode& node);
     bool QuickStoreElement(TNode& node);
     bool QuickCompound(TNode& node);
+    // The steps of a store under a computed key, qsStoreKey (macro_quick_keys.cpp).
+    bool QuickStoreKey(TNode& node);
     // The append of "v := v + x" or "v += x" to a text target; false (nothing changed)
     // when target is no text or tail an array.
     bool QuickAppend(TVariable& target, TValue& tail);
@@ -303,4 +306,6 @@ private:
     std::vector<TTempKey> TempKeys;
     std::vector<TCallRecord> FCalls;
     TValue FScratch;
+    // The key text of compiled key stores, its buffer kept from one to the next.
+    std::string FKeyText;
 };

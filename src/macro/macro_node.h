@@ -43,6 +43,12 @@ struct TQuickOp {
         // A call of a macro function with the Args numbers on top, run through the
         // function's native form.
         qoCall = 'f',
+        // The operands of a key built by a "+" chain (a variable of Token, or its literal),
+        // with Operator 'T' when the operand is passed to str/ToStr (Args: the call's
+        // token), and the array the number is stored into under that key.
+        qoKeyVariable = 'k',
+        qoKeyLiteral = 'y',
+        qoKeyTarget = 'K',
     };
     // Shapes of whole statements run without the step loop (TNode::QuickShape).
     enum : uint8_t {
@@ -50,6 +56,8 @@ struct TQuickOp {
         qsUpdate = 1,  // a := b op c (c a variable or a literal)
         qsStoreElement = 2,  // a[x] := y (x and y variables or literals)
         qsCompound = 3,      // a op= b (b a variable or a literal)
+        // a[key] := y (key a chain of texts and numbers, y a number read or arithmetic)
+        qsStoreKey = 4,
     };
     char Op;
     char Code;

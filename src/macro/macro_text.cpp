@@ -144,6 +144,11 @@ std::string FloatToGeneralText(double x) {
 }
 
 void AssignGeneralText(std::string& text, double x) {
+    text.clear();  // then appended: the cheaper copy into the buffer there is
+    AppendGeneralText(text, x);
+}
+
+void AppendGeneralText(std::string& text, double x) {
     // A whole number below 10^15 in size has at most 15 digits: the general form is its
     // digits, as the scientific route would give them.
     if (x > -1e15 && x < 1e15) {
@@ -151,12 +156,11 @@ void AssignGeneralText(std::string& text, double x) {
         if (static_cast<double>(whole) == x) {
             char buffer[24];
             const auto result = std::to_chars(buffer, buffer + sizeof buffer, whole);
-            text.clear();  // then appended: the cheaper copy into the buffer there is
             text.append(buffer, result.ptr);
             return;
         }
     }
-    text = FloatToGeneralTextByDigits(x);
+    text += FloatToGeneralTextByDigits(x);
 }
 
 std::string FloatToGeneralTextByDigits(double x) {

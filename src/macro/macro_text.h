@@ -17,6 +17,8 @@ double MacroTextToNumber(std::string_view text);
 std::string FloatToGeneralText(double x);
 // The same into text, in the buffer it has.
 void AssignGeneralText(std::string& text, double x);
+// The same appended to text.
+void AppendGeneralText(std::string& text, double x);
 // The same form made from the 15 significant digits of every value, whole numbers too:
 // what FloatToGeneralText gives, by the longer route.
 std::string FloatToGeneralTextByDigits(double x);

@@ -309,7 +309,7 @@ TEST(MacroLexer, NumberToStr) {
 
 // Whole numbers take a shortcut past the 15-digit scientific route; both must agree
 // around the 10^15 edge, on halves and tiny fractions next to whole numbers, on negative
-// zero and across random magnitudes.
+// zero and across random magnitudes, written alone or appended to a text.
 TEST(MacroLexer, GeneralTextShortcutMatchesDigitRoute) {
     std::vector<double> values = {0.0, -0.0, 1, -1, 1e15, -1e15, 1e15 - 1, -(1e15 - 1), 1e15 - 0.5,
                                   1e15 + 2, 999999999999999.9, 9007199254740992.0, 0.5, -0.5,
@@ -324,7 +324,14 @@ TEST(MacroLexer, GeneralTextShortcutMatchesDigitRoute) {
         values.push_back(sign * std::nextafter(whole, 1e300));
         values.push_back(sign * (whole + 0.5));
     }
-    for (double x : values) EXPECT_EQ(FloatToGeneralText(x), FloatToGeneralTextByDigits(x)) << x;
+    // Appended after a text, both routes leave the text before it as it was.
+    std::string appended = "k";
+    for (double x : values) {
+        EXPECT_EQ(FloatToGeneralText(x), FloatToGeneralTextByDigits(x)) << x;
+        appended.resize(1);
+        AppendGeneralText(appended, x);
+        EXPECT_EQ(appended, "k" + FloatToGeneralTextByDigits(x)) << x;
+    }
 }
 
 TEST(MacroLexer, UnquoteStringC) {

@@ -1,61 +1,7 @@
 // Expression statements run through their compiled form give what the token steps give:
 // the same output, last values, watch reports, and errors with their text and place. Each
 // program runs once with the compiled forms and once with the token steps alone.
-#include "macro_program_fixture.h"
-
-#include "macro/macro_exec.h"
-
-namespace {
-
-struct TRunRecord {
-    std::string Output;
-    std::string Debug;
-    std::string Error;
-    int32_t Line = 0;
-    int32_t Pos = 0;
-    std::string Last;
-};
-
-template <class TComponent>
-TRunRecord RunRecorded(const char* source, bool quickForms) {
-    const bool before = TExec::UseQuickForms;
-    TExec::UseQuickForms = quickForms;
-    TComponent biml;
-    biml.AllowPause = false;
-    TStringList debug;
-    biml.DebugLines = &debug;
-    biml.AddFunction("out", ProgramOutHandler);
-    ProgramOutput().clear();
-    biml.Run(source);
-    TExec::UseQuickForms = before;
-    TRunRecord record;
-    for (size_t i = 0; i < ProgramOutput().size(); ++i) record.Output += (i ? "," : "") + ProgramOutput()[i];
-    for (int i = 0; i < debug.Count(); ++i) record.Debug += (i ? "|" : "") + debug.Get(i);
-    record.Error = biml.ErrorText;
-    record.Line = biml.ErrorLine();
-    record.Pos = biml.ErrorPos();
-    record.Last = biml.LastValue.DisplayText();
-    return record;
-}
-
-// Each case: the source and what the run writes (the same either way).
-template <class TComponent>
-void ExpectSameBothWays(const std::vector<std::pair<const char*, const char*>>& cases) {
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.first);
-        const TRunRecord quick = RunRecorded<TComponent>(c.first, true);
-        const TRunRecord steps = RunRecorded<TComponent>(c.first, false);
-        EXPECT_EQ(quick.Output, c.second) << quick.Error;
-        EXPECT_EQ(quick.Output, steps.Output);
-        EXPECT_EQ(quick.Debug, steps.Debug);
-        EXPECT_EQ(quick.Error, steps.Error);
-        EXPECT_EQ(quick.Line, steps.Line);
-        EXPECT_EQ(quick.Pos, steps.Pos);
-        EXPECT_EQ(quick.Last, steps.Last);
-    }
-}
-
-}  // namespace
+#include "macro_quick_fixture.h"
 
 TEST(QuickEval, CStatementsGiveWhatTheTokenStepsGive) {
     ExpectSameBothWays<TBiML>({
@@ -250,7 +196,8 @@ TEST(QuickEval, LongCLoopsStopStepAndPumpAsBefore) {
                                "$n = 0; $i = 1;\ndo\n  $i++;\nwhile ($i <= 10000000);\nout($i);",
                                "function f { #[0] + 1; } $n = 0;\nfor ($i = 1; $i <= 10000000; $i++)\n  $n = f($n);\n"
                                "out($i, $n);",
-                               "$s = \"\";\nfor ($i = 1; $i <= 10000000; $i++)\n  $s = $s + \"x\";\nout($i, $s);"}) {
+                               "$s = \"\";\nfor ($i = 1; $i <= 10000000; $i++)\n  $s = $s + \"x\";\nout($i, $s);",
+                               "$n = 0;\nfor ($i = 1; $i <= 10000000; $i++)\n  $h{\"k\" + str($i)} = $i;\nout($i);"}) {
         SCOPED_TRACE(source);
         std::vector<std::string> traces[2];
         for (bool quick : {true, false}) {
@@ -283,7 +230,8 @@ TEST(QuickEval, LongCLoopsStopStepAndPumpAsBefore) {
 
 TEST(QuickEval, LongLoopsStopStepAndPumpAsBefore) {
     for (const char* source : {"var i, n = 0; begin\n  for i := 1 to 10000000 do\n    n := n + i;\n  out(i, n)\nend",
-                               "var i, s = ''; begin\n  for i := 1 to 10000000 do\n    s := s + 'x';\n  out(i, s)\nend"}) {
+                               "var i, s = ''; begin\n  for i := 1 to 10000000 do\n    s := s + 'x';\n  out(i, s)\nend",
+                               "var i, h; begin\n  for i := 1 to 10000000 do\n    h[\"'k' + ToStr(i)\"] := i;\n  out(i)\nend"}) {
         SCOPED_TRACE(source);
         std::vector<double> pumped[2];
         for (bool quick : {true, false}) {
