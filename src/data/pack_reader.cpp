@@ -285,7 +285,7 @@ int32_t ReadDateTable(const uint8_t* table, const TPackFile::TKeptDates& kept, i
 
 
 int32_t ReadOpenPackFile(TPackFile& file, int32_t mode, int32_t j, int32_t n,
-                         int32_t& dayOffset, int32_t& market) {
+                         int32_t& dayOffset, int32_t& market, int32_t* lastBarWritten) {
     const uint8_t* header = file.Header();
     if (!header) throw EInOutError();
     const int32_t numP = GetWord(&header[0]);
@@ -339,6 +339,7 @@ int32_t ReadOpenPackFile(TPackFile& file, int32_t mode, int32_t j, int32_t n,
     int32_t b = DecodeBlockRecords(kind, mode, block.data(), block.size(), layout.RecSize,
                                    tables, dates->Words.data(), recordCount,
                                    SlotHasMonthAndDay(s), d);
+    if (lastBarWritten && b > *lastBarWritten) *lastBarWritten = b;
 
     if (block[PackFixFlagIndex] == 1) {
         std::vector<uint8_t> area(static_cast<std::size_t>(layout.NumW));
@@ -357,18 +358,18 @@ int32_t ReadOpenPackFile(TPackFile& file, int32_t mode, int32_t j, int32_t n,
 }  // namespace
 
 int32_t ReadPackFile(int32_t mode, int32_t j, int32_t n, const std::string& path,
-                     int32_t& dayOffset, int32_t& market, bool& ok) {
+                     int32_t& dayOffset, int32_t& market, bool& ok, int32_t* lastBarWritten) {
     CheckedIndex(j, 0, MaxPackFileCount);
     CheckedIndex(n, 1, MaxMeigaraCount);
     CheckedIndex(dayOffset, 0, MaxBarCount);
     if (!KabukaData || !DateYear || !DateMonth || !DateDay || !MeigaraList) return 0;
 
     TPackFile file(path);
-    return ReadPackFile(mode, j, n, file, dayOffset, market, ok);
+    return ReadPackFile(mode, j, n, file, dayOffset, market, ok, lastBarWritten);
 }
 
 int32_t ReadPackFile(int32_t mode, int32_t j, int32_t n, TPackFile& file, int32_t& dayOffset,
-                     int32_t& market, bool& ok) {
+                     int32_t& market, bool& ok, int32_t* lastBarWritten) {
     CheckedIndex(j, 0, MaxPackFileCount);
     CheckedIndex(n, 1, MaxMeigaraCount);
     CheckedIndex(dayOffset, 0, MaxBarCount);
@@ -378,7 +379,7 @@ int32_t ReadPackFile(int32_t mode, int32_t j, int32_t n, TPackFile& file, int32_
         return 0;
     }
     try {
-        return ReadOpenPackFile(file, mode, j, n, dayOffset, market);
+        return ReadOpenPackFile(file, mode, j, n, dayOffset, market, lastBarWritten);
     } catch (const EInOutError&) {
         return 0;
     }
