@@ -53,8 +53,8 @@ public:
         // day needs three digits, which the load formats itself.
         std::vector<uint64_t> Words;
         // The day-slot dates of the entries: year (last two digits), month and day, all 0
-        // for an entry with year byte 0.
-        std::vector<float> Year, Month, Day;
+        // for an entry with year byte 0. Bytes, widened to Singles as they are copied.
+        std::vector<uint8_t> Year, Month, Day;
         int32_t FirstIncomplete = 0;  // first entry with a zero byte; entries + 1 if none
         int32_t FirstDated = 0;       // first entry with a year byte; 0 if none
     };

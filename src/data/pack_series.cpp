@@ -32,6 +32,8 @@
 #include <limits>
 #include <memory>
 #include <system_error>
+#include <type_traits>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -163,15 +165,20 @@ bool WantsLongHistory() {
            (ashi == 1 && Settings.AshiDot <= 1);
 }
 
+// Each array whole at once: one large clear instead of a short one per position.
+template <typename TArray>
+void ClearWhole(TArray& array) {
+    static_assert(std::is_trivial_v<TArray> && TArray::Count == MaxPackFileCount + 1);
+    std::memset(array.Items, 0, sizeof array.Items);
+}
+
 void ClearLoadPositions(TPackTable& table) {
-    for (int32_t j = 0; j <= MaxPackFileCount; ++j) {
-        table.BlockPos[j] = 0;
-        table.FileNames[j].Clear();
-        table.BarsOfFile[j] = 0;
-        table.FirstDate[j].Clear();
-        table.LastDate[j].Clear();
-        table.MarketBytes[j] = 0;
-    }
+    ClearWhole(table.BlockPos);
+    ClearWhole(table.FileNames);
+    ClearWhole(table.BarsOfFile);
+    ClearWhole(table.FirstDate);
+    ClearWhole(table.LastDate);
+    ClearWhole(table.MarketBytes);
 }
 
 // "YYMMDD" widened to eight digits the way the load's file ranges compare.
@@ -396,8 +403,9 @@ std::string ParsePackList(TOpenPackFiles& files) {
     if (text.empty()) return std::string();
 
     TPackTable& table = *PackTable;
-    auto fields = std::make_unique<TFieldTable>();
-    const int32_t count = SplitFields(',', text, *fields);
+    std::vector<std::string_view> fields;
+    SplitFieldViews(',', text, fields);
+    const auto count = static_cast<int32_t>(fields.size());
     int32_t highest = 0;  // highest file number the list names
     for (int32_t i = 1; i <= MaxPackListEntries; ++i) {
         if (i > count) {
@@ -406,7 +414,7 @@ std::string ParsePackList(TOpenPackFiles& files) {
             table.ListEntries[i].Clear();
             continue;
         }
-        const std::string_view entry = TrimBlanks((*fields)[i]);
+        const std::string_view entry = TrimBlanks(fields[static_cast<std::size_t>(i - 1)]);
         const std::size_t hyphen = FindSjisChar(entry, '-');
         if (hyphen != std::string_view::npos) {
             table.PackNames[i] = entry.substr(0, std::min<std::size_t>(hyphen, 5));
