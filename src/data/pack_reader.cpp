@@ -34,7 +34,7 @@ TPackFile::TPackFile(const std::string& path) : path_(path) {
     int fd = ::open(exact.c_str(), O_RDONLY | O_CLOEXEC);
     exact_ = fd >= 0;
     if (fd < 0 && errno == ENOENT) {
-        const std::filesystem::path found = SysPath(path);
+        const std::filesystem::path found = SysPathOfMissing(path);
         if (found != exact) fd = ::open(found.c_str(), O_RDONLY | O_CLOEXEC);
     }
     if (fd < 0) return;
