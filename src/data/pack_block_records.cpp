@@ -6,6 +6,7 @@
 #include "platform/cpu_features.h"
 #include "platform/faults.h"
 
+#include <atomic>
 #include <cstring>
 #include <immintrin.h>
 
@@ -17,14 +18,15 @@ static_assert(offsetof(TKabukaRec, High) == offsetof(TKabukaRec, Open) + 4 &&
               offsetof(TKabukaRec, Close) == offsetof(TKabukaRec, Open) + 12 &&
               offsetof(TKabukaRec, Dekidaka) == offsetof(TKabukaRec, Open) + 16);
 
-float* PricesOf(TKabukaRec& bar) {
-    return reinterpret_cast<float*>(reinterpret_cast<unsigned char*>(&bar) +
-                                    offsetof(TKabukaRec, Open));
-}
-
 // A bar that takes its record's date carries no mark: only text files mark bars.
 inline void DateBar(TKabukaRec& bar, const uint8_t* entry, uint64_t word) {
     SetBarDate(bar.Date, entry, word);
+    bar.Mark = 0;
+}
+
+// A bar without a date: every byte of the date and the mark 0.
+inline void UndateBar(TKabukaRec& bar) {
+    bar.Date.Clear();
     bar.Mark = 0;
 }
 
@@ -77,6 +79,37 @@ __attribute__((target("avx2"))) inline __m256i RecordPair(const uint8_t* r, int3
     return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
 }
 
+// Bytes 15-46 of eight bars as one register each: open, high, low, close, volume and three
+// zero words, which empty the rights-off date and the first three bytes of the bar behind.
+// ohlc_k holds the prices of bars k and k + 4 in its halves, volume the eight in order.
+__attribute__((target("avx2"))) inline void BarBodies(__m256i (&body)[8], __m256 ohlc0,
+                                                      __m256 ohlc1, __m256 ohlc2, __m256 ohlc3,
+                                                      __m256 volume) {
+    static_assert(offsetof(TKabukaRec, Open) == 15 && offsetof(TKabukaRec, Dekidaka) == 31 &&
+                  offsetof(TKabukaRec, KenriDate) == 35 && sizeof(TKabukaRec) == 44);
+    const __m256i v = _mm256_castps_si256(volume);
+    // Volume k of each half alone in its half's first word: a byte shuffle by k, the other
+    // bytes' indexes negative (zero).
+    const __m256i picks[4] = {_mm256_setr_epi32(0x03020100, -1, -1, -1, 0x03020100, -1, -1, -1),
+                              _mm256_setr_epi32(0x07060504, -1, -1, -1, 0x07060504, -1, -1, -1),
+                              _mm256_setr_epi32(0x0B0A0908, -1, -1, -1, 0x0B0A0908, -1, -1, -1),
+                              _mm256_setr_epi32(0x0F0E0D0C, -1, -1, -1, 0x0F0E0D0C, -1, -1, -1)};
+    const __m256i ohlc[4] = {_mm256_castps_si256(ohlc0), _mm256_castps_si256(ohlc1),
+                             _mm256_castps_si256(ohlc2), _mm256_castps_si256(ohlc3)};
+#pragma GCC unroll 4
+    for (int32_t k = 0; k < 4; ++k) {
+        const __m256i vk = _mm256_shuffle_epi8(v, picks[k]);
+        body[k] = _mm256_permute2x128_si256(ohlc[k], vk, 0x20);
+        body[k + 4] = _mm256_permute2x128_si256(ohlc[k], vk, 0x31);
+    }
+}
+
+// Bar body i at byte 15 of bar i. Each body reaches three bytes into the bar behind, so the
+// bars are written in order, each body after its own bar's date and before the next bar's.
+__attribute__((target("avx2"))) inline void StoreBody(TKabukaRec& bar, __m256i body) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(reinterpret_cast<unsigned char*>(&bar) + 15), body);
+}
+
 // Kind-3 records from record t = 1 on, eight at a time, into the bars from b + 1 on, as the
 // plain loop does them, while a record follows the eight (the last record has its own rule
 // for its date). The records must lie in a block: each is read from 2 bytes before it.
@@ -123,8 +156,7 @@ __attribute__((target("avx2"))) int32_t DecodeKind3Wide(int32_t mode, const uint
         const __m256 keep = _mm256_andnot_ps(_mm256_castsi256_ps(quiet), valid);
         const __m256 ko = _mm256_and_ps(o, keep), kh = _mm256_and_ps(h, keep);
         const __m256 kl = _mm256_and_ps(l, keep), kc = _mm256_and_ps(c, keep);
-        alignas(32) float volumes[8];
-        _mm256_store_ps(volumes, _mm256_and_ps(_mm256_cvtepi32_ps(volume), valid));
+        const __m256 volume8 = _mm256_and_ps(_mm256_cvtepi32_ps(volume), valid);
 
         const int32_t quietDays = ~_mm256_movemask_ps(keep) & 0xFF;
         if (quietDays == 0 || mode == 0) {
@@ -136,40 +168,37 @@ __attribute__((target("avx2"))) int32_t DecodeKind3Wide(int32_t mode, const uint
             const __m256 ohlc1 = _mm256_shuffle_ps(oh0, lc0, 0xEE);
             const __m256 ohlc2 = _mm256_shuffle_ps(oh1, lc1, 0x44);
             const __m256 ohlc3 = _mm256_shuffle_ps(oh1, lc1, 0xEE);
+            __m256i body[8];
+            BarBodies(body, ohlc0, ohlc1, ohlc2, ohlc3, volume8);
             TKabukaRec* const bar = bars + b + 1;
             const uint64_t* const words = dateWords + (t - 1);
             const __m256i words03 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(words));
             const __m256i words47 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(words + 4));
             const __m256i damaged = _mm256_or_si256(_mm256_cmpeq_epi64(words03, zero),
                                                     _mm256_cmpeq_epi64(words47, zero));
+            // The last body reaches into the bar of record t + 8, which follows and is
+            // written whole after it: never past the bars the records go to.
             if (_mm256_testz_si256(damaged, damaged)) {
-                // Each date's word, then zeros over the rest of the date and the mark.
-                static_assert(offsetof(TKabukaRec, Mark) == 14);
+                // Each date's word and eight zeros over the rest of the date, the mark and
+                // the open's first byte, which the body then writes.
+                static_assert(offsetof(TKabukaRec, Mark) == 14 && offsetof(TKabukaRec, Open) == 15);
 #pragma GCC unroll 8
                 for (int32_t i = 0; i < 8; ++i) {
-                    auto* bytes = reinterpret_cast<unsigned char*>(&bar[i]);
-                    const uint64_t none = 0;
-                    std::memcpy(bytes, &words[i], 8);
-                    std::memcpy(bytes + 7, &none, 8);
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(&bar[i]),
+                                     _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&words[i])));
+                    StoreBody(bar[i], body[i]);
                 }
             } else {
-                for (int32_t i = 0; i < 8; ++i)
+                for (int32_t i = 0; i < 8; ++i) {
                     DateBar(bar[i], dates + PackDateEntrySize * (t - 1 + i), words[i]);
+                    StoreBody(bar[i], body[i]);
+                }
             }
-            _mm_storeu_ps(PricesOf(bar[0]), _mm256_castps256_ps128(ohlc0));
-            _mm_storeu_ps(PricesOf(bar[1]), _mm256_castps256_ps128(ohlc1));
-            _mm_storeu_ps(PricesOf(bar[2]), _mm256_castps256_ps128(ohlc2));
-            _mm_storeu_ps(PricesOf(bar[3]), _mm256_castps256_ps128(ohlc3));
-            _mm_storeu_ps(PricesOf(bar[4]), _mm256_extractf128_ps(ohlc0, 1));
-            _mm_storeu_ps(PricesOf(bar[5]), _mm256_extractf128_ps(ohlc1, 1));
-            _mm_storeu_ps(PricesOf(bar[6]), _mm256_extractf128_ps(ohlc2, 1));
-            _mm_storeu_ps(PricesOf(bar[7]), _mm256_extractf128_ps(ohlc3, 1));
-#pragma GCC unroll 8
-            for (int32_t i = 0; i < 8; ++i) bar[i].Dekidaka = volumes[i];
             b += 8;
         } else {
             // Mode 1 with quiet days among the eight: bar by bar, a quiet day's bar given back.
-            alignas(32) float opens[8], highs[8], lows[8], closes[8];
+            alignas(32) float opens[8], highs[8], lows[8], closes[8], volumes[8];
+            _mm256_store_ps(volumes, volume8);
             _mm256_store_ps(opens, ko);
             _mm256_store_ps(highs, kh);
             _mm256_store_ps(lows, kl);
@@ -177,14 +206,17 @@ __attribute__((target("avx2"))) int32_t DecodeKind3Wide(int32_t mode, const uint
             for (int32_t i = 0; i < 8; ++i) {
                 TKabukaRec& bar = bars[++b];
                 bar.Dekidaka = volumes[i];
+                bar.KenriDate.Clear();
                 bar.Open = opens[i];
                 bar.High = highs[i];
                 bar.Low = lows[i];
                 bar.Close = closes[i];
-                if ((quietDays >> i) & 1)
+                if ((quietDays >> i) & 1) {
+                    UndateBar(bar);
                     --b;
-                else
+                } else {
                     DateBar(bar, dates + PackDateEntrySize * (t - 1 + i), dateWords[t - 1 + i]);
+                }
             }
         }
     }
@@ -224,6 +256,7 @@ int32_t DecodeRecords(bool wide, uint8_t kind, int32_t mode, const uint8_t* reco
         // Decoded prices are whole numbers already.
         TKabukaRec& bar = bars[b];
         bar.Dekidaka = volume;
+        bar.KenriDate.Clear();
         // The volume first: it is 0 on few days, so the prices are seldom looked at.
         const bool quiet = volume == 0 && (open == 0 || high == 0 || low == 0 || close == 0);
         if (quiet) open = high = low = close = 0.0f;
@@ -232,13 +265,13 @@ int32_t DecodeRecords(bool wide, uint8_t kind, int32_t mode, const uint8_t* reco
         bar.Low = low;
         bar.Close = close;
         if (quiet && mode != 0) {
-            // Given back: the bar before it is a real day and keeps its date.
+            // Given back, empty: the bar before it is a real day and keeps its date.
+            UndateBar(bar);
             --b;
         } else if (t < recordCount || lastDated) {
             DateBar(bar, dates + PackDateEntrySize * (t - 1), dateWords[t - 1]);
         } else {
-            bar.Date.Clear();
-            bar.Mark = 0;
+            UndateBar(bar);
         }
     }
     return b;
@@ -263,11 +296,20 @@ int32_t DecodeBlockRecordsIn(bool wide, uint8_t kind, int32_t mode, const uint8_
     }
 }
 
+namespace {
+
+std::atomic<bool> PlainFormOnly{false};
+
+}  // namespace
+
+void UsePlainBlockRecords(bool plain) { PlainFormOnly.store(plain, std::memory_order_relaxed); }
+
 int32_t DecodeBlockRecords(uint8_t kind, int32_t mode, const uint8_t* block,
                            std::size_t blockSize, int64_t recSize, const uint8_t* dates,
                            const uint64_t* dateWords, int32_t recordCount, bool lastDated,
                            int32_t d) {
     static const bool wide = CpuHasAvx2();
-    return DecodeBlockRecordsIn(wide, kind, mode, block, blockSize, recSize, dates, dateWords,
-                                recordCount, lastDated, d);
+    return DecodeBlockRecordsIn(wide && !PlainFormOnly.load(std::memory_order_relaxed), kind,
+                                mode, block, blockSize, recSize, dates, dateWords, recordCount,
+                                lastDated, d);
 }

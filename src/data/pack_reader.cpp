@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include <emmintrin.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,7 +34,7 @@ TPackFile::TPackFile(const std::string& path) : path_(path) {
     int fd = ::open(exact.c_str(), O_RDONLY | O_CLOEXEC);
     exact_ = fd >= 0;
     if (fd < 0 && errno == ENOENT) {
-        const std::filesystem::path found = SysPath(path);
+        const std::filesystem::path found = SysPathOfMissing(path);
         if (found != exact) fd = ::open(found.c_str(), O_RDONLY | O_CLOEXEC);
     }
     if (fd < 0) return;
@@ -118,9 +119,9 @@ const TPackFile::TKeptDates* TPackFile::KeptDates(int32_t entries) {
             const auto i = static_cast<std::size_t>(t - 1);
             const bool dated = entry[0] != 0;
             dates_.Words[i] = DateWord(entry);
-            dates_.Year[i] = dated ? static_cast<float>((entry[0] + 1970) % 100) : 0.0f;
-            dates_.Month[i] = dated ? entry[1] : 0.0f;
-            dates_.Day[i] = dated ? entry[2] : 0.0f;
+            dates_.Year[i] = dated ? static_cast<uint8_t>((entry[0] + 1970) % 100) : 0;
+            dates_.Month[i] = dated ? entry[1] : 0;
+            dates_.Day[i] = dated ? entry[2] : 0;
             if (dates_.FirstIncomplete > entries && (!dated || entry[1] == 0 || entry[2] == 0))
                 dates_.FirstIncomplete = t;
             if (dates_.FirstDated == 0 && dated) dates_.FirstDated = t;
@@ -258,6 +259,21 @@ void ClearSlot(int32_t s) {
     DateYear->Slot[s] = DateMonth->Slot[s] = DateDay->Slot[s] = 0.0f;
 }
 
+// count small whole numbers as Singles: sixteen at a time with the SSE2 every x86-64 has.
+void WidenToSingles(float* to, const uint8_t* from, std::size_t count) {
+    std::size_t i = 0;
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= count; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        const __m128i lo = _mm_unpacklo_epi8(bytes, zero), hi = _mm_unpackhi_epi8(bytes, zero);
+        _mm_storeu_ps(to + i, _mm_cvtepi32_ps(_mm_unpacklo_epi16(lo, zero)));
+        _mm_storeu_ps(to + i + 4, _mm_cvtepi32_ps(_mm_unpackhi_epi16(lo, zero)));
+        _mm_storeu_ps(to + i + 8, _mm_cvtepi32_ps(_mm_unpacklo_epi16(hi, zero)));
+        _mm_storeu_ps(to + i + 12, _mm_cvtepi32_ps(_mm_unpackhi_epi16(hi, zero)));
+    }
+    for (; i < count; ++i) to[i] = static_cast<float>(from[i]);
+}
+
 // Step 4: the file's date table into slots D + 1 on, and the file's first and last date.
 // Returns the number of day records the load reads: up to the first slot without month or
 // day, the last day slot of the bar array, or the file's last slot, whichever comes first.
@@ -266,10 +282,10 @@ int32_t ReadDateTable(const uint8_t* table, const TPackFile::TKeptDates& kept, i
                       int32_t dayOffset, ShortString<6>& firstDate, ShortString<6>& lastDate) {
     const int32_t lastT = std::min(numQ, MaxDaySlotCount - dayOffset);
     if (lastT > 0) {
-        const std::size_t bytes = sizeof(float) * static_cast<std::size_t>(lastT);
-        std::memcpy(&DateYear->Slot[dayOffset + 1], kept.Year.data(), bytes);
-        std::memcpy(&DateMonth->Slot[dayOffset + 1], kept.Month.data(), bytes);
-        std::memcpy(&DateDay->Slot[dayOffset + 1], kept.Day.data(), bytes);
+        const auto count = static_cast<std::size_t>(lastT);
+        WidenToSingles(&DateYear->Slot[dayOffset + 1], kept.Year.data(), count);
+        WidenToSingles(&DateMonth->Slot[dayOffset + 1], kept.Month.data(), count);
+        WidenToSingles(&DateDay->Slot[dayOffset + 1], kept.Day.data(), count);
     }
     if (dayOffset + lastT < MaxDaySlotCount) ClearSlot(dayOffset + lastT + 1);
     const int32_t firstDated = kept.FirstDated <= lastT ? kept.FirstDated : 0;
@@ -285,7 +301,7 @@ int32_t ReadDateTable(const uint8_t* table, const TPackFile::TKeptDates& kept, i
 
 
 int32_t ReadOpenPackFile(TPackFile& file, int32_t mode, int32_t j, int32_t n,
-                         int32_t& dayOffset, int32_t& market) {
+                         int32_t& dayOffset, int32_t& market, int32_t* lastBarWritten) {
     const uint8_t* header = file.Header();
     if (!header) throw EInOutError();
     const int32_t numP = GetWord(&header[0]);
@@ -339,6 +355,7 @@ int32_t ReadOpenPackFile(TPackFile& file, int32_t mode, int32_t j, int32_t n,
     int32_t b = DecodeBlockRecords(kind, mode, block.data(), block.size(), layout.RecSize,
                                    tables, dates->Words.data(), recordCount,
                                    SlotHasMonthAndDay(s), d);
+    if (lastBarWritten && b > *lastBarWritten) *lastBarWritten = b;
 
     if (block[PackFixFlagIndex] == 1) {
         std::vector<uint8_t> area(static_cast<std::size_t>(layout.NumW));
@@ -357,18 +374,18 @@ int32_t ReadOpenPackFile(TPackFile& file, int32_t mode, int32_t j, int32_t n,
 }  // namespace
 
 int32_t ReadPackFile(int32_t mode, int32_t j, int32_t n, const std::string& path,
-                     int32_t& dayOffset, int32_t& market, bool& ok) {
+                     int32_t& dayOffset, int32_t& market, bool& ok, int32_t* lastBarWritten) {
     CheckedIndex(j, 0, MaxPackFileCount);
     CheckedIndex(n, 1, MaxMeigaraCount);
     CheckedIndex(dayOffset, 0, MaxBarCount);
     if (!KabukaData || !DateYear || !DateMonth || !DateDay || !MeigaraList) return 0;
 
     TPackFile file(path);
-    return ReadPackFile(mode, j, n, file, dayOffset, market, ok);
+    return ReadPackFile(mode, j, n, file, dayOffset, market, ok, lastBarWritten);
 }
 
 int32_t ReadPackFile(int32_t mode, int32_t j, int32_t n, TPackFile& file, int32_t& dayOffset,
-                     int32_t& market, bool& ok) {
+                     int32_t& market, bool& ok, int32_t* lastBarWritten) {
     CheckedIndex(j, 0, MaxPackFileCount);
     CheckedIndex(n, 1, MaxMeigaraCount);
     CheckedIndex(dayOffset, 0, MaxBarCount);
@@ -378,7 +395,7 @@ int32_t ReadPackFile(int32_t mode, int32_t j, int32_t n, TPackFile& file, int32_
         return 0;
     }
     try {
-        return ReadOpenPackFile(file, mode, j, n, dayOffset, market);
+        return ReadOpenPackFile(file, mode, j, n, dayOffset, market, lastBarWritten);
     } catch (const EInOutError&) {
         return 0;
     }

@@ -53,8 +53,8 @@ public:
         // day needs three digits, which the load formats itself.
         std::vector<uint64_t> Words;
         // The day-slot dates of the entries: year (last two digits), month and day, all 0
-        // for an entry with year byte 0.
-        std::vector<float> Year, Month, Day;
+        // for an entry with year byte 0. Bytes, widened to Singles as they are copied.
+        std::vector<uint8_t> Year, Month, Day;
         int32_t FirstIncomplete = 0;  // first entry with a zero byte; entries + 1 if none
         int32_t FirstDated = 0;       // first entry with a year byte; 0 if none
     };
@@ -107,12 +107,19 @@ void ForgetSharedPackFiles();
 // opened clears ok; a file with more than 8,000 issue slots or 12,000 day slots shows a
 // message; a file without the issue, or one that is shorter than its header claims, gives
 // 0 (bars and dates read before a short read stay). The file is never read beyond its end.
+//
+// Every byte of the bars from dayOffset + 1 to the last one the file's records go to is
+// written, a last bar not counted included; a bar given back behind them (a quiet day in
+// mode 1) is left all zero. With lastBarWritten, the last bar the records went to raises
+// *lastBarWritten, so that a caller that does not clear the bars first knows which ones
+// it must clear.
 int32_t ReadPackFile(int32_t mode, int32_t j, int32_t n, const std::string& path,
-                     int32_t& dayOffset, int32_t& market, bool& ok);
+                     int32_t& dayOffset, int32_t& market, bool& ok,
+                     int32_t* lastBarWritten = nullptr);
 // The same through a file already open (or known to be missing: then ok is cleared and
 // nothing is read).
 int32_t ReadPackFile(int32_t mode, int32_t j, int32_t n, TPackFile& file, int32_t& dayOffset,
-                     int32_t& market, bool& ok);
+                     int32_t& market, bool& ok, int32_t* lastBarWritten = nullptr);
 
 // Applies the correction records of issue `code` found in the correction area bytes to
 // the bars firstBar..lastBar of KabukaData. A record goes to the bar that carries its date;

@@ -26,10 +26,14 @@
 #include "platform/window_services.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <memory>
 #include <system_error>
+#include <type_traits>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -161,15 +165,20 @@ bool WantsLongHistory() {
            (ashi == 1 && Settings.AshiDot <= 1);
 }
 
+// Each array whole at once: one large clear instead of a short one per position.
+template <typename TArray>
+void ClearWhole(TArray& array) {
+    static_assert(std::is_trivial_v<TArray> && TArray::Count == MaxPackFileCount + 1);
+    std::memset(array.Items, 0, sizeof array.Items);
+}
+
 void ClearLoadPositions(TPackTable& table) {
-    for (int32_t j = 0; j <= MaxPackFileCount; ++j) {
-        table.BlockPos[j] = 0;
-        table.FileNames[j].Clear();
-        table.BarsOfFile[j] = 0;
-        table.FirstDate[j].Clear();
-        table.LastDate[j].Clear();
-        table.MarketBytes[j] = 0;
-    }
+    ClearWhole(table.BlockPos);
+    ClearWhole(table.FileNames);
+    ClearWhole(table.BarsOfFile);
+    ClearWhole(table.FirstDate);
+    ClearWhole(table.LastDate);
+    ClearWhole(table.MarketBytes);
 }
 
 // "YYMMDD" widened to eight digits the way the load's file ranges compare.
@@ -243,12 +252,27 @@ void ShowReadFault() {
     }
 }
 
+// The load writes every byte of bars 1 up to the last one its files' records went to, and
+// of nothing else, so it clears only the rest of the bar array instead of all of it first:
+// the bytes before bar 1 when it starts, the bars behind the last written when the files
+// are read (or when it fails before that). The result is the same bytes as a clear first.
+void ClearBarsBeforeFirst(TKabukaDataBlock& bars) {
+    std::memset(&bars, 0, offsetof(TKabukaDataBlock, Rec) + sizeof(TKabukaRec));
+}
+
+void ClearBarsAfter(TKabukaDataBlock& bars, int32_t lastWritten) {
+    const int32_t first = std::max(lastWritten, 0) + 1;
+    if (first <= MaxBarCount)
+        std::memset(&bars.Rec[first], 0, sizeof(TKabukaRec) * static_cast<std::size_t>(MaxBarCount + 1 - first));
+}
+
 // A load from one named pack file: the table then describes a one-file series, until the
 // next load without a name parses the list again.
-void ReadNamedPackFile(int32_t mode, const std::string& path, int32_t n, bool& ok) {
+void ReadNamedPackFile(int32_t mode, const std::string& path, int32_t n, bool& ok,
+                       int32_t& lastBarWritten) {
     int32_t dayOffset = 0;
     int32_t market = 0;
-    const int32_t c = ReadPackFile(mode, 1, n, path, dayOffset, market, ok);
+    const int32_t c = ReadPackFile(mode, 1, n, path, dayOffset, market, ok, &lastBarWritten);
     KabukaCount = c;
     if (c <= 0) return;
     TPackTable& table = *PackTable;
@@ -261,10 +285,10 @@ void ReadNamedPackFile(int32_t mode, const std::string& path, int32_t n, bool& o
 }
 
 // Reads positions start..F of the selected range into KabukaData and returns the day
-// offset behind the last bar.
+// offset behind the last bar; lastBarWritten as ReadPackFile raises it.
 int32_t ReadPackRange(int32_t mode, int32_t n, const std::string& folder, char letter,
                       int32_t start, int32_t filesInRange, int32_t firstNumber,
-                      TOpenPackFiles& files, bool& ok) {
+                      TOpenPackFiles& files, bool& ok, int32_t& lastBarWritten) {
     TPackTable& table = *PackTable;
     const bool daily = Settings.AshiKind == 0;
     // Reading one file earlier helps the multi-issue view only while the room rule lets the
@@ -297,7 +321,7 @@ int32_t ReadPackRange(int32_t mode, int32_t n, const std::string& folder, char l
             if (daily && FileBlocks(*file) >= LongHistoryRejectBlocks) continue;
 
             int32_t market = 0;
-            const int32_t c = ReadPackFile(mode, j, n, *file, dayOffset, market, ok);
+            const int32_t c = ReadPackFile(mode, j, n, *file, dayOffset, market, ok, &lastBarWritten);
             KabukaCount = CheckedAdd(KabukaCount, c);
 
             if (mayRestart && start > 1) {
@@ -307,6 +331,7 @@ int32_t ReadPackRange(int32_t mode, int32_t n, const std::string& folder, char l
                 if (need > 0 && KabukaCount < need) {
                     start = std::max(start - 1, 1);
                     ClearBlock(*KabukaData);
+                    lastBarWritten = 0;
                     KabukaCount = 0;
                     ClearLoadPositions(table);
                     restart = true;
@@ -378,8 +403,9 @@ std::string ParsePackList(TOpenPackFiles& files) {
     if (text.empty()) return std::string();
 
     TPackTable& table = *PackTable;
-    auto fields = std::make_unique<TFieldTable>();
-    const int32_t count = SplitFields(',', text, *fields);
+    std::vector<std::string_view> fields;
+    SplitFieldViews(',', text, fields);
+    const auto count = static_cast<int32_t>(fields.size());
     int32_t highest = 0;  // highest file number the list names
     for (int32_t i = 1; i <= MaxPackListEntries; ++i) {
         if (i > count) {
@@ -388,7 +414,7 @@ std::string ParsePackList(TOpenPackFiles& files) {
             table.ListEntries[i].Clear();
             continue;
         }
-        const std::string_view entry = TrimBlanks((*fields)[i]);
+        const std::string_view entry = TrimBlanks(fields[static_cast<std::size_t>(i - 1)]);
         const std::size_t hyphen = FindSjisChar(entry, '-');
         if (hyphen != std::string_view::npos) {
             table.PackNames[i] = entry.substr(0, std::min<std::size_t>(hyphen, 5));
@@ -549,14 +575,18 @@ int32_t ReadPackKabuka(int32_t mode, const std::string& name, int32_t n, bool& o
         return 0;
     }
 
+    int32_t lastBarWritten = 0;
+    bool barsCleared = false;  // every bar the files did not write is cleared
     try {
-        ClearBlock(*KabukaData);
+        ClearBarsBeforeFirst(*KabukaData);
         KabukaCount = 0;
         ClearLoadPositions(table);
         table.BarsPerDaySlot = mode == 0 && Settings.AshiKind == 0;
 
         if (!name.empty()) {
-            ReadNamedPackFile(mode, path, n, ok);
+            ReadNamedPackFile(mode, path, n, ok, lastBarWritten);
+            ClearBarsAfter(*KabukaData, lastBarWritten);
+            barsCleared = true;
         } else {
             const int32_t entry = Settings.PackNo;
             const int32_t filesInRange = table.FilesPerRange[entry];
@@ -564,7 +594,10 @@ int32_t ReadPackKabuka(int32_t mode, const std::string& name, int32_t n, bool& o
             const int32_t firstNumber = NumberAt(packName, 1, 2);
             const int32_t start = ChooseFirstPosition(n, filesInRange, firstNumber, &files);
             const int32_t dayOffset = ReadPackRange(mode, n, folder, packName[0], start,
-                                                    filesInRange, firstNumber, files, ok);
+                                                    filesInRange, firstNumber, files, ok,
+                                                    lastBarWritten);
+            ClearBarsAfter(*KabukaData, lastBarWritten);
+            barsCleared = true;
 
             if (IsDeveloperRun() && MaxBarCount - dayOffset < RoomWarningSlots) {
                 ShowMessage("データ数が" + NumToText(MaxBarCount) + "まで後空きが" +
@@ -582,6 +615,7 @@ int32_t ReadPackKabuka(int32_t mode, const std::string& name, int32_t n, bool& o
         if (KabukaCount < 0 || KabukaCount > MaxBarCount) KabukaCount = 0;
         return KabukaCount;
     } catch (...) {
+        if (!barsCleared) ClearBarsAfter(*KabukaData, lastBarWritten);
         ShowReadFault();
         KabukaCount = 0;
         return 0;

@@ -75,6 +75,18 @@ bool IsPlainName(const fs::path& part) {
     return !part.empty() && part != "/" && part != "." && part != "..";
 }
 
+// The path's last name and the folder before it.
+void SplitLastName(const fs::path& path, fs::path& folder, fs::path& last) {
+    folder.clear();
+    last.clear();
+    for (const fs::path& part : path) {
+        if (!last.empty()) folder /= last;
+        last = part;
+    }
+}
+
+fs::path FolderToScan(const fs::path& folder) { return folder.empty() ? fs::path(".") : folder; }
+
 // Walks the path component by component, taking a differently cased existing name
 // where the exact one is missing.
 fs::path ResolveCase(const fs::path& path) {
@@ -85,16 +97,13 @@ fs::path ResolveCase(const fs::path& path) {
     // would come to the same scan of that folder: scanned at once, without a look at
     // each name on the way.
     fs::path folder, last;
-    for (const fs::path& part : path) {
-        if (!last.empty()) folder /= last;
-        last = part;
-    }
+    SplitLastName(path, folder, last);
     fs::path match;
     if (IsPlainName(last)) {
         // A missing name with few letters (a pack file "Q00") is looked for in its other
         // cases one by one, which is cheaper than reading the folder; only when one is
         // there does the scan pick the name as the folder lists it.
-        const fs::path scanned = folder.empty() ? fs::path(".") : folder;
+        const fs::path scanned = FolderToScan(folder);
         if (NoOtherCaseIn(scanned, last)) return folder / last;
         if (FindNameIgnoringCase(scanned, last, match)) return folder / (match.empty() ? last : match);
     }
@@ -134,6 +143,17 @@ fs::path ExactSysPath(std::string_view cp932Path) {
 fs::path SysPath(std::string_view cp932Path) {
     fs::path exact = ExactSysPath(cp932Path);
     if (exact.empty()) return exact;
+    return ResolveCase(exact);
+}
+
+fs::path SysPathOfMissing(std::string_view cp932Path) {
+    fs::path exact = ExactSysPath(cp932Path);
+    if (exact.empty()) return exact;
+    // ResolveCase with its look at the exact name moved behind the look at the other
+    // cases: when there is no other case, both end with the name as written.
+    fs::path folder, last;
+    SplitLastName(exact, folder, last);
+    if (IsPlainName(last) && NoOtherCaseIn(FolderToScan(folder), last)) return folder / last;
     return ResolveCase(exact);
 }
 

@@ -14,5 +14,10 @@ std::filesystem::path SysPath(std::string_view cp932Path);
 // SysPath when it is missing.
 std::filesystem::path ExactSysPath(std::string_view cp932Path);
 
+// SysPath for a caller that has just found the exact name missing (an open that failed
+// with ENOENT): the same path, with one look at the disk fewer when no other letter case
+// of the name is there either.
+std::filesystem::path SysPathOfMissing(std::string_view cp932Path);
+
 // The other way: a file-system path as CP932 text with "/" separators.
 std::string PathText(const std::filesystem::path& path);

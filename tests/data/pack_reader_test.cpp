@@ -509,6 +509,28 @@ TEST_F(PackReader, KeptDatesFollowTheKeptRangeAndLeaveDamagedEntriesToTheLoad) {
     EXPECT_EQ(123.0f, dates->Month[0]);
 }
 
+TEST_F(PackReader, SlotDatesTakeEveryByteOfTheDateTable) {
+    // Month and day bytes through all values, a free entry now and then, at offsets that
+    // do and do not fall on whole groups of slots.
+    TPackFixture f;
+    for (int32_t t = 0; t < 300; ++t)
+        f.Dates.push_back({t % 37 == 5 ? 0 : 1971 + t % 150, 1 + t % 255, 255 - t % 250});
+    f.Issues = {{kCode, 1, "A", {}}};
+    const std::string path = Write("Q01", f);
+    for (int32_t start : {0, 7, 16}) {
+        offset = start;
+        Read(0, path);
+        for (int32_t t = 0; t < 300; ++t) {
+            const TPackFixtureDate& d = f.Dates[static_cast<std::size_t>(t)];
+            const int32_t s = start + t + 1;
+            const bool dated = d.Year != 0;
+            ASSERT_EQ(DateYear->Slot[s], dated ? static_cast<float>(d.Year % 100) : 0.0f) << s;
+            ASSERT_EQ(DateMonth->Slot[s], dated ? static_cast<float>(d.Month) : 0.0f) << s;
+            ASSERT_EQ(DateDay->Slot[s], dated ? static_cast<float>(d.Day) : 0.0f) << s;
+        }
+    }
+}
+
 // Free and half-filled date-table entries: the kept dates give the slots, the record count
 // and the file's first and last date that the entries give.
 TEST_F(PackReader, SlotDatesAndRecordCountFromFreeAndHalfFilledEntries) {

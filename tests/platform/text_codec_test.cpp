@@ -72,3 +72,24 @@ TEST(SysPath, ConvertsSeparatorsAndFindsNamesThatDifferInCase) {
     for (const auto& c : cases) EXPECT_EQ(c.Found.native(), SysPath(base + c.Given).native()) << c.Given;
     fs::remove_all(dir);
 }
+
+TEST(SysPath, OfAMissingNameIsWhatSysPathGives) {
+    fs::path dir = fs::temp_directory_path() / "quelba_syspath_missing_test";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "Data");
+    std::ofstream(dir / "Data" / "kabu.lst") << "x";
+    std::ofstream(dir / "Data" / "q07") << "x";
+    std::ofstream(dir / "Data" / "aB") << "x";
+    std::ofstream(dir / "Data" / "q10") << "x";
+    // Names that an open finds missing although they are there: links to nothing, one
+    // of them beside another case of its name.
+    fs::create_symlink(dir / "nowhere", dir / "Data" / "Q09");
+    fs::create_symlink(dir / "nowhere", dir / "Data" / "Q10");
+    const std::string base = PathText(dir);
+    for (const char* given : {"/Data/Q07", "/Data/Q08", "/Data/ab", "/Data/AC", "/DATA/q08",
+                              "/DATA/Kabu.lst", "/Data/none.lst", "/Data/Q09", "/Data/Q10",
+                              "/None/Q01", "/Data/q07/x", "/data/"})
+        EXPECT_EQ(SysPath(base + given).native(), SysPathOfMissing(base + given).native()) << given;
+    EXPECT_TRUE(SysPathOfMissing("").empty());
+    fs::remove_all(dir);
+}
