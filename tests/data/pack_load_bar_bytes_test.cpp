@@ -101,27 +101,6 @@ protected:
         EXPECT_EQ(0, std::memcmp(loaded.Table.get(), PackTable, sizeof *PackTable));
     }
 
-    // A pack file of `dates` (with `daySlots` day slots, more than the dates leaves free slots
-    // at the end) where the issue trades on the days `trades` marks; the other issue trades
-    // every day. Without the issue when `withIssue` is false.
-    void WriteFile(int32_t number, const std::vector<TPackFixtureDate>& dates,
-                   const std::vector<bool>& trades, int32_t firstBar, uint16_t daySlots = 0,
-                   bool withIssue = true) {
-        TPackFixture f;
-        f.NumQ = daySlots;
-        f.Dates = dates;
-        TPackFixtureIssue other{9984, 1, "OTHER", {}};
-        TPackFixtureIssue issue{kCode, 7, "ISSUE", {}};
-        for (std::size_t t = 0; t < dates.size(); ++t) {
-            const bool traded = trades.empty() || trades[t];
-            issue.Days.push_back(traded ? FixtureBar(firstBar + static_cast<int32_t>(t)) : TPackFixtureDay{});
-            other.Days.push_back(FixtureBar(firstBar + 3 * static_cast<int32_t>(t)));
-        }
-        f.Issues = {other};
-        if (withIssue) f.Issues.push_back(issue);
-        ASSERT_TRUE(WritePackFixture(Dir() / PackName(number), f)) << number;
-    }
-
     // Q01-Q05: quiet days alone and in runs, at a file's start and end; an undated slot
     // that ends a file's records; dates of three digits; free slots at a file's end; a file
     // without the issue; and, behind them, a file cut inside the issue's block.
@@ -138,19 +117,19 @@ protected:
         auto d1 = NextDates(day, 301);
         std::vector<bool> t1 = someQuiet(d1.size());
         for (std::size_t t : {0, 1, 2, 297, 298, 299, 300}) t1[t] = false;
-        WriteFile(1, d1, t1, 0);
+        WriteSeriesFile(1, d1, t1, 0);
 
         auto d2 = NextDates(day, 260);
         d2[150].Year = 0;  // the records end at this slot, its bar undated and not counted
-        WriteFile(2, d2, someQuiet(d2.size()), 400);
+        WriteSeriesFile(2, d2, someQuiet(d2.size()), 400);
 
         auto d3 = NextDates(day, 211);
         for (std::size_t t : {5, 17, 18, 100, 209}) d3[t].Month = 100 + static_cast<int32_t>(t % 150);
-        WriteFile(3, d3, someQuiet(d3.size()), 700, 230);
+        WriteSeriesFile(3, d3, someQuiet(d3.size()), 700, 230);
 
-        WriteFile(4, NextDates(day, 50), {}, 1000, 0, false);
+        WriteSeriesFile(4, NextDates(day, 50), {}, 1000, 0, false);
 
-        WriteFile(5, NextDates(day, 120), {}, 1100);
+        WriteSeriesFile(5, NextDates(day, 120), {}, 1100);
         const fs::path cut = Dir() / PackName(5);
         fs::resize_file(cut, fs::file_size(cut) - 200);
     }
@@ -270,7 +249,7 @@ TEST_F(PackLoadBarBytes, MultiIssueRestartAndFaultsLoadAsIntoClearedBars) {
     const int32_t sizes[] = {60, 130, 60, 60};
     int32_t firstBar = 0;
     for (int32_t number = 1; number <= 4; ++number) {
-        WriteFile(number, NextDates(day, sizes[number - 1]), {}, firstBar);
+        WriteSeriesFile(number, NextDates(day, sizes[number - 1]), {}, firstBar);
         firstBar += sizes[number - 1];
     }
     Settings.QpacDayFile = "Q01-Q04";

@@ -98,11 +98,14 @@ protected:
     }
 
     // Pack file Qnn (or Knn) holding the dates, with the issue trading on the days given by `trades`
-    // (all days when empty) and a second issue beside it.
+    // (all days when empty) and a second issue beside it. `daySlots` more than the dates
+    // leaves free slots at the end; without the issue when `withIssue` is false.
     void WriteSeriesFile(int32_t number, const std::vector<TPackFixtureDate>& dates,
-                         std::vector<bool> trades = {}, int32_t firstBar = 0) {
+                         std::vector<bool> trades = {}, int32_t firstBar = 0,
+                         uint16_t daySlots = 0, bool withIssue = true) {
         TPackFixture f;
         f.Kind = FileKind;
+        f.NumQ = daySlots;
         f.Dates = dates;
         TPackFixtureIssue other{9984, 1, "OTHER", {}};
         TPackFixtureIssue issue{kCode, 7, "ISSUE", {}};
@@ -111,7 +114,8 @@ protected:
             issue.Days.push_back(traded ? FixtureBar(firstBar + static_cast<int32_t>(t)) : TPackFixtureDay{});
             other.Days.push_back(FixtureBar(7));
         }
-        f.Issues = {other, issue};
+        f.Issues = {other};
+        if (withIssue) f.Issues.push_back(issue);
         ASSERT_TRUE(WritePackFixture(Dir() / PackName(number), f)) << number;
     }
 
