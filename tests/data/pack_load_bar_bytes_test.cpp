@@ -245,18 +245,7 @@ TEST_F(PackLoadBarBytes, MultiIssueRestartAndFaultsLoadAsIntoClearedBars) {
     TRecordingMessageHandler recorder;
     TScopedMessageHandler scope(&recorder);
     // The multi-issue view reads one file earlier while the bars are too few.
-    TFixtureDay day{2020, 1, 1};
-    const int32_t sizes[] = {60, 130, 60, 60};
-    int32_t firstBar = 0;
-    for (int32_t number = 1; number <= 4; ++number) {
-        WriteSeriesFile(number, NextDates(day, sizes[number - 1]), {}, firstBar);
-        firstBar += sizes[number - 1];
-    }
-    Settings.QpacDayFile = "Q01-Q04";
-    Settings.WideMeigaraFlag = true;
-    Settings.WideMeigaraX = 1;
-    MainState.mnKasoTrade = true;
-    MainState.ChartBox.SetSize(600, 10);
+    WriteMultiIssueRestartSeries();
     ForEachStartAndForm([&] { ExpectSameAsLoadIntoClearedBars(0); });
 
     // A range of 109 files faults after the files of the range have been read.

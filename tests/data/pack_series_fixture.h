@@ -119,6 +119,23 @@ protected:
         ASSERT_TRUE(WritePackFixture(Dir() / PackName(number), f)) << number;
     }
 
+    // Q01-Q04 of 60, 130, 60 and 60 days for the multi-issue view, which starts at the last
+    // file and reads one file earlier while it has fewer than the 117 bars its width wants.
+    void WriteMultiIssueRestartSeries() {
+        TFixtureDay day{2020, 1, 1};
+        const int32_t sizes[] = {60, 130, 60, 60};
+        int32_t firstBar = 0;
+        for (int32_t number = 1; number <= 4; ++number) {
+            WriteSeriesFile(number, NextDates(day, sizes[number - 1]), {}, firstBar);
+            firstBar += sizes[number - 1];
+        }
+        Settings.QpacDayFile = "Q01-Q04";
+        Settings.WideMeigaraFlag = true;
+        Settings.WideMeigaraX = 1;
+        MainState.mnKasoTrade = true;          // starts at the last file
+        MainState.ChartBox.SetSize(600, 10);  // 600 / 5 - 3 = 117 bars wanted
+    }
+
 private:
     std::unique_ptr<TPackTable> savedTable_;
     std::unique_ptr<TSisuPeriodTable> savedPeriods_;

@@ -345,18 +345,7 @@ TEST_F(PackSeries, MultiIssueRestartsEndWhenTheRoomPushesTheStartBack) {
 }
 
 TEST_F(PackSeries, MultiIssueViewStartsEarlierUntilItsFirstFileHoldsEnoughBars) {
-    TFixtureDay day{2020, 1, 1};
-    const int32_t sizes[] = {60, 130, 60, 60};
-    int32_t firstBar = 0;
-    for (int32_t number = 1; number <= 4; ++number) {
-        WriteSeriesFile(number, NextDates(day, sizes[number - 1]), {}, firstBar);
-        firstBar += sizes[number - 1];
-    }
-    Settings.QpacDayFile = "Q01-Q04";
-    Settings.WideMeigaraFlag = true;
-    Settings.WideMeigaraX = 1;
-    MainState.mnKasoTrade = true;          // starts at the last file
-    MainState.ChartBox.SetSize(600, 10);  // 600 / 5 - 3 = 117 bars wanted
+    WriteMultiIssueRestartSeries();
 
     bool ok = false;
     EXPECT_EQ(ReadPackKabuka(1, "", kIssue, ok), 250);
