@@ -32,7 +32,7 @@ TEST(QuickKeys, CKeyStoresGiveWhatTheTokenStepsGive) {
             {"$n = 3; for ($i = 1; $i <= 4; $i++) { $h{\"k\" + $i} = $i * 2 + $n; $h{\"n\"} = 5; } out($h{\"k4\"});", "11"},
             {"for ($i = 1; $i <= 4; $i++) $h{\"k\" + str($i)} = $i / 0; out($h{\"k4\"});", "4"},
             {"$a = 1e308; for ($i = 1; $i <= 4; $i++)\n  $h{\"k\" + str($i)} = $a * $i;", ""},
-            {"$a = 1e308; for ($i = 1; $i <= 4; $i++)\n  $h{$a * $i + $a + \"k\"} = 1;", ""},
+            {"$a = 1e308; for ($i = 1; $i <= 4; $i++) {\n  $x = $i * 5e307; $h{$a + $x + \"k\"} = 1; }", ""},
             {"for ($i = 1; $i <= 4; $i++) { $h{\"k\" + str($i)} = $u; $h{\"t\" + $i} = \"x\"; }", ""},
             {"for ($i = 1; $i <= 4; $i++) { $h{\"k\" + $u} = $i; $h{\"m\" + str($w)} = $i; }", ""},
             {"$a[1] = 5; for ($i = 1; $i <= 4; $i++) { $h{\"k\" + $a} = $i; $h{\"m\" + str($a)} = $i; }", ""},
@@ -46,6 +46,11 @@ TEST(QuickKeys, CKeyStoresGiveWhatTheTokenStepsGive) {
             {"watch(1, $h); for ($i = 1; $i <= 3; $i++) $h{\"k\" + str($i)} = $i;", ""},
             {"$h{\"k2\"} = 0; watch(1, $h{\"k2\"}); for ($i = 1; $i <= 3; $i++) $h{\"k\" + str($i)} = $i;", ""},
             {"trace(1, \"str\"); for ($i = 1; $i <= 3; $i++) $h{\"k\" + str($i)} = $i;", ""},
+            // The loop's own counter made the table (by the compiled step from the second
+            // outer pass on).
+            {"for ($j = 0; $j < 2; $j++) for ($i = 1; $i <= 3; $i++) { $i{\"k\" + str($i)} = $i; $i = $i + 5; } "
+             "out($i); $h = 0;",
+             "7"},
             // Locals, and a table passed to a function by reference.
             {"function f { #p = \"q\"; for (#i = 1; #i <= #[0]; #i++) #h{#p + str(#i)} = #i * 2; #h; } $h = f(3); "
              "out($h{\"q3\"});",
@@ -73,6 +78,9 @@ TEST(QuickKeys, PascalKeyStoresGiveWhatTheTokenStepsGive) {
             {"var i, h = 4; begin for i := 1 to 3 do h[\"'k' + ToStr(i)\"] := i div 0; out(h) end", "1,2,3"},
             {"var i, h, u; begin for i := 1 to 3 do h[\"'k' + ToStr(i)\"] := u; out(h) end", ""},
             {"var i, h; begin watch(1, h); for i := 1 to 3 do h[\"'k' + ToStr(i)\"] := i end", ""},
+            {"var i, j, h; begin for j := 1 to 2 do for i := 1 to 3 do begin i[\"'k' + ToStr(i)\"] := i; i := i + 5 end; "
+             "out(i) end",
+             "7"},
             {"function ToStr(n); begin result := 'z' + n end; var i, h; begin for i := 1 to 3 do "
              "h[\"'k' + ToStr(i)\"] := i; out(h[\"'kz3'\"]) end",
              "3"},
