@@ -793,8 +793,11 @@ TVarPtr TKeyList::Recycle() {
 
 const TVarPtr& TKeyList::Access(std::string_view key, bool& added) {
     TElementSlot& slot = FindOrAdd(key, added);
+    // A variable already there may be held by a plain pointer: only one given here serves
+    // again (as in TElementList::Access).
+    if (slot.IsVar()) return slot.SharedVar();
     const int32_t at = LastAppended();
-    if (!slot.IsVar()) GiveVariableOrDrop(slot, key, added, Recycle());
+    GiveVariableOrDrop(slot, key, added, Recycle());
     FLastAccess = at;
     FLastVariable = slot.Var();
     return slot.SharedVar();

@@ -139,6 +139,13 @@ TEST(MacroKeys, ElementsHandedOutByKeyStayTheirsAcrossLaterAccesses) {
         EXPECT_EQ(x->Parent, a.get());
         EXPECT_EQ(a->FindKey("x"), x);
         EXPECT_EQ(a->AsString(), "1,2,");
+
+        // Handed out first, then reached by an access that finds it there.
+        TVariable* y = way.second(*a, "y");
+        a->KeyElementAccess("Y", created);
+        a->KeyElementAccess("w", created);
+        EXPECT_EQ(y->AsNumber(), 2);
+        EXPECT_EQ(a->FindKey("y"), y);
     }
 }
 
