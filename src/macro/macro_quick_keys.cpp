@@ -155,7 +155,9 @@ bool TExec::QuickStoreKey(TNode& node) {
             case TQuickOp::qoBinaryVariable:
             case TQuickOp::qoBinaryLiteral: {
                 const TValue* read = QuickOperand(node, op, change);
-                if (!read || !HoldsNumber(*read)) return false;
+                // The target read here is an array by then in the token steps, whose access
+                // to the element comes first.
+                if (!read || !HoldsNumber(*read) || read == target) return false;
                 if (op.Op == TQuickOp::qoVariable || op.Op == TQuickOp::qoLiteral)
                     value = read->Number;
                 else if (!QuickBinary(op.Operator, value, read->Number, value))

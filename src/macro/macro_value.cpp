@@ -754,15 +754,26 @@ size_t TKeyList::SpareStorageBytes() {
     return spare.Bytes;
 }
 
+// The variables handed out here may be kept as plain pointers across a later Access, which
+// must then not take its previous one back (as TElementList::Get).
 TVariable* TKeyList::ElementByKey(std::string_view key) {
     TElementSlot* found = FindItem(key);
     if (!found) return nullptr;
+    FLastAccess = -1;
     return found->IsVar() ? found->Var() : Materialize(*found).get();
 }
 
 TVarPtr TKeyList::Objects(int64_t position) {
     TElementSlot& slot = TBase::Objects(position);
+    FLastAccess = -1;
     return slot.IsVar() ? slot.SharedVar() : Materialize(slot);
+}
+
+const TVarPtr& TKeyList::Element(std::string_view key, bool& added) {
+    TElementSlot& slot = FindOrAdd(key, added);
+    FLastAccess = -1;
+    if (!slot.IsVar()) GiveVariableOrDrop(slot, key, added, nullptr);
+    return slot.SharedVar();
 }
 
 const TVarPtr& TKeyList::Materialize(TElementSlot& slot) {
@@ -782,22 +793,26 @@ TVarPtr TKeyList::Recycle() {
 
 const TVarPtr& TKeyList::Access(std::string_view key, bool& added) {
     TElementSlot& slot = FindOrAdd(key, added);
+    // A variable already there may be held by a plain pointer: only one given here serves
+    // again (as in TElementList::Access).
+    if (slot.IsVar()) return slot.SharedVar();
     const int32_t at = LastAppended();
-    if (!slot.IsVar()) {
-        TVarPtr var = Recycle();
-        if (!var) {
-            try {
-                var = NewVariable(FOwner);
-            } catch (...) {
-                if (added) Delete(IndexOf(key));  // no key without its element
-                throw;
-            }
-        }
-        GiveVariable(slot, std::move(var), FOwner);
-    }
+    GiveVariableOrDrop(slot, key, added, Recycle());
     FLastAccess = at;
     FLastVariable = slot.Var();
     return slot.SharedVar();
+}
+
+void TKeyList::GiveVariableOrDrop(TElementSlot& slot, std::string_view key, bool added, TVarPtr var) {
+    if (!var) {
+        try {
+            var = NewVariable(FOwner);
+        } catch (...) {
+            if (added) Delete(IndexOf(key));  // no key without its element
+            throw;
+        }
+    }
+    GiveVariable(slot, std::move(var), FOwner);
 }
 
 int32_t TKeyList::IndexOfElement(const TVariable* variable) const {

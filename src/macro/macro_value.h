@@ -369,9 +369,9 @@ public:
     TVariable* ElementByKey(std::string_view key);
     // The element at that place of the sorted order with a variable of its own.
     TVarPtr Objects(int64_t position);
-    // A present slot (one of FindOrAdd) given a variable of its own, the scalar in place
-    // moved into it: the handle, valid until the list changes.
-    const TVarPtr& Materialize(TElementSlot& slot);
+    // The keyed element with a variable of its own, or one just added under the key (added
+    // then set): the handle, valid until the list changes.
+    const TVarPtr& Element(std::string_view key, bool& added);
     // FindOrAdd with a variable of its own, as TElementList::Access gives one: the variable
     // that the previous Access gave, when nothing holds it any more (no TVarPtr, no watch),
     // goes back in place and serves this one.
@@ -421,6 +421,12 @@ private:
     void GrowIntoSpare();
     // The variable of the previous Access when it may serve again, put back in place.
     TVarPtr Recycle();
+    // A present slot given a variable of its own, the scalar in place moved into it: the
+    // handle, valid until the list changes.
+    const TVarPtr& Materialize(TElementSlot& slot);
+    // Gives a slot just found or added under key the variable var, or a new one: a key just
+    // added goes again when there is no memory for it.
+    void GiveVariableOrDrop(TElementSlot& slot, std::string_view key, bool added, TVarPtr var);
 
     TVariable* FOwner;
     // Where the previous Access's variable sits (in the order of storage), and which it

@@ -91,14 +91,7 @@ TVariable* TVariable::ElementAt(int64_t index) {
 
 const TVarPtr& TVariable::KeyElementShared(const std::string& key, bool& created) {
     MakeArray(true);
-    TElementSlot& slot = Keys->FindOrAdd(key, created);
-    if (slot.IsVar()) return slot.SharedVar();
-    try {
-        return Keys->Materialize(slot);
-    } catch (...) {
-        if (created) Keys->Delete(Keys->IndexOf(key));  // no key without its element
-        throw;
-    }
+    return Keys->Element(key, created);
 }
 
 const TVarPtr& TVariable::KeyElementAccess(const std::string& key, bool& created) {

@@ -115,6 +115,40 @@ TEST(MacroKeys, AccessedKeysGoBackInPlaceUnlessStillNeeded) {
     EXPECT_EQ(a->AsString(), "1,short,20," + std::string(30, 'x') + ",4,5,,7");
 }
 
+// A variable handed out by key (not through an interpreter step's access) may be kept as a
+// plain pointer: a later access must not take it back for another key.
+TEST(MacroKeys, ElementsHandedOutByKeyStayTheirsAcrossLaterAccesses) {
+    using THandOut = TVariable* (*)(TVariable&, const std::string&);
+    const std::vector<std::pair<const char*, THandOut>> ways = {
+        {"FindKey", [](TVariable& a, const std::string& key) { return a.FindKey(key); }},
+        {"KeyElement", [](TVariable& a, const std::string& key) { return a.KeyElement(key); }},
+        {"KeyElementShared", [](TVariable& a, const std::string& key) {
+             bool created = false;
+             return a.KeyElementShared(key, created).get();
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.first);
+        TVarPtr a = NewVariable();
+        bool created = false;
+        a->KeyElementAccess("x", created)->SetNumber(1);
+        TVariable* x = way.second(*a, "x");
+        a->KeyElementAccess("y", created)->SetNumber(2);
+        a->KeyElementAccess("z", created);
+        EXPECT_EQ(x->AsNumber(), 1);
+        EXPECT_EQ(x->Parent, a.get());
+        EXPECT_EQ(a->FindKey("x"), x);
+        EXPECT_EQ(a->AsString(), "1,2,");
+
+        // Handed out first, then reached by an access that finds it there.
+        TVariable* y = way.second(*a, "y");
+        a->KeyElementAccess("Y", created);
+        a->KeyElementAccess("w", created);
+        EXPECT_EQ(y->AsNumber(), 2);
+        EXPECT_EQ(a->FindKey("y"), y);
+    }
+}
+
 // Deleting a key drops only its entry: an element held elsewhere lives on, detached.
 TEST(MacroKeys, DeletedKeyLeavesAHeldElementAlive) {
     TVarPtr a = NewVariable();

@@ -37,6 +37,9 @@ TEST(QuickKeys, CKeyStoresGiveWhatTheTokenStepsGive) {
             {"for ($i = 1; $i <= 4; $i++) { $h{\"k\" + $u} = $i; $h{\"m\" + str($w)} = $i; }", ""},
             {"$a[1] = 5; for ($i = 1; $i <= 4; $i++) { $h{\"k\" + $a} = $i; $h{\"m\" + str($a)} = $i; }", ""},
             {"for ($i = 1; $i <= 4; $i++) $h{\"k\" + str($i)} = $h;", ""},
+            // The target read in the value after its access has made it an array.
+            {"for ($i = 1; $i <= 3; $i++) { $h = 5; $h{\"k\" + $i} = $h * 2; } out($h);", "2"},
+            {"function f { for (#i = 1; #i <= 3; #i++) { #h = 5; #h{\"k\" + #i} = 1 + #h; } #h; } out(f(1));", "2"},
             // What the target and the elements were: a number, a text, an array element,
             // watched.
             {"$h = 5; for ($i = 1; $i <= 3; $i++) $h{\"k\" + str($i)} = $i; out($h);", "1,2,3"},
@@ -77,6 +80,12 @@ TEST(QuickKeys, PascalKeyStoresGiveWhatTheTokenStepsGive) {
              ""},
             {"var i, h = 4; begin for i := 1 to 3 do h[\"'k' + ToStr(i)\"] := i div 0; out(h) end", "1,2,3"},
             {"var i, h, u; begin for i := 1 to 3 do h[\"'k' + ToStr(i)\"] := u; out(h) end", ""},
+            // The target read in the value after its access has made it an array, by its
+            // name or through a var parameter.
+            {"var i, h; begin for i := 1 to 3 do begin h := 5; h[\"'k' + ToStr(i)\"] := h + 1 end; out(h) end", "2"},
+            {"function f(var v); var i; begin for i := 1 to 3 do begin v := 5; h[\"'k' + ToStr(i)\"] := v + 1 end "
+             "end; var h; begin f(h); out(h) end",
+             "2"},
             {"var i, h; begin watch(1, h); for i := 1 to 3 do h[\"'k' + ToStr(i)\"] := i end", ""},
             {"var i, j, h; begin for j := 1 to 2 do for i := 1 to 3 do begin i[\"'k' + ToStr(i)\"] := i; i := i + 5 end; "
              "out(i) end",
