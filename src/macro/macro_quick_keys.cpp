@@ -94,6 +94,13 @@ bool TExec::QuickStoreKey(TNode& node) {
     double sum = 0;
     TVariable* target = nullptr;
     double value = 0;
+    // A number the chain holds goes into the key as its text.
+    auto flushNumber = [&] {
+        if (chain == kOperand)
+            key.append(first->ScalarText());
+        else if (chain == kSum)
+            AppendGeneralText(key, sum);
+    };
     for (TQuickOp& op : node.QuickOps) {
         switch (op.Op) {
             case TQuickOp::qoKeyVariable:
@@ -127,10 +134,8 @@ bool TExec::QuickStoreKey(TNode& node) {
                     if (!QuickStored(a + b, a, b, sum)) return false;
                     chain = kSum;
                     break;
-                } else if (chain == kOperand) {
-                    key.append(first->ScalarText());
-                } else if (chain == kSum) {
-                    AppendGeneralText(key, sum);
+                } else {
+                    flushNumber();
                 }
                 chain = kText;
                 // str/ToStr writes a number's text without keeping it in the number; the
@@ -143,10 +148,7 @@ bool TExec::QuickStoreKey(TNode& node) {
             }
             case TQuickOp::qoKeyTarget:
                 // A key made of a number is the number's text.
-                if (chain == kOperand)
-                    key.append(first->ScalarText());
-                else if (chain == kSum)
-                    AppendGeneralText(key, sum);
+                flushNumber();
                 target = QuickBind(node, op, change);
                 if (!target || target->Watcher) return false;
                 break;

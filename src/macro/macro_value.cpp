@@ -694,6 +694,12 @@ using TKeyEntries = std::vector<TSortedStrings<TElementSlot>::TEntry>;
 
 // The emptied storage of large key lists, for the next ones.
 struct TSpareKeyStorage {
+    // Room for as many lists as the byte cap lets in: giving back (in a destructor) never
+    // allocates.
+    TSpareKeyStorage() {
+        Lists.reserve(TKeyList::SpareBytesMax /
+                      (TKeyList::SpareMinimum * sizeof(TSortedStrings<TElementSlot>::TEntry)) + 1);
+    }
     std::mutex Lock;
     std::vector<TKeyEntries> Lists;
     size_t Bytes = 0;

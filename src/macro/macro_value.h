@@ -406,13 +406,13 @@ public:
     // next large lists to grow into, as TElementList keeps its blocks: a run that builds a
     // large array of keys again reuses memory already in use.
     static constexpr size_t SpareBytesMax = size_t{64} << 20;
+    // Lists from this many entries on grow into spare storage when there is some.
+    static constexpr size_t SpareMinimum = 4096;
     // Frees the spare storage (an interpreter does when it is destroyed).
     static void TrimSpareStorage();
     static size_t SpareStorageBytes();
 
 private:
-    // Lists from this many entries on grow into spare storage when there is some.
-    static constexpr size_t SpareMinimum = 4096;
     // Before a key may be added: a full large list moves into the largest spare storage.
     void BeforeAdd() {
         const auto& entries = UnorderedEntries();
