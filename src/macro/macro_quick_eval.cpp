@@ -207,11 +207,15 @@ bool TExec::QuickUpdate(TNode& node) {
         return tail && QuickAppend(*target, *tail);
     }
     const TValue* const right = QuickOperand(node, ops[2], change);
-    if (!right || !HoldsNumber(*right)) return false;
+    return right && QuickUpdateNumbers(ops[2].Operator, *target, *left, *right);
+}
+
+inline bool TExec::QuickUpdateNumbers(char op, TVariable& target, const TValue& left, const TValue& right) {
+    if (!HoldsNumber(right)) return false;
     double result = 0;
-    if (!QuickBinary(ops[2].Operator, left->Number, right->Number, result)) return false;
-    StoreNumber(*target, result);
-    QuickSetLast(TQuickSlot{0, target});
+    if (!QuickBinary(op, left.Number, right.Number, result)) return false;
+    StoreNumber(target, result);
+    QuickSetLast(TQuickSlot{0, &target});
     return true;
 }
 
@@ -557,6 +561,17 @@ bool TExec::RunCountingFor(TNode& condition, TNode& step, TNode& body) {
         if (QuickBind(condition, readOp, change) != counter) return false;
         const TValue* const limit = QuickOperand(condition, limitOp, change);
         if (!limit) return false;
+        // A body "a := b op c" bound here too, for as long as the counter is.
+        TVariable* updateTarget = nullptr;
+        const TValue* updateLeft = nullptr;
+        const TValue* updateRight = nullptr;
+        if (!block && !calls && body.QuickShape == TQuickOp::qsUpdate) {
+            TQuickOp* const ops = body.QuickOps.data();
+            updateTarget = QuickBind(body, ops[0], change);
+            updateLeft = updateTarget ? QuickBind(body, ops[1], change) : nullptr;
+            updateRight = updateLeft ? QuickOperand(body, ops[2], change) : nullptr;
+        }
+        const char updateOp = updateRight ? body.QuickOps[2].Operator : 0;
         // A body without calls runs nothing but compiled steps: the mode, the breakpoints,
         // the names and the watches stay as they are, and the bindings with them.
         do {
@@ -582,7 +597,9 @@ bool TExec::RunCountingFor(TNode& condition, TNode& step, TNode& body) {
             if (flag != 0) {
                 if (!block) {
                     ++Steps;
-                    if (QuickRun(body)) {
+                    if (updateRight && HoldsNumber(*updateLeft)
+                            ? QuickUpdateNumbers(updateOp, *updateTarget, *updateLeft, *updateRight)
+                            : QuickRun(body)) {
                         if (!TempKeys.empty()) DropTempKeys();
                         State = 4;
                         continue;

@@ -62,6 +62,12 @@ TEST(QuickEval, CStatementsGiveWhatTheTokenStepsGive) {
          "$k[1] = 2;",
          "3"},
         {"for ($i = 0; $i < 3; $i++) $s = $i;", ""},
+        // A body "a = b op c" bound with the counter: its target the limit, its operand the
+        // counter, a left operand that is a text or turns into one.
+        {"$n = 6; for ($i = 0; $i < $n; $i++) $n = $n - $i; out($i, $n); $s = \"a\"; "
+         "for ($i = 0; $i < 3; $i++) $s = $s + $i; out($s); $s = 1; for ($i = 0; $i < 4; $i++) $s = $s + $s; "
+         "out($s); $s = 0; for ($i = 0; $i < 4; $i++) $s = $s / $i; out($s);",
+         "3 3,a012,16,0"},
         {"function f { #s = 0; for (#i = 0; #i < #[0]; #i++) #s = #s + #i; #s; } "
          "function g { for (#i = 0; #i < #[0]; #i++) #i; } out(f(10), f(0), g(3));",
          "45 0 0"},
