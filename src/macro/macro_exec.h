@@ -206,7 +206,8 @@ private:
     bool QuickSteps(TNode& node);
     // QuickSteps of a statement of shape qsUpdate, qsStoreElement, qsCompound.
     bool QuickUpdate(TNode& node);
-    // QuickUpdate past its bindings, with a left operand that holds a number.
+    // QuickUpdate and QuickCompound past their bindings, with a left operand that holds a
+    // number.
     bool QuickUpdateNumbers(char op, TVariable& target, const TValue& left, const TValue& right);
     bool QuickStoreElement(TNode& node);
     bool QuickCompound(TNode& node);

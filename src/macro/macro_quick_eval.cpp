@@ -228,12 +228,7 @@ bool TExec::QuickCompound(TNode& node) {
     TValue* const right = QuickOperand(node, ops[1], change);
     if (!right) return false;
     if (!HoldsNumber(*target)) return ops[2].Code == '+' && QuickAppend(*target, *right);
-    if (!HoldsNumber(*right)) return false;
-    double result = 0;
-    if (!QuickBinary(ops[2].Code, target->Number, right->Number, result)) return false;
-    StoreNumber(*target, result);
-    QuickSetLast(TQuickSlot{0, target});
-    return true;
+    return QuickUpdateNumbers(ops[2].Code, *target, *target, *right);
 }
 
 bool TExec::QuickAppend(TVariable& target, TValue& tail) {
