@@ -74,20 +74,11 @@ namespace {
 // Vectors of L doubles, of L Singles and lane masks of each (the operators work lane by
 // lane exactly as on single values), for L = 2 and 4.
 template <int L>
-struct TDmiLanes;
-template <>
-struct TDmiLanes<2> {
-    typedef double TDoubles __attribute__((vector_size(16)));
-    typedef int64_t TMask __attribute__((vector_size(16)));
-    typedef float TSingles __attribute__((vector_size(8)));
-    typedef int32_t TSingleBits __attribute__((vector_size(8)));
-};
-template <>
-struct TDmiLanes<4> {
-    typedef double TDoubles __attribute__((vector_size(32)));
-    typedef int64_t TMask __attribute__((vector_size(32)));
-    typedef float TSingles __attribute__((vector_size(16)));
-    typedef int32_t TSingleBits __attribute__((vector_size(16)));
+struct TDmiLanes {
+    typedef double TDoubles __attribute__((vector_size(8 * L)));
+    typedef int64_t TMask __attribute__((vector_size(8 * L)));
+    typedef float TSingles __attribute__((vector_size(4 * L)));
+    typedef int32_t TSingleBits __attribute__((vector_size(4 * L)));
 };
 
 // Every lane x.
