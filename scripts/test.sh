@@ -7,8 +7,11 @@ scripts/setup.sh
 
 build=build/test
 # Line tables are enough for sanitizer stack traces and keep the debug build quick.
+# Precompiled headers are off here: with the sanitizers each unit loading the large
+# precompiled image cost more than parsing its own headers (about 90 against 55 minutes
+# of processor time for the whole tree).
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
-  -DQUELBA_SANITIZE=ON
+  -DQUELBA_SANITIZE=ON -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON
 cmake --build "$build"
 
 export QT_QPA_PLATFORM=offscreen
