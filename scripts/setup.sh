@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ ninja-build ccache pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev qt6-qpa-plugins libxcb-cursor0
   libcurl4-openssl-dev libarchive-dev zlib1g-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev strace
   libcpp-httplib-dev libssl-dev openssl
