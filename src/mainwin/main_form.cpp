@@ -88,7 +88,7 @@ TMainForm* MainForm = nullptr;
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_unique<TBiMLp>()) {
     RunAllocationSteps();
     MainState.FormDestroying = false;
-    setWindowTitle(QStringLiteral("Quelba for Windows"));
+    setWindowTitle(ProgramTitle());
     resize(1024, 720);
     CreateMainControls();
     MenuBar.Build(menuBar());
