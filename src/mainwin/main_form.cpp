@@ -152,6 +152,7 @@ TMainForm::~TMainForm() { FormDestroy(); }
 
 void TMainForm::FormDestroy() {
     MainState.FormDestroying = true;
+    HookChartImages(false);
     MacroEditorExists = false;
     SetSimMacroInterpreter(nullptr);
     QuelbaSignResultForm = nullptr;
