@@ -372,15 +372,19 @@ void RunPass(TPass& p, int32_t endDno, bool drawVolume) {
         DrawBarMarks(p.Overlay, b, i, p.X, p.IssueIndex, p.Canvas);
         DrawBarDateAxis(p, i, b);
     }
-    if ((Settings.SisuPaneMode == 0 || Settings.SisuPaneMode == 2) && Settings.DispEndPriceFlag &&
-        p.Screen)
-        DrawLastPrice(p.Bars);
     DrawPriceBandHistogram(p.Overlay, p.Canvas);
     p.Canvas.Brush.Color = GetSettingColor(ciBkChart);
     p.Canvas.Font.Size = 9;
 }
 
 }  // namespace
+
+void DrawLastPriceBox(bool screen, const TKabukaDataBlock* bars) {
+    if (bars == nullptr || !screen || !Settings.DispEndPriceFlag ||
+        !(Settings.SisuPaneMode == 0 || Settings.SisuPaneMode == 2))
+        return;
+    DrawLastPrice(*bars);
+}
 
 void BarHalfWidths(int32_t w, int32_t& hl, int32_t& hr) {
     hl = std::max(w / 2, 1);

@@ -14,6 +14,12 @@ void DrawKabukaChart(bool screen, int32_t startDno, int32_t endDno, const TKabuk
                      TCanvas* chartCanvas, TCanvas* dateCanvas, bool drawVolume,
                      int32_t issueIndex);
 
+// The last close and its change from the bar before, each in a box of the rise or fall
+// colour on the price scale at the close's row (screen only, while the display of the last
+// price is on and the price pane is shown). Drawn after the scale's labels so that they
+// never cross it.
+void DrawLastPriceBox(bool screen, const TKabukaDataBlock* bars);
+
 // One candle of bar i at x between the rows of its open (yO) and close (yC), body from
 // x - hl to x + hr; with the virtual-trade marks of the trades on its date. Ignores its
 // own faults.

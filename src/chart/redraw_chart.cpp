@@ -116,6 +116,7 @@ struct TRedrawPass {
     int32_t ChartWidth = 0;    // W
     bool DrawPrice = true;
     bool DrawAverage = false;
+    bool LastPriceDue = false;  // the price pane was drawn: its last-price box follows the scale
     // The eleven flags held off for this pass.
     bool Remembered = false;
     bool OwnSignF1 = false;
@@ -481,12 +482,13 @@ void Impulse(const TRedrawPass& pass) {
 // The price pane in the bars' own chart kinds; the kinds with their own charts (ARMS,
 // N-bar, kagi, neri-ashi, point and figure) and the contract-month lines come with their
 // drawers.
-void PricePane(const TRedrawPass& pass) {
+void PricePane(TRedrawPass& pass) {
     const TMainState& m = MainState;
     if (!pass.DrawPrice || !m.MacroRunState.OrgAllChart || KindIn({2, 6, 8, 9, 10})) return;
     if (Settings.DataKind == 6 && Settings.AllGengetuFlag) return;
     DrawKabukaChart(true, m.DispStartDno, m.DispEndDno, KabukaData, ChartCanvases.Chart,
                     ChartCanvases.Date, true, pass.IssueIndex);
+    pass.LastPriceDue = true;
 }
 
 void HeikinReentry(const TRedrawPass& pass) {
@@ -605,6 +607,8 @@ bool DrawingStages(TRedrawPass& pass) {
     Stage(TRedrawStage::HeikinReentry, [&] { HeikinReentry(pass); return TStep::Next; });
     Stage(TRedrawStage::UserCharts, [&] {
         if (Settings.DispMode != 4) UserCharts(pass);
+        // The scale's labels are written by now, so they never cross the box.
+        if (pass.LastPriceDue) DrawLastPriceBox(true, KabukaData);
         return TStep::Next;
     });
     Stage(TRedrawStage::SisuPanes, [&] { SisuPanes(pass); return TStep::Next; });

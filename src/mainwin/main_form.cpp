@@ -88,7 +88,7 @@ TMainForm* MainForm = nullptr;
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_unique<TBiMLp>()) {
     RunAllocationSteps();
     MainState.FormDestroying = false;
-    setWindowTitle(QStringLiteral("Quelba for Windows"));
+    setWindowTitle(ProgramTitle());
     resize(1024, 720);
     CreateMainControls();
     MenuBar.Build(menuBar());
@@ -152,6 +152,7 @@ TMainForm::~TMainForm() { FormDestroy(); }
 
 void TMainForm::FormDestroy() {
     MainState.FormDestroying = true;
+    HookChartImages(false);
     MacroEditorExists = false;
     SetSimMacroInterpreter(nullptr);
     QuelbaSignResultForm = nullptr;

@@ -147,6 +147,11 @@ private:
     void WindowStateChanged();
     void SchedulePaint();
     void ShowChartImages();
+    // Every image a box shows tells the window when its picture changes, whatever changed
+    // it; the window then shows the images again once the current work is done.
+    void HookChartImages(bool on);
+    void ChartImagesChanged();
+    bool imagesPending_ = false;
     bool paintPending_ = false;
     bool resizePending_ = false;
     bool wasMinimized_ = false;

@@ -66,7 +66,28 @@ void TMainForm::CreateMainControls() {
     });
     for (int i = 0; i < MainControlCount; ++i)
         if (IsSpeedButton(MainControlAt(i)) && Controls.Widgets[i] != nullptr)
-            Controls.Widgets[i]->installEventFilter(this);
+            Controls.Widgets[i]->installEventFilter(this);    HookChartImages(true);
+}
+
+void TMainForm::HookChartImages(bool on) {
+    for (QWidget* w : Controls.Widgets)
+        if (auto* box = qobject_cast<TImageBox*>(w))
+            box->Image().SetChangeHook(on ? std::function<void()>([this] { ChartImagesChanged(); })
+                                          : std::function<void()>());
+}
+
+// Queued, so that a redraw in progress finishes before its images are shown; the images
+// are shown in the same turn of the event loop that changed them.
+void TMainForm::ChartImagesChanged() {
+    if (imagesPending_) return;
+    imagesPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            imagesPending_ = false;
+            ShowChartImages();
+        },
+        Qt::QueuedConnection);
 }
 
 TMainLayoutInput TMainForm::MeasureLayoutInput() const {

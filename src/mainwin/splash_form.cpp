@@ -5,13 +5,16 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QVBoxLayout>
 
 #include <string>
 
+QString ProgramTitle() { return QStringLiteral("Quelba for Linux"); }
+
 TSplashForm::TSplashForm(QWidget* parent, bool withOkButton) : QDialog(parent) {
     if (!withOkButton) setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setWindowTitle(QStringLiteral("Quelba for Windows"));
+    setWindowTitle(ProgramTitle());
     auto* layout = new QVBoxLayout(this);
     auto* title = new QLabel(QStringLiteral("Quelba"), this);
     QFont big = title->font();
@@ -24,6 +27,9 @@ TSplashForm::TSplashForm(QWidget* parent, bool withOkButton) : QDialog(parent) {
     VerLabel = new QLabel(ToQt("Version " + version), this);
     VerLabel->setObjectName(QStringLiteral("VerLabel"));
     layout->addWidget(VerLabel, 0, Qt::AlignHCenter);
+    Label2 = new QLabel(QSysInfo::prettyProductName(), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    layout->addWidget(Label2, 0, Qt::AlignHCenter);
     MakeOSVersion = new QLabel(ToQt(std::string("Made by Win10")), this);
     MakeOSVersion->setObjectName(QStringLiteral("MakeOSVersion"));
     layout->addWidget(MakeOSVersion, 0, Qt::AlignHCenter);

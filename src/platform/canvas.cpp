@@ -371,7 +371,14 @@ bool TCanvas::Begin() {
     if (clip_) painter_.setClipRect(*clip_);
     ForgetPainterState();
     UpdateDirect();
+    Changed();
     return true;
+}
+
+void TCanvas::Changed() {
+    if (changeTold_ || !changeHook_) return;
+    changeTold_ = true;
+    changeHook_();
 }
 
 // The image's pixels are taken once the painter holds the image (it is not shared then:
@@ -406,6 +413,7 @@ void TCanvas::EndPaint() {
     directBits_ = nullptr;
     if (painter_.isActive()) painter_.end();
     ForgetPainterState();
+    changeTold_ = false;
 }
 
 void TCanvas::ForgetPainterState() {
@@ -888,6 +896,7 @@ void TCanvas::SetPixel(int x, int y, TColor color) {
         return;
     }
     if (x < 0 || y < 0 || x >= image_->width() || y >= image_->height()) return;
+    Changed();
     if (Is32Bit(*image_)) {
         reinterpret_cast<QRgb*>(image_->scanLine(y))[x] = TColorToQRgb(color);
     } else {
@@ -899,6 +908,7 @@ void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style) {
     if (!image_ || !Is32Bit(*image_) || Brush.Style == bsClear) return;
     const int w = image_->width(), h = image_->height();
     if (x < 0 || y < 0 || x >= w || y >= h) return;
+    Changed();
     const QRgb target = TColorToQRgb(color) & 0x00FFFFFFu;
     const QRgb fill = TColorToQRgb(Brush.Color);
     uchar* bits = image_->bits();
@@ -1029,17 +1039,21 @@ TBitmap& TBitmap::operator=(const TBitmap& other) {
     canvas_->Brush = other.canvas_->Brush;
     canvas_->Font = other.canvas_->Font;
     canvas_->PenPos = other.canvas_->PenPos;
+    canvas_->Changed();
     return *this;
 }
 
-TBitmap::TBitmap(TBitmap&& other) noexcept : TBitmap() {
-    std::swap(image_, other.image_);
-    std::swap(canvas_, other.canvas_);
-}
+TBitmap::TBitmap(TBitmap&& other) noexcept : TBitmap() { *this = std::move(other); }
 
 TBitmap& TBitmap::operator=(TBitmap&& other) noexcept {
     std::swap(image_, other.image_);
     std::swap(canvas_, other.canvas_);
+    // Each bitmap keeps its own hook, which now hears of the picture moved in.
+    std::swap(canvas_->changeHook_, other.canvas_->changeHook_);
+    for (TCanvas* c : {canvas_.get(), other.canvas_.get()}) {
+        c->changeTold_ = false;
+        c->Changed();
+    }
     return *this;
 }
 
@@ -1066,6 +1080,7 @@ void TBitmap::SetSize(int width, int height) {
         }
     }
     *image_ = std::move(next);
+    canvas_->Changed();
 }
 
 const QImage& TBitmap::Image() const {
@@ -1077,6 +1092,12 @@ void TBitmap::Assign(const QImage& image) {
     const TUpperVectorStateFence fence;
     canvas_->EndPaint();
     *image_ = image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGB32);
+    canvas_->Changed();
+}
+
+void TBitmap::SetChangeHook(std::function<void()> hook) {
+    canvas_->changeHook_ = std::move(hook);
+    canvas_->changeTold_ = false;
 }
 
 bool TBitmap::LoadFromFile(const std::filesystem::path& path) {

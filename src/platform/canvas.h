@@ -35,6 +35,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -149,9 +150,12 @@ public:
     bool IsPainting() const { return painter_.isActive(); }
 
 private:
+    friend class TBitmap;
     enum class PenRole : std::uint8_t { None, Shape, Gap, Text };
 
     bool Begin();
+    // Tells the change hook, once until the painter ends, that the picture changes.
+    void Changed();
     bool UsesLayer() const;
     template <typename DrawFn>
     void Render(double left, double top, double right, double bottom, bool fills, DrawFn&& draw);
@@ -171,6 +175,8 @@ private:
 
     QPaintDevice* device_;
     QImage* image_;
+    std::function<void()> changeHook_;
+    bool changeTold_ = false;
     int fontDpi_;
     QPainter painter_;
     std::optional<QRect> clip_;
@@ -228,6 +234,11 @@ public:
     const QImage& Image() const;
     // Replaces the picture by a copy of the image (converted to RGB32).
     void Assign(const QImage& image);
+    // Called when the picture starts to change after it was last read through Image()
+    // (its first drawing, a resize, a new picture), so that whoever shows it can show it
+    // again once the drawing is done; at most once until the next Image(). The hook stays
+    // with this bitmap when pictures are moved or copied in; empty removes it.
+    void SetChangeHook(std::function<void()> hook);
 
     // Any format Qt reads (BMP among them); false when the file cannot be read.
     bool LoadFromFile(const std::filesystem::path& path);

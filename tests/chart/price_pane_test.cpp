@@ -274,19 +274,30 @@ TEST_F(PricePaneTest, LastPriceInItsBox) {
     Settings.ChartMemoriFontSize = 10;
     MainState.ChartMemoriBox.Canvas().Brush.Color = Bk;
     MainState.ChartMemoriBox.Canvas().FillRect(0, 0, 60, 500);
-    // Colour 13 is used for a rise unless it is a plain grey: then red.
+    // The bars leave the box to the redraw, which writes it after the scale.
     Draw();
     const QImage& m = MainState.ChartMemoriBox.Image();
+    for (int y = 90; y < 130; ++y) ASSERT_EQ(Bk, QRgbToTColor(m.pixel(50, y)));
+    // Colour 13 is used for a rise unless it is a plain grey: then red.
+    DrawLastPriceBox(true, KabukaData);
     int boxRows = 0;
     for (int y = 90; y < 130; ++y)
         if (QRgbToTColor(m.pixel(50, y)) == Up) ++boxRows;
     EXPECT_GT(boxRows, 4);
     SetSettingColor(13, 0xC0C0C0);
-    Draw();
+    DrawLastPriceBox(true, KabukaData);
     int redRows = 0;
     for (int y = 90; y < 130; ++y)
         if (QRgbToTColor(m.pixel(50, y)) == 0x0000FF) ++redRows;
     EXPECT_GT(redRows, 4);
+    // Not on the printer, and not while the last price display is off.
+    MainState.ChartMemoriBox.Canvas().Brush.Color = Bk;
+    MainState.ChartMemoriBox.Canvas().FillRect(0, 0, 60, 500);
+    DrawLastPriceBox(false, KabukaData);
+    Settings.DispEndPriceFlag = false;
+    DrawLastPriceBox(true, KabukaData);
+    const QImage& none = MainState.ChartMemoriBox.Image();
+    for (int y = 90; y < 130; ++y) EXPECT_EQ(Bk, QRgbToTColor(none.pixel(50, y)));
 }
 
 }  // namespace

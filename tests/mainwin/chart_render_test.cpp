@@ -84,7 +84,7 @@ TEST_F(ChartRender, FirstSampleIssueShowsClearedFramedImagesAndItsMemo) {
         EXPECT_TRUE(HasColorIn(chart, TRect{x, y, x + MainState.TextBoxWidth, y + MainState.TextBoxHeight}, memo));
         // The history has the issue.
         ASSERT_EQ(1, MainState.PopupMenuRireki.Count());
-        EXPECT_EQ("D/極洋 [6Q1301]", MainState.PopupMenuRireki.Items[0].Caption);
+        EXPECT_EQ("D/見本水産 [6Q1301]", MainState.PopupMenuRireki.Items[0].Caption);
         form.close();
     }
 }

@@ -120,7 +120,7 @@ TEST_F(ListNavigationTest, WatchListMenusListTheMembersOfTheSample) {
 }
 
 TEST_F(ListNavigationTest, HistoryEntryShowsItsIssueInItsPeriod) {
-    TIniFile(MainIniFileName()).WriteString("meigara_rireki", "rireki1", "W/ソニーＧ [6Q6758]");
+    TIniFile(MainIniFileName()).WriteString("meigara_rireki", "rireki1", "W/架空電子 [6Q6758]");
     TMainForm form;
     form.resize(900, 640);
     form.LoadStartIssue();
@@ -136,7 +136,7 @@ TEST_F(ListNavigationTest, HistoryEntryShowsItsIssueInItsPeriod) {
     ASSERT_FALSE(entries.isEmpty());
     QAction* sony = nullptr;
     for (QAction* a : history->actions())
-        if (a->text() == ToQt(std::string("W/ソニーＧ [6Q6758]"))) sony = a;
+        if (a->text() == ToQt(std::string("W/架空電子 [6Q6758]"))) sony = a;
     ASSERT_NE(sony, nullptr);
     sony->trigger();
     QApplication::processEvents();

@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QScreen>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -70,7 +71,7 @@ TEST_F(MainFormTest, OpensAsTheMainWindowAndClosesCleanly) {
         TMainForm form;
         EXPECT_EQ(MainForm, &form);
         EXPECT_EQ(&MainWindowServices(), static_cast<TMainWindowServices*>(&form));
-        EXPECT_EQ(form.windowTitle(), QStringLiteral("Quelba for Windows"));
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("Quelba for Linux"));
         // Creating the window starts from a fresh state; the shown issue is the remembered
         // position of the settings, not the stale one.
         EXPECT_EQ(MainState.MeigaraIndex, 1);
@@ -365,6 +366,9 @@ TEST(SplashForm, ShowsTheVersionAndHidesItsButtonAtStart) {
     TSplashForm splash(nullptr, false);
     EXPECT_TRUE(splash.VerLabel->text().startsWith(QStringLiteral("Version ")));
     EXPECT_EQ(splash.MakeOSVersion->text(), QStringLiteral("Made by Win10"));
+    // The platform is the one the program runs on.
+    EXPECT_EQ(splash.windowTitle(), QStringLiteral("Quelba for Linux"));
+    EXPECT_EQ(splash.Label2->text(), QSysInfo::prettyProductName());
     EXPECT_TRUE(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
     splash.show();
     EXPECT_FALSE(splash.OKBtn->isVisible());

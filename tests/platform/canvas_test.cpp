@@ -6,7 +6,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -535,6 +537,43 @@ TEST(Canvas, BitmapsResizeCopyAndStaySafeWhilePainting) {
     moved.SetSize(-5, 3);
     EXPECT_EQ(0, moved.Width());
     moved.Canvas().Rectangle(0, 0, 5, 5);  // nothing to draw on
+}
+
+// Whoever shows a bitmap hears once that its picture changes, by any kind of drawing, until
+// the picture is read again; the hook stays with its bitmap when pictures move in.
+TEST(Canvas, ChangeHookTellsOncePerChangeUntilThePictureIsRead) {
+    TBitmap shown(20, 20);
+    int told = 0;
+    shown.SetChangeHook([&told] { ++told; });
+    const std::vector<std::pair<const char*, std::function<void(TCanvas&)>>> changes = {
+        {"line", [](TCanvas& c) { c.MoveTo(0, 0); c.LineTo(10, 10); c.LineTo(10, 0); }},
+        {"fill", [](TCanvas& c) { c.FillRect(0, 0, 5, 5); }},
+        {"text", [](TCanvas& c) { c.TextOut(1, 1, "12"); }},
+        {"pixels", [](TCanvas& c) { c.SetPixel(1, 1, clRed); c.SetPixel(2, 1, clRed); }},
+        {"flood", [](TCanvas& c) { c.Brush.Color = clBlue; c.FloodFill(15, 15, clWhite, fsSurface); }},
+    };
+    for (const auto& [name, draw] : changes) {
+        SCOPED_TRACE(name);
+        shown.Image();
+        told = 0;
+        draw(shown.Canvas());
+        EXPECT_EQ(1, told);
+    }
+    shown.Image();
+    told = 0;
+    shown.SetSize(30, 30);
+    EXPECT_EQ(1, told);
+    shown.Image();
+    TBitmap other(5, 5);
+    shown = std::move(other);
+    EXPECT_EQ(2, told);
+    EXPECT_EQ(5, shown.Width());
+    other.Image();
+    other.Canvas().SetPixel(0, 0, clRed);  // the picture moved out tells no one
+    EXPECT_EQ(2, told);
+    shown.SetChangeHook(nullptr);
+    shown.Canvas().SetPixel(0, 0, clRed);
+    EXPECT_EQ(2, told);
 }
 
 TEST(Canvas, DrawsOnOtherPaintDevicesWithoutPixelAccess) {
