@@ -2,6 +2,7 @@
 
 #include "chart/chart_geometry.h"
 #include "chart/chart_globals.h"
+#include "core/rounding.h"
 #include "core/settings_record.h"
 #include "core/sjis_text.h"
 #include "core/text_parse.h"
@@ -34,11 +35,14 @@ std::string_view BarDate(int32_t i) {
 int32_t ChartX(int64_t bars, bool graph) {
     const int64_t w = CandleDotWidth();
     const int64_t x = w * bars;
-    // The indicator pane image is not shifted against the chart image, so the graph area
-    // counts from the chart's left edge like the composite displays.
+    // Objects on the graph area sit on the indicator pane image, which the layout shifts
+    // right of the chart image by SisuBoxShiftX.
+    if (graph) {
+        const int64_t shift = SafeRound(static_cast<float>(SisuBoxShiftX) * MainState.ScaleX);
+        return PixelOrZero(x + MainState.ChartRect.Left - shift);
+    }
     const uint8_t mode = Settings.DispMode;
-    if (graph || mode == 5 || mode == 6 || mode == 7)
-        return PixelOrZero(x + MainState.ChartRect.Left);
+    if (mode == 5 || mode == 6 || mode == 7) return PixelOrZero(x + MainState.ChartRect.Left);
     return PixelOrZero(x);
 }
 

@@ -18,7 +18,8 @@ float YToPrice(int32_t y);
 int32_t FindBarByDateText(std::string_view text);
 
 // Chart x of a bar given by its date text, one candle pitch left of BarToChartX of that
-// bar; graph set = on the graph area (shifted with the indicator pane image).
+// bar; graph set = on the graph area: from the chart's left edge, less SisuBoxShiftX x
+// ScaleX (rounded), the shift of the indicator pane image.
 int32_t DateToChartX(std::string_view text, bool graph);
 int32_t BarToChartX(int32_t bar, bool graph);
 

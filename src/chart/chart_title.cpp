@@ -104,7 +104,7 @@ std::string ShareText(int32_t index, const TCompanyFigures& figures) {
     if (r.FormalName.Empty()) {
         name = r.Name.Str();
     } else if (MainState.ClientWidth < 931 || MainState.SlideShowOn) {
-        name = CopySjisLeft(r.FormalName.View(), 20);
+        name = std::string(CutAtCharBoundary(r.FormalName.View(), 20));
         sector.clear();
     } else {
         name = r.FormalName.Str();

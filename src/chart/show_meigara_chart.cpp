@@ -59,8 +59,8 @@ int32_t DefaultIssueIndex() {
     int32_t index = 1;
     switch (MainState.LastShownDataKind) {
         case 0: index = Settings.UNoBefore; break;
-        case 3:
-        case 6: index = Settings.QNoBefore; break;
+        case 3: index = Settings.QNoBefore; break;
+        case 6: index = Settings.CNoBefore; break;
         case 7: index = Settings.TNoBefore; break;
         default: break;
     }

@@ -18,10 +18,26 @@ std::string_view TrimBlanksLeft(std::string_view text) {
     return text.substr(a);
 }
 
+namespace {
+
+// Whether byte i is the second byte of a double-byte character, as a scan from the start
+// of text pairs them. A byte that cannot begin a character ends one, so the lead bytes in
+// a row before i pair from its far end: i is a second byte when they are odd in number.
+bool IsSecondByte(std::string_view text, std::size_t i) {
+    std::size_t leads = 0;
+    while (leads < i && IsSjisLeadByte(static_cast<unsigned char>(text[i - 1 - leads]))) ++leads;
+    return leads % 2 == 1;
+}
+
+}  // namespace
+
+// A byte that a lead byte before it takes as its second byte is no blank: it stays, so a
+// field never ends in half a character that FindSjisChar would pair with what follows.
 std::string_view TrimBlanks(std::string_view text) {
     text = TrimBlanksLeft(text);
     std::size_t b = text.size();
-    while (b > 0 && static_cast<unsigned char>(text[b - 1]) <= 0x20) --b;
+    while (b > 0 && static_cast<unsigned char>(text[b - 1]) <= 0x20 && !IsSecondByte(text, b - 1))
+        --b;
     return text.substr(0, b);
 }
 

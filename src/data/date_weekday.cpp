@@ -10,20 +10,38 @@ std::string_view Part(std::string_view text, std::size_t pos, std::size_t len) {
     return pos < text.size() ? text.substr(pos, len) : std::string_view();
 }
 
-// The date as yymmdd: slashed and eight-digit forms lose their separators and century.
-std::string ShortDate(std::string_view date) {
+// The date as the day count reads it: slashed forms lose their separators and keep their
+// century (yyyy/mm/dd gives yyyymmdd, yy/mm/dd gives yymmdd); other texts stay as they are.
+std::string CountedDate(std::string_view date) {
     const bool slashed = date.find('/') != std::string_view::npos;
     std::string out;
     if (date.size() == 10 && slashed) {
-        out.append(Part(date, 2, 2)).append(Part(date, 5, 2)).append(Part(date, 8, 2));
+        out.append(Part(date, 0, 4)).append(Part(date, 5, 2)).append(Part(date, 8, 2));
     } else if (date.size() == 8 && slashed) {
         out.append(Part(date, 0, 2)).append(Part(date, 3, 2)).append(Part(date, 6, 2));
-    } else if (date.size() == 8) {
-        out.append(Part(date, 2, 6));
     } else {
         out.append(date);
     }
     return out;
+}
+
+// Years the day count gives true weekdays for: it starts on 1 January 1945 and takes every
+// fourth year as a leap year, which holds until 2100.
+constexpr int32_t LastCountedYear = 2099;
+
+// The day number of a date, or -1 for a dated text outside the counted years. Six-digit
+// dates always lie inside them (1945 .. 2044).
+int32_t WeekdayDayNo(std::string_view date) {
+    if (date.size() == 8) {
+        int32_t year = 0;
+        bool digits = true;
+        for (std::size_t k = 0; k < 4; ++k) {
+            if (date[k] < '0' || date[k] > '9') digits = false;
+            else year = year * 10 + (date[k] - '0');
+        }
+        if (digits && (year < WeekBaseYear || year > LastCountedYear)) return -1;
+    }
+    return DateStrToDayNo(WeekBaseYear, date);
 }
 
 }  // namespace
@@ -31,18 +49,18 @@ std::string ShortDate(std::string_view date) {
 void DateWeekdayText(std::string_view date, std::string& text) {
     static const char* const kNames[7] = {"(日)", "(月)", "(火)", "(水)",
                                           "(木)", "(金)", "(土)"};
-    const int32_t dayNo = DateStrToDayNo(WeekBaseYear, date);
+    const int32_t dayNo = WeekdayDayNo(date);
     text = dayNo < 0 ? std::string(5, ' ') : std::string(kNames[dayNo % 7]);
 }
 
 bool IsWeekdayDate(std::string_view date) {
     if (date.empty()) return false;
-    const int32_t w = DateStrToDayNo(WeekBaseYear, ShortDate(date)) % 7;
-    return w >= 1 && w <= 5;
+    const int32_t dayNo = WeekdayDayNo(CountedDate(date));
+    return dayNo >= 0 && dayNo % 7 >= 1 && dayNo % 7 <= 5;
 }
 
 int32_t DateWeekdayNo(std::string_view date) {
     if (date.empty()) return 0;
-    const int32_t dayNo = DateStrToDayNo(WeekBaseYear, ShortDate(date));
+    const int32_t dayNo = WeekdayDayNo(CountedDate(date));
     return dayNo < 0 ? 0 : dayNo % 7;
 }

@@ -43,36 +43,63 @@ bool IsFile(const std::string& path) {
 int32_t ClampPriceScale(int32_t v) { return v < 2 ? 1 : v; }
 int32_t ClampStyle(int32_t v) { return v < 1 || v > 3 ? 3 : v; }
 
+// A period letter that stands alone in its field: a single-byte character other than a
+// blank or the separator.
+bool IsKeptLetter(char c) {
+    return c != ',' && c != ' ' && SjisByteClass(static_cast<unsigned char>(c)) == TSjisByteClass::Single;
+}
+
+char PeriodLetter(uint8_t period) {
+    if (period <= 3) return AshiToChar(period);
+    return IsKeptLetter(static_cast<char>(period)) ? static_cast<char>(period) : ' ';
+}
+
+// A text field cut to its capacity at a character boundary (a field ending in a lone lead
+// byte would take the writer's next comma as its second byte), and trimmed after the cut,
+// as blanks left at its end would not come back from the file.
+template <std::size_t N>
+void AssignText(ShortString<N>& field, std::string_view text) {
+    field.Assign(TrimBlanks(CutAtCharBoundary(text, N)));
+}
+
 void ReadRecord(const TFieldTable& table, TLineRec& r) {
     // Files of other installs may have blanks around any field.
     const auto f = [&table](int k) { return TrimBlanks(table[k]); };
     r.Kind = TextToInt(f(1));
     r.StoredStyle = TextToInt(f(2));
-    r.Date1 = f(3);
-    r.Date2 = f(4);
+    AssignText(r.Date1, f(3));
+    AssignText(r.Date2, f(4));
     r.Price1 = static_cast<float>(ShortTextToInt(f(5)));
     r.Price2 = static_cast<float>(ShortTextToInt(f(6)));
-    // An unknown period letter is kept as its own code (the writer then writes a space).
-    const char letter = f(7).empty() ? ' ' : f(7)[0];
+    // An unknown period letter is kept as its own code when the writer can write it back;
+    // any other byte counts as a space.
+    const char letter = f(7).empty() || !IsKeptLetter(f(7)[0]) ? ' ' : f(7)[0];
     r.AshiKind = static_cast<uint8_t>(CharToAshi(letter, static_cast<unsigned char>(letter)));
-    r.Text = f(8);
+    AssignText(r.Text, f(8));
     r.Shares = TextToInt(f(9));
     r.PriceScale = ClampPriceScale(TextToInt(f(10)));
     r.Color = TextToInt(f(11));
     r.Style = ClampStyle(TextToInt(f(12)));
     r.Reserve = TextToInt(f(13));
-    r.Caption = f(14);
+    AssignText(r.Caption, f(14));
     r.LineLength = TextToInt(f(15));
+}
+
+// A text field as the reader gets it back: never ending in a lone lead byte.
+std::string TextField(std::string_view text) {
+    return std::string(CutAtCharBoundary(text, text.size()));
 }
 
 std::string RecordLine(const TLineRec& r) {
     const std::string s = ",";
-    return std::to_string(r.Kind) + s + std::to_string(r.StoredStyle) + s + r.Date1.Str() + s +
-           r.Date2.Str() + s + NumToText(r.Price1) + s + NumToText(r.Price2) + s +
-           std::string(1, AshiToChar(r.AshiKind)) + s + r.Text.Str() + s +
+    return std::to_string(r.Kind) + s + std::to_string(r.StoredStyle) + s +
+           TextField(r.Date1.View()) + s + TextField(r.Date2.View()) + s +
+           NumToText(r.Price1) + s + NumToText(r.Price2) + s +
+           std::string(1, PeriodLetter(r.AshiKind)) + s + TextField(r.Text.View()) + s +
            std::to_string(r.Shares) + s + std::to_string(r.PriceScale) + s +
            std::to_string(r.Color) + s + std::to_string(r.Style) + s +
-           std::to_string(r.Reserve) + s + r.Caption.Str() + s + std::to_string(r.LineLength);
+           std::to_string(r.Reserve) + s + TextField(r.Caption.View()) + s +
+           std::to_string(r.LineLength);
 }
 
 void ClearLineTable() { std::memset(static_cast<void*>(LineTable), 0, sizeof *LineTable); }

@@ -1,8 +1,10 @@
 #include "data/pack_file_update.h"
 
 #include "data/pack_reader.h"
+#include "platform/atomic_file.h"
 #include "platform/sys_path.h"
 
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -45,4 +47,37 @@ bool TPackFileUpdater::Close() {
     file_.close();
     ForgetSharedPackFiles();
     return good && !file_.fail();
+}
+
+TPackFileImage::TPackFileImage(const std::string& path) : path_(path) {
+    open_ = ReadWholeFile(SysPath(path), bytes_);
+}
+
+bool TPackFileImage::Holds(int64_t pos, int64_t count) const {
+    return open_ && pos >= 0 && count >= 0 && static_cast<uint64_t>(pos) <= bytes_.size() &&
+           bytes_.size() - static_cast<uint64_t>(pos) >= static_cast<uint64_t>(count);
+}
+
+bool TPackFileImage::Read(int64_t pos, int64_t count, std::vector<uint8_t>& bytes) const {
+    if (!Holds(pos, count)) return false;
+    const auto first = bytes_.begin() + static_cast<std::ptrdiff_t>(pos);
+    bytes.assign(first, first + static_cast<std::ptrdiff_t>(count));
+    return true;
+}
+
+bool TPackFileImage::Write(int64_t pos, const uint8_t* bytes, int64_t count) {
+    if (!Holds(pos, count)) return false;
+    if (count != 0) std::memcpy(&bytes_[static_cast<std::size_t>(pos)], bytes, static_cast<std::size_t>(count));
+    changed_ = true;
+    return true;
+}
+
+bool TPackFileImage::Commit() {
+    if (!open_) return false;
+    if (!changed_) return true;
+    const bool written = WriteFileAtomically(SysPath(path_), bytes_);
+    // Loads keep the tables of the files they read; none may outlive a change.
+    if (written) ForgetSharedPackFiles();
+    changed_ = !written;
+    return written;
 }

@@ -32,7 +32,7 @@ void PutWord(uint8_t* b, int32_t v) {
 
 struct TWriteFailed {};  // shown once, ends the routine
 
-bool ReadHeader(TPackFileUpdater& file, TPackHeader& header) {
+bool ReadHeader(const TPackFileImage& file, TPackHeader& header) {
     std::vector<uint8_t> bytes;
     if (!file.Read(0, PackHeaderSize, bytes)) return false;
     header.NumP = static_cast<uint16_t>(GetWord(&bytes[0]));
@@ -65,7 +65,7 @@ std::string IndexFilePath(const std::string& path) {
 
 // The index issue's block in the companion file, when everything about it reads.
 struct TIndexBlock {
-    TPackFileUpdater File;
+    TPackFileImage File;
     TPackLayout Layout{0, 0, 0, 0};
     int64_t Pos = 0;
     std::vector<uint8_t> Block;
@@ -137,7 +137,9 @@ bool UpdateFixArea(std::vector<uint8_t>& area, int32_t code,
 // that is shown; returns false for the missing code.
 bool WritePosition(const std::string& path, int64_t blockPos, int32_t first, int32_t last,
                    int32_t n, int32_t market, uint8_t kind) {
-    TPackFileUpdater file(path);
+    // Both files are changed in memory and each replaced whole, so a failure leaves a
+    // file as it was and a success is one that reached the disk.
+    TPackFileImage file(path);
     TPackHeader header{};
     if (!file.IsOpen() || !ReadHeader(file, header) || header.NumP == 0 || header.NumQ == 0)
         throw TWriteFailed();
@@ -216,13 +218,13 @@ bool WritePosition(const std::string& path, int64_t blockPos, int32_t first, int
         (!fixAreaChanges ||
          file.Write(layout.FixAreaPos(), area.data(), static_cast<int64_t>(area.size()))) &&
         file.Write(blockPos, block.data(), static_cast<int64_t>(block.size()));
+    if (!written || !file.Commit()) throw TWriteFailed();
     if (index) {
         // A companion that cannot be written is left as it is.
-        index->File.Write(index->Pos, index->Block.data(),
-                          static_cast<int64_t>(index->Block.size()));
-        index->File.Close();
+        if (index->File.Write(index->Pos, index->Block.data(),
+                              static_cast<int64_t>(index->Block.size())))
+            index->File.Commit();
     }
-    if (!file.Close() || !written) throw TWriteFailed();
     return true;
 }
 

@@ -15,7 +15,8 @@
 // tables would be rewritten wrongly), or when a DPAC day needs a correction record and
 // the correction area has no room; files of earlier positions stay written. False without
 // a message when the code is missing from a code table that needs its market
-// byte changed.
+// byte changed. Each file is replaced whole through the atomic replace: a file that fails
+// keeps its old bytes.
 bool WritePackKabuka(int32_t n, int32_t market);
 
 // The pack date of a bar's "YYMMDD" date: year - 1970, month, day. Two-digit years up to

@@ -132,6 +132,18 @@ TYmd RowDate(std::string_view line) {
     return date;
 }
 
+// Row keys in order: by date (CompareDateStr, -99 when either is no date), and rows of one
+// date by the time that follows it after a blank ("240611 09:05"), as text.
+int CompareRowKeys(std::string_view a, std::string_view b) {
+    const std::size_t blankA = a.find(' ');
+    const std::size_t blankB = b.find(' ');
+    const int byDate = CompareDateStr(a.substr(0, blankA), b.substr(0, blankB));
+    if (byDate != 0) return byDate;
+    const std::string_view timeA = blankA == std::string_view::npos ? std::string_view() : a.substr(blankA + 1);
+    const std::string_view timeB = blankB == std::string_view::npos ? std::string_view() : b.substr(blankB + 1);
+    return timeA < timeB ? -1 : (timeA > timeB ? 1 : 0);
+}
+
 }  // namespace
 
 std::vector<std::string> MergeDatedRow(const std::vector<std::string>& lines,
@@ -145,9 +157,10 @@ std::vector<std::string> MergeDatedRow(const std::vector<std::string>& lines,
             out.push_back(line);
             continue;
         }
-        switch (CompareDateStr(Part(line, 0, dateLength), key)) {
+        switch (CompareRowKeys(Part(line, 0, dateLength), key)) {
         case 0:
-            if (!written) out.push_back(row);
+            // Only the first row of the key is replaced; later ones are data of their own.
+            out.push_back(written ? line : row);
             written = true;
             break;
         case 1:
@@ -165,7 +178,7 @@ std::vector<std::string> MergeDatedRow(const std::vector<std::string>& lines,
         // empty line must not get it a second time.
         const std::string_view last = lines.empty() ? std::string_view() : lines.back();
         const bool lastEarlier =
-            StartsWithDigit(last) && CompareDateStr(Part(last, 0, dateLength), key) == -1;
+            StartsWithDigit(last) && CompareRowKeys(Part(last, 0, dateLength), key) == -1;
         if (lastEarlier || StartsWithLetter(last) || last.empty()) out.push_back(row);
     }
     return out;

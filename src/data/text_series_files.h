@@ -23,9 +23,10 @@ bool InsertTextDataRow(const std::string& folder, const std::string& fileName,
                        const std::string& row);
 
 // The lines of a daily series with row put in date order, lines and row compared by their
-// first dateLength characters: a row of the same date is replaced (further rows of that
-// date are dropped), a new one goes before the first later row, or after the last row or
-// the header lines. Lines that hold no date are kept as they are.
+// first dateLength characters (a date, and for intraday rows a time after a blank): the
+// first row of the same key is replaced and every other line kept, a new one goes before
+// the first later row, or after the last row or the header lines. Lines that hold no date
+// are kept as they are.
 std::vector<std::string> MergeDatedRow(const std::vector<std::string>& lines,
                                        const std::string& row, std::size_t dateLength);
 

@@ -8,10 +8,10 @@
 #include "core/rounding.h"
 #include "core/settings_record.h"
 #include "core/sisu_periods.h"
-#include "core/text_shape.h"
 #include "data/chart_units.h"
 #include "data/data_paths.h"
 #include "data/macro_slot_files.h"
+#include "data/meigara_list.h"
 #include "data/price_model.h"
 #include "data/recent_period.h"
 #include "indicators/kabuka_ido_draw.h"
@@ -169,7 +169,7 @@ int32_t RunSimMacro(int32_t slot, uint8_t runStatus, TCanvas* canvas, int32_t is
         }
         if (Settings.DispMode == 8 && slot >= 1 && slot <= 5 && !r.SisuName.empty())
             ShowChartMessage(0, false, GetSettingColor(10),
-                             std::string("ﾏｸﾛ:(") + static_cast<char>('A' + slot - 1) + ")" + CopySjisLeft(r.SisuName, 57) + "   ");
+                             std::string("ﾏｸﾛ:(") + static_cast<char>('A' + slot - 1) + ")" + std::string(CutAtCharBoundary(r.SisuName, 57)) + "   ");
 
         Precompute(text);
         if (canvas != nullptr) canvas->Brush.Style = bsClear;

@@ -123,16 +123,19 @@ TIniDocument Parse(std::string_view bytes) {
     bool eolSeen = false;
     size_t pos = 0;
     while (pos < bytes.size()) {
-        size_t nl = bytes.find('\n', pos);
+        // CR LF, LF and a lone CR each end a line, as WriteString never lets a value hold
+        // either: a CR kept inside a value would be cut off at the next write.
+        size_t end = bytes.find_first_of("\r\n", pos);
         TIniLine line;
-        if (nl == std::string_view::npos) {
+        if (end == std::string_view::npos) {
             line.text = std::string(bytes.substr(pos));
             pos = bytes.size();
         } else {
-            size_t end = (nl > pos && bytes[nl - 1] == '\r') ? nl - 1 : nl;
+            size_t next = end + 1;
+            if (bytes[end] == '\r' && next < bytes.size() && bytes[next] == '\n') ++next;
             line.text = std::string(bytes.substr(pos, end - pos));
-            line.eol = std::string(bytes.substr(end, nl + 1 - end));
-            pos = nl + 1;
+            line.eol = std::string(bytes.substr(end, next - end));
+            pos = next;
             if (!eolSeen) {
                 doc.eol = line.eol;
                 eolSeen = true;

@@ -7,7 +7,6 @@
 #include "core/settings_record.h"
 #include "core/sjis_text.h"
 #include "core/text_parse.h"
-#include "core/text_shape.h"
 #include "data/chart_units.h"
 #include "data/data_paths.h"
 #include "data/meigara_list.h"
@@ -229,7 +228,7 @@ void ShowOnPanel(int32_t issueIndex, const TTally& t) {
         name = MeigaraList->Rec[issueIndex].Name.Str();
         code = NumToText(MeigaraList->Rec[issueIndex].Code);
     }
-    const std::string head = CopySjisLeft("     " + name, 17);
+    const std::string head(CutAtCharBoundary("     " + name, 17));
     const TColor colour = t.W == 0 ? clSilver : (t.W - t.L > 0 ? clBlue : clRed);
     MainState.CommentPanel.Text = " ";
     ShowCommentPanelText(MainState.CommentPanel, colour, std::string(), head + "(" + code + ")  " + summary);

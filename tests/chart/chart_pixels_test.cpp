@@ -61,6 +61,14 @@ TEST_F(ChartPixelsTest, BarAndDatePixelsDifferByOnePitch) {
     MainState.ChartRect.Left = 30;
     EXPECT_EQ(BarToChartX(450, true), w * 50 + 30);
     EXPECT_EQ(BarToChartX(450, false), w * 50);
+    // On the graph area: w x (b - S + 1) + L - round(SisuBoxShiftX x ScaleX).
+    SisuBoxShiftX = 121;
+    MainState.ScaleX = 1.5f;
+    EXPECT_EQ(BarToChartX(450, true), w * 50 + 30 - 182);
+    EXPECT_EQ(DateToChartX(date, true), w * 49 + 30 - 182);
+    EXPECT_EQ(BarToChartX(450, false), w * 50);
+    SisuBoxShiftX = 0;
+    MainState.ScaleX = 1;
     Settings.DispMode = 6;
     EXPECT_EQ(DateToChartX(date, false), w * 49 + 30);
     EXPECT_EQ(BarToChartX(2000000000, false), 0);  // out of range: 0

@@ -68,6 +68,9 @@ TEST_F(ChartTitleTest, ShareTexts) {
     // A narrow window: the name cut, no sector text.
     MainState.ClientWidth = 930;
     r.FormalName = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    EXPECT_EQ(IssueText(), " ABCDEFGHIJKLMNOPQRST  1234  " + letters + "  " + market);
+    // A double-byte character across the cut is left out whole.
+    r.FormalName = "ABCDEFGHIJKLMNOPQRSあいう";
     EXPECT_EQ(IssueText(), " ABCDEFGHIJKLMNOPQRS  1234  " + letters + "  " + market);
     // No formal name: the short name.
     r.FormalName = "";

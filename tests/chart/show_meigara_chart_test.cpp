@@ -114,7 +114,8 @@ TEST_F(ShowMeigaraChartTest, DefaultIssueByTheLastShownKind) {
     Settings.UNoBefore = 2;
     Settings.QNoBefore = 3;
     Settings.TNoBefore = 4;
-    for (const Case& c : {Case{0, 2}, Case{3, 3}, Case{6, 3}, Case{7, 4}, Case{1, 1}, Case{5, 1}}) {
+    Settings.CNoBefore = 5;
+    for (const Case& c : {Case{0, 2}, Case{3, 3}, Case{6, 5}, Case{7, 4}, Case{1, 1}, Case{5, 1}}) {
         MainState.MeigaraIndex = 0;
         MainState.LastShownDataKind = c.lastKind;
         NowMeigaraNo = c.expected;  // already loaded: no load, only the choice is tested

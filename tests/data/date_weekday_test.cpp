@@ -39,10 +39,30 @@ TEST(DateWeekday, WeekdayTexts) {
         {"450101", "(月)"},   {"240102", "(火)"},   {"240103", "(水)"}, {"240104", "(木)"},
         {"20240105", "(金)"}, {"20240106", "(土)"}, {"240107", "(日)"},
         {"4501-5", "     "},  // a day count below zero
+        {"19440101", "     "},  // before the count begins, not 2044
+        {"21000301", "     "},  // past the years whose leap days the count gets right
+        {"20991231", "(木)"},
     };
     for (const Case& c : cases) {
         std::string text = "stale";
         DateWeekdayText(c.Date, text);
         EXPECT_EQ(c.Text, text) << c.Date;
     }
+}
+
+// A four-digit year is read with its century; years outside the count have no weekday.
+TEST(DateWeekday, WeekdayNumbersKeepTheCentury) {
+    struct Case {
+        const char* Date;
+        int32_t No;
+    };
+    const Case cases[] = {
+        {"20500101", 6}, {"2050/01/01", 6},  // a Saturday, not 1 January 1950 (a Sunday)
+        {"20440101", 5}, {"440101", 5},      // a Friday
+        {"19440101", 0}, {"1944/01/03", 0},  // before 1945: none
+        {"", 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.No, DateWeekdayNo(c.Date)) << c.Date;
+    EXPECT_FALSE(IsWeekdayDate("1944/01/03"));  // would read as Monday 3 January 2044
+    EXPECT_TRUE(IsWeekdayDate("2050/01/03"));
 }

@@ -1,37 +1,16 @@
 #include "data/line_files.h"
 
 #include "data/data_paths.h"
+#include "fixtures/file_size_limit.h"
 #include "small_file_fixture.h"
 #include "state/line_table.h"
 
-#include <csignal>
 #include <cstring>
-#include <sys/resource.h>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
-
-// Files written while it lives cannot grow past `bytes` (the write fails instead).
-class TFileSizeLimit {
-public:
-    explicit TFileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lower = saved_;
-        lower.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lower);
-    }
-    ~TFileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    TFileSizeLimit(const TFileSizeLimit&) = delete;
-    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
-
-private:
-    rlimit saved_{};
-    void (*oldHandler_)(int) = SIG_DFL;
-};
 
 class LineFilesTest : public SmallFileTest {
 protected:
@@ -159,6 +138,55 @@ TEST_F(LineFilesTest, LoadSkipsBlankLinesCutsLongFieldsAndFillsMissingOnes) {
     EXPECT_EQ(b.PriceScale, 4);
     EXPECT_EQ(b.Style, 2);
     EXPECT_EQ(b.Caption, "caption of more than thirty by");
+}
+
+// Every field of the loaded records, one record a line.
+std::string LoadedRecords() {
+    std::string out;
+    for (int i = 1; i <= LineTable->Count; ++i) {
+        const TLineRec& r = LineTable->Lines[i];
+        out += std::to_string(r.Kind) + "|" + std::to_string(r.StoredStyle) + "|" + r.Date1.Str() +
+               "|" + r.Date2.Str() + "|" + std::to_string(r.Price1) + "|" + std::to_string(r.Price2) +
+               "|" + std::to_string(r.AshiKind) + "|" + r.Text.Str() + "|" + std::to_string(r.Shares) +
+               "|" + std::to_string(r.PriceScale) + "|" + std::to_string(r.Color) + "|" +
+               std::to_string(r.Style) + "|" + std::to_string(r.Reserve) + "|" + r.Caption.Str() +
+               "|" + std::to_string(r.LineLength) + "\n";
+    }
+    return out;
+}
+
+// Whatever the reader accepts, a save and a reload give back the records it read, however
+// often that is repeated.
+TEST_F(LineFilesTest, SavingWhatWasReadKeepsTheRecords) {
+    std::vector<std::string> lines = {
+        "1,0,240105,24061\x82\xa0,150,180,D,,0,1,255,3,0,,0",            // Date2 cut inside a character
+        "1,0,240105,240110,150,180,D,ab\x82,0,1,255,3,0,cap,0",           // a lone lead byte before a comma
+        "1,0,240105,240110,150,180,D,ab\x82 ,0,1,255,3,0,cap,0",          // a lead byte before a blank
+        " 6 , 1 , 240105 , 240110 , 150 , 180 , W , t , 0 , 2 , 255 , 1 , 0 , cap , 5 ",
+        "6,0,240105,240110,150,180,M,t,0,1,255,3,0,ABCDEFGHIJKLMNOPQRSTUVWXYZABC\x82\xa0,7",
+        "1,0,240105,240110,150,180,Z,t,0,1,255,3,0,c,0",                  // an unknown period letter
+        "1,0,240105,240110,150,180,\x82\xa0,t,0,1,255,3,0,c,0",          // a double-byte one
+        "1,0,240105,240110,150,180,,t,0,1,255,3,0,c\x82",                 // a lone lead byte at the end
+    };
+    // Damaged lines of bytes that pair, trim and split in every way.
+    const std::string alphabet[] = {",", " ", "\t", "\x82", "\xa0", "\x82\xa0", "5", "A", "W", "1"};
+    std::mt19937 random(47);
+    for (int n = 0; n < 300; ++n) {
+        std::string line = std::to_string(1 + n % 7) + ",";
+        const int length = 1 + static_cast<int>(random() % 60);
+        for (int k = 0; k < length; ++k) line += alphabet[random() % std::size(alphabet)];
+        lines.push_back(line);
+    }
+    for (const std::string& line : lines) {
+        Write("6701.Lin", line + "\r\n");
+        ASSERT_TRUE(LoadLineFile(1));
+        const std::string first = LoadedRecords();
+        for (int round = 1; round <= 3; ++round) {
+            WriteLineFile(1);
+            ASSERT_TRUE(LoadLineFile(1));
+            ASSERT_EQ(LoadedRecords(), first) << "round " << round << " of: " << line;
+        }
+    }
 }
 
 TEST_F(LineFilesTest, EmptyTableDeletesTheFileWithoutTouchingHasLine) {

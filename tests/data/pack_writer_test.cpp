@@ -4,6 +4,7 @@
 #include "data/kenri_file.h"
 #include "data/meigara_list_files.h"
 #include "data/price_loader.h"
+#include "fixtures/file_size_limit.h"
 #include "fixtures/registry_fixture.h"
 #include "fixtures/sample_data.h"
 #include "data/pack_format.h"
@@ -12,6 +13,7 @@
 #include "platform/message_handler.h"
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -111,6 +113,29 @@ TEST_F(PackWriter, RefusesAfterALoadThatDidNotKeepOneDailyBarPerSlot) {
     // Other kinds and an empty selection have nothing to write.
     Settings.DataKind = 7;
     EXPECT_TRUE(WritePackKabuka(kIssue, 7));
+}
+
+// The file is replaced whole: a write that fails on the way leaves it byte for byte, with
+// no work file beside it, and says so.
+TEST_F(PackWriter, AFailedWriteKeepsTheOldFileWhole) {
+    TFixtureDay day{2001, 1, 4};
+    WriteSeriesFile(1, NextDates(day, 5));
+    Settings.QpacDayFile = "Q01";
+    const std::string q1 = Read("Q01");
+    ASSERT_EQ(Load(), 5);
+    KabukaData->Rec[3].High = KabukaData->Rec[3].High + 10;
+    KabukaData->Rec[3].Close = KabukaData->Rec[3].High;
+    {
+        TFileSizeLimit full(q1.size() - 1);
+        EXPECT_FALSE(WritePackKabuka(kIssue, 7));
+    }
+    EXPECT_EQ(messages_.Texts(), std::vector<std::string>{kWriteFailed});
+    EXPECT_EQ(Read("Q01"), q1);
+    for (const auto& entry : std::filesystem::directory_iterator(Dir()))
+        EXPECT_EQ(entry.path().filename().string().find("Q01."), std::string::npos) << entry.path();
+    // With room the same write goes through.
+    EXPECT_TRUE(WritePackKabuka(kIssue, 7));
+    EXPECT_NE(Read("Q01"), q1);
 }
 
 TEST_F(PackWriter, MarketByteChangesOnlyWhenItDiffersAndAMissingCodeFails) {

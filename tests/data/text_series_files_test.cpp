@@ -34,6 +34,28 @@ protected:
     }
 };
 
+// Intraday rows carry a time after the date: the row of the same date and time is
+// replaced, the other rows of that day keep their places.
+TEST(MergeDatedRow, IntradayRowsByDateAndTime) {
+    const Lines rows = {"F:DSHLEK", "240611 09:00,1", "240611 09:05,2", "240612 09:00,3"};
+    struct Case {
+        std::string Row;
+        Lines Expected;
+    };
+    const Case cases[] = {
+        {"240611 09:05,9", {"F:DSHLEK", "240611 09:00,1", "240611 09:05,9", "240612 09:00,3"}},
+        {"240611 09:00,9", {"F:DSHLEK", "240611 09:00,9", "240611 09:05,2", "240612 09:00,3"}},
+        {"240611 09:03,9",
+         {"F:DSHLEK", "240611 09:00,1", "240611 09:03,9", "240611 09:05,2", "240612 09:00,3"}},
+        {"240612 09:10,9",
+         {"F:DSHLEK", "240611 09:00,1", "240611 09:05,2", "240612 09:00,3", "240612 09:10,9"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MergeDatedRow(rows, c.Row, 12), c.Expected) << c.Row;
+    // A daily row on intraday rows replaces the first of its date and keeps the others.
+    EXPECT_EQ(MergeDatedRow(rows, "240611,9", 6),
+              (Lines{"F:DSHLEK", "240611,9", "240611 09:05,2", "240612 09:00,3"}));
+}
+
 TEST_F(TextSeriesFilesTest, DailyRowGoesInDateOrder) {
     const Lines head = {"日経平均", "F:DSHLEK"};
     struct Case {
@@ -48,8 +70,8 @@ TEST_F(TextSeriesFilesTest, DailyRowGoesInDateOrder) {
         {"last", {"240104,1", "240108,1"}, "240109,2", {"240104,1", "240108,1", "240109,2"}},
         {"replaces its date", {"240104,1", "240105,1", "240108,1"}, "240105,2",
          {"240104,1", "240105,2", "240108,1"}},
-        {"drops a second row of its date", {"240105,1", "240105,3", "240108,1"}, "240105,2",
-         {"240105,2", "240108,1"}},
+        {"keeps a second row of its date", {"240105,1", "240105,3", "240108,1"}, "240105,2",
+         {"240105,2", "240105,3", "240108,1"}},
         {"header only", {}, "240105,2", {"240105,2"}},
         {"across the century", {"991230,1", "000104,1"}, "991231,2",
          {"991230,1", "991231,2", "000104,1"}},

@@ -4,6 +4,8 @@
 #include "macro/macro_loop_wrap.h"
 #include "macro/sim_macro_runner.h"
 
+#include "chart/chart_messages.h"
+#include "core/color_table.h"
 #include "core/settings_record.h"
 #include "data/price_model.h"
 #include "macro/biml.h"
@@ -190,6 +192,31 @@ TEST_F(SimMacroRunnerTest, CheckAndRunErrors) {
     EXPECT_EQ(MainState.MacroErrorText, biml_.ErrorText);
     EXPECT_EQ(MainState.MacroErrorLine[3], biml_.ErrorLine() - 1);
     EXPECT_EQ(MainState.MacroText.Get(2), "FOR DNO:=STARTDNO TO ENDDNO DO BEGIN");
+}
+
+TEST_F(SimMacroRunnerTest, ChartMessageCutsTheNameTo57Bytes) {
+    Slot("jokenA.sim", "var a;\nbegin a := 1; end;\n");
+    Settings.DispMode = 8;
+    SetSettingColor(10, clWhite);  // the message colour, apart from the background's
+    TBitmap chart(300, 200);
+    const std::string name57 = std::string(56, 'N') + "X";
+    struct Case {
+        std::string Name, Shown;
+    };
+    const Case cases[] = {
+        {name57 + "YZ", name57},                   // 57 bytes stay, not 56
+        {std::string(56, 'N') + "あい", std::string(56, 'N')},  // no half character
+    };
+    for (const Case& c : cases) {
+        ClearChartMessages();
+        SetMacroSourceChecker([&c](int32_t) {
+            MainState.MacroRunState.SisuName = c.Name;
+            return TMacroCheckResult{};
+        });
+        RunSimMacro(1, 0, &chart.Canvas(), 1, series_[0].get(), series_[1].get(), series_[2].get(),
+                    series_[3].get(), series_[4].get());
+        EXPECT_EQ(MainState.ChartMsgRowText[2], "ﾏｸﾛ:(A)" + c.Shown) << c.Name;
+    }
 }
 
 TEST_F(SimMacroRunnerTest, UserSeriesStartAtBarOne) {

@@ -273,6 +273,25 @@ TEST_F(IniFile, LineEndsOfTheFileAreKeptAndNewFilesUseCrLf) {
     EXPECT_EQ("[s]\nk=v\nn=w\n[t]\r\nx=1\n[u]\na=b\n", Bytes(unix));
 }
 
+// A lone CR ends a line as LF and CR LF do, so a value never holds one that a write would
+// cut off: what is read writes back unchanged, and what is written reads back as written.
+TEST_F(IniFile, ALoneCrEndsALineForReadingAndWriting) {
+    fs::path second = dir / "Quelba2.ini";
+    const std::string before = "[rankingup]\r\n1=高値更新\r出来高\r\n2=x\r[s]\rk=v";
+    Put(second, before);
+    TIniFile ini(second);
+    EXPECT_EQ("高値更新", ini.ReadString("rankingup", "1", ""));
+    EXPECT_EQ("x", ini.ReadString("rankingup", "2", ""));
+    EXPECT_EQ("v", ini.ReadString("s", "k", ""));
+    ini.WriteString("rankingup", "1", ini.ReadString("rankingup", "1", ""));
+    ini.WriteString("rankingup", "2", ini.ReadString("rankingup", "2", ""));
+    EXPECT_EQ(before, Bytes(second));
+
+    EXPECT_TRUE(ini.WriteString("s", "cr", "a\rb"));
+    EXPECT_EQ("a", ini.ReadString("s", "cr", "")) << Bytes(second);
+    EXPECT_EQ("v", TIniFile(second).ReadString("s", "k", ""));
+}
+
 TEST_F(IniFile, SectionQueriesAndRemoval) {
     Put(path,
         "[one]\r\nk1=\"a\"\r\n; note\r\nK2 = b \r\nloose\r\n\r\n"

@@ -83,6 +83,11 @@ TEST_F(SimResultChartTest, SummaryStatisticsAndRows) {
     EXPECT_DOUBLE_EQ(SignTradeTable.Rec[3].Cumulative, 50);
     EXPECT_EQ(MainState.CommentPanel.Font.Color, clBlue);
     EXPECT_EQ(Panel().find("極洋(0)  ﾄﾚｰﾄﾞ数=4"), 0u) << Panel();
+    // The head holds five blanks and a 12-letter name whole.
+    MeigaraList->Rec[1].Name = "ABCDEFGHIJKL";
+    DrawSimResultChart(1);
+    EXPECT_EQ(Panel().find("ABCDEFGHIJKL(0)  ﾄﾚｰﾄﾞ数=4"), 0u) << Panel();
+    MeigaraList->Rec[1].Name = "極洋";
     EXPECT_EQ(TrimBlanks(TradeOutGrid.At(8, 2)), "200");
     EXPECT_EQ(TrimBlanks(TradeOutGrid.At(10, 3)), "50");
     EXPECT_EQ(TrimBlanks(TradeOutGrid.At(6, 5)), "");
