@@ -4,7 +4,7 @@
 #include "macro/macro_loop_wrap.h"
 #include "macro/sim_macro_runner.h"
 
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/price_model.h"
 #include "macro/biml.h"
 #include "signals/sim_trades.h"
