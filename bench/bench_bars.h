@@ -2,9 +2,9 @@
 // The bar set-up the indicator and chart benchmarks share: a full series of daily bars
 // whose close follows a slow wave with a short swing on it, the last 1,000 bars shown,
 // a price pane over that range, and the application object that text drawing needs.
-#include "chart/chart_globals.h"
+#include "data/chart_globals.h"
 #include "core/color_table.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/price_model.h"
 #include "state/main_state.h"
 

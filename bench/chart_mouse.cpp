@@ -4,7 +4,7 @@
 #include "bench_bars.h"
 #include "chart/chart_mouse.h"
 #include "chart/xor_drawing.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/meigara_list.h"
 #include "data/price_model.h"
 #include "state/main_state.h"

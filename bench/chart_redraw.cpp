@@ -5,11 +5,11 @@
 // the indicator pane frames and the N-value and PLdot lines. Later drawers extend the same
 // pass. The price scale alone over the 1,000 shown bars is measured too.
 #include "bench_bars.h"
-#include "chart/chart_globals.h"
+#include "data/chart_globals.h"
 #include "chart/price_scale.h"
 #include "chart/redraw_chart.h"
 #include "core/color_table.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "core/sisu_periods.h"
 #include "data/meigara_list.h"
 #include "data/price_model.h"

@@ -1,6 +1,6 @@
 // Importing one source-1 day file of 4,000 issues into a QPAC file of 4,000 issues and 300
 // day slots with 299 used (about 17 MB), the atomic install of the whole file included.
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/meigara_list.h"
 #include "data/pack_format.h"
 #include "download/day_import.h"

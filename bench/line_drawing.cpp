@@ -3,7 +3,7 @@
 // 12,000 (every object placed from its dates and prices first).
 #include "bench_bars.h"
 #include "chart/line_drawing.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/line_files.h"
 #include "data/meigara_list.h"
 #include "data/price_model.h"

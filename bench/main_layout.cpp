@@ -4,7 +4,7 @@
 // step must stay well under 5 ms for a dragged window edge to follow the mouse smoothly;
 // measured at about 2.9 ms (most of it the chart images reallocated at their new sizes).
 #include "chart/main_layout.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "mainwin/main_controls.h"
 #include "state/main_state.h"
 

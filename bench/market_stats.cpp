@@ -1,7 +1,7 @@
 // Loading a 12,000-row advance/decline series into the statistics table, finding the rows
 // of 12,000 consecutive bar dates, and counting risers and fallers over two day files of
 // 4,000 rows each.
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/market_stats.h"
 #include "download/toraku_ratio_update.h"
 #include "platform/atomic_file.h"

@@ -8,9 +8,9 @@
 // fence on the vector state before each benchmark changes neither. Compare an average
 // with its plain loop within one run, and two builds on the same processor back to back.
 #include "bench_bars.h"
-#include "chart/chart_globals.h"
+#include "data/chart_globals.h"
 #include "core/color_table.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "core/sisu_periods.h"
 #include "data/price_model.h"
 #include "indicators/dekidaka_ido.h"

@@ -2,9 +2,9 @@
 // full 12,000-bar series without drawing, and the RSI, MACD, stochastics and RCI panes
 // drawn together over a 1,000-bar shown range into a 1920-pixel-wide indicator image.
 #include "bench_bars.h"
-#include "chart/chart_globals.h"
+#include "data/chart_globals.h"
 #include "core/color_table.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "core/sisu_periods.h"
 #include "data/price_model.h"
 #include "indicators/macd.h"

@@ -3,9 +3,9 @@
 // 12,000-bar series without drawing; the parabolic line through the line worker; and the
 // Bollinger bands (three pairs) drawn over a 1,000-bar shown range into a 1920x1080 chart.
 #include "bench_bars.h"
-#include "chart/chart_globals.h"
+#include "data/chart_globals.h"
 #include "core/color_table.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "core/sisu_periods.h"
 #include "data/price_model.h"
 #include "indicators/eroc.h"

@@ -3,7 +3,7 @@
 // under the build tree and kept for later runs. The counter "hash" sums a checksum of
 // every load, so that two builds of the loader can be held against each other.
 #include "pack_image.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/meigara_list.h"
 #include "data/pack_format.h"
 #include "data/pack_table.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Pack files built in memory for the benchmarks and drivers: an image with its header,
 // weekday dates from a first year on, written out in one go.
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/meigara_list.h"
 #include "data/pack_format.h"
 #include "data/price_model.h"

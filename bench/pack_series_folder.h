@@ -2,7 +2,7 @@
 // A QPAC pack series Q01-Q03 of one issue's 12,000 daily bars in a temporary folder, for
 // the benchmarks that load or write it, and the settings that select it.
 #include "pack_image.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/meigara_list.h"
 #include "data/pack_format.h"
 #include "data/price_model.h"

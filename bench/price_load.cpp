@@ -1,6 +1,6 @@
 // Loading one issue's full 12,000 daily bars from a pack series of three files, and
 // building weekly bars from 12,000 daily bars.
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/bar_aggregation.h"
 #include "data/meigara_list.h"
 #include "data/pack_format.h"

@@ -3,7 +3,7 @@
 // the profit curve into a 400 x 300 graph area; and 2,000 trades booked and closed one by
 // one through RecordSimTrade with their results.
 #include "bench_bars.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/price_model.h"
 #include "signals/hl_band.h"
 #include "signals/sim_profit_curve.h"

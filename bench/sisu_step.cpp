@@ -1,7 +1,7 @@
 // One virtual-trade step of six indicator panes over a 12,000-bar series, the scale scans
 // of the auto-scaled panes included.
-#include "chart/chart_globals.h"
-#include "core/settings_record.h"
+#include "data/chart_globals.h"
+#include "state/settings_record.h"
 #include "core/sisu_periods.h"
 #include "data/price_model.h"
 #include "indicators/sisu_step.h"

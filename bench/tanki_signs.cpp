@@ -12,7 +12,7 @@
 // bookings (about a tenth) and the check that the window tables still fit the bars.
 #include "chart/sign_stages.h"
 #include "core/main_ini.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/meigara_list.h"
 #include "data/price_model.h"
 #include "signals/sign_engine.h"

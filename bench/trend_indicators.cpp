@@ -3,9 +3,9 @@
 // periods and no drawing, then six panes and the Ichimoku overlay drawn over a 1,000-bar
 // shown range (1920-pixel-wide SisuBox, 1920 x 1080 chart image).
 #include "bench_bars.h"
-#include "chart/chart_globals.h"
+#include "data/chart_globals.h"
 #include "core/color_table.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "core/sisu_periods.h"
 #include "data/price_model.h"
 #include "indicators/dmi.h"

@@ -8,7 +8,7 @@
 // the list parse must look for), reads its header, then its date and code tables and the
 // issue's block with one pread each.
 #include "../pack_image.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/meigara_list.h"
 #include "data/pack_format.h"
 #include "data/price_loader.h"

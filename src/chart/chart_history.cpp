@@ -1,7 +1,7 @@
 #include "chart/chart_history.h"
 
 #include "core/number_format.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/kind_letters.h"
 #include "data/meigara_list.h"
 #include "platform/faults.h"

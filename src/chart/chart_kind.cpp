@@ -1,7 +1,7 @@
 #include "chart/chart_kind.h"
 
 #include "core/kaso_ini.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/kigyo_records.h"
 #include "data/price_model.h"
 #include "state/main_state.h"

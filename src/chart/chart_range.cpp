@@ -1,8 +1,8 @@
 #include "chart/chart_range.h"
 
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "core/sisu_periods.h"
-#include "core/state_queries.h"
+#include "data/state_queries.h"
 #include "data/chart_units.h"
 #include "data/price_model.h"
 #include "data/recent_period.h"

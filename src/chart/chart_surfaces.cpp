@@ -2,8 +2,8 @@
 
 #include "chart/chart_colors.h"
 #include "core/color_table.h"
-#include "core/settings_record.h"
-#include "core/state_queries.h"
+#include "state/settings_record.h"
+#include "data/state_queries.h"
 #include "state/main_state.h"
 #include "state/main_window_services.h"
 

@@ -1,9 +1,9 @@
 #include "chart/chart_titles.h"
 
 #include "core/number_format.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "core/sisu_periods.h"
-#include "core/state_queries.h"
+#include "data/state_queries.h"
 #include "state/main_state.h"
 
 namespace {

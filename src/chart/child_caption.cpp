@@ -1,7 +1,7 @@
 #include "chart/child_caption.h"
 
 #include "core/number_format.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "core/sjis_text.h"
 #include "data/meigara_list.h"
 #include "state/main_state.h"

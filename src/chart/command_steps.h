@@ -1,8 +1,8 @@
 #pragma once
 // Small steps that the display and chart-kind commands share.
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "core/sisu_periods.h"
-#include "core/state_queries.h"
+#include "data/state_queries.h"
 #include "data/kigyo_records.h"
 #include "data/price_model.h"
 #include "platform/faults.h"

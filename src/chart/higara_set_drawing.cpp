@@ -1,9 +1,9 @@
 #include "chart/higara_set_drawing.h"
 
-#include "chart/chart_pixels.h"
+#include "data/chart_pixels.h"
 #include "chart/xor_drawing.h"
 #include "core/field_split.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "core/sjis_text.h"
 #include "core/text_parse.h"
 #include "data/chart_units.h"

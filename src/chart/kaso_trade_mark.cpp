@@ -1,7 +1,7 @@
 #include "chart/kaso_trade_mark.h"
 
-#include "chart/chart_geometry.h"
-#include "chart/chart_pixels.h"
+#include "data/chart_geometry.h"
+#include "data/chart_pixels.h"
 #include "chart/chart_surfaces.h"
 #include "data/meigara_list.h"
 #include "data/price_model.h"

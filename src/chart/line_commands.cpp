@@ -1,7 +1,7 @@
 #include "chart/line_commands.h"
 
 #include "chart/line_drawing.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/chart_units.h"
 #include "data/line_files.h"
 #include "state/line_table.h"

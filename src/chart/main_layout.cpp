@@ -1,11 +1,11 @@
 #include "chart/main_layout.h"
 
 #include "chart/chart_colors.h"
-#include "chart/chart_globals.h"
+#include "data/chart_globals.h"
 #include "core/color_table.h"
 #include "core/rounding.h"
-#include "core/settings_record.h"
-#include "core/state_queries.h"
+#include "state/settings_record.h"
+#include "data/state_queries.h"
 #include "platform/faults.h"
 #include "state/main_state.h"
 

@@ -2,8 +2,8 @@
 
 #include "chart/chart_colors.h"
 #include "core/color_table.h"
-#include "core/settings_record.h"
-#include "core/string_list.h"
+#include "state/settings_record.h"
+#include "state/string_list.h"
 #include "data/meigara_list.h"
 #include "data/memo_files.h"
 #include "data/price_model.h"

@@ -3,7 +3,7 @@
 #include "chart/chart_messages.h"
 #include "chart/redraw_chart.h"
 #include "core/message_box.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/meigara_list.h"
 #include "data/price_loader.h"
 #include "data/price_model.h"

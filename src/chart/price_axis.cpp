@@ -1,9 +1,9 @@
 #include "chart/price_axis.h"
 
-#include "chart/chart_globals.h"
+#include "data/chart_globals.h"
 #include "core/color_table.h"
 #include "core/number_format.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "platform/faults.h"
 #include "state/main_state.h"
 

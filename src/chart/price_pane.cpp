@@ -1,7 +1,7 @@
 #include "chart/price_pane.h"
 
-#include "chart/chart_geometry.h"
-#include "chart/chart_globals.h"
+#include "data/chart_geometry.h"
+#include "data/chart_globals.h"
 #include "chart/date_axis.h"
 #include "chart/kaso_trade_mark.h"
 #include "chart/price_overlays.h"
@@ -9,7 +9,7 @@
 #include "core/message_box.h"
 #include "core/number_format.h"
 #include "core/rounding.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "core/sisu_periods.h"
 #include "core/small_math.h"
 #include "data/chart_units.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Vertical scale of the main chart: the prices at the bottom and top of the price pane,
 // the step between scale lines and the unit of the volume area. The results are the
-// globals of chart/chart_globals.h (ScaleLow ... VolumeScaleMax).
+// globals of data/chart_globals.h (ScaleLow ... VolumeScaleMax).
 #include <cstdint>
 
 // With recompute the extremes are found from the shown bars of KabukaData; without it the

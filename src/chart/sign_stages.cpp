@@ -1,9 +1,9 @@
 #include "chart/sign_stages.h"
 
-#include "core/comment_panel.h"
+#include "data/comment_panel.h"
 #include "core/main_ini.h"
-#include "core/settings_record.h"
-#include "core/state_queries.h"
+#include "state/settings_record.h"
+#include "data/state_queries.h"
 #include "core/text_parse.h"
 #include "data/data_paths.h"
 #include "data/price_model.h"
@@ -12,7 +12,6 @@
 #include "indicators/kabuka_ido.h"
 #include "platform/faults.h"
 #include "platform/message_handler.h"
-#include "macro/sim_macro_runner.h"
 #include "signals/sign_engine.h"
 #include "signals/sim_profit_curve.h"
 #include "signals/sim_result_chart.h"
@@ -34,6 +33,7 @@ constexpr TColor MessageRed = 0x0000FF;
 
 TTankiSignRunner Runner;
 TSimulationRunner SimRunner;
+TSimSlotMacroRunner SlotMacroRunner = nullptr;
 
 bool ChartKindIn(std::initializer_list<int> kinds) {
     for (int k : kinds)
@@ -165,14 +165,15 @@ bool ShowSimulationOutcome(const TSimAnalysCells& cells) {
 }
 
 void SetSimulationRunner(TSimulationRunner runner) { SimRunner = std::move(runner); }
+void SetSimSlotMacroRunner(TSimSlotMacroRunner runner) { SlotMacroRunner = runner; }
 
 TSimAnalysCells RunSimulationSlots(TSignStageArgs& args) {
     const bool on[5] = {Settings.SgnUser1Flag, Settings.SgnUser2Flag, Settings.SgnUser3Flag, Settings.SgnUser4Flag,
                         Settings.SgnUser5Flag};
     for (int32_t k = 1; k <= 5; ++k) {
-        if (!on[k - 1] || UserSisuData == nullptr) continue;
+        if (!on[k - 1] || UserSisuData == nullptr || SlotMacroRunner == nullptr) continue;
         TSisuSeries* s = &UserSisuData[UserSisuSlot(k, 1)];
-        RunSimMacro(k, 0, args.Chart, args.IssueIndex, s, s + 1, s + 2, s + 3, s + 4);
+        SlotMacroRunner(k, 0, args.Chart, args.IssueIndex, s, s + 1, s + 2, s + 3, s + 4);
     }
     // The analysis cells are filled by the macro editor's analysis; read as it left them.
     TSimAnalysCells cells;

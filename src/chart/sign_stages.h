@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+struct TSisuSeries;
+
 // What the stages get from the redraw.
 struct TSignStageArgs {
     int32_t IssueIndex = 0;
@@ -46,6 +48,12 @@ void SetSimulationRunner(TSimulationRunner runner);
 // The macros of the checked simulation slots A..E on the five series of their user
 // indicator; the analysis cells as they stand afterwards.
 TSimAnalysCells RunSimulationSlots(TSignStageArgs& args);
+// The run of one slot macro on its five series (the macro folder's RunSimMacro, which it
+// registers while an interpreter is set); none: the slots run nothing.
+using TSimSlotMacroRunner = int32_t (*)(int32_t slot, uint8_t runStatus, TCanvas* canvas, int32_t issueIndex,
+                                        TSisuSeries* series1, TSisuSeries* series2, TSisuSeries* series3,
+                                        TSisuSeries* series4, TSisuSeries* series5);
+void SetSimSlotMacroRunner(TSimSlotMacroRunner runner);
 // Simulation stage; false when the redraw is to end at once.
 bool SimulationStage(TSignStageArgs& args);
 

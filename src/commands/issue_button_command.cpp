@@ -2,8 +2,8 @@
 #include "commands/execute_command.h"
 
 #include "chart/chart_surfaces.h"
-#include "core/data_kind_switch.h"
-#include "core/settings_record.h"
+#include "data/data_kind_switch.h"
+#include "state/settings_record.h"
 #include "data/kigyo_records.h"
 #include "data/price_model.h"
 #include "lists/parse_list_caption.h"

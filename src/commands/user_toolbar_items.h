@@ -1,7 +1,7 @@
 #pragma once
 // The user toolbar's slots: slot k belongs to toolbar button k.
-#include "core/settings_record.h"
-#include "core/short_string.h"
+#include "state/settings_record.h"
+#include "state/short_string.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 
 #include "core/number_format.h"
 #include "core/rounding.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "core/text_parse.h"
 #include "platform/faults.h"
 #include "platform/text_codec.h"

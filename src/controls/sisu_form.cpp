@@ -2,7 +2,7 @@
 
 #include "controls/dialog_runner.h"
 #include "core/color_table.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "platform/text_codec.h"
 #include "state/main_state.h"
 

@@ -1,7 +1,7 @@
 #include "controls/text_entry_dialog.h"
 
-#include "core/data_kind_switch.h"
-#include "core/settings_record.h"
+#include "data/data_kind_switch.h"
+#include "state/settings_record.h"
 #include "data/meigara_list.h"
 #include "data/price_model.h"
 #include "data/text_data_entry.h"

@@ -1,7 +1,7 @@
 #include "core/color_table.h"
 
-#include "data/price_model.h"
 #include "state/main_state.h"
+#include "state/sisu_series.h"
 #include "platform/faults.h"
 
 #include <iterator>
@@ -202,7 +202,7 @@ TImpulseSeries ImpulseSeries;
 namespace {
 
 float SeriesValue(const float* series, int32_t n) {
-    return series ? series[CheckedIndex(n, 0, MaxBarCount)] : 0.0f;
+    return series ? series[CheckedIndex(n, 0, SisuSeriesLast)] : 0.0f;
 }
 
 TColor ImpulseBarColor(int32_t n) {

@@ -5,7 +5,7 @@
 // Colour indexes 0..98 name the screen parts. Indexes 0..90 live in slots 0..90 of
 // Settings.ColorSettings and 92..98 in slots 91..97; index 91 is the user canvas
 // background (MainState.MacroRunState.UserCanvasBkColor), which is not kept in the table.
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "platform/canvas_types.h"
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 // same layout, so the same reader and writer serve them. Each key fills the field of
 // Settings that bears its name; the keys, their forms and defaults are one table.
 #include "core/settings_keys.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 
 #include <string>
 

@@ -8,7 +8,7 @@
 // A display-condition file neither holds nor changes the folders, the data kind and bar
 // period, the list positions or the vendor passwords: those live in the main file only.
 #include "core/settings_keys.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 
 #include <cstdint>
 #include <string>

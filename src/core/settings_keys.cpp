@@ -2,7 +2,7 @@
 
 #include "core/color_table.h"
 #include "core/field_split.h"
-#include "core/string_list.h"
+#include "state/string_list.h"
 #include "core/text_parse.h"
 #include "platform/faults.h"
 #include "platform/program_folder.h"

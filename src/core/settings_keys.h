@@ -8,7 +8,7 @@
 // another field's value comes after that field's key (ApplySettingDefaults relies on it).
 // The key-specific rules of the reader (ranges, clamps, the sign and start-point rules ...)
 // are not in the table; they belong to the reader.
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "data/chart_units.h"
 
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "platform/faults.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "data/comp_series.h"
 
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/data_paths.h"
 #include "data/issue_lookup.h"
 #include "data/meigara_list.h"

@@ -1,6 +1,6 @@
 #include "data/data_paths.h"
 
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "platform/program_folder.h"
 #include "platform/sys_path.h"
 #include "platform/text_codec.h"

@@ -1,6 +1,6 @@
 #include "data/issue_change.h"
 
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/price_model.h"
 
 void ResetForIssueChange() {

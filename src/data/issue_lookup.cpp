@@ -1,6 +1,6 @@
 #include "data/issue_lookup.h"
 
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "core/sjis_text.h"
 #include "core/text_parse.h"
 #include "data/meigara_list.h"

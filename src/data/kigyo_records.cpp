@@ -1,6 +1,6 @@
 #include "data/kigyo_records.h"
 
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/data_paths.h"
 #include "data/meigara_list.h"
 #include "data/record_files.h"

@@ -2,7 +2,7 @@
 
 #include "core/field_split.h"
 #include "core/number_format.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "core/sjis_text.h"
 #include "data/data_paths.h"
 #include "data/kind_letters.h"

@@ -5,7 +5,7 @@
 // Codes: 0 東証1部, 1 大証1部, 2 名証1部, 3 JASDAQ standard, 4 マザーズ, 5 indexes and other
 // series, 6 東証2部, 7 大証2部, 8 名証2部, 9 foreign, 10 JASDAQ growth, 11 札幌, 12 福岡,
 // 13 other. Every routine is a plain look-up that never fails.
-#include "core/short_string.h"
+#include "state/short_string.h"
 
 #include <cstdint>
 #include <string>

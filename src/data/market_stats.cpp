@@ -2,7 +2,7 @@
 
 #include "core/field_split.h"
 #include "core/rounding.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "core/text_parse.h"
 #include "data/data_paths.h"
 #include "data/text_lines.h"

@@ -6,7 +6,7 @@
 //     三市場残.csv  margin balances of the three markets
 //     裁定残.csv    arbitrage balances
 //     売買ｻｲﾝ.csv   buy/sell sign values
-#include "core/short_string.h"
+#include "state/short_string.h"
 
 #include <cstdint>
 #include <string_view>

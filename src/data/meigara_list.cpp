@@ -1,6 +1,7 @@
 #include "data/meigara_list.h"
 
 #include "core/sjis_text.h"
+#include "state/main_state.h"
 
 TMeigaraListBlock* MeigaraList = nullptr;
 TMeigaraInfoBlock* MeigaraInfo = nullptr;
@@ -36,3 +37,10 @@ std::string_view CutAtCharBoundary(std::string_view text, std::size_t maxBytes) 
     }
     return text.substr(0, end);
 }
+
+namespace {
+
+// The main state allocates and releases these blocks with its own (InitMainState).
+[[maybe_unused]] const bool Registered = (RegisterMainStateBlocks(AllocateListBlocks, FreeListBlocks), true);
+
+}  // namespace

@@ -10,7 +10,7 @@
 // MeigaraCount holds the number of entries of the current list. The records are packed
 // and trivial: clear a block whole with ClearBlock (price_model.h); their 16- and 32-bit
 // fields are unaligned, so copy one to a local before passing it on by reference.
-#include "core/short_string.h"
+#include "state/short_string.h"
 #include "data/price_model.h"
 
 #include <cstddef>

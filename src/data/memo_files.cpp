@@ -1,7 +1,7 @@
 #include "data/memo_files.h"
 
 #include "core/number_format.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/data_paths.h"
 #include "data/meigara_list.h"
 #include "data/text_lines.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The per-issue memo files (the issue code with ".MEM" in the data folder Settings.DataDir)
 // and the comment list Comment.Lst.
-#include "core/string_list.h"
+#include "state/string_list.h"
 
 #include <cstdint>
 #include <string>

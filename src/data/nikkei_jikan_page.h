@@ -1,6 +1,6 @@
 #pragma once
 // Reading the figures of a downloaded intraday index page (EUC-JP HTML).
-#include "core/short_string.h"
+#include "state/short_string.h"
 
 #include <array>
 #include <string>

@@ -2,7 +2,7 @@
 // The "YYMMDD" bar-date texts of pack date-table entries (year - 1970, month, day), as the
 // loader writes them into the bars: formatted, or stored whole from a word made once per
 // entry when the file's date table is read.
-#include "core/short_string.h"
+#include "state/short_string.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "data/pack_folder.h"
 
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 
 void GetPackFolder(uint8_t kind, std::string& folder) {
     switch (kind) {

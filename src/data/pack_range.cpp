@@ -1,6 +1,6 @@
 #include "data/pack_range.h"
 
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "core/text_parse.h"
 #include "platform/sys_path.h"
 

@@ -1,7 +1,7 @@
 #include "data/pack_reader.h"
 
 #include "core/message_box.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/meigara_list.h"
 #include "data/pack_bar_dates.h"
 #include "data/pack_block_records.h"

@@ -5,7 +5,7 @@
 #include "core/message_box.h"
 #include "core/number_format.h"
 #include "core/rounding.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "core/sisu_periods.h"
 #include "core/sjis_text.h"
 #include "core/text_parse.h"

@@ -5,8 +5,8 @@
 // just before the selected range); list entries k = 1..100 describe the pack list text;
 // DaySlots is indexed by the pack file's own number. Every array is checked: an index
 // outside 0..100 raises ERangeError.
-#include "core/settings_record.h"
-#include "core/short_string.h"
+#include "state/settings_record.h"
+#include "state/short_string.h"
 
 #include <cstdint>
 #include <type_traits>

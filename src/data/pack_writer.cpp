@@ -1,7 +1,7 @@
 #include "data/pack_writer.h"
 
 #include "core/message_box.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/meigara_list.h"
 #include "data/pack_file_update.h"
 #include "data/pack_format.h"

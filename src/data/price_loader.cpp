@@ -1,7 +1,7 @@
 #include "data/price_loader.h"
 
 #include "core/message_box.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/meigara_list.h"
 #include "data/pack_series.h"
 #include "data/price_model.h"

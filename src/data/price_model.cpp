@@ -1,5 +1,7 @@
 #include "data/price_model.h"
 
+#include "state/main_state.h"
+
 TKabukaDataBlock* KabukaData = nullptr;
 TChukiKabukaBlock* ChukiKabukaData = nullptr;
 TTankiKabukaBlock* TankiKabukaData = nullptr;
@@ -50,3 +52,10 @@ void FreePriceBlocks() {
     KabukaCount = 0;
     NowMeigaraNo = 0;
 }
+
+namespace {
+
+// The main state allocates and releases these blocks with its own (InitMainState).
+[[maybe_unused]] const bool Registered = (RegisterMainStateBlocks(AllocatePriceBlocks, FreePriceBlocks), true);
+
+}  // namespace

@@ -17,7 +17,7 @@
 //
 // TKabukaRec is packed, so its price fields are unaligned: read and assign them directly,
 // but copy one to a local before passing it on by reference.
-#include "core/short_string.h"
+#include "state/short_string.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // Today's rankings: the biggest risers and fallers per market, the most traded issues and
 // the counts of risers and fallers per market, filled by the day import and kept in
 // Rank.ini in the program folder.
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "data/recent_period.h"
 
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "core/text_parse.h"
 #include "core/text_shape.h"
 #include "data/price_model.h"

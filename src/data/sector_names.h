@@ -1,7 +1,7 @@
 #pragma once
 // Sector names and the sector of an issue (TMeigaraRec.GyoshuCode 1..41).
-#include "core/settings_record.h"
-#include "core/short_string.h"
+#include "state/settings_record.h"
+#include "state/short_string.h"
 
 #include <cstdint>
 #include <string>

@@ -2,8 +2,8 @@
 // The commodity table: per-commodity properties of the commodity futures (name, trading
 // unit, price factors), the contract pairs of the spread panel and the rows of the
 // open-interest display, loaded from Shohin.ini in the program folder.
-#include "core/settings_record.h"
-#include "core/short_string.h"
+#include "state/settings_record.h"
+#include "state/short_string.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // The market indicators of the last 30 trading days (SihyoTable), set field by field by
 // the day imports and kept in Sihyo.txt in the data folder.
-#include "core/short_string.h"
+#include "state/short_string.h"
 
 #include <cstdint>
 #include <string_view>

@@ -4,8 +4,8 @@
 // Settings.SinyoDir, one TSinyoRec per issue at record MeigaraInfo->Rec[i].SinyoRecNo
 // (0 = none), each record in ascending date order. The files are opened for each call;
 // MainState.SinyoDataOpen tells whether they are in use.
-#include "core/settings_record.h"
-#include "core/short_string.h"
+#include "state/settings_record.h"
+#include "state/short_string.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 // Names and short captions of the text series chosen for the chart overlays.
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 
 #include <string>
 #include <string_view>

@@ -8,7 +8,7 @@
 //
 // Every rewrite replaces the file whole (WriteFileAtomically), so a failure leaves the old
 // series intact; a failed write is shown in a message box and gives false.
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 
 #include <cstddef>
 #include <cstdint>

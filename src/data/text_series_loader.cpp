@@ -1,7 +1,7 @@
 #include "data/text_series_loader.h"
 
 #include "core/number_format.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "core/small_math.h"
 #include "core/text_parse.h"
 #include "data/bar_aggregation.h"

@@ -4,7 +4,7 @@
 //
 // A file longer than 12,000 bars is read in pages of 12,000 bars: TextPageNo chooses the
 // page (1 = oldest, 0 = the newest 12,000 bars) and the load sets TextPageCount.
-#include "core/short_string.h"
+#include "state/short_string.h"
 #include "data/price_model.h"
 
 #include <cstdint>

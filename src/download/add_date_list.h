@@ -1,7 +1,7 @@
 #pragma once
 // The dates the daily update proposes to fetch: every weekday after the newest bar of the
 // loaded series up to today. Holidays stay in; the run tells them by their short day files.
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "core/message_box.h"
 #include "core/number_format.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/data_paths.h"
 #include "data/ket_file.h"
 #include "data/market_codes.h"

@@ -1,6 +1,6 @@
 #include "download/day_statistics.h"
 
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/meigara_list.h"
 #include "data/rankings.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the logic of the price-data acquisition reads and writes of its window: a plain
 // struct that the window shows, as the main window shows MainState.
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "platform/canvas_types.h"
 
 #include <cstdint>

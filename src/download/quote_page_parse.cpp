@@ -1,6 +1,6 @@
 #include "download/quote_page_parse.h"
 
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/meigara_list.h"
 #include "download/web_fetch.h"
 

@@ -1,6 +1,6 @@
 #include "download/toraku_ratio_update.h"
 
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/data_paths.h"
 #include "data/date_text.h"
 #include "data/text_series_files.h"

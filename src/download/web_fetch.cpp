@@ -1,6 +1,6 @@
 #include "download/web_fetch.h"
 
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "core/text_code_conversion.h"
 #include "download/kabuka_data_services.h"
 #include "download/kabuka_data_state.h"

@@ -1,7 +1,7 @@
 #include "indicators/data_box_columns.h"
 
 #include "core/number_format.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "core/sjis_text.h"
 #include "data/price_model.h"
 #include "indicators/sisu_kinds.h"

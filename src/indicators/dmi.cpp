@@ -1,9 +1,9 @@
 #include "indicators/dmi.h"
 
-#include "chart/chart_globals.h"
+#include "data/chart_globals.h"
 #include "core/color_table.h"
 #include "core/rounding.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "indicators/bar_price_vectors.h"
 #include "indicators/indicator_lanes.h"
 #include "indicators/segment_layers.h"

@@ -1,7 +1,7 @@
 #include "indicators/eroc.h"
 
-#include "chart/chart_globals.h"
-#include "core/settings_record.h"
+#include "data/chart_globals.h"
+#include "state/settings_record.h"
 #include "indicators/sisu_kinds.h"
 #include "indicators/kenri_mark_scan.h"
 #include "indicators/sisu_pass.h"

@@ -1,7 +1,7 @@
 #include "indicators/hilbert_cycle.h"
 
 #include "core/rounding.h"
-#include "chart/chart_geometry.h"
+#include "data/chart_geometry.h"
 #include "platform/faults.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "indicators/hilbert_panes.h"
 
-#include "chart/chart_geometry.h"
-#include "chart/chart_globals.h"
-#include "chart/sisu_scale.h"
-#include "core/settings_record.h"
+#include "data/chart_geometry.h"
+#include "data/chart_globals.h"
+#include "indicators/sisu_scale.h"
+#include "state/settings_record.h"
 #include "indicators/sisu_pass.h"
 #include "platform/faults.h"
 #include "indicators/sisu_scale_labels.h"

@@ -1,10 +1,10 @@
 #include "indicators/kairi.h"
 
-#include "chart/chart_globals.h"
-#include "chart/sisu_scale.h"
+#include "data/chart_globals.h"
+#include "indicators/sisu_scale.h"
 #include "core/number_format.h"
 #include "core/rounding.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "core/sisu_periods.h"
 #include "data/meigara_list.h"
 #include "indicators/sisu_pass.h"

@@ -1,8 +1,8 @@
 #include "indicators/kalman.h"
 
-#include "chart/chart_globals.h"
+#include "data/chart_globals.h"
 #include "core/rounding.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "indicators/kenri_mark_scan.h"
 #include "indicators/sisu_kinds.h"
 #include "indicators/sisu_pass.h"

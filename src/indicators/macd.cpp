@@ -1,9 +1,9 @@
 #include "indicators/macd.h"
 
-#include "chart/chart_globals.h"
-#include "chart/sisu_scale.h"
+#include "data/chart_globals.h"
+#include "indicators/sisu_scale.h"
 #include "core/number_format.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/sisu_panes.h"
 #include "indicators/indicator_lanes.h"
 #include "indicators/kenri_mark_scan.h"

@@ -1,10 +1,10 @@
 #include "indicators/momentum.h"
 
-#include "chart/chart_globals.h"
-#include "chart/sisu_scale.h"
+#include "data/chart_globals.h"
+#include "indicators/sisu_scale.h"
 #include "core/number_format.h"
 #include "core/rounding.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "core/sisu_periods.h"
 #include "indicators/bar_price_vectors.h"
 #include "indicators/indicator_lanes.h"

@@ -1,7 +1,7 @@
 #include "indicators/pane_values.h"
 
 #include "core/rounding.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 #include "indicators/price_bands.h"
 
-#include "chart/chart_geometry.h"
-#include "chart/chart_globals.h"
+#include "data/chart_geometry.h"
+#include "data/chart_globals.h"
 #include "core/color_table.h"
 #include "core/rounding.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "core/sisu_periods.h"
 #include "indicators/kabuka_ido_draw.h"
 #include "indicators/sisu_pane.h"

@@ -1,8 +1,8 @@
 #include "indicators/psycho.h"
 
-#include "chart/chart_globals.h"
+#include "data/chart_globals.h"
 #include "core/rounding.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "core/sisu_periods.h"
 #include "indicators/sisu_pass.h"
 #include "indicators/sisu_work_run.h"

@@ -1,9 +1,9 @@
 #include "indicators/pv_ratio.h"
 
-#include "chart/chart_globals.h"
-#include "chart/sisu_scale.h"
+#include "data/chart_globals.h"
+#include "indicators/sisu_scale.h"
 #include "core/number_format.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/data_paths.h"
 #include "indicators/pane_values.h"
 #include "indicators/sisu_pass.h"

@@ -1,8 +1,8 @@
 #include "indicators/rci.h"
 
-#include "chart/chart_globals.h"
+#include "data/chart_globals.h"
 #include "core/rounding.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "core/sisu_periods.h"
 #include "data/kenri_adjust.h"
 #include "indicators/sisu_kinds.h"

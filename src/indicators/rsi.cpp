@@ -1,6 +1,6 @@
 #include "indicators/rsi.h"
 
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "indicators/sisu_kinds.h"
 #include "platform/faults.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/color_table.h"
 #include "core/rounding.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "indicators/kenri_mark_scan.h"
 #include "indicators/sisu_pass.h"
 #include "platform/faults.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The 31 indicator pane kinds: display names, short labels, keys, and the entry that the
 // chart calls for each kind. Kind 0 is an empty pane.
-#include "core/settings_record.h"
-#include "core/short_string.h"
+#include "state/settings_record.h"
+#include "state/short_string.h"
 #include "indicators/sisu_pane.h"
 
 #include <cstdint>

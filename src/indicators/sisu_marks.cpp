@@ -2,7 +2,7 @@
 
 #include "core/color_table.h"
 #include "core/rounding.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "state/main_state.h"
 #include "platform/faults.h"
 

@@ -1,9 +1,9 @@
 #include "indicators/sisu_pane.h"
 
-#include "chart/chart_globals.h"
+#include "data/chart_globals.h"
 #include "core/color_table.h"
 #include "core/rounding.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "core/sisu_periods.h"
 #include "core/text_parse.h"
 #include "data/chart_units.h"

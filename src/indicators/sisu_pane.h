@@ -14,7 +14,7 @@
 //     }
 //
 // RunSisuEntry / RunSisuEntryPerPeriod never let a fault escape.
-#include "core/short_string.h"
+#include "state/short_string.h"
 #include "data/price_model.h"
 #include "indicators/sisu_marks.h"
 #include "state/sisu_series.h"

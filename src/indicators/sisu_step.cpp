@@ -1,7 +1,7 @@
 #include "indicators/sisu_step.h"
 
-#include "chart/chart_globals.h"
-#include "chart/sisu_scale.h"
+#include "data/chart_globals.h"
+#include "indicators/sisu_scale.h"
 #include "core/color_table.h"
 #include "core/number_format.h"
 #include "core/rounding.h"

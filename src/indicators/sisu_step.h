@@ -4,7 +4,7 @@
 // new bar at X, with the turn marks at the new bar and a fresh scale for the panes that
 // scale themselves. The series are those the pane entries last filled; the step only draws,
 // on MainState.SisuBox.
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "platform/canvas_types.h"
 #include "state/sisu_series.h"
 

@@ -1,6 +1,6 @@
 #include "indicators/sisu_work_run.h"
 
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "indicators/sisu_kinds.h"
 #include "platform/faults.h"
 #include "state/main_state.h"

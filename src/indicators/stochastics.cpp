@@ -1,6 +1,6 @@
 #include "indicators/stochastics.h"
 
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/sisu_panes.h"
 #include "indicators/bar_price_vectors.h"
 #include "indicators/indicator_lanes.h"

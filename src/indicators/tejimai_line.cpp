@@ -1,10 +1,10 @@
 #include "indicators/tejimai_line.h"
 
-#include "chart/chart_geometry.h"
+#include "data/chart_geometry.h"
 #include "core/color_table.h"
 #include "core/rounding.h"
 #include "core/rounding_lanes.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "core/small_math.h"
 #include "data/chart_units.h"
 #include "indicators/bar_price_vectors.h"

@@ -1,8 +1,8 @@
 #include "indicators/uosc.h"
 
-#include "chart/chart_globals.h"
+#include "data/chart_globals.h"
 #include "core/rounding.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "core/small_math.h"
 #include "indicators/sisu_kinds.h"
 #include "indicators/sisu_pass.h"

@@ -4,7 +4,7 @@
 #include "data/market_codes.h"
 #include "data/meigara_list.h"
 #include "data/watch_lists.h"
-#include "lists/chumoku_members.h"
+#include "data/chumoku_members.h"
 #include "state/main_state.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "chart/chart_range.h"
 #include "core/field_split.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "core/text_parse.h"
 #include "data/chart_units.h"
 #include "data/meigara_list.h"

@@ -1,9 +1,9 @@
 #include "lists/next_meigara.h"
 
 #include "chart/show_meigara_chart.h"
-#include "core/data_kind_switch.h"
-#include "core/settings_record.h"
-#include "core/state_queries.h"
+#include "data/data_kind_switch.h"
+#include "state/settings_record.h"
+#include "data/state_queries.h"
 #include "data/issue_change.h"
 #include "data/issue_lookup.h"
 #include "data/line_files.h"

@@ -1,8 +1,8 @@
 #include "lists/parse_list_caption.h"
 
-#include "core/data_kind_switch.h"
+#include "data/data_kind_switch.h"
 #include "core/message_box.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "core/sjis_text.h"
 #include "core/text_parse.h"
 #include "core/text_shape.h"

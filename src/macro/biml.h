@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/string_list.h"
+#include "state/string_list.h"
 #include "macro/builtins_host.h"
 #include "macro/macro_exec.h"
 #include "macro/macro_func_table.h"

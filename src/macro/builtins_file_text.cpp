@@ -3,7 +3,7 @@
 #include <system_error>
 #include <vector>
 
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/text_lines.h"
 #include "macro/builtins_host.h"
 #include "macro/macro_args.h"

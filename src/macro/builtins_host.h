@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "core/string_list.h"
+#include "state/string_list.h"
 
 class TArgs;
 class TBaseBiML;

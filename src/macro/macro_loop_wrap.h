@@ -3,7 +3,7 @@
 // main block wrapped in a loop over the bars, so that it runs once per bar. The editor's
 // run, the user charts, the user indicators and the simulation runner share it, each with
 // its own variant.
-#include "core/string_list.h"
+#include "state/string_list.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "macro/macro_run_reset.h"
 
 #include "core/color_table.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "platform/faults.h"
 #include "state/main_state.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "core/string_list.h"
+#include "state/string_list.h"
 #include "macro/macro_func_table.h"
 
 class TConstant;

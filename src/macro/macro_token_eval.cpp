@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "core/string_list.h"
+#include "state/string_list.h"
 #include "macro/macro_args.h"
 #include "macro/macro_errors.h"
 #include "macro/macro_eval.h"

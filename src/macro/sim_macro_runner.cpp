@@ -1,12 +1,13 @@
 #include "macro/sim_macro_runner.h"
 
-#include "chart/chart_geometry.h"
-#include "chart/chart_globals.h"
+#include "data/chart_geometry.h"
+#include "data/chart_globals.h"
 #include "chart/chart_messages.h"
+#include "chart/sign_stages.h"
 #include "core/color_table.h"
 #include "core/number_format.h"
 #include "core/rounding.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "core/sisu_periods.h"
 #include "data/chart_units.h"
 #include "data/data_paths.h"
@@ -102,7 +103,12 @@ std::string SimSlotFileName(int32_t slot) {
     return std::string(stems[group]) + static_cast<char>('A' + k - 1) + ".sim";
 }
 
-void SetSimMacroInterpreter(TBaseBiML* interpreter) { Interpreter = interpreter; }
+void SetSimMacroInterpreter(TBaseBiML* interpreter) {
+    Interpreter = interpreter;
+    // The chart's sign stage runs the slots through this hook; without an interpreter
+    // RunSimMacro would run nothing anyway.
+    SetSimSlotMacroRunner(interpreter ? RunSimMacro : nullptr);
+}
 void SetMacroSourceChecker(TMacroSourceChecker checker) { Checker = std::move(checker); }
 void SetSimRunExchange(TSimRunExchange before, TSimRunExchange after) {
     ExchangeBefore = std::move(before);

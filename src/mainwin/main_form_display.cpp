@@ -6,7 +6,7 @@
 #include "chart/chart_kind_commands.h"
 #include "chart/display_commands.h"
 #include "core/number_format.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "platform/text_codec.h"
 #include "state/main_state.h"
 

@@ -5,7 +5,7 @@
 #include "chart/chart_title.h"
 #include "chart/paint_entry.h"
 #include "chart/show_meigara_chart.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "mainwin/chart_view.h"
 #include "mainwin/list_menus.h"
 #include "mainwin/menu_width_captions.h"

@@ -2,7 +2,7 @@
 
 #include "core/kaso_ini.h"
 #include "core/main_ini.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "core/sjis_text.h"
 #include "data/kigyo_records.h"
 #include "data/line_files.h"

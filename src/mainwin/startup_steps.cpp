@@ -2,9 +2,9 @@
 
 #include "core/main_ini.h"
 #include "core/registry_settings.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "core/sjis_text.h"
-#include "core/state_queries.h"
+#include "data/state_queries.h"
 #include "data/data_paths.h"
 #include "data/date_text.h"
 #include "data/kenri_file.h"

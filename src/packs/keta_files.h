@@ -3,8 +3,8 @@
 // prices and volume from a source are to be scaled. The exponents live in the issues'
 // details (TMeigaraInfoRec.KabukaKeta, DekidakaKeta) and are always reset before an import:
 // the files are kept, edited and produced by a developer tool, but no import reads them.
-#include "core/settings_record.h"
-#include "core/short_string.h"
+#include "state/settings_record.h"
+#include "state/short_string.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,9 +1,9 @@
 #include "signals/sign_engine.h"
 
-#include "chart/chart_globals.h"
+#include "data/chart_globals.h"
 #include "core/color_table.h"
 #include "core/rounding.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/chart_units.h"
 #include "data/data_paths.h"
 #include "data/market_stats.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The simulated trade table that the sign engine books into and the result chart and the
 // screening read: records 1..1,000 and the number of the record being filled.
-#include "core/short_string.h"
+#include "state/short_string.h"
 
 #include <cstddef>
 #include <cstdint>

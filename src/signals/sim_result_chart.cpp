@@ -1,10 +1,10 @@
 #include "signals/sim_result_chart.h"
 
 #include "core/color_table.h"
-#include "core/comment_panel.h"
+#include "data/comment_panel.h"
 #include "core/number_format.h"
 #include "core/rounding.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "core/sjis_text.h"
 #include "core/text_parse.h"
 #include "data/chart_units.h"

@@ -1,10 +1,10 @@
 #include "signals/sim_trades.h"
 
-#include "chart/chart_pixels.h"
+#include "data/chart_pixels.h"
 #include "core/color_table.h"
 #include "core/number_format.h"
 #include "core/rounding.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "core/sjis_text.h"
 #include "core/text_parse.h"
 #include "core/text_shape.h"

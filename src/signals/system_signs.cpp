@@ -1,9 +1,9 @@
 #include "signals/system_signs.h"
 
-#include "chart/chart_globals.h"
+#include "data/chart_globals.h"
 #include "core/color_table.h"
 #include "core/rounding.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "core/sisu_periods.h"
 #include "data/chart_units.h"
 #include "indicators/kabuka_ido.h"

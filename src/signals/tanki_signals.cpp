@@ -1,7 +1,7 @@
 #include "signals/tanki_signals.h"
 
 #include "core/number_format.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/price_model.h"
 #include "platform/faults.h"
 #include "state/main_state.h"

@@ -13,8 +13,8 @@
 //   TKasoTradeRec.InUse       -> TKasoTradeRec.Code
 //   TKasoTradeRec.DataNo      -> TKasoTradeRec.EndDno
 //   TKasoTradeRec.Kabusu      -> TKasoTradeRec.Shares
-#include "core/settings_record.h"
-#include "core/short_string.h"
+#include "state/settings_record.h"
+#include "state/short_string.h"
 
 #include <cstdint>
 #include <type_traits>

@@ -3,8 +3,8 @@
 // and captioned lines, anchored to dates and prices. One block for the whole run,
 // allocated with the main state; the line engine edits it and the line files
 // (data/line_files.h) keep it per issue.
-#include "core/settings_record.h"
-#include "core/short_string.h"
+#include "state/settings_record.h"
+#include "state/short_string.h"
 
 #include <cstdint>
 #include <type_traits>

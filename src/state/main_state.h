@@ -2,7 +2,7 @@
 // The main window's shared state: the fields that the other subsystems read and write,
 // the check marks of the menu items they test, captions they set and the chart images
 // they draw on. The window works on this state and shows it; tests set it up directly.
-#include "core/string_list.h"
+#include "state/string_list.h"
 #include "platform/canvas.h"
 #include "state/line_table.h"
 #include "platform/menu_model.h"
@@ -534,3 +534,7 @@ extern TMainState MainState;
 void InitMainState();
 // The state part of destroying the main window: the fixed data blocks are released.
 void FreeMainState();
+// The data folder's blocks (series, issue lists) live beside the state but are its own to
+// allocate and release; each registers its pair once at start-up, and InitMainState and
+// FreeMainState run them in the order registered.
+void RegisterMainStateBlocks(void (*allocate)(), void (*release)());

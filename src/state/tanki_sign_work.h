@@ -3,8 +3,8 @@
 // is created and kept for the whole run. Its header holds the screening and own-sign
 // parameters that the main settings file reads and writes (section "kensaku", keys named
 // like the fields); the engine's own fields follow it.
-#include "core/settings_record.h"
-#include "core/short_string.h"
+#include "state/settings_record.h"
+#include "state/short_string.h"
 #include "state/sisu_series.h"
 
 #include <cstdint>

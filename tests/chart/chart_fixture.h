@@ -2,8 +2,8 @@
 // A chart with no window: settings cleared to the normal single chart, a fresh main state
 // with its images sized, n made-up daily bars loaded for issue 1 and the no-op window
 // services replaced by a recorder. Everything is put back afterwards.
-#include "chart/chart_globals.h"
-#include "core/settings_record.h"
+#include "data/chart_globals.h"
+#include "state/settings_record.h"
 #include "core/sisu_periods.h"
 #include "data/meigara_list.h"
 #include "data/price_model.h"

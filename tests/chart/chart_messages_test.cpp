@@ -1,7 +1,7 @@
 #include "chart/chart_messages.h"
 
 #include "core/color_table.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "state/main_state.h"
 
 #include <gtest/gtest.h>

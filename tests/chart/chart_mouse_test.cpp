@@ -1,7 +1,7 @@
 #include "chart/chart_mouse.h"
 
 #include "chart/chart_colors.h"
-#include "chart/chart_globals.h"
+#include "data/chart_globals.h"
 #include "chart/xor_drawing.h"
 #include "chart_fixture.h"
 #include "core/color_table.h"

@@ -1,7 +1,7 @@
-#include "chart/chart_pixels.h"
+#include "data/chart_pixels.h"
 
-#include "chart/chart_geometry.h"
-#include "chart/chart_globals.h"
+#include "data/chart_geometry.h"
+#include "data/chart_globals.h"
 #include "chart_fixture.h"
 #include "data/chart_units.h"
 

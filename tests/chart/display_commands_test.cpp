@@ -1,6 +1,6 @@
 #include "chart/display_commands.h"
 
-#include "chart/chart_globals.h"
+#include "data/chart_globals.h"
 
 #include "chart_fixture.h"
 #include "platform/message_handler.h"

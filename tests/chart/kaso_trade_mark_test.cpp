@@ -1,5 +1,5 @@
-#include "chart/chart_geometry.h"
-#include "chart/chart_globals.h"
+#include "data/chart_geometry.h"
+#include "data/chart_globals.h"
 #include "chart/chart_surfaces.h"
 #include "chart/kaso_trade_mark.h"
 #include "chart/price_pane.h"

@@ -3,7 +3,7 @@
 #include "chart/line_undo.h"
 
 #include "chart/chart_colors.h"
-#include "chart/chart_globals.h"
+#include "data/chart_globals.h"
 #include "chart_fixture.h"
 #include "core/color_table.h"
 #include "data/line_files.h"

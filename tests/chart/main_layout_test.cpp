@@ -1,6 +1,6 @@
 #include "chart/main_layout.h"
 
-#include "chart/chart_globals.h"
+#include "data/chart_globals.h"
 #include "chart_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "chart/chart_globals.h"
+#include "data/chart_globals.h"
 #include "chart/price_overlays.h"
 #include "chart_fixture.h"
 #include "core/color_table.h"

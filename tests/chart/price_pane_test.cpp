@@ -1,5 +1,5 @@
-#include "chart/chart_geometry.h"
-#include "chart/chart_globals.h"
+#include "data/chart_geometry.h"
+#include "data/chart_globals.h"
 #include "chart/price_pane.h"
 #include "chart_fixture.h"
 #include "core/color_table.h"

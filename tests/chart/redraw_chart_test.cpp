@@ -1,8 +1,8 @@
 #include "chart/redraw_chart.h"
-#include "chart/chart_geometry.h"
+#include "data/chart_geometry.h"
 
 #include "chart/chart_colors.h"
-#include "chart/chart_globals.h"
+#include "data/chart_globals.h"
 #include "chart_fixture.h"
 #include "core/color_table.h"
 #include "data/market_codes.h"

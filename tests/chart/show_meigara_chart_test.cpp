@@ -3,11 +3,11 @@
 #include "chart/show_meigara_chart.h"
 
 #include "core/main_ini.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/meigara_list.h"
 #include "data/meigara_list_files.h"
 #include "data/pack_series.h"
-#include "core/data_kind_switch.h"
+#include "data/data_kind_switch.h"
 #include "data/price_model.h"
 #include "fixtures/recording_main_window_services.h"
 #include "fixtures/registry_fixture.h"

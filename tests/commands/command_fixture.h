@@ -3,7 +3,7 @@
 // registry keeps every (handler, sender) call in order, the window its calls as texts.
 #include "commands/command_handlers.h"
 #include "commands/user_toolbar_items.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "core/sisu_periods.h"
 #include "data/pack_table.h"
 #include "data/small_file_fixture.h"

@@ -2,7 +2,7 @@
 // the clipboard copy.
 #include "controls/sign_result_form.h"
 
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/price_model.h"
 #include "platform/text_codec.h"
 #include "signals/sim_trades.h"

@@ -2,7 +2,7 @@
 
 #include "controls/dialog_runner.h"
 #include "core/color_table.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/small_file_fixture.h"
 #include "platform/message_handler.h"
 #include "platform/text_codec.h"

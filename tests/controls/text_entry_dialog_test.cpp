@@ -1,6 +1,6 @@
 #include "controls/text_entry_dialog.h"
 
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/data_paths.h"
 #include "data/price_model.h"
 #include "data/text_lines.h"

@@ -1,6 +1,6 @@
 #include "core/color_table.h"
 #include "core/settings_keys.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "state/main_state.h"
 #include "platform/faults.h"
 

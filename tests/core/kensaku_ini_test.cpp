@@ -2,7 +2,7 @@
 #include "core/kensaku_ini.h"
 #include "core/ranking_menus.h"
 
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "fixtures/scoped_env.h"
 #include "platform/atomic_file.h"
 #include "platform/ini_file.h"

@@ -3,7 +3,7 @@
 #include "core/color_table.h"
 #include "core/secret_store.h"
 #include "core/settings_keys.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "core/sisu_periods.h"
 #include "fixtures/scoped_env.h"
 #include "state/main_state.h"

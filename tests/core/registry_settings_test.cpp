@@ -1,6 +1,6 @@
 #include "core/registry_settings.h"
 
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "fixtures/registry_fixture.h"
 #include "platform/atomic_file.h"
 #include "platform/program_folder.h"

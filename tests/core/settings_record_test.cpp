@@ -1,5 +1,5 @@
 #include "core/settings_keys.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "platform/faults.h"
 #include "platform/program_folder.h"
 #include "platform/text_codec.h"

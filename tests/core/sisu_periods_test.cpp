@@ -1,6 +1,6 @@
 #include "core/sisu_periods.h"
 
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/small_file_fixture.h"
 
 #include <gtest/gtest.h>

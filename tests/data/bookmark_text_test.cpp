@@ -1,6 +1,6 @@
 #include "data/bookmark_text.h"
 
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/meigara_list.h"
 #include "state/main_state.h"
 

@@ -1,6 +1,6 @@
 #include "data/issue_lookup.h"
 
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/meigara_list.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // before its reading and decoding were reworked: bars, dates, rights-off marks, the day-slot
 // dates and the per-file facts of the pack table must not move by a bit.
 #include "core/main_ini.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/data_paths.h"
 #include "data/kenri_file.h"
 #include "data/meigara_list.h"

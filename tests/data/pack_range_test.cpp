@@ -1,6 +1,6 @@
 #include "data/pack_range.h"
 
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/small_file_fixture.h"
 
 #include <gtest/gtest.h>

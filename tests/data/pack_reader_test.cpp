@@ -1,6 +1,6 @@
 #include "data/pack_reader.h"
 
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/meigara_list.h"
 #include "data/pack_file_update.h"
 #include "data/pack_format.h"

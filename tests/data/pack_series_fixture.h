@@ -3,7 +3,7 @@
 // allocated and the state that the pack loads read set to a plain daily chart. Everything
 // touched is restored afterwards.
 #include "core/main_ini.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "core/sisu_periods.h"
 #include "data/meigara_list.h"
 #include "data/pack_table.h"

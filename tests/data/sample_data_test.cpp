@@ -1,5 +1,5 @@
 #include "core/main_ini.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/data_paths.h"
 #include "data/kenri_file.h"
 #include "data/market_stats.h"

@@ -2,7 +2,7 @@
 // A fresh temporary folder per test that serves as the program folder ($QUELBA_HOME) and
 // the data folder (Settings.DataDir), with the master list and the main state's lists
 // cleared. Settings and the environment are restored afterwards.
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/meigara_list.h"
 #include "fixtures/scoped_env.h"
 #include "state/main_state.h"

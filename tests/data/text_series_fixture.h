@@ -2,7 +2,7 @@
 // A small program folder whose prices are text series (data kind 7, daily bars) read
 // from DirText(), first page; the price blocks allocated and the loaded bars cleared
 // afterwards.
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/price_model.h"
 #include "data/text_series_loader.h"
 #include "small_file_fixture.h"

@@ -1,6 +1,6 @@
 #include "data/watch_lists.h"
 
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/meigara_list.h"
 #include "data/sector_names.h"
 #include "data/text_file_captions.h"

@@ -1,6 +1,6 @@
 #include "download/day_import.h"
 
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/meigara_list.h"
 #include "data/pack_format.h"
 #include "data/rankings.h"

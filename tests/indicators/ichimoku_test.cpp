@@ -1,8 +1,8 @@
 #include "indicators/ichimoku.h"
 
-#include "chart/chart_globals.h"
+#include "data/chart_globals.h"
 #include "core/color_table.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "core/sisu_periods.h"
 #include "data/meigara_list.h"
 #include "indicators/sisu_pane_env.h"

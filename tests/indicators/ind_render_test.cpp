@@ -2,9 +2,9 @@
 // Hilbert panes, the Shinohara ratio, and the Bollinger bands, parabolic line and exit
 // line over the price chart for an issue of the sample program folder, finds each line's
 // colour where it belongs, and saves the images beside the test program to be looked at.
-#include "chart/chart_globals.h"
+#include "data/chart_globals.h"
 #include "core/color_table.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "core/sisu_periods.h"
 #include "data/price_model.h"
 #include "indicators/kabuka_ido_draw.h"

@@ -3,9 +3,9 @@
 #include "indicators/kabuka_ido_draw.h"
 #include "indicators/price_bands.h"
 
-#include "chart/chart_globals.h"
+#include "data/chart_globals.h"
 #include "core/color_table.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "core/sisu_periods.h"
 #include "data/meigara_list.h"
 #include "data/price_model.h"

@@ -2,10 +2,10 @@
 // Drawing indicators for an issue of the sample program folder: the folder built in a
 // temporary place, the main state set up and freed, and the settings, period table and
 // chart globals the drawing changes restored afterwards.
-#include "chart/chart_globals.h"
+#include "data/chart_globals.h"
 #include "core/color_table.h"
 #include "core/main_ini.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "core/sisu_periods.h"
 #include "data/kenri_file.h"
 #include "data/meigara_list.h"

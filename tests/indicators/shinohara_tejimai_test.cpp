@@ -3,7 +3,7 @@
 #include "indicators/shinohara.h"
 #include "indicators/tejimai_line.h"
 
-#include "chart/chart_globals.h"
+#include "data/chart_globals.h"
 #include "sisu_pane_env.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "indicators/sisu_marks.h"
 
 #include "core/color_table.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "state/main_state.h"
 #include "platform/faults.h"
 

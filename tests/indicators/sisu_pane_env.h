@@ -2,9 +2,9 @@
 // Clean indicator-pane environments for the pane tests: settings, main state, period
 // table and chart globals saved and restored; price blocks and series table allocated;
 // SisuPaneEnv adds every bar one dot wide at scale 1 in a 400 x 400 SisuBox.
-#include "chart/chart_globals.h"
+#include "data/chart_globals.h"
 #include "core/color_table.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "core/sisu_periods.h"
 #include "data/meigara_list.h"
 #include "data/price_model.h"

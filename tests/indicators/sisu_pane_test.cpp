@@ -1,9 +1,9 @@
 #include "indicators/sisu_pane.h"
 #include "indicators/sisu_pane_env.h"
 
-#include "chart/chart_globals.h"
+#include "data/chart_globals.h"
 #include "core/color_table.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "core/sisu_periods.h"
 #include "data/meigara_list.h"
 #include "data/price_model.h"

@@ -1,6 +1,6 @@
 #include "indicators/sisu_settings.h"
 
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/small_file_fixture.h"
 #include "fixtures/recording_main_window_services.h"
 #include "platform/message_handler.h"

@@ -1,9 +1,9 @@
 // An issue of the sample program folder, stepped by one bar with RSI and MACD panes shown:
 // each pane's new segment lies between X - DotW and X in the pane's own rows. The image is
 // saved beside the test program to be looked at.
-#include "chart/chart_globals.h"
+#include "data/chart_globals.h"
 #include "core/color_table.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "core/sisu_periods.h"
 #include "data/price_model.h"
 #include "indicators/sample_issue_render.h"

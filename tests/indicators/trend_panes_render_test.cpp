@@ -1,7 +1,7 @@
 // The momentum, deviation, volume-ratio, P/V, psychological, relative-average, DMI and
 // rate-of-change panes and the Ichimoku overlay drawn for an issue of the sample program
 // folder, each line found where its pane (or the price area) lies.
-#include "chart/chart_globals.h"
+#include "data/chart_globals.h"
 #include "core/color_table.h"
 #include "core/rounding.h"
 #include "core/sisu_periods.h"

@@ -4,7 +4,7 @@
 // rights-off), bars one and three pixels wide, pens one and two pixels wide, with the
 // turn marks between the segments, and panes and overlay packed tight so that their
 // lines cross, touch and leave the image.
-#include "chart/chart_globals.h"
+#include "data/chart_globals.h"
 #include "core/color_table.h"
 #include "core/rounding.h"
 #include "core/sisu_periods.h"

@@ -1,6 +1,6 @@
 #include "lists/chumoku_menus.h"
 
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/meigara_list.h"
 #include "data/watch_lists.h"
 #include "lists/list_state_fixture.h"

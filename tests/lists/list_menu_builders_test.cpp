@@ -1,7 +1,7 @@
 #include "lists/list_menu_builders.h"
 
 #include "core/main_ini.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/meigara_list.h"
 #include "fixtures/registry_fixture.h"
 #include "lists/list_state_fixture.h"

@@ -2,7 +2,7 @@
 // The state the list tests start from: the settings saved and restored around each test, a
 // fresh main state and empty master-list tables, daily data of kind 3. `Base` is the test
 // base to build on (the registry-folder fixture for tests that read or write the ini).
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/meigara_list.h"
 #include "state/main_state.h"
 

@@ -1,7 +1,7 @@
 #include "lists/meigara_joken.h"
 
 #include "core/main_ini.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/meigara_list.h"
 #include "data/meigara_list_files.h"
 #include "data/pack_series.h"

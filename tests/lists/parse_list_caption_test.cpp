@@ -1,6 +1,6 @@
 #include "lists/parse_list_caption.h"
 
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/meigara_list.h"
 #include "data/small_file_fixture.h"
 #include "platform/message_handler.h"

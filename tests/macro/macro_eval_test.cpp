@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/string_list.h"
+#include "state/string_list.h"
 #include "macro/macro_args.h"
 #include "macro_exec_fixture.h"
 

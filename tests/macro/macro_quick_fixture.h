@@ -4,7 +4,7 @@
 // error text and place, last value and, when named, the final contents of one variable.
 #include "macro_program_fixture.h"
 
-#include "core/string_list.h"
+#include "state/string_list.h"
 #include "macro/macro_exec.h"
 #include "macro/macro_variables.h"
 

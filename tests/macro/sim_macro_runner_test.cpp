@@ -6,7 +6,7 @@
 
 #include "chart/chart_messages.h"
 #include "core/color_table.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/price_model.h"
 #include "macro/biml.h"
 #include "signals/sim_trades.h"

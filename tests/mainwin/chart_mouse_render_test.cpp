@@ -1,5 +1,5 @@
 #include "chart/redraw_chart.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/chart_units.h"
 #include "fixtures/registry_fixture.h"
 #include "fixtures/sample_data.h"

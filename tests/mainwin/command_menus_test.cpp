@@ -1,7 +1,7 @@
 #include "mainwin/command_menus.h"
 
 #include "commands/command_handlers.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "fixtures/registry_fixture.h"
 #include "lists/sector_list.h"
 #include "mainwin/main_form.h"

@@ -1,4 +1,4 @@
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/meigara_list.h"
 #include "data/price_model.h"
 #include "download/day_import.h"

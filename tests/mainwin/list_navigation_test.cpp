@@ -1,6 +1,6 @@
 #include "mainwin/main_form.h"
 
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/meigara_list.h"
 #include "fixtures/registry_fixture.h"
 #include "fixtures/sample_data.h"

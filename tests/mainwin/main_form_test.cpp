@@ -4,7 +4,7 @@
 #include "controls/sisu_form.h"
 #include "controls/text_entry_dialog.h"
 #include "core/main_ini.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "core/sisu_periods.h"
 #include "data/small_file_fixture.h"
 #include "fixtures/recording_main_window_services.h"

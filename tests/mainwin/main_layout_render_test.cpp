@@ -2,7 +2,7 @@
 #include "chart/main_layout.h"
 #include "chart/redraw_chart.h"
 #include "core/color_table.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "fixtures/registry_fixture.h"
 #include "fixtures/sample_data.h"
 #include "mainwin/main_form.h"

@@ -2,7 +2,7 @@
 // A main window's test over the sample program folder: the folder built in a temporary
 // place with a fresh main state, and the settings and the redraw hook put back afterwards.
 #include "chart/redraw_chart.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "fixtures/registry_fixture.h"
 #include "fixtures/sample_data.h"
 #include "state/main_state.h"

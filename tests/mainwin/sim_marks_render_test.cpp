@@ -2,7 +2,7 @@
 // lines and trade marks on the chart, the trades in the list and the profit curve in the
 // graph area.
 #include "core/color_table.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "core/sisu_periods.h"
 #include "data/price_model.h"
 #include "fixtures/registry_fixture.h"

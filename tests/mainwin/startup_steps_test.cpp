@@ -5,7 +5,7 @@
 #include "mainwin/startup_steps.h"
 
 #include "core/main_ini.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/data_paths.h"
 #include "data/meigara_list.h"
 #include "data/pack_series.h"

@@ -1,4 +1,4 @@
-#include "core/string_list.h"
+#include "state/string_list.h"
 
 #include <gtest/gtest.h>
 

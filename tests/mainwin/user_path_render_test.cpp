@@ -3,7 +3,7 @@
 // asked for by the test.
 #include "chart/chart_colors.h"
 #include "core/color_table.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/chart_units.h"
 #include "data/meigara_list.h"
 #include "mainwin/list_menus.h"

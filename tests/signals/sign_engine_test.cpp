@@ -1,6 +1,6 @@
 // The sign engine: the tick, the pass gates, booking limits, the position stacks, the
 // trade and hit tables, the market count, and the mark on the price pane.
-#include "chart/chart_globals.h"
+#include "data/chart_globals.h"
 #include "core/color_table.h"
 #include "signals/tanki_signals.h"
 #include "sign_fixture.h"

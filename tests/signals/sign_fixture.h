@@ -2,7 +2,7 @@
 // Bars for the sign engine with no window: settings cleared to daily QPAC bars, a fresh
 // main state, cleared trade tables and n quiet bars for issue 1 whose highs and lows rise
 // half a point a bar around `base` (no inside, outside, new-low or up-close bars).
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/market_stats.h"
 #include "data/meigara_list.h"
 #include "data/price_model.h"

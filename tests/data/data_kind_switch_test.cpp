@@ -1,6 +1,6 @@
-#include "core/data_kind_switch.h"
+#include "data/data_kind_switch.h"
 
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "core/sisu_periods.h"
 #include "data/chart_units.h"
 #include "data/kigyo_records.h"

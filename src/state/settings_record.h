@@ -15,7 +15,7 @@
 // numbered from 1 (ReitCode 1..6, DotButtons 1..8, SisuKinds 1..6 for panes 1..6), except
 // the mark levels SisuMarkPara1/2 (mark index 0..32) and the colour slots ColorSettings
 // (0..97), which their users number from 0.
-#include "core/short_string.h"
+#include "state/short_string.h"
 #include "platform/canvas_types.h"
 #include "platform/faults.h"
 

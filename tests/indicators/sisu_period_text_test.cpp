@@ -1,4 +1,4 @@
-#include "chart/sisu_period_text.h"
+#include "indicators/sisu_period_text.h"
 #include "core/sisu_periods.h"
 #include "indicators/sisu_kinds.h"
 

@@ -1,7 +1,7 @@
-#include "chart/chart_geometry.h"
+#include "data/chart_geometry.h"
 
-#include "chart/chart_globals.h"
-#include "core/settings_record.h"
+#include "data/chart_globals.h"
+#include "state/settings_record.h"
 #include "data/price_model.h"
 #include "state/main_state.h"
 

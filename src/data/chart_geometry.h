@@ -1,7 +1,7 @@
 #pragma once
 // Mapping between prices, volumes, bars and pixels of the main chart image, angles in
 // degrees, and the per-issue fixed price scale. The chart drawing sets the scale values
-// (chart/chart_globals.h and MainState) before anything here is called.
+// (data/chart_globals.h and MainState) before anything here is called.
 #include <cstdint>
 #include <string_view>
 

@@ -1,11 +1,11 @@
-#include "chart/sisu_scale.h"
+#include "indicators/sisu_scale.h"
 
-#include "chart/chart_globals.h"
-#include "chart/sisu_period_text.h"
+#include "data/chart_globals.h"
+#include "indicators/sisu_period_text.h"
 #include "core/color_table.h"
 #include "core/number_format.h"
 #include "core/rounding.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "platform/faults.h"
 #include "state/main_state.h"
 

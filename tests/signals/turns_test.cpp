@@ -1,4 +1,4 @@
-#include "screening/turns.h"
+#include "signals/turns.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "core/comment_panel.h"
+#include "data/comment_panel.h"
 
 #include "core/color_table.h"
 #include "core/number_format.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "core/sjis_text.h"
 #include "data/price_model.h"
 #include "state/main_window_services.h"

@@ -1,4 +1,4 @@
-#include "core/short_string.h"
+#include "state/short_string.h"
 
 #include <gtest/gtest.h>
 

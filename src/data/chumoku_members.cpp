@@ -1,7 +1,7 @@
-#include "lists/chumoku_members.h"
+#include "data/chumoku_members.h"
 
 #include "core/number_format.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/meigara_list.h"
 #include "data/watch_lists.h"
 #include "state/main_state.h"

@@ -1,4 +1,4 @@
-#include "chart/chart_globals.h"
+#include "data/chart_globals.h"
 
 int32_t PricePaneTop = 0;
 int32_t PricePaneBottom = 0;

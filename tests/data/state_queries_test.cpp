@@ -1,5 +1,5 @@
-#include "core/state_queries.h"
-#include "core/settings_record.h"
+#include "data/state_queries.h"
+#include "state/settings_record.h"
 #include "data/data_paths.h"
 #include "data/meigara_list.h"
 #include "data/price_model.h"

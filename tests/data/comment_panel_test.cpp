@@ -1,6 +1,6 @@
-#include "core/comment_panel.h"
+#include "data/comment_panel.h"
 #include "core/color_table.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "data/price_model.h"
 #include "state/main_state.h"
 #include "fixtures/recording_main_window_services.h"

@@ -1,9 +1,9 @@
-#include "chart/sisu_scale.h"
+#include "indicators/sisu_scale.h"
 
-#include "chart/chart_globals.h"
+#include "data/chart_globals.h"
 #include "core/color_table.h"
 #include "core/sisu_periods.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "state/main_state.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "chart/chart_geometry.h"
+#include "data/chart_geometry.h"
 
-#include "chart/chart_globals.h"
+#include "data/chart_globals.h"
 #include "core/rounding.h"
-#include "core/settings_record.h"
+#include "state/settings_record.h"
 #include "core/sjis_text.h"
 #include "core/text_parse.h"
 #include "data/chart_units.h"

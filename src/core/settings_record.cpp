@@ -1,3 +1,0 @@
-#include "core/settings_record.h"
-
-TSettingsRec Settings;

@@ -1,0 +1,3 @@
+#include "state/settings_record.h"
+
+TSettingsRec Settings;
