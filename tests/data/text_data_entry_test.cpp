@@ -38,6 +38,38 @@ TEST(TextEntryRowTest, SplitsDateAndData) {
     }
 }
 
+TEST(TextEntryRowTest, DataMustReadAsTheSeriesNumbers) {
+    struct Case {
+        const char* Layout;
+        const char* Data;
+        TTextDataCheck Result;
+        std::size_t Field;
+        const char* Value;
+    };
+    const Case cases[] = {
+        {"DSHLEK", "100,110,90,105,5000", TTextDataCheck::Ok, 0, ""},
+        {"DSHLEK", " -1.5 , +2 ,.5", TTextDataCheck::Ok, 0, ""},  // blanks, signs, points
+        {"DSHLEK", "100,110", TTextDataCheck::Ok, 0, ""},         // fewer fields than columns
+        {"DSHLEK", "1,2,3,4,-", TTextDataCheck::Ok, 0, ""},       // no volume
+        {"DTSHLEK", "09:00,1,2,3,4", TTextDataCheck::Ok, 0, ""},  // a time is no number
+        {"DBSHLEK", "x,1,2,3,4,5", TTextDataCheck::Ok, 0, ""},    // a skipped column
+        {"DSHLEK", "xyz,1,2", TTextDataCheck::NotANumber, 1, "xyz"},
+        {"DSHLEK", "1,2,,4", TTextDataCheck::NotANumber, 3, ""},
+        {"DSHLEK", "1,2,3,4e2", TTextDataCheck::NotANumber, 4, "4e2"},
+        {"DSHLEK", "1,2,3,1.2.3", TTextDataCheck::NotANumber, 4, "1.2.3"},
+        {"DSHLEK", "1,2,3,-", TTextDataCheck::NotANumber, 4, "-"},
+        {"DSHLEK", "1,2,3,4,5,6", TTextDataCheck::TooManyFields, 5, ""},
+        {"D", "1", TTextDataCheck::TooManyFields, 0, ""},
+    };
+    for (const Case& c : cases) {
+        std::size_t field = 99;
+        std::string value = "?";
+        EXPECT_EQ(CheckTextEntryData(c.Layout, c.Data, field, value), c.Result) << c.Data;
+        EXPECT_EQ(field, c.Field) << c.Data;
+        if (c.Result == TTextDataCheck::NotANumber) EXPECT_EQ(value, c.Value) << c.Data;
+    }
+}
+
 class TextDataEntryTest : public SmallFileTest {
 protected:
     void WriteSeries(const std::string& name, const Lines& rows) {
@@ -129,6 +161,32 @@ TEST_F(TextDataEntryTest, GridRowsGoIntoTheirSeries) {
     EXPECT_FALSE(EnterTextRows(DirText(), "", rows));
     EXPECT_EQ(ReadRows("B"), Lines{"240104,2"});
     EXPECT_TRUE(messages_.Texts().empty());
+}
+
+// Rows that were no numbers went into the series without a word and squashed its chart:
+// a bad row is named with its field and no series of the run is touched.
+TEST_F(TextDataEntryTest, RowsThatAreNoNumbersAreRefusedAndNothingIsWritten) {
+    WriteSeries("A", {"240104,1"});
+    WriteSeries("B", {"240104,2"});
+    const std::string before = Read("B.csv");
+    std::string twenty;
+    for (int i = 1; i <= 20; ++i) twenty += std::to_string(i) + (i < 20 ? "," : "");
+    struct Case {
+        const char* Text;
+        const char* Part;  // a text the message must hold
+    };
+    const Case cases[] = {{"xyz,1,2", "xyz"}, {twenty.c_str(), "多すぎ"}};
+    for (const Case& c : cases) {
+        messages_.Events.clear();
+        EXPECT_FALSE(EnterTextRows(DirText(), "240105", {{"A", "7"}, {"B", c.Text}})) << c.Text;
+        EXPECT_EQ(ReadRows("A"), Lines{"240104,1"}) << "a good row before it waits too";
+        EXPECT_EQ(Read("B.csv"), before) << c.Text;
+        ASSERT_EQ(messages_.Texts().size(), 1u) << c.Text;
+        const std::string& text = messages_.Texts()[0];
+        EXPECT_NE(text.find("「B.csv」"), std::string::npos) << text;
+        EXPECT_NE(text.find(c.Text), std::string::npos) << text;
+        EXPECT_NE(text.find(c.Part), std::string::npos) << text;
+    }
 }
 
 // A series that cannot be rewritten used to be lost without a word: now it stays as it
