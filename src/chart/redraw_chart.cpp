@@ -29,6 +29,7 @@
 #include "data/price_model.h"
 #include "indicators/kabuka_ido_draw.h"
 #include "indicators/dekidaka_ido.h"
+#include "indicators/ichimoku.h"
 #include "indicators/kairi.h"
 #include "indicators/sisu_kinds.h"
 #include "platform/faults.h"
@@ -487,6 +488,9 @@ void PricePane(const TRedrawPass& pass) {
     if (Settings.DataKind == 6 && Settings.AllGengetuFlag) return;
     DrawKabukaChart(true, m.DispStartDno, m.DispEndDno, KabukaData, ChartCanvases.Chart,
                     ChartCanvases.Date, true, pass.IssueIndex);
+    if (Settings.ChartKind == ChartKindIchimoku)
+        DispIchimoku(
+            IchimokuGlobalArgs(m.DispStartDno, m.DispEndDno, SisuDrawChart, ChartCanvases.Chart));
 }
 
 void HeikinReentry(const TRedrawPass& pass) {
