@@ -726,7 +726,8 @@ TEST_F(MainIniTest, WrittenForms) {
     EXPECT_EQ(ini.ReadString("data", "oshimemodori", "?"), "40,0,0,14,12,24,9");
     EXPECT_EQ(ini.ReadString("data", "selectgyoshunof", "?"), "");
     EXPECT_EQ(ini.ReadString("data", "data_kind", "?"), "");  // a blank: no letter
-    EXPECT_EQ(ini.ReadString("file", "text_file_list1", "?"), Cp(ProgramDir() / "text1.lst"));
+    // A list file of the program folder is written by its name alone, read back joined to it.
+    EXPECT_EQ(ini.ReadString("file", "text_file_list1", "?"), "text1.lst");
     EXPECT_FALSE(ini.ValueExists("file", "text_file_list6"));
     EXPECT_FALSE(ini.ValueExists("chartdata", "sisumem1"));
     EXPECT_EQ(ini.ReadString("directory", "qpac", "?"), "");

@@ -1,9 +1,20 @@
 #include "data/text_data_entry.h"
 
+#include "core/main_ini.h"
+#include "core/settings_record.h"
 #include "data/data_paths.h"
+#include "data/sihyo_table.h"
 #include "data/text_lines.h"
+#include "fixtures/registry_fixture.h"
+#include "fixtures/sample_data.h"
+#include "platform/atomic_file.h"
 #include "platform/message_handler.h"
+#include "platform/sys_path.h"
 #include "small_file_fixture.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -182,7 +193,7 @@ TEST_F(TextDataEntryTest, RowsThatAreNoNumbersAreRefusedAndNothingIsWritten) {
         EXPECT_EQ(ReadRows("A"), Lines{"240104,1"}) << "a good row before it waits too";
         EXPECT_EQ(Read("B.csv"), before) << c.Text;
         ASSERT_EQ(messages_.Texts().size(), 1u) << c.Text;
-        const std::string& text = messages_.Texts()[0];
+        const std::string text = messages_.Texts()[0];
         EXPECT_NE(text.find("「B.csv」"), std::string::npos) << text;
         EXPECT_NE(text.find(c.Text), std::string::npos) << text;
         EXPECT_NE(text.find(c.Part), std::string::npos) << text;
@@ -204,6 +215,49 @@ TEST_F(TextDataEntryTest, AFailureKeepsTheSeriesAndNamesIt) {
     // A series that vanished is not created again.
     EXPECT_EQ(WriteTextEntryRow(DirText(), "D", "240105", "1"), TTextEntryStatus::Failed);
     EXPECT_FALSE(Exists("D.csv"));
+}
+
+// A copy of the sample program folder used to write into the folder it was copied from.
+class CopiedSampleFolderTest : public RegistryFolderTest {};
+
+TEST_F(CopiedSampleFolderTest, WritesOnlyUnderTheCopy) {
+    namespace fs = std::filesystem;
+    const auto saved = std::make_unique<TSettingsRec>(Settings);
+    TRecordingMessageHandler messages;
+    TScopedMessageHandler scope(&messages);
+    const fs::path original = Root() / "original";
+    TSampleDataInfo info;
+    std::string error;
+    ASSERT_TRUE(BuildSampleProgramFolder(original, info, error)) << error;
+    fs::remove_all(Program());
+    fs::copy(original, Program(), fs::copy_options::recursive);
+    setenv("QUELBA_HOME", Program().c_str(), 1);  // the fixture puts it back
+    auto contents = [](const fs::path& folder) {
+        std::map<std::string, std::string> files;
+        for (const auto& e : fs::recursive_directory_iterator(folder))
+            if (e.is_regular_file()) EXPECT_TRUE(ReadWholeFile(e.path(), files[e.path().string()]));
+        return files;
+    };
+    const auto before = contents(original);
+
+    Settings = TSettingsRec{};
+    ReadMainIni("");
+    EXPECT_EQ(Settings.TextDir, PathText(Program()) + "/TextData");
+    std::vector<std::string> list;
+    ASSERT_TRUE(ReadTextLines(PathText(Program() / "TextFile.lst"), list));
+    ASSERT_FALSE(list.empty());
+    const std::string series = list[0].substr(0, list[0].find(','));
+    EXPECT_TRUE(EnterTextRows(Settings.TextDir.Str(), "991231", {{series, "1,2,1,2,10"}}));
+    EXPECT_TRUE(SaveSihyoTable());
+    WriteMainIni("");
+
+    EXPECT_EQ(contents(original), before);
+    std::vector<std::string> rows;
+    ASSERT_TRUE(ReadTextLines(PathText(Program() / "TextData" / (series + ".csv")), rows));
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "991231,1,2,1,2,10"), rows.end());
+    EXPECT_TRUE(fs::exists(Program() / "Data" / "Sihyo.txt"));
+    EXPECT_TRUE(messages.Texts().empty());
+    Settings = *saved;
 }
 
 }  // namespace
