@@ -49,10 +49,11 @@ int32_t ToPixel(double v) {
     return static_cast<int32_t>(std::nearbyint(v));
 }
 
-// Row of a whole price: the log scale's own mapping, else the linear scale's, unclamped.
+// Row of a whole price: the log scale's own mapping, else the linear pane of 7 steps.
 int32_t PriceRow(float price) {
     if (PriceScaleIsLog()) return PriceToY(price);
-    return ToPixel(LinearPriceRow(price));
+    const double span = static_cast<double>(PricePaneBottom) - PricePaneTop;
+    return ToPixel((static_cast<double>(ScaleHigh) - price) * span / (7.0 * ScaleStep));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <stdexcept>
@@ -258,6 +259,8 @@ TEST_F(RedrawChartTest, IchimokuKindDrawsItsLines) {
     const TColor tenkan = RGB(11, 222, 33), kijun = RGB(44, 55, 233);
     SetSettingColor(22, tenkan);
     SetSettingColor(23, kijun);
+    const int32_t periods[5] = {9, 26, 52, 26, 26};
+    std::copy(periods, periods + 5, SisuPeriodTable.IchimokuPeriods);
     auto count = [](TColor colour) {
         const QImage& image = MainState.ChartBox.Image();
         const QColor want = TColorToQColor(colour);
