@@ -5,6 +5,7 @@
 
 // Chart kinds (Settings.ChartKind).
 constexpr uint8_t ChartKindCandle = 0;
+constexpr uint8_t ChartKindIchimoku = 11;
 constexpr uint8_t ChartKindHeikin = 12;
 constexpr uint8_t ChartKindHeikinCandle = 13;
 

@@ -29,6 +29,7 @@
 #include "data/price_model.h"
 #include "indicators/kabuka_ido_draw.h"
 #include "indicators/dekidaka_ido.h"
+#include "indicators/ichimoku.h"
 #include "indicators/kairi.h"
 #include "indicators/sisu_kinds.h"
 #include "platform/faults.h"
@@ -488,6 +489,9 @@ void PricePane(TRedrawPass& pass) {
     if (Settings.DataKind == 6 && Settings.AllGengetuFlag) return;
     DrawKabukaChart(true, m.DispStartDno, m.DispEndDno, KabukaData, ChartCanvases.Chart,
                     ChartCanvases.Date, true, pass.IssueIndex);
+    if (Settings.ChartKind == ChartKindIchimoku)
+        DispIchimoku(
+            IchimokuGlobalArgs(m.DispStartDno, m.DispEndDno, SisuDrawChart, ChartCanvases.Chart));
     pass.LastPriceDue = true;
 }
 
@@ -523,8 +527,17 @@ void SisuPanes(const TRedrawPass& pass) {
     for (int32_t i = 1; i <= pass.PaneCount; ++i) {
         const int32_t k = Settings.SisuKinds[i];
         if (k <= 0 || Settings.ChartKind == 8 || Settings.ChartKind == 10) continue;
-        if (Settings.DispMode == 3 && ChartCanvases.Sisu != nullptr) ChartCanvases.Sisu->Pen.Width = 2;
-        CallSisuEntry(k, PaneArgs(pass, k, SisuPaneTop(i), i));
+        TCanvas* canvas = ChartCanvases.Sisu;
+        if (Settings.DispMode == 3 && canvas != nullptr) canvas->Pen.Width = 2;
+        // A pane's lines and marks stay in its own rows, whatever its values.
+        if (canvas != nullptr) canvas->SetClipRect(SisuPaneRect(i, canvas->Width()));
+        try {
+            CallSisuEntry(k, PaneArgs(pass, k, SisuPaneTop(i), i));
+        } catch (...) {
+            if (canvas != nullptr) canvas->ResetClip();
+            throw;
+        }
+        if (canvas != nullptr) canvas->ResetClip();
     }
     // The Shinohara pane, which scales itself, comes with its drawer.
     DrawSisuPaneScales(true, ChartCanvases.Sisu, ChartCanvases.SisuAxis, pass.IssueIndex, 0, 0,
@@ -685,6 +698,13 @@ void SetPaneUnits(int32_t sisuHeight, int32_t n) {
 int32_t SisuPaneTop(int32_t i) {
     return MainState.SisuRect.Top +
            RoundInt(static_cast<double>(3 * i - 1) * SisuStepPixels * MainState.ScalePen);
+}
+
+TRect SisuPaneRect(int32_t i, int32_t width) {
+    const double unit = SisuStepPixels * MainState.ScalePen;
+    const int32_t top = MainState.SisuRect.Top + RoundInt(static_cast<double>(3 * i - 3) * unit);
+    const int32_t bottom = MainState.SisuRect.Top + RoundInt(static_cast<double>(3 * i) * unit);
+    return TRect{0, top, width, bottom + 1};
 }
 
 void RedrawChart(bool clearFirst, int32_t& issueIndex) {

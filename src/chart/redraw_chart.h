@@ -70,8 +70,12 @@ void SetPaneEdges(int32_t h, bool heikinWithCandles);
 // Sets the pane heights and units from the edges: price and volume steps, and the unit of
 // n indicator panes in an indicator image sisuHeight rows high.
 void SetPaneUnits(int32_t sisuHeight, int32_t n);
-// Top row of indicator pane i (1..n) on the indicator canvas.
+// The reference row of indicator pane i (1..n) on the indicator canvas: 2 pane units
+// below its top, 1 above its bottom line.
 int32_t SisuPaneTop(int32_t i);
+// The rows of indicator pane i, `width` pixels wide: 3 pane units from its top down to and
+// with its bottom line. What a pane entry draws is clipped to it.
+TRect SisuPaneRect(int32_t i, int32_t width);
 
 // Redraws the main chart of the loaded bars for issue issueIndex (MainState.MeigaraIndex
 // from every caller); clearFirst clears the chart images first.

@@ -45,10 +45,7 @@ int32_t LogScalePriceToY(float price) {
 }
 
 int32_t LinearPriceToY(float price) {
-    const double span = (static_cast<double>(price) - ScaleLow) * PricePaneHeight / ScaleRange;
-    const double v = Settings.ReverseChartFlag ? span + 1.0 + 2.0 * PriceAreaMargin
-                                               : PricePaneBottom - span;
-    const double scaled = MainState.ChartTopY + v * MainState.ScaleY;
+    const double scaled = LinearPriceRow(price);
     if (!std::isfinite(scaled)) return 0;
     int32_t y = RoundOrZero(scaled);
     if (y < 0) y = 0;
@@ -90,6 +87,21 @@ double CosDeg(double degrees) {
 }
 
 double SlopeToAngle(double slope) { return std::atan(slope) * 180.0 / ChartPi; }
+
+double LinearPriceRow(float price) {
+    const double span = (static_cast<double>(price) - ScaleLow) * PricePaneHeight / ScaleRange;
+    const double v = Settings.ReverseChartFlag ? span + 1.0 + 2.0 * PriceAreaMargin
+                                               : PricePaneBottom - span;
+    return MainState.ChartTopY + v * MainState.ScaleY;
+}
+
+double LinearRowPrice(double y) {
+    if (ScaleRange == 0.0f || PricePaneHeight == 0.0f || MainState.ScaleY == 0.0f) return 0.0;
+    const double v = (y - MainState.ChartTopY) / MainState.ScaleY;
+    const double span = Settings.ReverseChartFlag ? v - 1.0 - 2.0 * PriceAreaMargin
+                                                  : PricePaneBottom - v;
+    return ScaleLow + span * ScaleRange / PricePaneHeight;
+}
 
 int32_t PriceToY(float price) {
     if (ScaleRange == 0.0f) return 0;

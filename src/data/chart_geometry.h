@@ -17,6 +17,10 @@ double SlopeToAngle(double slope);
 // chart is on (and the chart is not upside down), linear otherwise. 0 when there is no
 // scale or the arithmetic fails.
 int32_t PriceToY(float price);
+// The linear scale's row of a price, unrounded and not kept in the pane, and its inverse:
+// the price at a row (0 while there is no scale).
+double LinearPriceRow(float price);
+double LinearRowPrice(double y);
 // Row of a volume in the volume area at the foot of the chart; 0 while the area has no
 // scale.
 int32_t DekidakaToY(float volume);

@@ -135,9 +135,9 @@ float YToPrice(int32_t y) {
     }
     if (Settings.SisuPaneMode != 0 && Settings.SisuPaneMode != 2) return 0.0f;
     if (bottom - top <= 0.0) return 0.0f;
-    const double unit = ScaleStep;
-    const double p = Settings.ReverseChartFlag ? y / (bottom - top) * 7.0 * unit + lo - 2.0 * unit
-                                               : hi - y / (bottom - top) * 7.0 * unit;
+    // The inverse of the scale the chart was drawn with, so a row on a grid line reads
+    // that line's price.
+    const double p = LinearRowPrice(y);
     if (!std::isfinite(p) || p < 0.0 || p > 2147483647.0) return 0.0f;
     return static_cast<float>(p);
 }

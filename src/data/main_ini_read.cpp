@@ -3,6 +3,7 @@
 
 #include "core/color_table.h"
 #include "core/field_split.h"
+#include "core/program_relative_paths.h"
 #include "core/registry_settings.h"
 #include "core/secret_store.h"
 #include "core/sisu_periods.h"
@@ -236,6 +237,7 @@ bool ReadKeyValue(const TCustomIniFile& ini, const TSettingKey& key, const TKeyR
         return true;
     case K::Text:
         if (key.Flags & skUpperTrim) text = Cp932Upper(TrimBlanks(text));
+        if (IsProgramRelativeKey(key)) text = ResolveProgramRelative(key, text);
         std::get<TTextRef>(field).Assign(text);
         return true;
     case K::ProtectedText: {

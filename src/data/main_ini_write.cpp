@@ -3,6 +3,7 @@
 
 #include "core/color_table.h"
 #include "core/number_format.h"
+#include "core/program_relative_paths.h"
 #include "core/registry_settings.h"
 #include "core/secret_store.h"
 #include "core/sjis_text.h"
@@ -53,6 +54,7 @@ bool KeyText(const TSettingKey& key, TSettingsRec& s, std::string& text) {
     case K::Text:
         text = std::get<TTextRef>(field).View();
         if (key.Flags & skUpperTrim) text = Cp932Upper(TrimBlanks(text));
+        if (IsProgramRelativeKey(key)) text = ProgramRelativeText(key, text);
         return true;
     case K::ProtectedText:
         return ProtectSecret(std::get<TTextRef>(field).View(), text);

@@ -2,6 +2,7 @@
 // Entering one dated row into each of several text price series at once, as the text
 // entry dialog does: the typed rows are parsed here and put into their series files in
 // date order. The dialog only collects the grid's cells and shows the outcome.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,8 +39,23 @@ enum class TTextEntryStatus {
 TTextEntryStatus WriteTextEntryRow(const std::string& folder, const std::string& name,
                                    const std::string& date, const std::string& data);
 
+enum class TTextDataCheck {
+    Ok,
+    TooManyFields,  // more fields than the series has columns after its date
+    NotANumber,     // a field of a number column is empty or no plain decimal number
+};
+
+// Checks the data of a row (fields separated by ",") against the column letters of its
+// series ("DSHLEK" ...; the first column is the date). On a fault, field is the 1-based
+// bad field (NotANumber, value its text) or the most fields allowed (TooManyFields).
+TTextDataCheck CheckTextEntryData(const std::string& layout, const std::string& data,
+                                  std::size_t& field, std::string& value);
+
 // The dialog's "実行": with a non-empty gridDate, every row with a name and a text goes into
 // its series in folder. The first failure or bad date shows a message naming the series
-// and ends the run. True when every row was processed (nothing failed); false too for an empty date.
+// and ends the run. Before any file is written, every row's data is checked against its
+// series' columns; a row that does not read as the series' numbers is reported, naming
+// the row and field, and nothing is written. True when every row was processed (nothing
+// failed); false too for an empty date.
 bool EnterTextRows(const std::string& folder, const std::string& gridDate,
                    const std::vector<TTextEntryRow>& rows);

@@ -22,7 +22,7 @@ protected:
         PricePaneBottom = 350;
     }
     void TearDown() override {
-        ScaleLow = ScaleHigh = ScaleStep = 0;
+        ScaleLow = ScaleHigh = ScaleStep = ScaleRange = PricePaneHeight = 0;
         PricePaneTop = PricePaneBottom = 0;
         ChartFixture::TearDown();
     }
@@ -89,12 +89,14 @@ TEST_F(ChartPixelsTest, PixelColumnsGiveDateTextsAndPitchOffsets) {
 }
 
 TEST_F(ChartPixelsTest, RowsGivePricesOnEveryScale) {
+    ScaleRange = 700;
+    PricePaneHeight = 350;
     EXPECT_FLOAT_EQ(YToPrice(0), 800);
     EXPECT_FLOAT_EQ(YToPrice(175), 450);
     EXPECT_FLOAT_EQ(YToPrice(400), 0);  // below 0: no price
     Settings.ReverseChartFlag = true;
-    EXPECT_FLOAT_EQ(YToPrice(0), 0);  // Lo - 2U is below 0
-    EXPECT_FLOAT_EQ(YToPrice(175), 250);  // 175 / 350 x 700 + 100 - 200
+    EXPECT_FLOAT_EQ(YToPrice(1), 100);  // the low price at the top
+    EXPECT_FLOAT_EQ(YToPrice(351), 800);
     Settings.ReverseChartFlag = false;
     Settings.SisuPaneMode = 1;  // no price pane
     EXPECT_FLOAT_EQ(YToPrice(100), 0);
@@ -112,6 +114,46 @@ TEST_F(ChartPixelsTest, RowsGivePricesOnEveryScale) {
     ScaleLow = 0;
     EXPECT_FLOAT_EQ(YToPrice(50), 0);
     PriceAreaMargin = 0;
+}
+
+// The measure between two grid lines read 3605-4115 where the lines said 3600 and 4200:
+// rows were read back as if the pane spanned 7 steps from its top, not by the scale the
+// chart was drawn with. Every grid line now reads its price within one pixel's worth.
+TEST_F(ChartPixelsTest, GridRowsReadTheirPricesBackOnTheScaleInUse) {
+    struct Case {
+        const char* What;
+        float Low, Range, Height;
+        int32_t Top, Bottom;
+        float Margin;
+        bool Reverse;
+    };
+    const Case cases[] = {
+        {"seven steps", 100, 700, 350, 0, 350, 0, false},
+        {"pane below a title, range not seven steps", 3400, 1000, 300, 40, 340, 0, false},
+        {"with a margin", 3400, 1000, 300, 40, 340, 12, false},
+        {"upside down", 3400, 1000, 300, 40, 340, 12, true},
+    };
+    for (const Case& c : cases) {
+        ScaleLow = c.Low;
+        ScaleRange = c.Range;
+        ScaleHigh = c.Low + c.Range;
+        ScaleStep = c.Range / 5;
+        PricePaneHeight = c.Height;
+        PricePaneTop = c.Top;
+        PricePaneBottom = c.Bottom;
+        PriceAreaMargin = c.Margin;
+        Settings.ReverseChartFlag = c.Reverse;
+        const float pixel = c.Range / c.Height;
+        for (float grid = c.Low + ScaleStep; grid < ScaleHigh; grid += ScaleStep) {
+            const int32_t y = PriceToY(grid);
+            EXPECT_NEAR(YToPrice(y), grid, pixel) << c.What << " at " << grid;
+        }
+        // A measure from one grid line to the next reads their ratio.
+        const float a = c.Low + ScaleStep, b = c.Low + 2 * ScaleStep;
+        EXPECT_NEAR(YToPrice(PriceToY(b)) / YToPrice(PriceToY(a)), b / a, 0.002) << c.What;
+    }
+    PriceAreaMargin = 0;
+    Settings.ReverseChartFlag = false;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <stdexcept>
@@ -251,6 +252,29 @@ TEST_F(RedrawChartTest, PaneGeometry) {
     PaneCalls.clear();
     Redraw();
     EXPECT_TRUE(PaneCalls.empty());
+}
+
+// Chart kind 11 draws the Ichimoku lines over the candles.
+TEST_F(RedrawChartTest, IchimokuKindDrawsItsLines) {
+    const TColor tenkan = RGB(11, 222, 33), kijun = RGB(44, 55, 233);
+    SetSettingColor(22, tenkan);
+    SetSettingColor(23, kijun);
+    const int32_t periods[5] = {9, 26, 52, 26, 26};
+    std::copy(periods, periods + 5, SisuPeriodTable.IchimokuPeriods);
+    auto count = [](TColor colour) {
+        const QImage& image = MainState.ChartBox.Image();
+        const QColor want = TColorToQColor(colour);
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, y) == want;
+        return n;
+    };
+    Redraw();
+    EXPECT_EQ(0, count(tenkan));
+    Settings.ChartKind = 11;
+    Redraw();
+    EXPECT_GT(count(tenkan), 200);
+    EXPECT_GT(count(kijun), 200);
 }
 
 // The multi-issue display and the kinds without signs hold the own sign F1, the user

@@ -1,5 +1,6 @@
 #include "core/main_ini.h"
 
+#include "core/program_relative_paths.h"
 #include "core/color_table.h"
 #include "core/secret_store.h"
 #include "core/settings_keys.h"
@@ -559,6 +560,7 @@ void Mutate(const TSettingKey& key, int n, TSettingsRec& s) {
         if (k == "sisulinewidth" || k == "idolinewidth") std::get<TTextRef>(field).Assign("123456");
         else if (key.Flags & skUpperTrim) std::get<TTextRef>(field).Assign("U" + std::to_string(n));
         else if (k == "endthispointdate") std::get<TTextRef>(field).Assign("");
+        else if (IsProgramRelativeKey(key)) std::get<TTextRef>(field).Assign("/abs/T" + std::to_string(n) + "名");
         else std::get<TTextRef>(field).Assign("T" + std::to_string(n) + "名");
         break;
     case K::Real:
@@ -724,7 +726,8 @@ TEST_F(MainIniTest, WrittenForms) {
     EXPECT_EQ(ini.ReadString("data", "oshimemodori", "?"), "40,0,0,14,12,24,9");
     EXPECT_EQ(ini.ReadString("data", "selectgyoshunof", "?"), "");
     EXPECT_EQ(ini.ReadString("data", "data_kind", "?"), "");  // a blank: no letter
-    EXPECT_EQ(ini.ReadString("file", "text_file_list1", "?"), Cp(ProgramDir() / "text1.lst"));
+    // A list file of the program folder is written by its name alone, read back joined to it.
+    EXPECT_EQ(ini.ReadString("file", "text_file_list1", "?"), "text1.lst");
     EXPECT_FALSE(ini.ValueExists("file", "text_file_list6"));
     EXPECT_FALSE(ini.ValueExists("chartdata", "sisumem1"));
     EXPECT_EQ(ini.ReadString("directory", "qpac", "?"), "");
@@ -840,6 +843,31 @@ TEST_F(MainIniTest, EmptyFoldersAreCompletedFromTheRegistryKey) {
     Settings.DpacDir = "/ini/dpac";
     WriteMainIni("");
     EXPECT_EQ(TRegistryIniFile().ReadString("directory", "dpac", ""), "/ini/dpac");
+}
+
+TEST_F(MainIniTest, RelativeFoldersResolveAgainstTheProgramFolderAndAreWrittenBackAsTheyWere) {
+    const std::string home = Cp(ProgramDir()) + "/";
+    ReadMain("[directory]\r\ntext=TextData\r\ndata=./Data\r\nqpac=/elsewhere/QPAC\r\n"
+             "[file]\r\ntext_file_list2=lists/t2.lst\r\n");
+    EXPECT_EQ(Settings.TextDir, home + "TextData");
+    EXPECT_EQ(Settings.DataDir, home + "Data");
+    EXPECT_EQ(Settings.QpacDir, "/elsewhere/QPAC") << "an absolute folder stays as it is";
+    EXPECT_EQ(Settings.TextFileList2, home + "lists/t2.lst");
+
+    Settings.MacroDir = home + "Macro";  // set in the program: written as it stands
+    WriteMainIni("");
+    TIniFile ini(Cp(MainFile()));
+    EXPECT_EQ(ini.ReadString("directory", "text", "?"), "TextData");
+    EXPECT_EQ(ini.ReadString("directory", "data", "?"), "./Data");
+    EXPECT_EQ(ini.ReadString("directory", "qpac", "?"), "/elsewhere/QPAC");
+    EXPECT_EQ(ini.ReadString("directory", "macro", "?"), home + "Macro");
+    EXPECT_EQ(ini.ReadString("file", "text_file_list1", "?"), "text1.lst")
+        << "a list file in the program folder under its default name";
+
+    // A folder changed since reading is written as the new value.
+    Settings.TextDir = "/moved/TextData";
+    WriteMainIni("");
+    EXPECT_EQ(TIniFile(Cp(MainFile())).ReadString("directory", "text", "?"), "/moved/TextData");
 }
 
 TEST_F(MainIniTest, MaxSisuPeriodIsTheLongestNeededPeriodAndAtLeast100) {

@@ -197,6 +197,48 @@ TEST_F(ChartRender, FirstSampleIssueIsACandlestickChart) {
     }
 }
 
+// On weekly bars the MACD ran down into the pane below: whatever a pane's values, its lines
+// stay in its own rows.
+TEST_F(ChartRender, WeeklyIndicatorLinesStayInTheirOwnPanes) {
+    {
+        TMainForm form;
+        Settings.AshiKind = 1;
+        Settings.MaxSisu = Settings.ShuashiMaxSisu = 4;
+        const int32_t kinds[] = {11, 29, 12, 7};
+        for (int32_t p = 1; p <= 4; ++p) Settings.SisuKinds[p] = kinds[p - 1];
+        // Colours found nowhere else, one per pane line (slots 58.., three a pane).
+        auto lineColour = [](int32_t p, int32_t l) { return RGB(3 + 40 * p, 7 + 60 * l, 201); };
+        for (int32_t p = 1; p <= 4; ++p)
+            for (int32_t l = 1; l <= 3; ++l)
+                SetSettingColor(static_cast<uint8_t>(58 + 3 * (p - 1) + (l - 1)), lineColour(p, l));
+        form.LoadStartIssue();
+        form.resize(1600, 1000);
+        form.show();
+        QApplication::processEvents();
+        form.grab();
+        if (const char* dir = std::getenv("QUELBA_SHOT_DIR"))
+            MainState.SisuBox.Image().save(QString::fromLocal8Bit(dir) + QStringLiteral("/weekly_panes.png"));
+
+        const TBitmap& sisu = MainState.SisuBox;
+        ASSERT_GT(sisu.Height(), 100);
+        for (int32_t p = 1; p <= 4; ++p) {
+            const TRect own = SisuPaneRect(p, sisu.Width());
+            int inside = 0, outside = 0;
+            for (int32_t l = 1; l <= 3; ++l) {
+                const QColor want = TColorToQColor(lineColour(p, l));
+                for (int y = 0; y < sisu.Height(); ++y)
+                    for (int x = 0; x < sisu.Width(); ++x) {
+                        if (sisu.Image().pixelColor(x, y) != want) continue;
+                        ++(y >= own.Top && y < own.Bottom ? inside : outside);
+                    }
+            }
+            EXPECT_GT(inside, 50) << "pane " << p << " draws its lines";
+            EXPECT_EQ(outside, 0) << "pane " << p;
+        }
+        form.close();
+    }
+}
+
 // The first sample issue's trend line and day-count set appear on its chart, and the line
 // goes when the line display is switched off (the set stays with its own display).
 TEST_F(ChartRender, FirstSampleIssueShowsItsDrawnLinesWhileTheLineDisplayIsOn) {
