@@ -1,6 +1,7 @@
 #include "chart/chart_kind_commands.h"
 
 #include "chart/chart_kind.h"
+#include "chart/chart_menu_sync.h"
 #include "chart/command_steps.h"
 #include "chart/display_commands.h"
 #include "chart/paint_entry.h"
@@ -42,7 +43,7 @@ void Paint() {
 // afresh, the others repaint.
 void KindTail(bool showAfresh) {
     RewindWidePage();
-    Window().SyncChartMenus();
+    SyncChartMenus();
     TMainState& m = MainState;
     if (Settings.SisuPaneMode == 2 && m.ChartAreaRate * 100.0f > 90.0f)
         m.ChartAreaRate = static_cast<float>(Settings.ChartAreaPercent) / 100.0f;
@@ -83,10 +84,9 @@ void StepCaptions(bool neriAshi) {
     const float amount = neriAshi ? s.NeriAshiNehaba : s.KagiAshiNehaba;
     const float rate = neriAshi ? s.NeriAshiRitu : s.KagiAshiRitu;
     TMainState& m = MainState;
-    (neriAshi ? m.mnNeriAshiNehabaCaption : m.mnKagiAshiNehabaCaption) =
-        "  〃   金額値幅設定( " + NumToText(amount) + "円)";
-    (neriAshi ? m.mnNeriAshiRituCaption : m.mnKagiAshiRituCaption) =
-        "  〃   率値幅設定( " + FloatToFixedText(3, 1, rate) + "％)";
+    const std::string item = neriAshi ? "mnNeriAshi" : "mnKagiAshi";
+    m.MenuItemStates.Caption(item + "Nehaba") = "  〃   金額値幅設定( " + NumToText(amount) + "円)";
+    m.MenuItemStates.Caption(item + "Ritu") = "  〃   率値幅設定( " + FloatToFixedText(3, 1, rate) + "％)";
 }
 
 // Flips a flag and its menu check together; returns the new value.
@@ -297,7 +297,7 @@ void SinneAshiNumClick() {
         const int32_t n = TextToInt(answer);
         if (n == 0) return;
         Settings.SinneAshiNum = n;
-        MainState.mnSinneAshiNumCaption = "  〃   本数設定( " + std::to_string(n) + "本)";
+        MainState.MenuItemStates.Caption("mnSinneAshiNum") = "  〃   本数設定( " + std::to_string(n) + "本)";
         SavePeriods();
         Window().FormPaint();
     });
@@ -309,7 +309,7 @@ void SetHeikinAshiClick() {
         const std::string answer = Cut255(InputBox("平均足の計算周期の設定", "平均足の計算周期を入力して下さい。",
                                                    NumToText(static_cast<float>(periods[0]))));
         if (!answer.empty()) {
-            MainState.mnSetHeikinAshiCaption = "  〃   計算周期の設定( " + answer + ")";
+            MainState.MenuItemStates.Caption("mnSetHeikinAshi") = "  〃   計算周期の設定( " + answer + ")";
             const size_t comma = answer.find(',');
             if (comma != std::string::npos) {
                 periods[0] = TextToInt(std::string_view(answer).substr(0, comma));

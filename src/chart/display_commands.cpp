@@ -1,6 +1,8 @@
 #include "chart/display_commands.h"
 
+#include "chart/chart_menu_sync.h"
 #include "chart/command_steps.h"
+#include "chart/menu_captions.h"
 #include "chart/paint_entry.h"
 #include "core/color_table.h"
 #include "data/comment_panel.h"
@@ -207,8 +209,8 @@ void MonthButtonClick() {
         AtLeastDotButton3();
         if (!ChangeDataKind(Settings.DataKind, 2)) return;
         AfterPeriodSwitch();
-        Window().RefreshParameterCaptions();
-        Window().RefreshMenuCaptions();
+        RefreshParameterCaptions();
+        RefreshMenuCaptions();
         SavePeriods();
         NowMeigaraNo = 0;
         Window().FormPaint();
@@ -224,8 +226,8 @@ void WeekButtonClick() {
         SavePeriods();
         ChangeDataKind(Settings.DataKind, 1);
         AfterPeriodSwitch();
-        Window().RefreshMenuCaptions();
-        Window().RefreshParameterCaptions();
+        RefreshMenuCaptions();
+        RefreshParameterCaptions();
         NowMeigaraNo = 0;
         Window().FormPaint();
     });
@@ -241,8 +243,8 @@ void DayButtonClick() {
         SaveLineFile(MainState.MeigaraIndex);
         SavePeriods();
         AfterPeriodSwitch();
-        Window().RefreshParameterCaptions();
-        Window().RefreshMenuCaptions();
+        RefreshParameterCaptions();
+        RefreshMenuCaptions();
         Window().FormPaint();
     });
 }
@@ -264,7 +266,7 @@ void SelectDotButton(int32_t n) {
     Settings.AshiDot = Settings.DotButtons[n];
     m.DotBtnDown[n] = true;
     m.mnDotBtn[n] = true;
-    m.mnDotBtnCaption[n] = "DOT数=" + NumToText(static_cast<float>(Settings.AshiDot));
+    m.MenuItemStates.Caption("mnDotBtn" + std::to_string(n)) = "DOT数=" + NumToText(static_cast<float>(Settings.AshiDot));
 }
 
 int32_t DotButtonOfWidth(int32_t width, std::string& text) {
@@ -476,7 +478,7 @@ void KabukaIdoClick() {
             m.mnKabukaido = true;
             Settings.RangeStartDno = 0;
         }
-        Window().SyncChartMenus();
+        SyncChartMenus();
         Window().ShowMeigaraChart();
     });
 }

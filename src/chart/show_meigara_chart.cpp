@@ -1,6 +1,7 @@
 #include "chart/show_meigara_chart.h"
 
 #include "data/chart_globals.h"
+#include "chart/menu_captions.h"
 #include "chart/paint_entry.h"
 #include "chart/redraw_chart.h"
 #include "data/data_kind_switch.h"
@@ -47,7 +48,7 @@ void RefreshCaptionsKeepingRange() {
     const int32_t rangeEnd = Settings.RangeEndDno;
     const bool bollinger = Settings.BollingerFlag;
     const bool kabukaIdo = Settings.KabukaIdoFlag;
-    MainWindowServices().RefreshMenuCaptions();
+    RefreshMenuCaptions();
     Settings.RangeStartDno = rangeStart;
     Settings.RangeEndDno = rangeEnd;
     Settings.BollingerFlag = bollinger;

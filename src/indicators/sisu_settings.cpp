@@ -138,7 +138,7 @@ void SetSisuPeriodText(TSisuPeriodTable& table, int32_t kind, const std::string&
         const float stored = table.SingleAt(info.PeriodElement);
         if (!(std::fabs(stored) < 2147483648.0f)) return;  // not a whole-number ratio
         table.SetSingleAt(info.PeriodElement, static_cast<float>(v[0]));
-        MainState.mnTenzokoRatioCaption =
+        MainState.MenuItemStates.Caption("mnTenzokoRatio") =
             "   天底ﾚｼｵの設定( " + FloatToText1(static_cast<float>(v[0])) + "％)";
         return;
     }

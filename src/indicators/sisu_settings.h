@@ -13,7 +13,7 @@
 // The period text of a kind: its period elements joined by ","; empty for a kind without.
 std::string GetSisuPeriodText(const TSisuPeriodTable& table, int32_t kind);
 // Takes a period text into the kind's elements (missing numbers give 0, further numbers
-// are ignored). Kind 15 also sets MainState.mnTenzokoRatioCaption; kinds whose periods
+// are ignored). Kind 15 also sets the caption of mnTenzokoRatio; kinds whose periods
 // are only shown, and kinds without periods, take nothing.
 void SetSisuPeriodText(TSisuPeriodTable& table, int32_t kind, const std::string& text);
 // The turn-level text of a kind: buy level "," sell level; empty for a kind without.

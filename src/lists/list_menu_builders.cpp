@@ -1,5 +1,6 @@
 #include "lists/list_menu_builders.h"
 
+#include "chart/display_conditions.h"
 #include "core/field_split.h"
 #include "core/main_ini.h"
 #include "core/number_format.h"
@@ -162,7 +163,8 @@ void BuildListMenus() {
 void BuildChtFileMenu() {
     TMenuModel& menu = MainState.PopupMenuChangeParameter;
     menu.Clear();
-    menu.Add("現在の表示条件に名前を付けて保存。", NoHandler());
+    const TMenuClick click = [](const TMenuItemModel& item) { ChangeParameterItemClick(item.Caption); };
+    menu.Add("現在の表示条件に名前を付けて保存。", click);
     Guarded([&] {
         std::error_code ec;
         for (const auto& entry : std::filesystem::directory_iterator(SysPath(ProgramFolder()), ec)) {
@@ -170,7 +172,7 @@ void BuildChtFileMenu() {
             std::string ext = p.extension().string();
             std::transform(ext.begin(), ext.end(), ext.begin(),
                            [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-            if (ext == ".cht") menu.Add(PathText(p.filename()), NoHandler());
+            if (ext == ".cht") menu.Add(PathText(p.filename()), click);
         }
     });
 }

@@ -1,6 +1,7 @@
 #include "mainwin/main_form.h"
 
 #include "chart/chart_history.h"
+#include "chart/chart_menu_sync.h"
 #include "chart/show_meigara_chart.h"
 #include "chart/line_commands.h"
 #include "controls/dialog_runner.h"
@@ -233,7 +234,10 @@ void TMainForm::mnLineDispClick() {
     ToggleLineDisplay();
     MenuBar.ShowState();
 }
-void TMainForm::SyncChartMenus() {}
+void TMainForm::SyncChartMenus() {
+    ::SyncChartMenus();
+    ShowDisplayState();
+}
 void TMainForm::SetGrayColorScheme() {}
 // A repaint of the form runs its paint entry, as the paint events no longer redraw.
 void TMainForm::RepaintMainWindow() { SchedulePaint(); }

@@ -7,8 +7,10 @@
 #include "state/main_window_services.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -131,6 +133,7 @@ public:
     static std::function<void()> DisplayHandler(const std::string& name);
     void RunDisplayCommand(const std::function<void()>& handler);
     void ShowDisplayState();
+    void ApplyMenuItemStates();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -144,6 +147,7 @@ private:
     void BindDisplayCommands();
     bool FormMouseEvent(QEvent* event);
     std::vector<QAction*> displayActions_;
+    std::map<std::string, QPointer<QObject>> menuTargets_;
     void WindowStateChanged();
     void SchedulePaint();
     void ShowChartImages();

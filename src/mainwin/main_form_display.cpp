@@ -5,17 +5,21 @@
 
 #include "chart/chart_kind_commands.h"
 #include "chart/display_commands.h"
+#include "chart/display_conditions.h"
 #include "core/number_format.h"
 #include "state/settings_record.h"
+#include "mainwin/list_menus.h"
 #include "platform/text_codec.h"
 #include "state/main_state.h"
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QFont>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -150,20 +154,6 @@ const TItemRow kItems[] = {
     {"mnFlagMenu", "mnReverse", "リバース", "sbReverseChartClick", &TMainState::mnReverse, false},
 };
 
-// Captions that the commands set, by item.
-struct TCaptionRow {
-    const char* Name;
-    std::string TMainState::*Caption;
-};
-const TCaptionRow kCaptions[] = {
-    {"mnKagiAshiNehaba", &TMainState::mnKagiAshiNehabaCaption},
-    {"mnKagiAshiRitu", &TMainState::mnKagiAshiRituCaption},
-    {"mnNeriAshiNehaba", &TMainState::mnNeriAshiNehabaCaption},
-    {"mnNeriAshiRitu", &TMainState::mnNeriAshiRituCaption},
-    {"mnSinneAshiNum", &TMainState::mnSinneAshiNumCaption},
-    {"mnSetHeikinAshi", &TMainState::mnSetHeikinAshiCaption},
-};
-
 // Speed buttons and the handler each runs.
 const std::pair<C, const char*> kButtons[] = {
     {C::sbDispStandard, "sbDispStandardClick"}, {C::sbDispLarg, "sbDispLargClick"},
@@ -241,6 +231,15 @@ void TMainForm::BindDisplayCommands() {
                 RunDisplayCommand(handler);
             });
     }
+    // "C": the saved display conditions drop down from the button's lower left corner.
+    if (QToolButton* button = Controls.Button(C::sbChangeParameter))
+        connect(button, &QToolButton::clicked, this, [this, button] {
+            const bool open = ChangeParameterClick();
+            ShowDisplayState();
+            if (!open || ListMenus == nullptr) return;
+            if (QMenu* menu = ListMenus->ListPopup("PopupMenuChangeParameter"))
+                menu->popup(button->mapToGlobal(button->rect().bottomLeft()));
+        });
     connect(Controls.SpinUp, &QToolButton::clicked, this, [this] { RunDisplayCommand(CommentSpinUpClick); });
     connect(Controls.SpinDown, &QToolButton::clicked, this, [this] { RunDisplayCommand(CommentSpinDownClick); });
     Client->installEventFilter(this);
@@ -252,17 +251,25 @@ void TMainForm::ShowDisplayState() {
         const QString name = action->objectName();
         for (const TItemRow& row : kItems)
             if (row.Check != nullptr && name == QLatin1String(row.Name)) action->setChecked(m.*(row.Check));
-        for (const TCaptionRow& row : kCaptions)
-            if (name == QLatin1String(row.Name) && !(m.*(row.Caption)).empty()) action->setText(ToQt(m.*(row.Caption)));
     }
     for (int n = 1; n <= 8; ++n) {
-        if (QToolButton* b = Controls.Button(static_cast<C>(static_cast<int>(C::DotBtn1) + n - 1)))
+        if (QToolButton* b = Controls.Button(static_cast<C>(static_cast<int>(C::DotBtn1) + n - 1))) {
             b->setChecked(m.DotBtnDown[n]);
-        if (QAction* a = findChild<QAction*>(QStringLiteral("mnDotBtn%1").arg(n))) {
-            a->setChecked(m.mnDotBtn[n]);
-            if (!m.mnDotBtnCaption[n].empty()) a->setText(ToQt(m.mnDotBtnCaption[n]));
+            if (!m.DotBtnCaption[n].empty()) b->setText(ToQt(m.DotBtnCaption[n]));
+            if (m.DotBtnSmallFont[n]) {
+                QFont font = b->font();
+                font.setPointSize(8);
+                font.setBold(false);
+                font.setItalic(false);
+                b->setFont(font);
+            }
         }
+        if (QAction* a = findChild<QAction*>(QStringLiteral("mnDotBtn%1").arg(n))) a->setChecked(m.mnDotBtn[n]);
     }
+    // The screen-division buttons show the division in force.
+    const C divisions[3] = {C::sbDispLarg, C::sbDispSisu, C::sbDispStandard};
+    for (int k = 0; k < 3; ++k)
+        if (QToolButton* b = Controls.Button(divisions[k])) b->setChecked(k == std::min<int>(Settings.SisuPaneMode, 2));
     const C periods[4] = {C::sbDay, C::sbWeek, C::sbMonth, C::sbYear};
     if (Settings.AshiKind <= 3)
         if (QToolButton* b = Controls.Button(periods[Settings.AshiKind])) b->setChecked(true);
@@ -272,6 +279,35 @@ void TMainForm::ShowDisplayState() {
     for (const TToggleRow& row : kToggles)
         if (QToolButton* b = Controls.Button(row.Control)) b->setChecked(m.*(row.Down));
     MenuBar.ShowState();
+    ApplyMenuItemStates();
+    if (CanMakeWindowTranslucent()) setWindowOpacity(m.WindowAlpha / 255.0);
+}
+
+// The captions, visibility and enabled state logic gave the items, applied to the action,
+// menu or control of each name. Names the window does not hold are remembered as missing.
+void TMainForm::ApplyMenuItemStates() {
+    for (const auto& [name, state] : MainState.MenuItemStates.Items()) {
+        auto found = menuTargets_.find(name);
+        if (found == menuTargets_.end()) {
+            const QString objectName = QString::fromLatin1(name.c_str());
+            QObject* target = findChild<QAction*>(objectName);
+            if (target == nullptr)
+                if (QMenu* menu = findChild<QMenu*>(objectName)) target = menu->menuAction();
+            if (target == nullptr) target = findChild<QWidget*>(objectName);
+            found = menuTargets_.emplace(name, QPointer<QObject>(target)).first;
+        }
+        QObject* target = found->second.data();
+        if (auto* action = qobject_cast<QAction*>(target)) {
+            if (!state.Caption.empty()) action->setText(ToQt(state.Caption));
+            if (state.Visible) action->setVisible(*state.Visible);
+            if (state.Enabled) action->setEnabled(*state.Enabled);
+        } else if (auto* widget = qobject_cast<QWidget*>(target)) {
+            // The layout decides where and whether controls show.
+            if (auto* button = qobject_cast<QToolButton*>(widget))
+                if (!state.Caption.empty()) button->setText(ToQt(state.Caption));
+            if (state.Enabled) widget->setEnabled(*state.Enabled);
+        }
+    }
 }
 
 // The window's own surface: the panels of the multi-issue display.

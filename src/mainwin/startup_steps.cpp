@@ -1,5 +1,8 @@
 #include "mainwin/startup_steps.h"
 
+#include "chart/menu_captions.h"
+#include "chart/settings_menu_sync.h"
+
 #include "core/main_ini.h"
 #include "core/registry_settings.h"
 #include "state/settings_record.h"
@@ -243,9 +246,9 @@ void RunFormCreateSteps() {
         m.mnMotikabuHyoka = s.MotikabuHyokaFlag;
     });
     Guarded(nullptr, [&] {
-        window.ApplyDisplayConditions();
+        ApplyDisplayConditions();
         window.LayoutMainWindow(true, m.MeigaraIndex);
-        window.RefreshMenuCaptions();
+        RefreshMenuCaptions();
         ReadUserChartLeftDataNum();
         if (IsSimulationOn()) s.ReadDataWithinChartFlag = false;
         m.mnReadDataWithinChart = s.ReadDataWithinChartFlag;

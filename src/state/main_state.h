@@ -5,6 +5,7 @@
 #include "state/string_list.h"
 #include "platform/canvas.h"
 #include "state/line_table.h"
+#include "state/menu_item_states.h"
 #include "platform/menu_model.h"
 #include "state/zero_block.h"
 
@@ -250,8 +251,8 @@ struct TMainState {
     TMenuModel PopupMenuRankUp;
     TMenuModel PopupMenuRankDn;
 
-    // Captions that logic sets.
-    std::string mnTenzokoRatioCaption;
+    // Captions that logic sets, visibility and enabled state of menu items, by item name.
+    TMenuItemStates MenuItemStates;
     std::string mnRankingCaption;
     // The day-ranking menu items are enabled once a day was imported.
     bool mnRankingEnabled = true;
@@ -453,7 +454,9 @@ struct TMainState {
     // unused).
     bool DotBtnDown[9] = {};
     bool mnDotBtn[9] = {};
-    std::string mnDotBtnCaption[9];
+    // Captions of the dot buttons and whether each shows them in 8-point plain type.
+    std::string DotBtnCaption[9];
+    bool DotBtnSmallFont[9] = {};
     bool sbStartThisPointDown = false;
     bool sbWideDown = false;
     bool LineEditArmed = false;
@@ -469,8 +472,6 @@ struct TMainState {
     bool mnDispNValue = false, mnDispRuisekiDekidaka = false;
     bool mnChugensen = false, mnChartYokoLine = false, mnChartTateLine = false, mnDekidakaLine = false;
     bool mnMemoriYobine = false, mnKakugen = false, mnReverse = false;
-    std::string mnKagiAshiNehabaCaption, mnKagiAshiRituCaption, mnNeriAshiNehabaCaption;
-    std::string mnNeriAshiRituCaption, mnSinneAshiNumCaption, mnSetHeikinAshiCaption;
     // Simulated trading: the system-trade mark menu items (with mnHLBand1, mnUnifySign and
     // mnDispSimSonekizu above), and the first "FUNCTION" line of the checked simulation
     // macro (0 = none).
@@ -525,6 +526,24 @@ struct TMainState {
     bool sbTatiaiRateBtn = false;   // "立" day count and rate
     bool ChartBoxCaptured = false;   // a button is held on the chart image
     bool ChartBoxSizeCursor = false; // the chart image shows the vertical sizing cursor
+    // Check marks that the menu refresh sets from the settings.
+    bool mn3Charg = false, mnOshimeModori = false, mnDataSamePos = false, mnDispDataInChart = false;
+    bool mnDispSisuInChart = false, mnRiskSisu = false, mnSGNTotalQuelba = false, mnDispTankiSign = false;
+    bool mnDispQuelbaSonekizu = false, mnDispLastNValue = false, mnCutOffInterNet = false;
+    bool mnSinohara = false, mnDispTenzokoData = false, mnZigZag = false, mnCrossIdoHeikin = false;
+    bool mnFibonacciReTracement = false, mnTorakuRatio1 = false, dkTorakuRatio1 = false, mn3SijoZan = false;
+    bool mnWideStartFlag = false, mnNotDispJojohaishi = false, mnSisuTenkan = false;
+    bool mnSisuTenkanAlarm = false, mnDispCompMeigaraChart = false, mnDispYobiLine = false;
+    bool mnTomeikaOfForm = false, mnMonth = false, mnUseRenketuGraph = false, mnFixStartDot = false;
+    bool mnMemoSamePos = false;
+    bool mnwidenum221 = false, mnwidenum231 = false, mnwidenum331 = false;
+    bool mnwidenum341 = false, mnwidenum441 = false, mnwidenum551 = false;
+    // The short-term signal items T1..T22 (element 0 unused), in the order of
+    // TankiSignItemNames; the user-indicator items mnUser11..mnUser55 as [slot][macro].
+    bool mnTankiSGN[23] = {};
+    bool mnUser[6][6] = {};
+    // The window is drawn translucent with this alpha (0..255); 255 opaque.
+    int32_t WindowAlpha = 255;
 };
 
 extern TMainState MainState;

@@ -61,8 +61,6 @@ public:
     virtual void BuildListTree() {}
     virtual void UpdateChumokuGyoshuMenu() {}
     virtual void LoadUserToolBar() {}
-    virtual void ApplyDisplayConditions() {}
-    virtual void RefreshMenuCaptions() {}
     // The three-period composite display.
     virtual void ShowThreePeriodChart() {}
     // Draws the chart title on ChartBox again.
@@ -107,7 +105,6 @@ public:
     virtual void ClearPrintMemo() {}
 
     // Display commands and what they reach of later features.
-    virtual void RefreshParameterCaptions() {}
     virtual void EndHigaraEdit() {}
     // Shows the chart controls that the multi-issue display hid; the display mode becomes 8.
     virtual void ShowChartControls() {}

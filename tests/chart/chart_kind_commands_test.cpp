@@ -107,8 +107,8 @@ TEST_F(ChartKindCommandsTest, StepInputs) {
     EXPECT_EQ("100", Messages.Inputs[0].Text);
     EXPECT_FLOAT_EQ(250.0f, Settings.KagiAshiNehaba);
     EXPECT_FLOAT_EQ(0.0f, Settings.KagiAshiRitu);
-    EXPECT_EQ("  〃   金額値幅設定( 250円)", MainState.mnKagiAshiNehabaCaption);
-    EXPECT_EQ("  〃   率値幅設定( 0.0％)", MainState.mnKagiAshiRituCaption);
+    EXPECT_EQ("  〃   金額値幅設定( 250円)", MainState.MenuItemStates.Caption("mnKagiAshiNehaba"));
+    EXPECT_EQ("  〃   率値幅設定( 0.0％)", MainState.MenuItemStates.Caption("mnKagiAshiRitu"));
 
     // Cancelled: the amount stays, the rate is still cleared.
     Settings.KagiAshiRitu = 1.5f;
@@ -122,25 +122,25 @@ TEST_F(ChartKindCommandsTest, StepInputs) {
     EXPECT_EQ("ねり足の率値幅(％)", Messages.Inputs.back().Title);
     EXPECT_FLOAT_EQ(1.5f, Settings.NeriAshiRitu);
     EXPECT_FLOAT_EQ(0.0f, Settings.NeriAshiNehaba);
-    EXPECT_EQ("  〃   金額値幅設定( 0円)", MainState.mnNeriAshiNehabaCaption);
+    EXPECT_EQ("  〃   金額値幅設定( 0円)", MainState.MenuItemStates.Caption("mnNeriAshiNehaba"));
 
     Settings.SinneAshiNum = 3;
-    MainState.mnSinneAshiNumCaption = "x";
+    MainState.MenuItemStates.Caption("mnSinneAshiNum") = "x";
     Messages.InputAnswers = {{"abc"}};
     SinneAshiNumClick();
     EXPECT_EQ(3, Settings.SinneAshiNum);
-    EXPECT_EQ("x", MainState.mnSinneAshiNumCaption);
+    EXPECT_EQ("x", MainState.MenuItemStates.Caption("mnSinneAshiNum"));
     Messages.InputAnswers = {{"5"}};
     SinneAshiNumClick();
     EXPECT_EQ(5, Settings.SinneAshiNum);
-    EXPECT_EQ("  〃   本数設定( 5本)", MainState.mnSinneAshiNumCaption);
+    EXPECT_EQ("  〃   本数設定( 5本)", MainState.MenuItemStates.Caption("mnSinneAshiNum"));
 
     Messages.InputAnswers = {{"7,4"}};
     SetHeikinAshiClick();
     EXPECT_EQ("平均足の計算周期の設定", Messages.Inputs.back().Title);
     EXPECT_EQ(7, SisuPeriodTable.HeikinAshiPeriods[0]);
     EXPECT_EQ(4, SisuPeriodTable.HeikinAshiPeriods[1]);
-    EXPECT_EQ("  〃   計算周期の設定( 7,4)", MainState.mnSetHeikinAshiCaption);
+    EXPECT_EQ("  〃   計算周期の設定( 7,4)", MainState.MenuItemStates.Caption("mnSetHeikinAshi"));
 }
 
 TEST_F(ChartKindCommandsTest, DisplayOptions) {

@@ -88,9 +88,9 @@ TEST_F(DisplayCommandsTest, DotButtonsAndWidths) {
     EXPECT_EQ(1, Settings.AshiDot);
     EXPECT_TRUE(MainState.DotBtnDown[3]);
     EXPECT_TRUE(MainState.mnDotBtn[3]);
-    EXPECT_EQ("DOT数=1", MainState.mnDotBtnCaption[3]);
+    EXPECT_EQ("DOT数=1", MainState.MenuItemStates.Caption("mnDotBtn3"));
     SelectDotButton(1);
-    EXPECT_EQ("DOT数=-3", MainState.mnDotBtnCaption[1]);
+    EXPECT_EQ("DOT数=-3", MainState.MenuItemStates.Caption("mnDotBtn1"));
     EXPECT_FALSE(MainState.DotBtnDown[3]);
 
     std::string text;
@@ -125,7 +125,7 @@ TEST_F(DisplayCommandsTest, PeriodsWidenNarrowCandles) {
     MonthButtonClick();
     EXPECT_EQ(1, Settings.AshiDot);
     EXPECT_TRUE(MainState.DotBtnDown[3]);
-    EXPECT_EQ("DOT数=1", MainState.mnDotBtnCaption[3]);
+    EXPECT_EQ("DOT数=1", MainState.MenuItemStates.Caption("mnDotBtn3"));
     EXPECT_EQ(2, Settings.AshiKind);
     Settings.AshiDot = 2;
     DayButtonClick();

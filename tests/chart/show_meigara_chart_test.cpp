@@ -103,7 +103,8 @@ TEST_F(ShowMeigaraChartTest, ShowsTheIssueAndRemembersItsKind) {
     EXPECT_EQ(3, MainState.LastShownDataKind);
     EXPECT_TRUE(MainState.mnBollinger);
     EXPECT_TRUE(Messages.Events.empty());
-    EXPECT_EQ(1, Services.Count("RefreshMenuCaptions"));
+    // The menus were refreshed from the settings first.
+    EXPECT_EQ("ﾕｰｻﾞｰﾁｬｰﾄA(★)", MainState.MenuItemStates.CaptionOf("mnUserChart1"));
 }
 
 TEST_F(ShowMeigaraChartTest, DefaultIssueByTheLastShownKind) {

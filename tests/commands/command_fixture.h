@@ -42,8 +42,6 @@ public:
     }
     bool HasMacroEditor() override { return true; }
     void ShowMacroEditor() override { Calls.push_back("ShowMacroEditor"); }
-    bool Translucent = false;
-    bool CanMakeWindowTranslucent() override { return Translucent; }
 };
 
 using THandlerCall = std::pair<std::string, std::string>;  // handler, sender

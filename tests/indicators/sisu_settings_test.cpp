@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         SmallFileTest::SetUp();
         savedTable_ = SisuPeriodTable;
-        savedCaption_ = MainState.mnTenzokoRatioCaption;
+        savedCaption_ = MainState.MenuItemStates.Caption("mnTenzokoRatio");
         Settings.DataKind = 3;
         Settings.AshiKind = 0;
         ReadSisuSelect("", 3, 0);
@@ -32,7 +32,7 @@ protected:
     }
     void TearDown() override {
         SisuPeriodTable = savedTable_;
-        MainState.mnTenzokoRatioCaption = savedCaption_;
+        MainState.MenuItemStates.Caption("mnTenzokoRatio") = savedCaption_;
         for (bool& mark : MainState.mnUserSisu) mark = false;
         SmallFileTest::TearDown();
     }
@@ -98,7 +98,7 @@ TEST_F(SisuSettingsTest, TextsAreTakenIntoTheKindsElements) {
 
     SetSisuPeriodText(t, 15, "12.6");
     EXPECT_FLOAT_EQ(t.SpTenzokoRatio, 13);
-    EXPECT_EQ(MainState.mnTenzokoRatioCaption, "   天底ﾚｼｵの設定( 13％)");
+    EXPECT_EQ(MainState.MenuItemStates.Caption("mnTenzokoRatio"), "   天底ﾚｼｵの設定( 13％)");
     t.SpTenzokoRatio = 3e10f;  // not a 32-bit whole number: nothing is taken
     SetSisuPeriodText(t, 15, "20");
     EXPECT_FLOAT_EQ(t.SpTenzokoRatio, 3e10f);

@@ -132,6 +132,11 @@ TEST_F(MainFormTest, DataMenuOpensTheTextEntryDialog) {
     ASSERT_NE(form.EditTextData, nullptr);
     EXPECT_EQ(FromQt(form.EditTextData->text()), "データ管理（テキスト）");
     EXPECT_TRUE(form.mnDataMenu->actions().contains(form.EditTextData));
+    // The text entry is for the text series: shares leave it disabled.
+    EXPECT_FALSE(form.EditTextData->isEnabled());
+    MainState.MenuItemStates.SetEnabled("EditTextData", true);
+    form.ShowDisplayState();
+    EXPECT_TRUE(form.EditTextData->isEnabled());
 
     std::string firstSeries;
     bool seen = false;

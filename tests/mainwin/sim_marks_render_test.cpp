@@ -49,7 +49,7 @@ TEST_F(SimMarksRender, HlBandLinesMarksAndProfitCurve) {
         MainState.mnDispSimSonekizu = true;
         // The graph area is laid out while the profit chart and an own sign are on.
         Settings.SimSonekiZuFlag = true;
-        Settings.SignFlags[2] = true;
+        Settings.SignFlags[0] = true;
         form.resize(1000, 700);
         form.show();
         QApplication::processEvents();
@@ -92,8 +92,8 @@ TEST_F(SimMarksRender, CrossUnifiedAndTripleMomentum) {
         Settings.CrossIdoHeikin[1] = 5;
         Settings.CrossIdoHeikin[2] = 20;
         Settings.UnifySign = "11111111";
-        MainState.mnUnifySign = true;
-        MainState.mnTripleMomentum = true;
+        Settings.DispUnifySignFlag = true;
+        Settings.DispTripleMomentumFlag = true;
         form.resize(1000, 700);
         form.show();
         QApplication::processEvents();

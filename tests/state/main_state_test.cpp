@@ -16,7 +16,7 @@ TEST(MainStateTest, InitStartsFromAFreshState) {
     MainState.ChartMsgRowText[1] = "メッセージ";
     MainState.mnHeikatuKenri = true;
     MainState.mnUserSisu[5] = true;
-    MainState.mnTenzokoRatioCaption = "天底ﾚｼｵの設定";
+    MainState.MenuItemStates.Caption("mnTenzokoRatio") = "天底ﾚｼｵの設定";
     MainState.KenriList.Add("7203=20240328:1:200");
     MainState.CommentList.Add("comment");
     MainState.ChartBox.SetSize(40, 30);
@@ -42,7 +42,7 @@ TEST(MainStateTest, InitStartsFromAFreshState) {
     }
     EXPECT_FALSE(s.mnHeikatuKenri);
     for (bool flag : s.mnUserSisu) EXPECT_FALSE(flag);
-    EXPECT_TRUE(s.mnTenzokoRatioCaption.empty());
+    EXPECT_TRUE(s.MenuItemStates.CaptionOf("mnTenzokoRatio").empty());
     EXPECT_EQ(s.KenriList.Count(), 0);
     EXPECT_EQ(s.CommentList.Count(), 0);
     EXPECT_EQ(s.ChartBox.Width(), 0);

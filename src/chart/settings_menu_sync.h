@@ -1,0 +1,12 @@
+#pragma once
+// The menus brought in line with the settings record after it was read at start or replaced
+// by a saved set of display conditions. Only the menu state of MainState and a few
+// normalised settings change; the caller lays out and repaints.
+
+// Normalises the screen division, recomputes the area rates and syncs the menus.
+void ApplyDisplayConditions();
+// Check marks, captions and visibility of about eighty items from Settings; one message
+// when the margin chart is on but its data file is missing.
+void SyncMenusToSettings();
+// Captions the eight candle-width items and marks those of the width in force.
+void CaptionDotButtons();
