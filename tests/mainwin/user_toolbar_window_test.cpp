@@ -3,6 +3,7 @@
 #include "commands/user_toolbar.h"
 #include "core/main_ini.h"
 #include "core/settings_record.h"
+#include "data/meigara_list.h"
 #include "mainwin/list_menus.h"
 #include "mainwin/sample_window_fixture.h"
 #include "platform/atomic_file.h"
@@ -63,7 +64,8 @@ TEST_F(UserToolBarWindowTest, SampleButtonsShowRunAndMove) {
 
     Drag(form, 4, 4);  // a click on the issue button shows its issue and keeps it down
     EXPECT_EQ(1, MainState.LastCommandNo);
-    EXPECT_EQ(7203, MeigaraList->Rec[MainState.MeigaraIndex].Code);
+    const int code = MeigaraList->Rec[MainState.MeigaraIndex].Code;  // a packed field
+    EXPECT_EQ(7203, code);
     EXPECT_TRUE(Button(form, 4)->isChecked());
 
     Drag(form, 1, 3);  // 日足 moves behind 次
