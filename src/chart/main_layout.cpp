@@ -172,7 +172,7 @@ void StepBarAndComment(TPass& p) {
     bar.Width = p.In.ClientWidth;
     const bool narrow = p.In.OuterWidth <= 930;
     L[C::CommentPanel].Height = narrow ? 20 : 25;
-    L.ToolBarButtonWidth = narrow ? 25 : 30;
+    L.ToolBarButtonWidth = ToolBarButtonWidth(p.In.OuterWidth, p.In.ToolCaptionWidth);
 }
 
 void StepToolBarSize(TPass& p) {
@@ -371,6 +371,10 @@ void ComputeAreaRates() {
     }
     if (s.GraphAreaPercent < 10 || s.GraphAreaPercent > 90) s.GraphAreaPercent = 24;
     m.GraphAreaRate = static_cast<float>(s.GraphAreaPercent) / 100.0f;
+}
+
+int32_t ToolBarButtonWidth(int32_t outerWidth, int32_t captionWidth) {
+    return std::max(outerWidth <= 930 ? 25 : 30, captionWidth);
 }
 
 void ComputeMainLayout(const TMainLayoutInput& in, int32_t issueIndex, TMainLayout& layout) {

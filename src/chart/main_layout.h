@@ -53,6 +53,7 @@ struct TMainLayoutInput {
     int32_t ToolBarRows = 0;       // rows and buttons per row of the user toolbar
     int32_t ToolBarPerRow = 0;
     int32_t ToolButtonHeight = 22;
+    int32_t ToolCaptionWidth = 0;  // widest toolbar caption with the button's margins
     int32_t PageTabHeight = 25;    // tab row of PageControl1
     int32_t PageFrameWidth = 4;    // PageControl1's width less its client width
     int32_t PageFrameHeight = 4;   // its height less tab row and client height
@@ -64,6 +65,10 @@ struct TMainLayoutInput {
 
 // Width classes of the speed-button bar.
 enum class TBarClass : uint8_t { Small, Medium, Full };
+
+// Width of a user toolbar button: 25 in a window at most 930 wide, else 30; captioned
+// buttons grow to the widest caption.
+int32_t ToolBarButtonWidth(int32_t outerWidth, int32_t captionWidth);
 
 // The whole arrangement. Each run starts from the previous one: a control that a step
 // leaves alone keeps its place.

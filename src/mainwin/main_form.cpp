@@ -96,6 +96,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     ListMenus = new TListMenus(this, menuBar());
     PopupMenuRireki = ListMenus->Menu(QStringLiteral("PopupMenuRireki"));
     pmRireki = ListMenus->Menu(QStringLiteral("pmRireki"));
+    CreateUserToolBar();
     if (QToolButton* next = Controls.Button(TMainControl::sbNextBtn))
         connect(next, &QToolButton::clicked, this, [] { ShowNextMeigara(); });
     BindDisplayCommands();

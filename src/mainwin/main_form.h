@@ -20,6 +20,7 @@ class QMenu;
 class QHelpEvent;
 class TBiMLp;
 class TListMenus;
+class TUserToolBarView;
 
 class TMainForm : public QMainWindow, public TMainWindowServices {
     Q_OBJECT
@@ -48,6 +49,12 @@ public:
     void UpdateChumokuGyoshuMenu() override;
     void ReloadTextSeriesList() override;
     void DrawChartTitle() override;
+    // The user toolbar and the keys that run commands.
+    void LoadUserToolBar() override;
+    void UpdateUserToolButtons() override;
+    void ReleaseToolButtons(int32_t count) override;
+    void MarkUserToolButton(int32_t n) override;
+    TRect ToolButtonBounds(int32_t n) override;
 
     // The window's life: FormActivate runs on every activation, FormClose when the window
     // closes (it always closes), FormDestroy when it is destroyed.
@@ -144,6 +151,12 @@ protected:
 
 private:
     void CreateMainControls();
+    // The toolbar's buttons, the chart popup's toolbar items and the flat switch.
+    void CreateUserToolBar();
+    // The window's key preview: the key rules run before the focused control gets the key.
+    void PreviewKey(QEvent* event);
+    TUserToolBarView* ToolBarView = nullptr;
+    bool keyPreviewOn_ = false;
     void BindDisplayCommands();
     bool FormMouseEvent(QEvent* event);
     std::vector<QAction*> displayActions_;

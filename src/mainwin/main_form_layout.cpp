@@ -9,6 +9,8 @@
 #include "mainwin/chart_view.h"
 #include "mainwin/list_menus.h"
 #include "mainwin/menu_width_captions.h"
+#include "mainwin/user_toolbar_view.h"
+#include "commands/user_toolbar.h"
 #include "platform/text_codec.h"
 #include "state/main_state.h"
 
@@ -24,6 +26,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
+#include <QWindow>
 #include <QResizeEvent>
 #include <QShowEvent>
 
@@ -105,6 +108,16 @@ TMainLayoutInput TMainForm::MeasureLayoutInput() const {
     in.ScaleTextWidth = QFontMetrics(scaleFont).horizontalAdvance(QStringLiteral("1234567"));
     in.SearchCodeWidth = 60;
     in.SearchNameWidth = DesignButtonSize;
+    in.ToolButtonHeight = TUserToolBarView::ButtonHeight;
+    // Loading the toolbar for its rows can change the captions: measure them again then.
+    for (int pass = 0; ToolBarView != nullptr && pass < 2; ++pass) {
+        in.ToolCaptionWidth = ToolBarView->CaptionWidth();
+        int32_t perRow = 0;
+        in.ToolBarRows = CalcUserToolBarRows(perRow, 0, in.ClientWidth,
+                                             ToolBarButtonWidth(in.OuterWidth, in.ToolCaptionWidth));
+        in.ToolBarPerRow = perRow;
+        if (ToolBarView->CaptionWidth() == in.ToolCaptionWidth) break;
+    }
     return in;
 }
 
@@ -114,12 +127,16 @@ void TMainForm::LayoutMainWindow(bool redraw, int32_t issueIndex) {
         QFont f = Controls[C::SpeedNotebook]->font();
         f.setPointSize(Settings.FontSize);
         Controls[C::SpeedNotebook]->setFont(f);
-        Controls[C::ToolBar1]->setFont(f);
+        QFont toolFont = Controls[C::ToolBar1]->font();  // keeps the toolbar's gothic face
+        toolFont.setPointSize(Settings.FontSize);
+        Controls[C::ToolBar1]->setFont(toolFont);
     }
     SetSpeedButtonsFlat(Settings.SpeedBtnFlatFlag);
     ApplyMainColors();
     ComputeMainLayout(MeasureLayoutInput(), issueIndex, MainLayout);
-    if (Controls.Apply(MainLayout) || redraw) SchedulePaint();
+    const bool resized = Controls.Apply(MainLayout);
+    if (ToolBarView != nullptr) ToolBarView->Arrange(MainLayout.ToolBarButtonWidth);
+    if (resized || redraw) SchedulePaint();
 }
 
 void TMainForm::ApplyMainColors() {
@@ -245,6 +262,11 @@ void TMainForm::resizeEvent(QResizeEvent* event) {
 
 void TMainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    // The window previews every key before the focused control gets it.
+    if (windowHandle() != nullptr && !keyPreviewOn_) {
+        windowHandle()->installEventFilter(this);
+        keyPreviewOn_ = true;
+    }
     if (!event->spontaneous()) {
         LayoutMainWindow(true, MainState.MeigaraIndex);
         SchedulePaint();
@@ -264,6 +286,11 @@ bool TMainForm::ApplicationShowHint(QWidget* control, QHelpEvent*) {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle()) {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+            PreviewKey(event);
+        return QMainWindow::eventFilter(watched, event);
+    }
     if (watched == Client) {
         switch (event->type()) {
             case QEvent::MouseButtonPress:

@@ -49,7 +49,7 @@ const TItemRow kItems[] = {
     {"mnSetteiMenu", "mnSpeedBtnFlat", "スピードボタンをフラット表示", &TMainState::mnSpeedBtnFlat,
      false},
     {"mnSetteiMenu", "mnToolBar", "ユーザー・ツール・バーの表示", &TMainState::mnToolBar, false},
-    {"mnSetteiMenu", "mnToolBarFlat", "ユーザー・ツール・バーをフラット表示",
+    {"mnSetteiMenu", "mnToolBarFlat", "ユーザーツール・ボタンをフラット表示",
      &TMainState::mnToolBarFlat, false},
     {"mnChartMenu", "mnDispKigyoGraph", "決算データのグラフ表示", &TMainState::mnDispKigyoGraph,
      false},

@@ -332,7 +332,9 @@ struct TMainState {
     uint8_t AutoDataGetMode = 0;     // 0 interactive, 1..5 unattended acquisition
     int32_t DataGetMode = 0;         // how the acquisition window opens
     int32_t WheelAccum = 0;
-    int32_t LastCommandNo = 0;
+    int32_t LastCommandNo = 0;       // command last run from a key or the toolbar; 0 no match
+    bool KeyIsDown = false;          // Shift pressed during drawn-line editing
+    int32_t DragToolButtonIndex = 0; // user toolbar button (1-based) where a drag started
     // Shown issue, ranges and history.
     int32_t ListMeigaraIndex = 0;
     int32_t BackHistory[31] = {};    // ring 1..30

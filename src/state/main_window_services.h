@@ -79,6 +79,8 @@ public:
     virtual void ReleaseToolButtons(int32_t) {}
     virtual void MarkUserToolButton(int32_t) {}
     virtual TRect ToolButtonBounds(int32_t) { return TRect(); }
+    // Brings the toolbar's buttons in line with UserToolButtons and the flat setting.
+    virtual void UpdateUserToolButtons() {}
     // The list popup menu of that name: whether the window has it, and popping it up at
     // a point of the window's client area.
     virtual bool HasListMenu(const std::string&) { return false; }
