@@ -50,7 +50,7 @@ TEST_F(UserToolBarWindowTest, SampleButtonsShowRunAndMove) {
     form.show();
     QApplication::processEvents();
 
-    const char* captions[] = {"日足", "週足", "次", "トヨタ"};
+    const char* captions[] = {"日足", "週足", "次", "見本自"};  // the name cut to 6 bytes
     for (int k = 1; k <= 4; ++k) {
         ASSERT_NE(nullptr, Button(form, k));
         EXPECT_EQ(Text(captions[k - 1]), Button(form, k)->text()) << k;
