@@ -11,6 +11,10 @@ public:
     virtual void RepaintConnectStatus() = 0;
     // KabukaDataState's progress fields changed.
     virtual void ShowProgress(int64_t received, int64_t expected) = 0;
+    // KabukaDataView changed: the window shows it again.
+    virtual void ShowView() {}
+    // Closes the window once the current event is done (never at once).
+    virtual void PostCloseWindow() {}
 };
 
 class TNullKabukaDataServices : public TKabukaDataServices {

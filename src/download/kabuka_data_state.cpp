@@ -1,3 +1,4 @@
 #include "download/kabuka_data_state.h"
 
 TKabukaDataState KabukaDataState;
+TKabukaDataView KabukaDataView;

@@ -2,6 +2,7 @@
 
 #include "state/settings_record.h"
 #include "core/text_code_conversion.h"
+#include "download/kabuka_data_handlers.h"
 #include "download/kabuka_data_services.h"
 #include "download/kabuka_data_state.h"
 #include "platform/http_client.h"
@@ -58,10 +59,9 @@ bool HttpGetUtf8Text(const std::string& url, std::string& text) {
 }
 
 bool HttpGetFile(const std::string& url, const std::string& path) {
+    KabukaHttpConnect();
     if (HttpGetToFile(Request(url, SettingsTimeout()), path).Ok) return true;
-    // The window's failure line names the file when its path is short.
-    if (path.size() <= 50)
-        ShowRunStatus(0, "DL : " + PathText(SysPath(path).filename()) + " データなし");
+    KabukaHttpFailure(path);
     return false;
 }
 

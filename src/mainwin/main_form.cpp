@@ -127,6 +127,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
 
     SetMainWindowServices(this);
     RegisterCommandHandlers();
+    BuildInternetMenu();
     BuildCommandMenus(MenuBar);
     MainForm = this;
     // The chart built-ins register after the general and drawing libraries.

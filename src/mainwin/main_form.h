@@ -55,6 +55,10 @@ public:
     void ReleaseToolButtons(int32_t count) override;
     void MarkUserToolButton(int32_t n) override;
     TRect ToolButtonBounds(int32_t n) override;
+    // The price-data acquisition window: the kept one modally; in the unattended run a new
+    // one that is released afterwards.
+    void OpenKabukaDataForm() override;
+    void ShowChartPage() override;
 
     // The window's life: FormActivate runs on every activation, FormClose when the window
     // closes (it always closes), FormDestroy when it is destroyed.
@@ -112,6 +116,8 @@ public:
     // Numbered commands: the window's handlers by name, and the list menus they pop up.
     TCommandHandlers CommandHandlerRegistry;
     void RegisterCommandHandlers();
+    // The items of "インターネット", their command handlers and the windows they open.
+    void BuildInternetMenu();
     bool HasListMenu(const std::string& name) override;
     void PopupListMenu(const std::string& name, int32_t x, int32_t y) override;
     bool CanMakeWindowTranslucent() override;

@@ -3,6 +3,11 @@
 namespace {
 TNullMainWindowServices g_nullServices;
 TMainWindowServices* g_services = nullptr;
+
+TModalFormTable& ModalForms() {
+    static TModalFormTable table;
+    return table;
+}
 }  // namespace
 
 TMainWindowServices& MainWindowServices() {
@@ -17,3 +22,23 @@ TScopedMainWindowServices::TScopedMainWindowServices(TMainWindowServices* servic
 }
 
 TScopedMainWindowServices::~TScopedMainWindowServices() { g_services = previous_; }
+
+void RegisterModalForm(const std::string& formClass, TModalFormOpener opener) {
+    ModalForms()[formClass] = std::move(opener);
+}
+
+bool ShowModalForm(const std::string& formClass) {
+    const auto it = ModalForms().find(formClass);
+    if (it == ModalForms().end() || !it->second) return false;
+    // A copy, so that an opener that registers windows itself cannot pull the function
+    // out from under its own call.
+    const TModalFormOpener opener = it->second;
+    opener();
+    return true;
+}
+
+TScopedModalForms::TScopedModalForms(TModalFormTable table) : previous_(std::move(ModalForms())) {
+    ModalForms() = std::move(table);
+}
+
+TScopedModalForms::~TScopedModalForms() { ModalForms() = std::move(previous_); }

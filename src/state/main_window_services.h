@@ -5,6 +5,8 @@
 #include "platform/canvas_types.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 
 // The editing rows of the chart's mouse handlers, in the order the handlers try them.
@@ -159,4 +161,26 @@ public:
 
 private:
     TMainWindowServices* previous_;
+};
+
+// Windows of other subsystems, opened by their class name ("TKabukaDataSubForm") after the
+// caller has set the page fields in MainState. Each window's feature registers an opener
+// that creates the window, shows it modally and releases it. ShowModalForm answers false
+// for a name without an opener (a window that is not built yet).
+using TModalFormOpener = std::function<void()>;
+using TModalFormTable = std::map<std::string, TModalFormOpener, std::less<>>;
+void RegisterModalForm(const std::string& formClass, TModalFormOpener opener);
+bool ShowModalForm(const std::string& formClass);
+
+// Puts a table of its own in place of the registered openers for a scope (a test) and
+// restores the previous table.
+class TScopedModalForms {
+public:
+    explicit TScopedModalForms(TModalFormTable table = TModalFormTable());
+    ~TScopedModalForms();
+    TScopedModalForms(const TScopedModalForms&) = delete;
+    TScopedModalForms& operator=(const TScopedModalForms&) = delete;
+
+private:
+    TModalFormTable previous_;
 };

@@ -703,6 +703,23 @@ struct TSettingsRec {
     bool NKSchkCSV60;
     int32_t kindno;
     int32_t selectno;
+    // Pages the acquisition window's links open (empty: the link opens nothing): the home
+    // page of each price source (item 0..6 of the source list), the pages of the two
+    // stopped margin sources, the exchange's margin statistics, the IPO page, the market
+    // site's member page, the futures data page, the exchange's investor statistics and
+    // the US portal (scheme and host).
+    TRangeArray<ShortString<255>, 0, 6> DataSourceHpAds;
+    TRangeArray<ShortString<255>, 0, 1> SinyoSourceHpAds;
+    ShortString<255> ToshoSinyoStatsAds;
+    ShortString<255> IpoPageAds;
+    ShortString<255> MarketInfoMemberAds;
+    ShortString<255> TfxPageAds;
+    ShortString<255> InvestorStatsAds;
+    ShortString<255> UsPortalAds;
+    // Outside programs: the one started after a download hangs up (empty: none) and the
+    // updater that the version-up command starts (empty: none).
+    ShortString<255> InetOffProgram;
+    ShortString<255> UpdaterProgram;
     // Run-time only (no ini key): master index of the issue last loaded as a comparison
     // series, 0 for none.
     int32_t CompSeriesMeigaraNo;

@@ -28,3 +28,26 @@ TEST(MainWindowServicesTest, RecorderServesForItsScopeOnly) {
     MainWindowServices().EndLineEdit();
     EXPECT_EQ(fake.Count("EndLineEdit"), 1);
 }
+
+TEST(MainWindowServicesTest, ModalFormsOpenByClassNameOnlyWhenRegistered) {
+    std::vector<std::string> opened;
+    {
+        TScopedModalForms recorder;
+        EXPECT_FALSE(ShowModalForm("TKabukaDataSubForm"));
+        RegisterModalForm("TKabukaDataSubForm", [&opened] { opened.push_back("sub"); });
+        RegisterModalForm("TVerupForm", nullptr);
+        EXPECT_TRUE(ShowModalForm("TKabukaDataSubForm"));
+        EXPECT_FALSE(ShowModalForm("TVerupForm"));
+        // A second registration replaces the first.
+        RegisterModalForm("TKabukaDataSubForm", [&opened] { opened.push_back("sub2"); });
+        EXPECT_TRUE(ShowModalForm("TKabukaDataSubForm"));
+        {
+            // A nested table hides the outer one for its scope.
+            TScopedModalForms inner;
+            EXPECT_FALSE(ShowModalForm("TKabukaDataSubForm"));
+        }
+        EXPECT_TRUE(ShowModalForm("TKabukaDataSubForm"));
+    }
+    EXPECT_EQ(opened, (std::vector<std::string>{"sub", "sub2", "sub2"}));
+    EXPECT_FALSE(ShowModalForm("TKabukaDataSubForm"));
+}

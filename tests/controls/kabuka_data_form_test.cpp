@@ -1,0 +1,121 @@
+#include "controls/kabuka_data_form.h"
+
+#include "state/settings_record.h"
+#include "data/price_loader.h"
+#include "data/price_model.h"
+#include "download/kabuka_data_activation.h"
+#include "download/kabuka_data_state.h"
+#include "platform/message_handler.h"
+#include "platform/text_codec.h"
+#include "platform/window_services.h"
+#include "state/main_state.h"
+#include "fixtures/recording_main_window_services.h"
+#include "fixtures/registry_fixture.h"
+#include "fixtures/sample_data.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// The window on the sample program folder, its issue loaded, boxes recorded.
+class KabukaDataFormTest : public RegistryFolderTest {
+protected:
+    void SetUp() override {
+        RegistryFolderTest::SetUp();
+        saved_ = std::make_unique<TSettingsRec>(Settings);
+        InitMainState();
+        TSampleDataInfo info;
+        std::string error;
+        ASSERT_TRUE(BuildSampleProgramFolder(Program(), info, error)) << error;
+        bool ok = false;
+        MainState.MeigaraIndex = 1;
+        KabukaCount = LoadKabukaData(0, std::string(), 1, ok);
+        ASSERT_TRUE(ok);
+        SetCommandLineParams({});
+        MainState.AutoDataGetMode = 0;
+        KabukaDataState = TKabukaDataState{};
+        KabukaDataView = TKabukaDataView{};
+    }
+    void TearDown() override {
+        SetKabukaRunSlot(TKabukaRunSlot::DoKabuBtnClick, nullptr);
+        KabukaDataState = TKabukaDataState{};
+        KabukaDataView = TKabukaDataView{};
+        MainState.DataGetMode = 0;
+        FreeMainState();
+        Settings = *saved_;
+        RegistryFolderTest::TearDown();
+    }
+    static std::string Cell(const QTableWidget* grid, int row) {
+        const QTableWidgetItem* item = grid->item(row, 0);
+        return item ? FromQt(item->text()) : std::string();
+    }
+
+    TRecordingMainWindowServices window_;
+    TScopedMainWindowServices windowScope_{&window_};
+    TRecordingMessageHandler messages_;
+    TScopedMessageHandler messageScope_{&messages_};
+
+private:
+    std::unique_ptr<TSettingsRec> saved_;
+};
+
+TEST_F(KabukaDataFormTest, OpensOnThePriceTabWithTheMissingDaysAndTheFileCapacity) {
+    MainState.DataGetMode = 1;
+    TKabukaDataForm form;
+    EXPECT_EQ(FromQt(form.windowTitle()), "株価データの取得と追加");
+    ASSERT_EQ(form.PageControl1->count(), 13);
+    form.FormActivate();
+    EXPECT_EQ(form.PageControl1->currentIndex(), 0);
+    for (int page : {4, 5, 7, 9, 10, 11}) EXPECT_FALSE(form.PageControl1->isTabVisible(page)) << page;
+    for (int page : {0, 1, 2, 3, 6, 8, 12}) EXPECT_TRUE(form.PageControl1->isTabVisible(page)) << page;
+    EXPECT_EQ(FromQt(form.QpacFileSize->text()), " Q03(500/520)");
+    EXPECT_EQ(form.AddFnameGrid->rowCount(), 35);
+    // The sample's series ended long ago: 31 weekdays, the first right after its last bar.
+    EXPECT_EQ(KabukaDataState.DateRowCount, 31);
+    EXPECT_EQ(Cell(form.AddFnameGrid, 0), KabukaDataState.DateRows[1]);
+    EXPECT_EQ(Cell(form.AddFnameGrid, 30), KabukaDataState.DateRows[31]);
+    EXPECT_EQ(Cell(form.AddFnameGrid, 31), "");
+    EXPECT_EQ(form.PassWord->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(messages_.Texts().empty());
+}
+
+TEST_F(KabukaDataFormTest, TabsFollowTheModeAndButtonsCloseTheWindow) {
+    MainState.DataGetMode = 2;
+    TKabukaDataForm form;
+    form.FormActivate();
+    EXPECT_EQ(FromQt(form.PageControl1->tabText(form.PageControl1->currentIndex())), "ﾃｷｽﾄ");
+    MainState.DataGetMode = 3;
+    form.FormActivate();
+    EXPECT_EQ(FromQt(form.PageControl1->tabText(form.PageControl1->currentIndex())), "信用");
+
+    // A password typed in goes to the settings, cut to 50 characters.
+    form.PassWord->setText(QString(60, QLatin1Char('x')));
+    EXPECT_EQ(Settings.DataDotComPassword.Str(), std::string(50, 'x'));
+
+    // "実行" of the margin tab runs its slot with itself as sender and closes the window.
+    std::string sender;
+    SetKabukaRunSlot(TKabukaRunSlot::DoKabuBtnClick, [&sender](const std::string& s) { sender = s; });
+    form.show();
+    QApplication::processEvents();
+    form.Control<QPushButton>("DoSinyoBtn")->click();
+    EXPECT_EQ(sender, "DoSinyoBtn");
+    EXPECT_FALSE(form.isVisible());
+
+    // "終り" stores the margin source and closes.
+    form.show();
+    QApplication::processEvents();
+    form.Control<QPushButton>("EndBtn")->click();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(NowMeigaraNo, 0);
+}
+
+}  // namespace
