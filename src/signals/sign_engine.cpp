@@ -179,9 +179,8 @@ void BookSign(TSignEngineContext& ctx, int32_t issueIndex, int32_t bar, uint8_t 
     if (buy ? bar < start + 3 : bar <= start + 3) return;
     if (SignTradeNo > SignTradeCapacity || SignTradeNo < 1 || bar > KabukaCount) return;
     const TKabukaRec& rec = BarAt(bar);
-    const TMacroRunState& limits = m.MacroRunState;
-    if (buy ? (limits.TradeAmount > 0 && rec.High > limits.TradeAmount)
-            : (limits.SellAndBuyAmount > 0 && rec.Low < limits.SellAndBuyAmount))
+    if (buy ? (m.TradeAmount > 0 && rec.High > m.TradeAmount)
+            : (m.SellAndBuyAmount > 0 && rec.Low < m.SellAndBuyAmount))
         return;
     if (CountsSijo(issueIndex)) CountSijoSign(ctx, bar, buy ? 1 : 2);
     ctx.EntryPrice = entry;

@@ -130,11 +130,6 @@ struct TMacroRunState {
     TZeroBlock<int32_t, SimStackSize + 1> SimWorkB;
     TZeroBlock<double, SimStackSize + 1> SimValueA;
     TZeroBlock<double, SimStackSize + 1> SimValueB;
-    // Price limits of the two trading built-ins: when positive, a sign books no buy on a
-    // bar whose high is above TradeAmount and no sell on a bar whose low is below
-    // SellAndBuyAmount.
-    double TradeAmount = 0;
-    double SellAndBuyAmount = 0;
     TZeroBlock<float, 12001> EminSeries;  // per bar 1..12000
     TZeroBlock<float, 12001> EmaxSeries;
     int32_t SimMeigaraIndex = 0;     // the issue a macro search or back-test works on
@@ -446,6 +441,12 @@ struct TMainState {
     uint8_t MacroRunStatus = 0;      // run status of the macro engine; 6 = market-wide sign count
     int32_t UserSisuNo = 0;
     TMacroRunState MacroRunState;
+    // Price limits of the two trading built-ins: when positive, a sign books no buy on a
+    // bar whose high is above TradeAmount and no sell on a bar whose low is below
+    // SellAndBuyAmount. Kept apart from the run state, whose reset with the simulation
+    // results must not drop a limit a macro has just set.
+    double TradeAmount = 0;
+    double SellAndBuyAmount = 0;
     // Main window layout and paint entry: the page PageControl1 shows, whether it is shown
     // at all (hidden in the multi-issue display), and the chart popup's right-click opening.
     bool ChartPageActive = true;

@@ -160,7 +160,6 @@ TEST_F(StartupStepsTest, ClearingTheMacroRunStateClearsEveryMember) {
     TMacroRunState& run = MainState.MacroRunState;
     run.DnoLoop = true;
     run.SisuName = "USER";
-    run.SellAndBuyAmount = 5;
     run.EminSeries[12000] = 1.5f;
     run.SimValueB[1000] = 2;
     run.SimMeigaraIndex = 9;
@@ -169,7 +168,6 @@ TEST_F(StartupStepsTest, ClearingTheMacroRunStateClearsEveryMember) {
     EXPECT_FALSE(run.OrgAllChart || run.OrgChart || run.OrgIdoHeikin || run.DispDekidaka);
     EXPECT_FALSE(run.DnoLoop);
     EXPECT_EQ(run.SisuName, "");
-    EXPECT_EQ(run.SellAndBuyAmount, 0);
     EXPECT_EQ(run.SimMeigaraIndex, 0);
     EXPECT_EQ(run.EminSeries.Get(12000), 0.0f);
     EXPECT_EQ(run.SimValueB.Get(1000), 0.0);

@@ -79,13 +79,14 @@ TEST_F(SignEngineTest, BookingLimits) {
     BookBuySign(ctx, 1, KabukaCount + 1, 11, 1, 1000, 990);
     EXPECT_EQ(+SignTradeTable.Rec[1].TradeNo, 0) << "beyond the last bar";
     Bar(30, 400, 501, 390, 400);
-    MainState.MacroRunState.TradeAmount = 500;
+    MainState.TradeAmount = 500;
+    ClearSimResults();  // a limit outlives the reset of the results
     BookBuySign(ctx, 1, 30, 11, 1, 1000, 990);
     EXPECT_EQ(+SignTradeTable.Rec[1].TradeNo, 0) << "high above the buy limit";
     Bar(30, 400, 500, 390, 400);
     BookBuySign(ctx, 1, 30, 11, 1, 1000, 990);
     EXPECT_EQ(+SignTradeTable.Rec[1].TradeNo, 1) << "a high at the limit is booked";
-    MainState.MacroRunState.SellAndBuyAmount = 391;
+    MainState.SellAndBuyAmount = 391;
     BookSellSign(ctx, 1, 30, 11, 2, 380, 400);
     EXPECT_EQ(+SignTradeTable.Rec[1].Side, 1) << "low below the sell limit";
 
