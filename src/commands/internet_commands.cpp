@@ -50,11 +50,15 @@ void ResetReloadMarkers() {
     NowMeigaraNo = 0;
 }
 
+// Opens the acquisition window; afterwards the shown issue is read again and painting
+// resumes.
 void OpenAcquisition() {
     try {
         MainWindowServices().OpenKabukaDataForm();
     } catch (...) {
     }
+    ResetReloadMarkers();
+    MainState.SuppressPaint = 0;
 }
 
 }  // namespace
@@ -119,8 +123,6 @@ void mnDLSinyoPDFClick(const std::string&) {
     if (switched && !ChangeDataKind(kQpacKind, kDailyBars)) return;
     m.DataGetMode = 3;
     OpenAcquisition();
-    ResetReloadMarkers();
-    m.SuppressPaint = 0;
     if (!switched) {
         MainWindowServices().RepaintMainWindow();
         return;
@@ -134,8 +136,6 @@ void mnAutoKessanDataClick(const std::string&) {
     m.SuppressPaint = 1;
     m.DataGetMode = 7;
     OpenAcquisition();
-    ResetReloadMarkers();
-    m.SuppressPaint = 0;
     MainWindowServices().RepaintMainWindow();
 }
 
@@ -144,8 +144,6 @@ void mnAutoUSADataClick(const std::string&) {
     TMainState& m = MainState;
     m.DataGetMode = 4;
     OpenAcquisition();
-    ResetReloadMarkers();
-    m.SuppressPaint = 0;
     MainWindowServices().RepaintMainWindow();
 }
 
