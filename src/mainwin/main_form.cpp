@@ -21,6 +21,7 @@
 #include "macro/chartlib/chart_data_exchange.h"
 #include "macro/chartlib/kabu_functions.h"
 #include "macro/sim_macro_runner.h"
+#include "state/macro_output.h"
 #include "core/message_box.h"
 #include "core/today.h"
 #include "data/data_paths.h"
@@ -140,6 +141,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     SetSimMacroInterpreter(BiMLp1.get());
     QuelbaSignResultForm = new TQuelbaSignResultForm(this);
     MacroEditorExists = true;
+    SetMacroOutputSink(TMacroOutputTarget::PrintMemo, [this](const std::string& line) { AppendPrintLine(line); });
     RunFormCreateSteps();
     MenuBar.ShowState();
 
@@ -157,6 +159,7 @@ void TMainForm::FormDestroy() {
     MainState.FormDestroying = true;
     HookChartImages(false);
     MacroEditorExists = false;
+    SetMacroOutputSink(TMacroOutputTarget::PrintMemo, nullptr);
     SetSimMacroInterpreter(nullptr);
     QuelbaSignResultForm = nullptr;
     try {

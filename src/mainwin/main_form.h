@@ -133,6 +133,8 @@ public:
     void ShowMeigaraChart() override;
     void ClearSearchCode() override;
     void ClearPrintMemo() override;
+    // A macro's print line at the end of the "Prn" page.
+    void AppendPrintLine(const std::string& line);
     void SetSpeedButtonsFlat(bool flat);
     void CaptionMainMenuByWidth();
     // The tooltip of a control: painting is suppressed, a bar button's hint is placed.

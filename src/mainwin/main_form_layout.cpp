@@ -21,6 +21,7 @@
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTimer>
@@ -233,6 +234,19 @@ void TMainForm::ClearSearchCode() {
 void TMainForm::ClearPrintMemo() {
     Controls.PrintMemo->clear();
     Controls.PrintMemo->repaint();
+}
+
+void TMainForm::AppendPrintLine(const std::string& line) {
+    QPlainTextEdit* memo = Controls.PrintMemo;
+    if (memo == nullptr) return;
+    // A colour scheme may give the page text the colour of its background: keep it readable.
+    QPalette palette = memo->palette();
+    const QColor text = palette.color(QPalette::Text);
+    if (text == palette.color(QPalette::Base)) {
+        palette.setColor(QPalette::Text, text == QColor(Qt::white) ? QColor(Qt::black) : QColor(Qt::gray));
+        memo->setPalette(palette);
+    }
+    memo->appendPlainText(ToQt(line));
 }
 
 void TMainForm::SchedulePaint() {

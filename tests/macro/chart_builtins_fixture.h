@@ -23,6 +23,23 @@ struct TBar {
     const char* Date = "240105";
 };
 
+// Runs a Pascal-style macro; the lines out() wrote joined with ",", or the error text.
+inline std::string RunChartMacro(const std::string& source,
+                                 const std::vector<std::pair<const char*, TBuiltinHandler>>& extra = {}) {
+    TBiMLp biml;
+    biml.AllowPause = false;
+    biml.AddFunction("out", ProgramOutHandler);
+    for (const auto& [name, handler] : extra) biml.AddFunction(name, handler);
+    RegisterKabuFunctions(biml);
+    RegisterInitFinalFunctions(biml);
+    ProgramOutput().clear();
+    biml.Run(source);
+    if (!biml.ErrorText.empty()) return biml.ErrorText;
+    std::string joined;
+    for (size_t i = 0; i < ProgramOutput().size(); ++i) joined += (i ? "," : "") + ProgramOutput()[i];
+    return joined;
+}
+
 class ChartBuiltinsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -66,21 +83,9 @@ protected:
         SetBars(bars);
     }
 
-    // Runs a Pascal-style macro; the lines out() wrote joined with ",", or the error text.
     static std::string Run(const std::string& source,
                            const std::vector<std::pair<const char*, TBuiltinHandler>>& extra = {}) {
-        TBiMLp biml;
-        biml.AllowPause = false;
-        biml.AddFunction("out", ProgramOutHandler);
-        for (const auto& [name, handler] : extra) biml.AddFunction(name, handler);
-        RegisterKabuFunctions(biml);
-        RegisterInitFinalFunctions(biml);
-        ProgramOutput().clear();
-        biml.Run(source);
-        if (!biml.ErrorText.empty()) return biml.ErrorText;
-        std::string joined;
-        for (size_t i = 0; i < ProgramOutput().size(); ++i) joined += (i ? "," : "") + ProgramOutput()[i];
-        return joined;
+        return RunChartMacro(source, extra);
     }
 
     struct TCase {

@@ -3,6 +3,9 @@
 #include <string>
 
 #include "macro/biml.h"
+#include "macro/chartlib/issue_builtins.h"
+#include "macro/chartlib/other_data_builtins.h"
+#include "macro/chartlib/output_builtins.h"
 #include "macro/chartlib/price_bar_builtins.h"
 
 namespace {
@@ -33,6 +36,9 @@ static_assert(std::size(KabuFunctionNames) == 134);
 using TFamilyLookup = TBuiltinHandler (*)(const std::string& name);
 const TFamilyLookup Families[] = {
     FindPriceBarBuiltin,
+    FindIssueBuiltin,
+    FindOtherDataBuiltin,
+    FindOutputBuiltin,
 };
 
 }  // namespace
