@@ -57,6 +57,16 @@ void FinalHook(TBaseBiML* sender, TArgs*, TValue*) {
 
 }  // namespace
 
+void PutMacroPriceArrays(TVarTable& vars, int64_t first, int64_t last, bool create) {
+    if (!KabukaData || first > last) return;
+    if (first < 0 || last > MaxBarCount) throw ERangeError();
+    for (const TPriceArray& array : PriceArrays) {
+        TVariable* var = create ? vars.GetVar(array.Name, true) : vars.FindVar(array.Name);
+        if (!var) continue;
+        var->MakeElementList().PutNumbers(first, last, [&array](int64_t i) { return array.Field(KabukaData->Rec[i]); });
+    }
+}
+
 void MacroExchangeInit(TBaseBiML& biml) {
     TVarTable* vars = biml.VarTable();
     if (!vars) return;
@@ -73,11 +83,7 @@ void MacroExchangeInit(TBaseBiML& biml) {
         const int64_t end = m.DispEndDno;
         const int64_t last = std::min<int64_t>(end, MaxBarCount);
         if (start <= end) CheckedBar(start);
-        if (start <= last)
-            for (const TPriceArray& array : PriceArrays) {
-                TElementList& elements = vars->GetVar(array.Name, true)->MakeElementList();
-                elements.PutNumbers(start, last, [&array](int64_t i) { return array.Field(KabukaData->Rec[i]); });
-            }
+        if (start <= last) PutMacroPriceArrays(*vars, start, last, true);
         if (end > MaxBarCount) throw ERangeError();
         const int32_t k = m.UserSisuNo;
         for (int j = 0; j < 3; ++j) {

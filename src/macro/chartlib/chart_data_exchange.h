@@ -10,7 +10,15 @@
 // Every macro client (user charts and indicators, simulations, screening) gets this by
 // running on an interpreter on which RegisterInitFinalFunctions was called: the executor
 // calls "*Init" before the first step and "*Final" after a run that ends without an error.
+#include <cstdint>
+
 class TBaseBiML;
+class TVarTable;
+
+// Bars first..last (within 0..12,000) of KabukaData into the arrays Open, High, Low, Close
+// and Deki; with create the arrays are made when missing, otherwise only existing ones are
+// filled.
+void PutMacroPriceArrays(TVarTable& vars, int64_t first, int64_t last, bool create);
 
 void MacroExchangeInit(TBaseBiML& biml);
 void MacroExchangeFinal(TBaseBiML& biml);

@@ -18,6 +18,7 @@
 #include "macro/biml.h"
 #include "macro/builtins_file_text.h"
 #include "macro/builtins_host.h"
+#include "macro/chartlib/chart_data_exchange.h"
 #include "macro/chartlib/issue_builtins.h"
 #include "macro/chartlib/macro_bar_access.h"
 #include "macro/macro_args.h"
@@ -107,11 +108,11 @@ struct TShownChart {
         Settings.AshiKind = Period;
         MainState.mnReadDataWithinChart = WithinChart;
     }
+    // Without a kept copy the loaded bars belong to no issue: the chart loads the shown one
+    // afresh on its next display.
     void RestoreBars() const {
-        if (Bars) {
-            *KabukaData = *Bars;
-            NowMeigaraNo = Issue;
-        }
+        if (Bars) *KabukaData = *Bars;
+        NowMeigaraNo = Bars ? Issue : 0;
         KabukaCount = Count;
     }
 };
@@ -150,21 +151,7 @@ void HandOverLoadedBars(TBaseBiML* sender) {
             start = i;
             break;
         }
-    struct TArray {
-        const char* Name;
-        float (*Field)(const TKabukaRec&);
-    };
-    const TArray arrays[] = {
-        {"Open", [](const TKabukaRec& r) { return r.Open; }},
-        {"High", [](const TKabukaRec& r) { return r.High; }},
-        {"Low", [](const TKabukaRec& r) { return r.Low; }},
-        {"Close", [](const TKabukaRec& r) { return r.Close; }},
-        {"Deki", [](const TKabukaRec& r) { return r.Dekidaka; }},
-    };
-    for (const TArray& array : arrays)
-        if (TVariable* var = vars->FindVar(array.Name))
-            for (int32_t i = start; i <= KabukaCount; ++i)
-                if (TVariable* element = var->ElementAt(i)) element->SetNumber(array.Field(KabukaData->Rec[i]));
+    PutMacroPriceArrays(*vars, start, KabukaCount, false);
 }
 
 void BuiltinReadKabuData(TBaseBiML* sender, TArgs* args, TValue* result) {
@@ -216,7 +203,11 @@ void BuiltinReadKabuData(TBaseBiML* sender, TArgs* args, TValue* result) {
 
     if (keep) {
         KabukaCount = q;
-        HandOverLoadedBars(sender);
+        try {
+            HandOverLoadedBars(sender);
+        } catch (...) {
+            // the arrays keep what they held
+        }
         return;
     }
     KabukaCount = shown.Count;
