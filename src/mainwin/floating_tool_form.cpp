@@ -20,18 +20,14 @@ TFloatingToolForm::TFloatingToolForm(QWidget* mainWindow, const std::string& sec
     setAutoFillBackground(true);
 }
 
-QToolButton* TFloatingToolForm::AddButton(const char* name, const std::string& caption,
-                                          const std::string& hint) {
+void TFloatingToolForm::AddButton(const TToolButtonRow& row) {
     auto* button = new QToolButton(this);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(ToQt(caption));
-    if (!hint.empty()) button->setToolTip(ToQt(hint));
+    button->setObjectName(QString::fromLatin1(row.Name));
+    button->setText(ToQt(std::string(row.Caption)));
+    if (row.Hint != nullptr) button->setToolTip(ToQt(std::string(row.Hint)));
     button->setMinimumSize(28, 25);
     layout()->addWidget(button);
-    return button;
-}
-
-void TFloatingToolForm::Bind(QToolButton* button, void (*command)()) {
+    void (*command)() = row.Command;
     connect(button, &QToolButton::clicked, this, [command] {
         try {
             command();
@@ -42,6 +38,10 @@ void TFloatingToolForm::Bind(QToolButton* button, void (*command)()) {
             MainForm->ShowDisplayState();
         }
     });
+}
+
+QToolButton* TFloatingToolForm::Button(const char* name) const {
+    return findChild<QToolButton*>(QString::fromLatin1(name));
 }
 
 void TFloatingToolForm::RestorePlace() {

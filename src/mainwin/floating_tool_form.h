@@ -6,9 +6,19 @@
 // save the place.
 #include <QWidget>
 
+#include <cstddef>
 #include <string>
 
 class QToolButton;
+
+// One button of a tool window: its name, caption and hint (CP932; no hint when null) and
+// the command it runs.
+struct TToolButtonRow {
+    const char* Name;
+    const char* Caption;
+    const char* Hint;
+    void (*Command)();
+};
 
 class TFloatingToolForm : public QWidget {
     Q_OBJECT
@@ -22,11 +32,15 @@ public:
     void SavePlace() const;
 
 protected:
-    // Adds a button with its caption and hint (texts in CP932) to the row of buttons.
-    QToolButton* AddButton(const char* name, const std::string& caption, const std::string& hint);
-    // Connects the button to a command; the main window's menus and buttons follow the
-    // state afterwards. Faults of the command end it quietly.
-    void Bind(QToolButton* button, void (*command)());
+    // Adds the buttons in a row, each bound to its command: the main window's menus and
+    // buttons follow the state afterwards, and a fault of a command ends it quietly.
+    template <std::size_t N>
+    void AddButtons(const TToolButtonRow (&rows)[N]) {
+        for (const TToolButtonRow& row : rows) AddButton(row);
+        adjustSize();
+    }
+    // The button of that name.
+    QToolButton* Button(const char* name) const;
     // Runs on every activation, after the place was restored.
     virtual void Activated() {}
 
@@ -36,5 +50,6 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    void AddButton(const TToolButtonRow& row);
     std::string section_;
 };

@@ -21,13 +21,7 @@ TColorPickerDialog& MainColorDialog() {
 TLineMenuForm::TLineMenuForm(QWidget* mainWindow) : TFloatingToolForm(mainWindow, "LineMenuForm") {
     setObjectName(QStringLiteral("LineMenuForm"));
     setToolTip(ToQt(std::string("ドラッグでラインを作成、各ポイントをドラッグで修正可能です")));
-    struct TRow {
-        const char* Name;
-        const char* Caption;
-        const char* Hint;
-        void (*Command)();
-    };
-    static const TRow rows[] = {
+    static const TToolButtonRow rows[] = {
         {"RestoreBtn", "戻", "操作を一つ元に戻します。", LineMenuRestore},
         {"CopyBtn", "写", "選択したラインをコピーします。", LineMenuCopy},
         {"PasteBtn", "複", "現在選択しているラインを複写します。", LineMenuPaste},
@@ -36,10 +30,9 @@ TLineMenuForm::TLineMenuForm(QWidget* mainWindow) : TFloatingToolForm(mainWindow
         {"ColorBtn", "色", "指定したラインの色を変更します。", LineMenuColor},
         {"StyleBtn", "線", "指定したラインの種別を変更します。", LineMenuStyle},
         {"ReDrawBtn", "再", "チャートを再描画します。", LineMenuRedraw},
-        {"CloseBtn", "終", "", LineMenuClose},
+        {"CloseBtn", "終", nullptr, LineMenuClose},
     };
-    for (const TRow& row : rows) Bind(AddButton(row.Name, row.Caption, row.Hint), row.Command);
-    adjustSize();
+    AddButtons(rows);
 
     TLineToolHooks& hooks = LineToolHooks();
     hooks.ShowLineMenu = [this](bool show) { setVisible(show); };

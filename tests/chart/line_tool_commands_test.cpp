@@ -5,47 +5,28 @@
 #include "chart/line_tool_hooks.h"
 #include "chart/line_undo.h"
 
-#include "chart/chart_colors.h"
-#include "chart_fixture.h"
 #include "core/color_table.h"
-#include "data/chart_globals.h"
-#include "platform/atomic_file.h"
+#include "line_chart_fixture.h"
 #include "platform/message_handler.h"
 #include "state/line_table.h"
-
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdlib>
-#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-// 500 daily bars showing bars 401..500 at 6 dots a bar, prices 100..800 over rows 0..350,
-// the line file of issue 1 in a temporary data folder, and the tool windows' hooks and the
-// message boxes recorded.
-class LineToolTest : public ChartFixture {
+// The line chart with the tool windows' hooks and the message boxes recorded.
+class LineToolTest : public LineChartFixture {
 protected:
     void SetUp() override {
-        ChartFixture::SetUp();
-        ASSERT_TRUE(dir_.isValid());
-        Settings.DataDir = dir_.path().toStdString();
-        Settings.RangeStartDno = 401;
-        Settings.RangeEndDno = 500;
-        ScaleLow = 100;
-        ScaleHigh = 800;
-        ScaleStep = 100;
-        PricePaneTop = 0;
-        PricePaneBottom = 350;
-        MainState.mnLineDisp = true;
-        MainState.mnDispTatiai = true;
+        LineChartFixture::SetUp();
         Settings.DispLineFlag = true;
         Settings.DispTatiaiFlag = true;
-        SetSettingColor(ciChartBk, 0xE8E8E8);
         TLineToolHooks hooks;
         hooks.ShowLineMenu = [this](bool show) { Shown.push_back(std::string("line ") + (show ? "on" : "off")); };
         hooks.ShowHigaraMenu = [this](bool show) { Shown.push_back(std::string("higara ") + (show ? "on" : "off")); };
@@ -61,17 +42,9 @@ protected:
     void TearDown() override {
         messages_.reset();
         hooks_.reset();
-        ScaleLow = ScaleHigh = ScaleStep = 0;
-        PricePaneTop = PricePaneBottom = 0;
-        ChartFixture::TearDown();
+        LineChartFixture::TearDown();
     }
 
-    std::string FileText() const {
-        std::string s;
-        ReadWholeFile(std::filesystem::path(dir_.path().toStdString()) / "1301.Lin", s);
-        return s;
-    }
-    static std::string Date(int bar) { return KabukaData->Rec[bar].Date.Str(); }
     static void AddRecord(int kind, int b1, float p1, int b2, float p2, int color = 0xFF,
                           const std::string& text = "") {
         AddLineRecord(kind, 1, {}, {}, Date(b1), Date(b2), p1, p2, text, color, 3, 0, 200);
@@ -94,7 +67,6 @@ protected:
     int PickedStyle = 0;
 
 private:
-    QTemporaryDir dir_;
     std::optional<TScopedLineToolHooks> hooks_;
     std::optional<TScopedMessageHandler> messages_;
 };
