@@ -1,6 +1,7 @@
 #include "chart/line_commands.h"
 
 #include "chart/line_drawing.h"
+#include "chart/line_tool_hooks.h"
 #include "state/settings_record.h"
 #include "data/chart_units.h"
 #include "data/line_files.h"
@@ -32,6 +33,10 @@ void ToggleLineDisplay() {
 }
 
 void EndLineEditState() {
-    MainState.mnLineEdit = false;
-    ClearLineUndo();
+    try {
+        MainState.mnLineEdit = false;
+        ClearLineUndo();
+        ShowLineMenuWindow(false);
+    } catch (const std::exception&) {
+    }
 }

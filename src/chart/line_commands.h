@@ -7,5 +7,6 @@
 // the chart shown again.
 void ToggleLineDisplay();
 
-// The state part of ending line editing: mnLineEdit unchecked and the undo store emptied.
+// Ends line editing: mnLineEdit unchecked, the undo store emptied and the line tool
+// window closed.
 void EndLineEditState();

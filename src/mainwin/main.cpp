@@ -1,5 +1,8 @@
 // The program's entry: the splash, the application title, the windows of the run and the
 // message loop.
+#include "mainwin/higara_menu_form.h"
+#include "mainwin/higara_para_form.h"
+#include "mainwin/line_menu_form.h"
 #include "mainwin/main_form.h"
 #include "mainwin/splash_form.h"
 #include "platform/program_folder.h"
@@ -51,6 +54,10 @@ int main(int argc, char** argv) {
     {
         // The other windows of the run are created here, in their order, as they come.
         TMainForm window;
+        // The day-count windows and the line tool window live for the whole run.
+        new THigaraMenuForm(&window);
+        new THigaraParaForm(&window);
+        new TLineMenuForm(&window);
         MainState.mnSmallIcon = smallIcon;
         window.MenuBar.ShowState();
         window.LoadStartIssue();

@@ -45,7 +45,7 @@ const TButtonRow kButtons[] = {
     {C::sbDispData, "数", "データ表示", true},
     {C::sbInstantP, "P", "インパルス・システム", false},
     {C::sbChangeParameter, "C", "チャートの表示条件を保存または選択します。", false},
-    {C::sbEditLine, "線", "ライン編集", false},
+    {C::sbEditLine, "L", "ライン編集モード", false},
     {C::sbMonth, "月", "月足", true},
     {C::sbWeek, "週", "週足", true},
     {C::sbDay, "日", "日足", true},
@@ -61,7 +61,7 @@ const TButtonRow kButtons[] = {
     {C::sbDotenBtn, "ド", "ドテン", false},
     {C::sbRealChart, "R", "", false},
     {C::sbRealBoard, "板", "", false},
-    {C::sbEditHigara, "日柄", "", false},
+    {C::sbEditHigara, "柄", "日柄編集モード", false},
     {C::sbYear, "年", "年足", true},
 };
 

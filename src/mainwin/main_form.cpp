@@ -3,6 +3,7 @@
 #include "chart/chart_history.h"
 #include "chart/chart_menu_sync.h"
 #include "chart/show_meigara_chart.h"
+#include "chart/higara_commands.h"
 #include "chart/line_commands.h"
 #include "controls/dialog_runner.h"
 #include "controls/form_placement.h"
@@ -233,6 +234,12 @@ void TMainForm::RankingDnClick(int) {}
 void TMainForm::EndLineEdit() {
     EndLineEditState();
     MenuBar.ShowState();
+    ShowDisplayState();
+}
+
+void TMainForm::EndHigaraEdit() {
+    ::EndHigaraEdit();
+    ShowDisplayState();
 }
 
 void TMainForm::mnLineDispClick() {

@@ -30,6 +30,7 @@ public:
     ~TMainForm() override;
 
     void EndLineEdit() override;
+    void EndHigaraEdit() override;
     void SyncChartMenus() override;
     void SetGrayColorScheme() override;
     void ApplyMainColors() override;

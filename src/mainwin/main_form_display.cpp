@@ -6,6 +6,8 @@
 #include "chart/chart_kind_commands.h"
 #include "chart/display_commands.h"
 #include "chart/display_conditions.h"
+#include "chart/higara_commands.h"
+#include "chart/line_tool_commands.h"
 #include "core/number_format.h"
 #include "state/settings_record.h"
 #include "mainwin/list_menus.h"
@@ -88,6 +90,9 @@ const std::vector<THandlerRow>& Handlers() {
             {"sbMouseSpreadBtnClick", MouseSpreadBtnClick},
             {"sbTatiaiRateBtnClick", TatiaiRateBtnClick},
             {"mnHigaraAndRateClick", HigaraAndRateClick},
+            {"mnLineEditClick", mnLineEditClick},
+            {"mnDispTatiaiClick", mnDispTatiaiClick},
+            {"mnHigaraEditClick", mnHigaraEditClick},
         };
         return r;
     }();
@@ -125,6 +130,9 @@ const TItemRow kItems[] = {
     {"mnChartMenu", "mnDekidakaIdo", "出来高移動平均線", "sbDekidakaIdoClick", &TMainState::mnDekidakaIdo, false},
     {"mnChartMenu", "mnDispDataBox", "データ・ボックスを表示", "sbDispDataClick", &TMainState::mnDispDataBox, false},
     {"mnChartMenu", "mnHigaraAndRate", "日柄＆変化率", "mnHigaraAndRateClick", &TMainState::mnHigaraAndRate, false},
+    {"mnChartMenu", "mnLineEdit", "ライン追加・編集", "mnLineEditClick", &TMainState::mnLineEdit, false},
+    {"mnChartMenu", "mnDispTatiai", "日柄ライン表示", "mnDispTatiaiClick", &TMainState::mnDispTatiai, false},
+    {"mnChartMenu", "mnHigaraEdit", "日柄ライン編集", "mnHigaraEditClick", &TMainState::mnHigaraEdit, false},
     {"mnChartMenu", "mnLeftDpacFile", "DPACファイルを左移動", "LeftDpacFileClick", nullptr, false},
     {"mnChartMenu", "mnRightDpacFile", "　　 　〃 　 　を右移動", "RightDpacFileClick", nullptr, false},
     {"mnOptionMenu1", "mnPandF", "Ｐ＆Ｆ", nullptr, &TMainState::mnPandF, true},
@@ -164,6 +172,7 @@ const std::pair<C, const char*> kButtons[] = {
     {C::sbSellBtn, "sbRightAllowButtonClick"},  {C::sbDotenBtn, "sbRightAllowButtonClick"},
     {C::sbIdoheikin, "sbKabukaIdoClick"},       {C::sbRosokuAshi, "mnRosokuAshiClick"},
     {C::sbItimoku, "sbItimeClick"},             {C::sbGraph, "mnDispKigyoGraphClick"},
+    {C::sbEditLine, "mnLineEditClick"},         {C::sbEditHigara, "mnHigaraEditClick"},
 };
 
 // Toggle buttons whose new state the handler reads from MainState.

@@ -520,6 +520,8 @@ struct TMainState {
     bool DataBoxDragging = false;
     TPoint DataBoxGrabOffset{};
     bool HigaraMakeNew[3] = {};  // a new set of day list 1, 2 or 3 follows the mouse
+    std::string HigaraEditList;       // day list of the set being placed or edited
+    std::string HigaraEditListSaved;  // its copy taken when a set is placed
     bool HigaraSetGrab = false;
     bool mnPlusCursor = false;
     bool mnDispMemoInChart = false;

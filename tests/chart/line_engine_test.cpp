@@ -4,7 +4,7 @@
 
 #include "chart/chart_colors.h"
 #include "data/chart_globals.h"
-#include "chart_fixture.h"
+#include "line_chart_fixture.h"
 #include "core/color_table.h"
 #include "data/line_files.h"
 #include "platform/atomic_file.h"
@@ -21,46 +21,18 @@
 
 namespace {
 
-// A chart of 500 daily bars showing bars 401..500 at 6 dots a bar, a linear price scale of
-// 100..800 over rows 0..350 (a price p lies on row (800 - p) / 2) and a temporary data
-// folder for the line file of issue 1 (1301.Lin).
-class LineEngineTest : public ChartFixture {
+// The line chart with its chart colours on a filled image.
+class LineEngineTest : public LineChartFixture {
 protected:
     void SetUp() override {
-        ChartFixture::SetUp();
-        ASSERT_TRUE(dir_.isValid());
-        Settings.DataDir = dir_.path().toStdString();
-        Settings.RangeStartDno = 401;
-        Settings.RangeEndDno = 500;
-        ScaleLow = 100;
-        ScaleHigh = 800;
-        ScaleStep = 100;
-        PricePaneTop = 0;
-        PricePaneBottom = 350;
-        MainState.mnLineDisp = true;
-        MainState.mnDispTatiai = true;
-        SetSettingColor(ciChartBk, 0xE8E8E8);
+        LineChartFixture::SetUp();
         SetSettingColor(ciChartStr, 0);
         SetSettingColor(ciAshiUp, 0xFF);
         SetSettingColor(ciAshiDn, 0x8000);
         MainState.ChartBox.Canvas().Brush.Color = GetSettingColor(ciChartBk);
         MainState.ChartBox.Canvas().FillRect(0, 0, 600, 500);
     }
-    void TearDown() override {
-        ScaleLow = ScaleHigh = ScaleStep = 0;
-        PricePaneTop = PricePaneBottom = 0;
-        ChartFixture::TearDown();
-    }
 
-    std::filesystem::path LineFile() const {
-        return std::filesystem::path(dir_.path().toStdString()) / "1301.Lin";
-    }
-    std::string FileText() const {
-        std::string s;
-        ReadWholeFile(LineFile(), s);
-        return s;
-    }
-    static std::string Date(int bar) { return KabukaData->Rec[bar].Date.Str(); }
     // A trend line from bar b1 at price p1 to bar b2 at p2, appended.
     static void AddLine(int b1, float p1, int b2, float p2, int color = 0xFF) {
         AddLineRecord(1, 1, {}, {}, Date(b1), Date(b2), p1, p2, "", color, 3, 0, 0);
@@ -73,9 +45,6 @@ protected:
                 if (Pixel(x, y) == color) ++n;
         return n;
     }
-
-private:
-    QTemporaryDir dir_;
 };
 
 TEST_F(LineEngineTest, AddLineRecordStoresRoundedPricesDashedDaysAndWritesMostKinds) {
