@@ -3,7 +3,8 @@
 // series table cleared, six price moving averages, the candles with their volume bars and
 // the price and volume labels, the date axis with its dotted month lines, the header line,
 // the indicator pane frames and the N-value and PLdot lines. Later drawers extend the same
-// pass. The price scale alone over the 1,000 shown bars is measured too.
+// pass. The same redraw as a kagi, N-bar new-price or neri-ashi chart, and the price scale
+// alone over the 1,000 shown bars are measured too.
 #include "bench_bars.h"
 #include "data/chart_globals.h"
 #include "chart/price_scale.h"
@@ -100,6 +101,21 @@ void BM_RedrawChart(benchmark::State& state) {
         state.SkipWithError("unexpected range");
 }
 BENCHMARK(BM_RedrawChart)->Unit(benchmark::kMillisecond);
+
+// The same redraw with the price pane as a kagi (8), N-bar new-price (6) or neri-ashi (9)
+// chart over all 12,000 bars.
+void BM_RedrawMovementChart(benchmark::State& state) {
+    SetUpChart();
+    Settings.ChartKind = static_cast<uint8_t>(state.range(0));
+    for (auto _ : state) {
+        Settings.RangeStartDno = MaxBarCount - 999;
+        RedrawChart(true, MainState.MeigaraIndex);
+        MainState.ChartBox.Canvas().EndPaint();
+        benchmark::DoNotOptimize(MainState.DispEndDno);
+    }
+    Settings.ChartKind = 0;
+}
+BENCHMARK(BM_RedrawMovementChart)->Arg(8)->Arg(6)->Arg(9)->Unit(benchmark::kMillisecond);
 
 void BM_CalcPriceScale(benchmark::State& state) {
     SetUpChart();

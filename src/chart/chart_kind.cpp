@@ -38,6 +38,10 @@ const TKindRow kKinds[16] = {
     {&TMainState::mnKokonoe2, TAverages::Argument},
 };
 
+// The kagi, neri-ashi and point-and-figure charts take the whole page (the layout drops the
+// indicator panes while they are shown).
+bool WholePageKind(uint8_t kind) { return kind == 8 || kind == 9 || kind == 10; }
+
 void SetAverages(bool on) {
     Settings.KabukaIdoFlag = on;
     MainState.mnKabukaido = on;
@@ -75,7 +79,10 @@ void Steps(uint8_t kind, bool kabukaIdo) {
     window.EndHigaraEdit();
     m.mnHigaraAndRate = false;
     m.mnHigaraEdit = false;
+    const uint8_t before = s.ChartKind;
     s.ChartKind = kind;
+    // Leaving them gives the panes back, or the page would keep a large chart with no panes.
+    if (WholePageKind(before) && !WholePageKind(kind)) s.SisuPaneMode = 2;
     m.mnParabolic = false;
     for (const TKindRow& row : kKinds)
         if (row.Item != nullptr) m.*(row.Item) = false;

@@ -1,6 +1,7 @@
 #include "chart/chart_title.h"
 
 #include "chart/chart_messages.h"
+#include "chart/ritc_cfg.h"
 #include "chart/date_services.h"
 #include "core/color_table.h"
 #include "data/comment_panel.h"
@@ -393,9 +394,9 @@ std::string WideCellCaption(int32_t issueIndex) {
     case 3: case 4: case 5:
         return GetSijoShortName(Info(issueIndex).Sijo) + " " + name + "  " + Num(r.Code);
     case 6:
-        // The contract-month names of RITC.CFG are not kept; their caption keeps the
-        // issue's own name and code.
-        if (!r.Name.Empty() && IsDigit(r.Name.View()[0])) return "  " + name + "  " + Num(r.Code);
+        // A contract month: the commodity's name from RITC.CFG before it.
+        if (!r.Name.Empty() && IsDigit(r.Name.View()[0]))
+            return RitcCodeToName(r.Code) + "  " + name + "  " + Num(r.Code);
         return ShohinName(r.Code) + " つなぎ " + Num(r.Code);
     default:
         return std::string();

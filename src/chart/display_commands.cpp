@@ -1,6 +1,7 @@
 #include "chart/display_commands.h"
 
 #include "chart/chart_menu_sync.h"
+#include "chart/chart_surfaces.h"
 #include "chart/command_steps.h"
 #include "chart/menu_captions.h"
 #include "chart/paint_entry.h"
@@ -565,7 +566,7 @@ void WideMouseDown(int32_t x, int32_t y) {
             NowMeigaraNo = 0;
             s.CompSeriesMeigaraNo = 0;
             s.DispMode = 8;
-            Window().ClearWideSurface();
+            ClearMainFormCanvas(0);
         }
         Layout();
     });

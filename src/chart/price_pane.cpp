@@ -5,6 +5,7 @@
 #include "chart/date_axis.h"
 #include "chart/kaso_trade_mark.h"
 #include "chart/price_overlays.h"
+#include "chart/tenzoko_tracking.h"
 #include "core/color_table.h"
 #include "core/message_box.h"
 #include "core/number_format.h"
@@ -13,6 +14,7 @@
 #include "core/sisu_periods.h"
 #include "core/small_math.h"
 #include "data/chart_units.h"
+#include "data/state_queries.h"
 #include "data/text_series_loader.h"
 #include "platform/faults.h"
 #include "state/main_state.h"
@@ -259,17 +261,20 @@ bool DrawBar(TPass& p, int32_t i, const TKabukaRec& b) {
     const bool ohlc = (Settings.InpulseSystemFlag && Settings.InpulseBarChartFlag) ||
                       (Settings.KingKeltnerFlag && Settings.KingKeltnerBarChartFlag) || kind == 5;
     const int32_t heikinPeriod = SisuPeriodTable.HeikinAshiPeriods[0];
+    bool tracked = true;  // the bar styles whose turning points are followed
     if (ohlc) {
         DrawOhlcBar(p, i, b, yO, yC);
     } else if ((kind == 14 || kind == 15) && i > 3 && Settings.RangeStartDno < i &&
                i <= Settings.RangeEndDno) {
         DrawKokonoe(p, i, b);
+        tracked = false;
     } else if (kind == 3) {
         if (Settings.RangeStartDno + 1 < i && i <= Settings.RangeEndDno && p.Screen &&
             p.Prev.X > 1)
             Line(p.Canvas, p.Prev.X, p.Prev.YClose, p.X, yC);
     } else if (kind == 12 && p.Screen && heikinPeriod > 0 && i > heikinPeriod) {
         DrawHeikinBox(p, i, b, heikinPeriod);
+        tracked = false;
     } else if (kind == 1 && (Settings.AshiKind == 0 || Settings.AshiKind == 2 ||
                              Settings.AshiKind == 3)) {
         SelectKamakubiDotButton();
@@ -277,6 +282,10 @@ bool DrawBar(TPass& p, int32_t i, const TKabukaRec& b) {
     } else {
         DrawRosokuAshi(p.Screen, p.Canvas, p.IssueIndex, i, p.Hl, p.Hr, p.X, yO, yC, b.Open,
                        b.High, b.Low, b.Close);
+    }
+    if (tracked) {
+        TraceTenzoko(i, p.X, yC, b.Close, b.High, b.Low);
+        if (IsSimulationOn()) TraceSimTenzoko(i, b.Close);
     }
     p.Prev = TPrevBar{p.X, yO, PriceToY(b.High), PriceToY(b.Low), yC};
     return true;
@@ -410,7 +419,7 @@ void DrawKabukaChart(bool screen, int32_t startDno, int32_t endDno, const TKabuk
         if (startDno < 1 || startDno > MaxBarCount) return;
         if (Settings.SinneAshiNum == 0) Settings.SinneAshiNum = 3;
         BarHalfWidths(w, hl, hr);
-        // The top/bottom tracking starts here with its drawer.
+        BeginTenzokoTracking(screen, chartCanvas, *bars, startDno, w);
     } catch (const EQuelbaFault&) {
     }
     TPass p{screen, *bars, *chartCanvas, issueIndex, startDno, w,  hl,

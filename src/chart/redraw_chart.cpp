@@ -11,6 +11,7 @@
 #include "chart/chart_surfaces.h"
 #include "chart/line_drawing.h"
 #include "chart/memo_box.h"
+#include "chart/movement_charts.h"
 #include "chart/price_axis.h"
 #include "chart/price_pane.h"
 #include "chart/price_scale.h"
@@ -480,15 +481,19 @@ void Impulse(const TRedrawPass& pass) {
     entry(args);
 }
 
-// The price pane in the bars' own chart kinds; the kinds with their own charts (ARMS,
-// N-bar, kagi, neri-ashi, point and figure) and the contract-month lines come with their
-// drawers.
+// The price pane in the bars' own chart kinds or the price-movement charts; ARMS, point
+// and figure and the contract-month lines come with their drawers.
 void PricePane(TRedrawPass& pass) {
     const TMainState& m = MainState;
-    if (!pass.DrawPrice || !m.MacroRunState.OrgAllChart || KindIn({2, 6, 8, 9, 10})) return;
+    if (!pass.DrawPrice || !m.MacroRunState.OrgAllChart || KindIn({2, 10})) return;
+    if (DrawMovementPricePane(m.DispStartDno, m.DispEndDno, ChartCanvases.Chart, ChartCanvases.Date,
+                              pass.IssueIndex))
+        return;
     if (Settings.DataKind == 6 && Settings.AllGengetuFlag) return;
     DrawKabukaChart(true, m.DispStartDno, m.DispEndDno, KabukaData, ChartCanvases.Chart,
                     ChartCanvases.Date, true, pass.IssueIndex);
+    DrawMovementOverCandles(m.DispStartDno, m.DispEndDno, ChartCanvases.Chart, ChartCanvases.Date,
+                            pass.IssueIndex);
     if (Settings.ChartKind == ChartKindIchimoku)
         DispIchimoku(
             IchimokuGlobalArgs(m.DispStartDno, m.DispEndDno, SisuDrawChart, ChartCanvases.Chart));

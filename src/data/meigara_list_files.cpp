@@ -412,12 +412,66 @@ int32_t LoadTextFileList(const std::string& name) {
         });
 }
 
-int32_t LoadShohinList() {
-    // The commodity names come from Shohin.ini; a list filled elsewhere stays in use.
-    return MeigaraCount;
+namespace {
+
+const char kShohinListName[] = "Shohin.lst";
+
+// The code field of a commodity line: digits only, within the entry's range; 0 otherwise.
+int32_t ShohinCode(std::string_view field) {
+    field = TrimBlanks(field);
+    if (field.empty() || field.size() > 5) return 0;
+    int32_t code = 0;
+    for (const char ch : field) {
+        if (ch < '0' || ch > '9') return 0;
+        code = code * 10 + (ch - '0');
+    }
+    return code <= std::numeric_limits<int16_t>::max() ? code : 0;
 }
 
-void SaveShohinList() {}
+}  // namespace
+
+int32_t LoadShohinList() {
+    std::vector<std::string> lines;
+    int32_t last = 0;
+    if (ReadTextLines(JoinPath(ProgramFolder(), kShohinListName), lines)) {
+        ClearMeigaraTables();
+        const int32_t n = static_cast<int32_t>(std::min<size_t>(lines.size(), MaxMeigaraCount));
+        for (int32_t i = 1; i <= n; ++i) {
+            const std::string_view line = lines[static_cast<size_t>(i - 1)];
+            const size_t c1 = line.find(',');
+            const int32_t code = ShohinCode(line.substr(0, c1));
+            if (code == 0) continue;
+            TMeigaraRec& rec = MeigaraList->Rec[i];
+            rec.Code = static_cast<int16_t>(code);
+            if (c1 != std::string_view::npos) {
+                const std::string_view rest = line.substr(c1 + 1);
+                const size_t c2 = rest.find(',');
+                AssignWholeChars(rec.Name, rest.substr(0, c2));
+                if (c2 != std::string_view::npos) AssignWholeChars(rec.Kizami, rest.substr(c2 + 1));
+            }
+            last = i;
+        }
+    }
+    MeigaraCount = last;
+    if (last == 0) ShowMsgBox("SHOHIN.LSTの銘柄数はゼロです。", "", 3);
+    return last;
+}
+
+void SaveShohinList() {
+    if (!MeigaraList) return;
+    int32_t last = 0;
+    for (int32_t i = 1; i <= MaxMeigaraCount; ++i)
+        if (MeigaraList->Rec[i].Code != 0) last = i;
+    std::vector<std::string> lines;
+    for (int32_t i = 1; i <= last; ++i) {
+        const TMeigaraRec& rec = MeigaraList->Rec[i];
+        lines.push_back(rec.Code == 0 ? std::string()
+                                      : std::to_string(rec.Code) + "," + rec.Name.Str() + "," + rec.Kizami.Str());
+    }
+    const std::string path = JoinPath(ProgramFolder(), kShohinListName);
+    if (!WriteFileAtomically(SysPath(path), JoinTextLines(lines)))
+        ShowMsgBox("ファイルに書き込めません(Shohin.lst)。", kFileErrorCaption, 3);
+}
 
 int32_t LoadMeigaraList() {
     try {

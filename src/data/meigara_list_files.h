@@ -21,6 +21,11 @@ int32_t LoadUsaList(const std::string& name);
 // name + ".lst" of the program folder as a text-series list (at most 120 entries); an entry
 // whose series file in Settings.TextDir is missing or 50 bytes or smaller is dropped.
 int32_t LoadTextFileList(const std::string& name);
-// The commodity list: kept in memory only, these read and write no file.
+// Shohin.lst of the program folder, the commodity list: one entry a line, CP932, CR LF,
+// "code,name,tick text"; line n is entry n of the master list. An empty line, or one whose
+// code is not a number, leaves its entry empty. Returns the last entry with a code (and
+// sets MeigaraCount); with none it says so in a message box.
 int32_t LoadShohinList();
+// Writes entries 1 up to the last one with a code, an empty entry as an empty line,
+// replacing the file whole.
 void SaveShohinList();

@@ -88,6 +88,10 @@ constexpr int32_t ERocSeriesSlot = 90;
 constexpr int32_t ParabolicPosSeriesSlot = 29;
 constexpr int32_t ShinoharaSeriesARSlot = 26;
 constexpr int32_t ShinoharaSeriesBRSlot = 27;
+// Direction series of the price-movement charts (1 on a rising bar, 0 on a falling one).
+constexpr int32_t KagiAshiSeriesSlot = 36;
+constexpr int32_t SinneAshiSeriesSlot = 37;
+constexpr int32_t NeriAshiSeriesSlot = 38;
 
 // Slot of series s (1..5) of user indicator k (1..5) within UserSisuData.
 constexpr int32_t UserSisuSlot(int32_t k, int32_t s) { return 5 * (k - 1) + (s - 1); }

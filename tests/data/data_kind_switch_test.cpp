@@ -42,6 +42,7 @@ protected:
 
         Write("Kabu.lst", "7203,トヨタ自動車,0\r\n6758,ソニー,0\r\n");
         Write("Shohin.ini", "[商品銘柄情報]\r\n1=101,金,TOCOM,,0,1000,1\r\n");
+        Write("Shohin.lst", "101,金,1\r\n");
         Write("Priod.ini",
               "[priod_dpac_day]\r\ndmi=21\r\n[priod_dpac_Tuki]\r\ndmi=23\r\n"
               "[priod_cpac_day]\r\ndmi=22\r\n[mark_cpac_day]\r\nrsi=1,2\r\n");

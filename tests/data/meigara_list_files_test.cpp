@@ -366,11 +366,50 @@ TEST_F(MeigaraListFilesTest, LoadMeigaraListFollowsTheDataKind) {
         EXPECT_EQ(5, LoadMeigaraList());
         EXPECT_EQ(5, MeigaraCount);
     }
-    Settings.DataKind = 6;  // the commodity list stays as it is
-    EXPECT_EQ(5, LoadMeigaraList());
+    Settings.DataKind = 6;
+    Write("Shohin.lst", "1,金,1\r\n\r\n3,白金,1\r\n");
+    EXPECT_EQ(3, LoadMeigaraList());
     for (uint8_t kind : {1, 2, 8}) {
         Settings.DataKind = kind;
         EXPECT_EQ(0, LoadMeigaraList()) << int(kind);
     }
     EXPECT_TRUE(messages_.Texts().empty());
+}
+
+// The commodity list: line n is entry n, an empty or code-less line an empty slot; a
+// written list reads back field for field, empty slots in place.
+TEST_F(MeigaraListFilesTest, ShohinListReadsByLineAndWritesBackInPlace) {
+    Settings.DataKind = 6;
+    Write("Shohin.lst",
+          "11,金,1\r\n"
+          "\r\n"
+          "x12,not a number,5\r\n"
+          "12, 白金標準取引長い名前です ,0.5円刻み以上\r\n"
+          "13\r\n");
+    EXPECT_EQ(5, LoadShohinList());
+    EXPECT_EQ(5, MeigaraCount);
+    EXPECT_EQ(11, +Rec(1).Code);
+    EXPECT_EQ("金", Rec(1).Name.Str());
+    EXPECT_EQ("1", Rec(1).Kizami.Str());
+    EXPECT_EQ(0, +Rec(2).Code);
+    EXPECT_EQ(0, +Rec(3).Code);
+    EXPECT_TRUE(Rec(3).Name.Empty());
+    EXPECT_EQ(12, +Rec(4).Code);
+    EXPECT_EQ(" 白金標準取", Rec(4).Name.Str());  // cut to 12 bytes on a character boundary
+    EXPECT_EQ("0.5円刻", Rec(4).Kizami.Str());
+    EXPECT_EQ(13, +Rec(5).Code);
+    EXPECT_TRUE(Rec(5).Name.Empty());
+    EXPECT_TRUE(messages_.Texts().empty());
+
+    SaveShohinList();
+    EXPECT_EQ("11,金,1\r\n\r\n\r\n12, 白金標準取,0.5円刻\r\n13,,\r\n", Read("Shohin.lst"));
+    EXPECT_EQ(5, LoadShohinList());
+    EXPECT_EQ(" 白金標準取", Rec(4).Name.Str());
+    EXPECT_EQ(0, +Rec(2).Code);
+
+    for (const char* none : {"", "\r\n,金,1\r\nabc\r\n"}) {
+        Write("Shohin.lst", none);
+        EXPECT_EQ(0, LoadShohinList());
+    }
+    EXPECT_EQ((std::vector<std::string>(2, "SHOHIN.LSTの銘柄数はゼロです。")), messages_.Texts());
 }

@@ -1,0 +1,4 @@
+#include "state/tenzoko_table.h"
+
+TTenzokoTable TenzokoTable{};
+TTenzokoTable SimTenzokoTable{};
