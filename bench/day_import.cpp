@@ -1,5 +1,6 @@
 // Importing one source-1 day file of 4,000 issues into a QPAC file of 4,000 issues and 300
-// day slots with 299 used (about 17 MB), the atomic install of the whole file included.
+// day slots with 299 used (about 17 MB), the atomic install of the whole file included;
+// and the code lookups of such a file alone, by scan and by index.
 #include "state/settings_record.h"
 #include "data/issue_lookup.h"
 #include "data/meigara_list.h"

@@ -1,7 +1,9 @@
 // Ultimate oscillator, Williams %R, volatility, E-ROC, Kalman smoothing, the Hilbert
 // oscillator and sine wave, the Shinohara ratio and the exit line computed over a full
 // 12,000-bar series without drawing; the parabolic line through the line worker; and the
-// Bollinger bands (three pairs) drawn over a 1,000-bar shown range into a 1920x1080 chart.
+// Bollinger bands (three pairs) drawn over a 1,000-bar shown range into a 1920x1080 chart,
+// the Bollinger line over the full series undrawn, and the Bollinger statistics of every
+// bar beside a plain sliding-sum loop of the same work.
 #include "bench_bars.h"
 #include "data/chart_globals.h"
 #include "core/color_table.h"
