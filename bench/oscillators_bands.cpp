@@ -1,7 +1,9 @@
 // Ultimate oscillator, Williams %R, volatility, E-ROC, Kalman smoothing, the Hilbert
 // oscillator and sine wave, the Shinohara ratio and the exit line computed over a full
 // 12,000-bar series without drawing; the parabolic line through the line worker; and the
-// Bollinger bands (three pairs) drawn over a 1,000-bar shown range into a 1920x1080 chart.
+// Bollinger bands (three pairs) drawn over a 1,000-bar shown range into a 1920x1080 chart,
+// the Bollinger line over the full series undrawn, and the Bollinger statistics of every
+// bar beside a plain sliding-sum loop of the same work.
 #include "bench_bars.h"
 #include "data/chart_globals.h"
 #include "core/color_table.h"
@@ -12,6 +14,7 @@
 #include "indicators/hilbert_panes.h"
 #include "indicators/kabuka_ido_draw.h"
 #include "indicators/kalman.h"
+#include "indicators/price_bands.h"
 #include "indicators/shinohara.h"
 #include "indicators/tejimai_line.h"
 #include "indicators/uosc.h"
@@ -21,8 +24,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -160,5 +165,76 @@ void BM_BollingerBandsDrawn(benchmark::State& state) {
     Settings.BollingerFlag = false;
 }
 BENCHMARK(BM_BollingerBandsDrawn)->Unit(benchmark::kMicrosecond);
+
+// The Bollinger call over the full series without drawing (the line's values only), as
+// the macro run and the signals take it.
+void BM_BollingerLineNotDrawn(benchmark::State& state) {
+    Work();
+    Settings.BollingerFlag = true;
+    const TKabukaIdoArgs args = KabukaIdoGlobalArgs(1, MaxBarCount, SisuDrawSeriesFill, nullptr);
+    for (auto _ : state) DispKabukaIdo(args);
+    Settings.BollingerFlag = false;
+}
+BENCHMARK(BM_BollingerLineNotDrawn)->Unit(benchmark::kMicrosecond);
+
+double* Doubles() {
+    static std::vector<double> out(MaxBarCount + 1);
+    return out.data();
+}
+
+// The Bollinger statistics of every bar of the series (period 20), as the drawing takes
+// them, against the plain sliding-sum loop a C indicator library runs for the same work.
+void BM_BollingerStats20(benchmark::State& state) {
+    const TKabukaRec* const r = Work().Rec;
+    double* const out = Doubles();
+    for (auto _ : state) {
+        TBollingerWindow window(r, 1, MaxBarCount, 20);
+        for (int32_t i = 1; i <= MaxBarCount; ++i) {
+            const TBollingerStat s = window.At(i);
+            out[i] = s.Mean + s.Sigma;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * (MaxBarCount));
+}
+BENCHMARK(BM_BollingerStats20)->Unit(benchmark::kMicrosecond);
+
+void BM_BollingerStats20PerWindow(benchmark::State& state) {
+    const TKabukaRec* const r = Work().Rec;
+    double* const out = Doubles();
+    for (auto _ : state) {
+        for (int32_t i = 1; i <= MaxBarCount; ++i) {
+            const TBollingerStat s = BollingerStats(r, i, 20);
+            out[i] = s.Mean + s.Sigma;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * (MaxBarCount));
+}
+BENCHMARK(BM_BollingerStats20PerWindow)->Unit(benchmark::kMicrosecond);
+
+void BM_BollingerPlainLoop20(benchmark::State& state) {
+    const TKabukaRec* const r = Work().Rec;
+    double* const out = Doubles();
+    constexpr int32_t n = 20;
+    for (auto _ : state) {
+        double s1 = 0.0, s2 = 0.0;
+        for (int32_t i = 1; i <= MaxBarCount; ++i) {
+            const double c = r[i].Close;
+            s1 += c;
+            s2 += c * c;
+            if (i > n) {
+                const double o = r[i - n].Close;
+                s1 -= o;
+                s2 -= o * o;
+            }
+            const double q = (n * s2 - s1 * s1) / (n * (n - 1.0));
+            out[i] = s1 / n + (q > 0.0 ? std::sqrt(q) : 0.0);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * (MaxBarCount));
+}
+BENCHMARK(BM_BollingerPlainLoop20)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "core/text_parse.h"
 #include "data/meigara_list.h"
 
+#include <algorithm>
+
 int32_t SijoPrefix = 0;
 
 namespace {
@@ -34,15 +36,30 @@ bool StockEntryMatches(int32_t j, int32_t code) {
     return sijo == SijoPrefix || (SijoPrefix == 2 && sijo == 8);
 }
 
-int32_t FirstEntryWithCode(int32_t code) {
+int32_t FirstEntryWithCode(const TMeigaraCodeIndex* codes, int32_t code) {
+    if (codes != nullptr) {
+        const auto range = codes->Entries(code);
+        return range.first != range.second ? *range.first : 0;
+    }
     for (int32_t i = 1; i <= MaxMeigaraCount; ++i)
         if (MeigaraList->Rec[i].Code == code) return i;
     return 0;
 }
 
-}  // namespace
+int32_t FirstStockEntry(const TMeigaraCodeIndex* codes, int32_t code) {
+    if (codes != nullptr) {
+        const auto range = codes->Entries(code);
+        for (const int32_t* j = range.first; j != range.second; ++j)
+            if (StockEntryMatches(*j, code)) return *j;
+        return 0;
+    }
+    for (int32_t j = 1; j <= MaxMeigaraCount; ++j)
+        if (StockEntryMatches(j, code)) return j;
+    return 0;
+}
 
-bool MeigaraCodeToIndex(std::string_view codeText, int32_t& index) {
+// MeigaraCodeToIndex, looking entries up in codes where given, else scanning the list.
+bool CodeToIndex(const TMeigaraCodeIndex* codes, std::string_view codeText, int32_t& index) {
     const std::string_view code4 = SplitMarketPrefix(codeText.substr(0, kShortTextMax));
     if (code4.size() != 4) return false;
 
@@ -56,14 +73,8 @@ bool MeigaraCodeToIndex(std::string_view codeText, int32_t& index) {
 
     const uint8_t kind = Settings.DataKind;
     if (IsStockKind(kind)) {
-        for (int32_t j = 1; j <= MaxMeigaraCount; ++j) {
-            if (StockEntryMatches(j, code)) {
-                index = j;
-                return true;
-            }
-        }
-        index = 0;
-        return false;
+        index = FirstStockEntry(codes, code);
+        return index != 0;
     }
 
     if (kind == 6) {
@@ -79,7 +90,7 @@ bool MeigaraCodeToIndex(std::string_view codeText, int32_t& index) {
             code /= 10;
         }
         index = code;
-        const int32_t first = FirstEntryWithCode(code);
+        const int32_t first = FirstEntryWithCode(codes, code);
         if (first == 0) return false;
         if (monthOffset == 0) {
             index = first;
@@ -91,6 +102,36 @@ bool MeigaraCodeToIndex(std::string_view codeText, int32_t& index) {
         return true;
     }
     return false;
+}
+
+}  // namespace
+
+bool MeigaraCodeToIndex(std::string_view codeText, int32_t& index) {
+    return CodeToIndex(nullptr, codeText, index);
+}
+
+TMeigaraCodeIndex::TMeigaraCodeIndex() {
+    if (!MeigaraList) return;
+    for (int32_t j = 1; j <= MaxMeigaraCount; ++j) {
+        const int32_t code = MeigaraList->Rec[j].Code;
+        if (code >= 1 && code <= 9999) entries_.push_back(j);
+    }
+    // A stable sort keeps list order within each code.
+    std::stable_sort(entries_.begin(), entries_.end(), [](int32_t a, int32_t b) {
+        return MeigaraList->Rec[a].Code < MeigaraList->Rec[b].Code;
+    });
+    codes_.reserve(entries_.size());
+    for (const int32_t j : entries_) codes_.push_back(MeigaraList->Rec[j].Code);
+}
+
+bool TMeigaraCodeIndex::Find(std::string_view codeText, int32_t& index) const {
+    return CodeToIndex(this, codeText, index);
+}
+
+std::pair<const int32_t*, const int32_t*> TMeigaraCodeIndex::Entries(int32_t code) const {
+    const auto range = std::equal_range(codes_.begin(), codes_.end(), code);
+    const int32_t* const base = entries_.data();
+    return {base + (range.first - codes_.begin()), base + (range.second - codes_.begin())};
 }
 
 int32_t FindMeigaraIndexes(int32_t code, std::array<int32_t, 5>& indexes) {

@@ -182,9 +182,9 @@ std::string MapIndexCode(const TLayout& layout, std::string raw) {
 }
 
 // Looks the code up in the master list; 0 when it is not there.
-int32_t ListIndexOf(const std::string& code) {
+int32_t ListIndexOf(const TMeigaraCodeIndex& codes, const std::string& code) {
     int32_t index = 0;
-    if (!MeigaraCodeToIndex(code, index) || index < 1 || index > MaxMeigaraCount) return 0;
+    if (!codes.Find(code, index) || index < 1 || index > MaxMeigaraCount) return 0;
     return index;
 }
 
@@ -289,6 +289,8 @@ bool TDayFileReader::Open(int32_t source, const std::string& path) {
     Contents_.clear();
     if (!ReadWholeFile(SysPath(path), Contents_)) return false;
     SplitLines(Contents_, Lines_);
+    // The list stays as it is while the lines are read: changes found are applied after.
+    Codes_ = TMeigaraCodeIndex();
     return true;
 }
 
@@ -303,7 +305,7 @@ bool TDayFileReader::Next(TDayLine& out) {
         if (layout.SectorRows && TakeSectorRow(Fields_, raw, Date_)) continue;
         if (IsSkipped(layout, raw)) continue;
         const std::string code = MapIndexCode(layout, raw);
-        const int32_t index = ListIndexOf(code);
+        const int32_t index = ListIndexOf(Codes_, code);
         if (index == 0 && !(code.size() == 4 && IsDigit(code[0]))) continue;
 
         const bool readsAhead = (layout.Group == TGroupRule::AfterNonIndex && !IsIndexCode(code)) ||

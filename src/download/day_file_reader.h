@@ -8,6 +8,8 @@
 // 3 "D" + yymmdd, 4 yyyymmdd.csv, 5 and 6 the current-price files written by the program
 // ("Y" + yymmdd + ".csv" with the index issues under their own codes 1010 and 1001, or
 // "T" + yymmdd + ".csv" in the line layout of source 2). Sources 0 and 7 have no layout.
+#include "data/issue_lookup.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -63,6 +65,7 @@ private:
     std::size_t Pos_ = 0;
     std::vector<std::string_view> Fields_;
     std::vector<std::string_view> Other_;
+    TMeigaraCodeIndex Codes_;
 };
 
 // A day-file row as the advance/decline count reads it.

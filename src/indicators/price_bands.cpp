@@ -11,7 +11,9 @@
 #include "platform/faults.h"
 #include "state/main_state.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -19,6 +21,53 @@ constexpr uint8_t ciBkChart = 2;
 constexpr uint8_t ciBollinger = 19;
 constexpr uint8_t ciEnvelope = 20;
 constexpr float InpulseDefaultRate = 3.0f;
+
+}  // namespace
+
+namespace {
+
+TBollingerStat StatFromSums(double s1, double s2, int32_t n) {
+    const double dn = n;
+    const double divisor = dn * (dn - 1.0);
+    if (divisor == 0.0) throw EDivByZero();  // checked here: the division is inlined
+    const double q = (dn * s2 - s1 * s1) / divisor;
+    TBollingerStat stat;
+    stat.Sigma = q > 0.0 ? std::sqrt(q) : 0.0;
+    stat.Mean = s1 / dn;
+    return stat;
+}
+
+// Whether every sum of up to `terms` of the closes of bars lo..hi, and of their squares,
+// is exact in double: all closes are multiples of 2^-f below 2^m with 2(m + f) bits
+// plus those of `terms` within the 53 of a double. Whole yen up to 2^20 are for any usual
+// period; tenths of a few hundred yen for periods up to about 20.
+bool CloseSumsExact(const TKabukaRec* work, int32_t lo, int32_t hi, int32_t terms) {
+    int32_t lowest = 0;   // exponent of the lowest set bit of any close
+    int32_t highest = 0;  // every close is below 2^highest
+    float wholeTop = 0.0f;  // the largest of the whole closes, which are quick to tell
+    for (int32_t k = lo; k <= hi; ++k) {
+        const float a = std::fabs(work[k].Close);
+        if (a <= 1048576.0f && static_cast<float>(static_cast<int32_t>(a)) == a) {
+            wholeTop = std::max(wholeTop, a);
+            continue;
+        }
+        uint32_t u;
+        std::memcpy(&u, &a, sizeof u);
+        const int32_t e = static_cast<int32_t>(u >> 23);
+        const uint32_t frac = u & 0x7FFFFF;
+        if (e == 0 || e == 0xFF) return false;  // subnormal, infinite or not a number
+        lowest = std::min(lowest, e - 150 + __builtin_ctz(frac | 0x800000));
+        highest = std::max(highest, e - 126);
+    }
+    if (wholeTop > 0.0f) {
+        int e = 0;
+        std::frexp(wholeTop, &e);  // wholeTop < 2^e
+        highest = std::max(highest, e);
+    }
+    int32_t termBits = 0;
+    while ((int64_t{1} << termBits) < terms) ++termBits;
+    return 2 * (highest - lowest) + termBits <= 53;
+}
 
 }  // namespace
 
@@ -32,12 +81,34 @@ TBollingerStat BollingerStats(const TKabukaRec* work, int32_t bar, int32_t n) {
             s2 += c * c;
         }
     }
-    const double dn = n;
-    const double q = CheckedFloatDiv(dn * s2 - s1 * s1, dn * (dn - 1.0));
-    TBollingerStat stat;
-    stat.Sigma = q > 0.0 ? std::sqrt(q) : 0.0;
-    stat.Mean = s1 / dn;
-    return stat;
+    return StatFromSums(s1, s2, n);
+}
+
+TBollingerWindow::TBollingerWindow(const TKabukaRec* work, int32_t first, int32_t last, int32_t n)
+    : work_(work), n_(n), first_(first), last_(last) {
+    // The window sums run one close ahead of the subtraction of the oldest.
+    slides_ = n >= 2 && first >= 1 &&
+              CloseSumsExact(work, std::max(first - n + 1, 1), last, n + 1);
+}
+
+TBollingerStat TBollingerWindow::At(int32_t bar) {
+    if (!slides_ || bar < first_ || bar > last_ || bar <= static_cast<int64_t>(n_) + 1)
+        return BollingerStats(work_, bar, n_);
+    if (bar_ == bar - 1) {
+        const double in = work_[bar].Close;
+        const double out = work_[bar - n_].Close;
+        s1_ = s1_ + in - out;
+        s2_ = s2_ + in * in - out * out;
+    } else {
+        s1_ = s2_ = 0.0;
+        for (int32_t k = bar - n_ + 1; k <= bar; ++k) {
+            const double c = work_[k].Close;
+            s1_ += c;
+            s2_ += c * c;
+        }
+    }
+    bar_ = bar;
+    return StatFromSums(s1_, s2_, n_);
 }
 
 namespace {
@@ -104,6 +175,7 @@ void TPriceOverlay::Bars(const TKabukaRec* work, int32_t first, int32_t last,
         ParabolicPositions(work, first, last);
         return;
     }
+    if (band_ == TBand::Bollinger && draw_) bollinger_ = TBollingerWindow(work, first, last, n_);
     for (int32_t bar = first; bar <= last; ++bar) {
         if (work[bar].Open != 0.0f) {
             const bool kenriOk = !adjusts_ || (bar > 1 && work[bar - 1].KenriDate.Empty());
@@ -112,7 +184,7 @@ void TPriceOverlay::Bars(const TKabukaRec* work, int32_t first, int32_t last,
             } else {
                 const float average = series.Value[bar];
                 if (draw_ && average > 0.0f) lineY_ = PriceToY(average);
-                Points(work, bar, average);
+                Points(bar, average);
                 if (draw_) DrawBands(bar, kenriOk);
                 for (int k = 0; k < 3; ++k) {
                     prevUpper_[k] = upper_[k];
@@ -126,17 +198,17 @@ void TPriceOverlay::Bars(const TKabukaRec* work, int32_t first, int32_t last,
     }
 }
 
-void TPriceOverlay::Points(const TKabukaRec* work, int32_t bar, float average) {
+void TPriceOverlay::Points(int32_t bar, float average) {
+    if (!draw_) return;  // only the drawing reads the bands (a period of 1 raised before)
     if (band_ == TBand::Bollinger) {
-        const TBollingerStat stat = BollingerStats(work, bar, n_);
-        if (!draw_) return;
+        const TBollingerStat stat = bollinger_.At(bar);
         for (int k = 0; k < 3; ++k) {
             upper_[k] = PriceToY(static_cast<float>(stat.Mean + stat.Sigma * rates_[k]));
             lower_[k] = PriceToY(static_cast<float>(stat.Mean - stat.Sigma * rates_[k]));
         }
         return;
     }
-    if (!draw_ || band_ == TBand::None) return;
+    if (band_ == TBand::None) return;
     const int pairs = band_ == TBand::Inpulse ? 2 : 3;
     for (int k = 0; k < pairs; ++k) {
         // A bar the average has not reached yet has no band either (not a band at price 0).

@@ -18,6 +18,28 @@ struct TBollingerStat {
 };
 TBollingerStat BollingerStats(const TKabukaRec* work, int32_t bar, int32_t n);
 
+// BollingerStats of the bars first..last in turn from running sums of the closes and their
+// squares. The sums slide only where every sum they pass through is exact in double (the
+// closes of the range are short enough binary fractions, as whole yen are), so
+// they are the very sums each window would take; otherwise each bar sums its window again.
+class TBollingerWindow {
+public:
+    TBollingerWindow() = default;
+    TBollingerWindow(const TKabukaRec* work, int32_t first, int32_t last, int32_t n);
+    TBollingerStat At(int32_t bar);
+    bool Slides() const { return slides_; }
+
+private:
+    const TKabukaRec* work_ = nullptr;
+    int32_t n_ = 0;
+    int32_t first_ = 0;
+    int32_t last_ = -1;
+    bool slides_ = false;
+    int32_t bar_ = -1;  // the bar whose window s1_ and s2_ hold
+    double s1_ = 0.0;
+    double s2_ = 0.0;
+};
+
 // Wilder's parabolic stop-and-reverse, with the extreme point kept at a reversal.
 struct TParabolicFactors {
     float Start = 0.02f;
@@ -84,7 +106,7 @@ public:
 
 private:
     enum class TBand { None, Inpulse, Bollinger, Envelope };
-    void Points(const TKabukaRec* work, int32_t bar, float average);
+    void Points(int32_t bar, float average);
     void DrawBands(int32_t bar, bool kenriOk);
     void ParabolicBar(const TKabukaRec* work, int32_t bar, bool kenriOk);
     void ParabolicPositions(const TKabukaRec* work, int32_t first, int32_t last);
@@ -112,4 +134,5 @@ private:
     int32_t prevUpper_[3] = {};
     int32_t prevLower_[3] = {};
     int32_t sarY_ = 0;
+    TBollingerWindow bollinger_;
 };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,17 @@ protected:
     void TearDown() override {
         ClearMeigaraTables();
         Settings = *savedSettings_;
+    }
+    // MeigaraCodeToIndex, checked against the lookup through a code index of the same list.
+    static bool Find(const std::string& text, int32_t& index) {
+        int32_t indexed = index;
+        const bool viaIndex = TMeigaraCodeIndex().Find(text, indexed);
+        const int32_t indexedPrefix = SijoPrefix;
+        const bool found = MeigaraCodeToIndex(text, index);
+        EXPECT_EQ(found, viaIndex) << text;
+        EXPECT_EQ(index, indexed) << text;
+        EXPECT_EQ(SijoPrefix, indexedPrefix) << text;
+        return found;
     }
     static void Put(int32_t index, int16_t code, int8_t sijo) {
         MeigaraList->Rec[index].Code = code;
@@ -61,7 +73,7 @@ TEST_F(IssueLookupTest, StockCodesWithAndWithoutMarketPrefix) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         int32_t index = -1;
-        EXPECT_EQ(c.found, MeigaraCodeToIndex(c.text, index));
+        EXPECT_EQ(c.found, Find(c.text, index));
         EXPECT_EQ(c.index, index);
         EXPECT_EQ(c.prefix, SijoPrefix);
     }
@@ -70,7 +82,7 @@ TEST_F(IssueLookupTest, StockCodesWithAndWithoutMarketPrefix) {
     for (const std::string text : {"", "720", "720303x", "2 720", "10 72 "}) {
         SCOPED_TRACE(text);
         int32_t index = 77;
-        EXPECT_FALSE(MeigaraCodeToIndex(text, index));
+        EXPECT_FALSE(Find(text, index));
         EXPECT_EQ(77, index);
     }
 }
@@ -97,14 +109,14 @@ TEST_F(IssueLookupTest, CommodityCodesWithContractMonths) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         int32_t index = -1;
-        EXPECT_EQ(c.found, MeigaraCodeToIndex(c.text, index));
+        EXPECT_EQ(c.found, Find(c.text, index));
         EXPECT_EQ(c.index, index);
     }
 
     // A month offset past the end of the table is a miss, not a read beyond it.
     Put(MaxMeigaraCount, 999, 0);
     int32_t index = 0;
-    EXPECT_FALSE(MeigaraCodeToIndex("999Z", index));
+    EXPECT_FALSE(Find("999Z", index));
     EXPECT_EQ(999, index);
 }
 
@@ -113,8 +125,36 @@ TEST_F(IssueLookupTest, OtherKindsFindNothing) {
     for (uint8_t kind : {0, 1, 2, 7}) {
         Settings.DataKind = kind;
         int32_t index = 0;
-        EXPECT_FALSE(MeigaraCodeToIndex("7203", index));
+        EXPECT_FALSE(Find("7203", index));
         EXPECT_EQ(7203, index);
+    }
+}
+
+// A full list with codes repeated on several markets, empty entries and codes out of range:
+// the index finds what the scan finds for every code, with and without market prefixes.
+TEST_F(IssueLookupTest, CodeIndexFindsWhatTheScanFinds) {
+    std::mt19937 rng(46);
+    for (int32_t j = 1; j <= MaxMeigaraCount; ++j) {
+        const int32_t pick = static_cast<int32_t>(rng() % 100);
+        const int16_t code = pick < 5 ? 0 : pick < 7 ? -5 : static_cast<int16_t>(1000 + rng() % 3000);
+        Put(j, code, static_cast<int8_t>(rng() % 11));
+    }
+    for (const uint8_t kind : {3, 4, 6}) {
+        Settings.DataKind = kind;
+        const TMeigaraCodeIndex codes;
+        for (int32_t code = 990; code <= 4010; code += 7) {
+            const std::string plain = std::to_string(code);
+            for (const std::string& text :
+                 {plain, "2" + plain, "8" + plain, "10" + plain, std::to_string(code / 10) + "C"}) {
+                int32_t want = -1;
+                int32_t got = -1;
+                const bool found = MeigaraCodeToIndex(text, want);
+                const int32_t prefix = SijoPrefix;
+                ASSERT_EQ(found, codes.Find(text, got)) << text;
+                ASSERT_EQ(want, got) << text;
+                ASSERT_EQ(prefix, SijoPrefix) << text;
+            }
+        }
     }
 }
 

@@ -140,6 +140,53 @@ TEST_F(PriceBands, BollingerStatisticsUseTheSampleDeviation) {
     EXPECT_ANY_THROW(BollingerStats(bars.data(), 11, 1));
 }
 
+// The running sums give the very statistics each window's own sums give, bar for bar, on
+// series they may slide over and on series where sliding would drift (where they must not).
+TEST(BollingerWindow, EqualsTheWindowSumsBitForBit) {
+    struct TCase {
+        const char* name;
+        int32_t count;  // bars 1..count
+        int32_t n;
+        std::function<float(int32_t)> close;
+        bool slides;
+    };
+    std::mt19937 rng(46);
+    std::uniform_real_distribution<float> any(1.0f, 5000.0f);
+    std::vector<float> noise(3001);
+    for (float& v : noise) v = any(rng);
+    const std::vector<TCase> cases = {
+        {"whole yen", 3000, 20, [](int32_t i) { return std::round(1000 + 300 * std::sin(i / 7.0f)); }, true},
+        {"whole yen near 2^20", 500, 25, [](int32_t i) { return 1048576.0f - (i % 37) * 911; }, true},
+        {"tenths", 2000, 13, [](int32_t i) { return std::round(4000 + 900 * std::sin(i / 5.0f)) / 10; }, true},
+        {"zero closes between", 400, 9, [](int32_t i) { return i % 5 == 0 ? 0.0f : 700.0f + i; }, true},
+        {"period 2", 300, 2, [](int32_t i) { return 300.0f + i % 11; }, true},
+        // Tenths over a long period need more bits than a double has: each window is summed.
+        {"tenths, long period", 2000, 75, [](int32_t i) { return std::round(4000 + 900 * std::sin(i / 5.0f)) / 10; }, false},
+        // Fractions of every size: running sums would drift away from the window sums.
+        {"random fractions", 3000, 20, [&](int32_t i) { return noise[i]; }, false},
+        {"tiny beside large", 600, 10, [](int32_t i) { return i % 2 ? 1e7f : 0.001f * i; }, false},
+        {"short series", 15, 20, [](int32_t i) { return 100.0f + i; }, true},
+        {"one bar", 1, 5, [](int32_t) { return 100.0f; }, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<TKabukaRec> bars(c.count + 1);
+        std::memset(bars.data(), 0, bars.size() * sizeof(TKabukaRec));
+        for (int32_t i = 1; i <= c.count; ++i) bars[i].Close = c.close(i);
+        // From the first bar, and from a later one with a gap in the calls.
+        for (const int32_t first : {1, c.count / 3 + 1}) {
+            TBollingerWindow window(bars.data(), first, c.count, c.n);
+            EXPECT_EQ(c.slides, window.Slides());
+            for (int32_t bar = first; bar <= c.count; bar += bar % 97 == 0 ? 3 : 1) {
+                const TBollingerStat want = BollingerStats(bars.data(), bar, c.n);
+                const TBollingerStat got = window.At(bar);
+                ASSERT_EQ(want.Mean, got.Mean) << "bar " << bar;
+                ASSERT_EQ(want.Sigma, got.Sigma) << "bar " << bar;
+            }
+        }
+    }
+}
+
 TEST_F(PriceBands, BollingerPairsWithAZeroMultiplierAreOff) {
     // Closes 990 and 1010 in turn over a period of 4: mean 1000, sigma = sqrt(400 / 3).
     Bars(150, [](int32_t i) { return i % 2 ? 990.0f : 1010.0f; });
