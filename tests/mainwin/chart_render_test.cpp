@@ -241,18 +241,26 @@ TEST_F(ChartRender, WeeklyIndicatorLinesStayInTheirOwnPanes) {
     }
 }
 
-// An indicator pane that scales itself to its values covers them: on the weekly bars of the
-// first sample issue at 1600x1000 (where the MACD ran to twice its top label), each such
-// kind's entry, drawn again without the panes' clip, keeps its lines between the rows of its
-// top and bottom labels (one pane unit above and below the reference row), give or take the
-// pen. (Panes on fixed reference levels, such as RSI's 75/50/25, draw 0..100 over four
-// units by design.)
-TEST_F(ChartRender, WeeklySelfScaledPanesCoverTheirValues) {
-    const int32_t groups[][6] = {{11, 12, 29, 31, 16, 20}, {6, 21, 0, 0, 0, 0}};
+// An indicator pane that scales itself to its values covers them: on the weekly and
+// monthly bars of the first sample issue at 1600x1000 (where the MACD ran to twice its top
+// label), each such kind's entry, drawn again without the panes' clip, keeps its lines
+// between the rows of its top and bottom labels (one pane unit above and below the
+// reference row), give or take the pen. (Panes on fixed reference levels, such as RSI's
+// 75/50/25, draw 0..100 over four units by design.)
+TEST_F(ChartRender, SelfScaledPanesCoverTheirValuesOnWeeklyAndMonthlyBars) {
+    // Monthly bars: there the MACD stays above 0 over the bars that set its scale, which
+    // read 150 / 77 / 4 with 77 on the zero line.
+    struct {
+        uint8_t Ashi;
+        int32_t Kinds[6];
+    } const cases[] = {{1, {11, 12, 29, 31, 16, 20}}, {2, {11, 12, 0, 0, 0, 0}}};
     auto lineColour = [](int32_t p, int32_t l) { return RGB(3 + 40 * p, 7 + 60 * l, 201); };
-    for (const auto& group : groups) {
+    for (const auto& c : cases) {
+        const uint8_t ashi = c.Ashi;
+        const int32_t* group = c.Kinds;
+        SCOPED_TRACE(ashi == 1 ? "weekly" : "monthly");
         TMainForm form;
-        Settings.AshiKind = 1;
+        Settings.AshiKind = ashi;
         Settings.MaxSisu = Settings.ShuashiMaxSisu = 6;
         for (int32_t p = 1; p <= 6; ++p) Settings.SisuKinds[p] = group[p - 1];
         for (int32_t p = 1; p <= 6; ++p)
@@ -292,7 +300,7 @@ TEST_F(ChartRender, WeeklySelfScaledPanesCoverTheirValues) {
             }
             if (const char* dir = std::getenv("QUELBA_SHOT_DIR"))
                 sisu.Image().save(QString::fromLocal8Bit(dir) +
-                                  QStringLiteral("/weekly_kind_%1.png").arg(kind));
+                                  QStringLiteral("/period%1_kind_%2.png").arg(ashi).arg(kind));
             EXPECT_GT(inside, 50) << "kind " << kind << " draws its lines";
             EXPECT_EQ(outside, 0) << "kind " << kind << " rows " << lowest << ".." << highest
                                   << " scale " << top << ".." << bottom;

@@ -7,18 +7,19 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QScreen>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
 
-class PeriodSwitchWindow : public SampleWindowTest {};
+class SpeedButtonWindow : public SampleWindowTest {};
 
 using C = TMainControl;
 
 // With the virtual-trade item ticked (no trade picked yet), 週 then 日: the first 日 shows
 // the daily bars again and the price averages stay as they were.
-TEST_F(PeriodSwitchWindow, DayAfterWeekWithVirtualTradeTickedShowsDailyBars) {
+TEST_F(SpeedButtonWindow, DayAfterWeekWithVirtualTradeTickedShowsDailyBars) {
     TMainForm form;
     form.LoadStartIssue();
     form.resize(1600, 1000);
@@ -54,7 +55,7 @@ namespace {
 
 // 指 (indicators over the whole screen) from the newest page keeps showing the newest bars:
 // the panes span the width the chart had, ending at the last bar.
-TEST_F(PeriodSwitchWindow, IndicatorScreenShowsTheNewestBars) {
+TEST_F(SpeedButtonWindow, IndicatorScreenShowsTheNewestBars) {
     TMainForm form;
     form.LoadStartIssue();
     form.resize(1600, 1000);
@@ -76,6 +77,35 @@ TEST_F(PeriodSwitchWindow, IndicatorScreenShowsTheNewestBars) {
     QApplication::processEvents();
     EXPECT_EQ(2, Settings.SisuPaneMode);
     EXPECT_EQ(KabukaCount, MainState.DispEndDno);
+    form.close();
+}
+
+}  // namespace
+
+namespace {
+
+// A button's hint opens over its lower middle, 50 pixels above its bottom edge; with the
+// window at the top of the screen that would be off the screen, and it opens below instead.
+TEST_F(SpeedButtonWindow, HintsOfButtonsAtTheTopOfTheScreenOpenBelowThem) {
+    TMainForm form;
+    form.LoadStartIssue();
+    form.resize(1200, 800);
+    form.move(0, 0);
+    form.show();
+    QApplication::processEvents();
+    QWidget* day = form.Controls.Button(C::sbDay);
+    ASSERT_NE(day, nullptr);
+    const int screenTop = day->screen()->availableGeometry().top();
+    const QPoint above = day->mapToGlobal(QPoint(day->width() / 2, day->height() - 50));
+    ASSERT_LT(above.y(), screenTop);
+    const QPoint at = TMainForm::PositionButtonHint(day);
+    EXPECT_GE(at.y(), day->mapToGlobal(QPoint(0, day->height())).y());
+    EXPECT_EQ(above.x(), at.x());
+
+    form.move(0, 300);
+    QApplication::processEvents();
+    const QPoint lower = day->mapToGlobal(QPoint(day->width() / 2, day->height() - 50));
+    if (lower.y() >= screenTop) EXPECT_EQ(lower, TMainForm::PositionButtonHint(day));
     form.close();
 }
 
