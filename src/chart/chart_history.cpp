@@ -7,7 +7,14 @@
 #include "platform/faults.h"
 #include "state/main_state.h"
 
+#include <utility>
+
 namespace {
+
+TMenuClick& RirekiClick() {
+    static TMenuClick click;
+    return click;
+}
 
 int32_t* LastShownField(uint8_t kind) {
     switch (kind) {
@@ -31,7 +38,7 @@ std::string Trim(const std::string& s) {
 void Insert(TMenuModel& menu, const std::string& caption) {
     auto& items = menu.Items;
     if (static_cast<int32_t>(items.size()) >= RirekiCapacity) items.pop_back();
-    items.insert(items.begin(), TMenuItemModel{caption, {}, TMenuBreak::None, false});
+    items.insert(items.begin(), TMenuItemModel{caption, RirekiClick(), TMenuBreak::None, false});
     for (TMenuItemModel& item : items) item.Break = TMenuBreak::None;
     if (static_cast<int32_t>(items.size()) > RirekiBreakIndex)
         items[RirekiBreakIndex].Break = TMenuBreak::BarColumn;
@@ -67,6 +74,8 @@ std::string RirekiCaption(int32_t issueIndex) {
 }
 
 std::string RirekiKey(const std::string& caption) { return Trim(caption.substr(0, caption.find('['))); }
+
+void SetRirekiClick(TMenuClick click) { RirekiClick() = std::move(click); }
 
 void AddRirekiCaption(const std::string& caption) {
     TMenuModel& popup = MainState.PopupMenuRireki;

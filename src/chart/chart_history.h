@@ -1,6 +1,8 @@
 #pragma once
 // The issue history: the last-shown position of each data kind and the two history
 // menus (MainState.PopupMenuRireki and pmRireki), newest first.
+#include "platform/menu_model.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,6 +20,10 @@ std::string RirekiCaption(int32_t issueIndex);
 
 // The key of a caption: its text before the first "[", trimmed.
 std::string RirekiKey(const std::string& caption);
+
+// The click handler of the history items: the list menus, which open an entry, set it;
+// until then a new item does nothing.
+void SetRirekiClick(TMenuClick click);
 
 // Enters a caption at the top of both history menus: an item with the same key leaves
 // both, a full menu loses its last item, and a caption that already heads the popup

@@ -90,6 +90,12 @@ int32_t CalcBarsInWidth(int32_t width, int32_t w) {
     }
 }
 
+int32_t ChartBarsWidth() {
+    const TMainState& m = MainState;
+    if (m.ChartBox.Width() == 0 && Settings.SisuPaneMode == 1) return m.SisuBox.Width();
+    return m.ChartBox.Width();
+}
+
 bool CalcVisibleRange(int32_t width, int32_t& start, int32_t& end) {
     try {
         if (KabukaData == nullptr) return false;

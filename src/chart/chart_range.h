@@ -7,6 +7,10 @@
 // display mode and chart kind; 0 on overflow.
 int32_t CalcBarsInWidth(int32_t width, int32_t w);
 
+// The width in dots that the bars are laid out over: the chart image's, or the indicator
+// image's while the indicators fill the screen and the chart image has no rows.
+int32_t ChartBarsWidth();
+
 // Fixes the shown range Settings.RangeStartDno..RangeEndDno of the loaded bars for a
 // chart image `width` dots wide, the calculation range MainState.CalcStartDno..CalcEndDno
 // and the drawn range MainState.DispStartDno..DispEndDno, then copies the shown range into

@@ -1,6 +1,7 @@
 #include "chart/display_commands.h"
 
 #include "chart/chart_menu_sync.h"
+#include "chart/chart_range.h"
 #include "chart/chart_surfaces.h"
 #include "chart/command_steps.h"
 #include "chart/menu_captions.h"
@@ -317,7 +318,7 @@ void DotButtonClick(int32_t n) {
 TScrollPage ComputeScrollPage() {
     TScrollPage p;
     const int32_t w = CandleDotWidth();
-    p.Bars = w > 0 ? MainState.ChartBox.Width() / w : 0;
+    p.Bars = w > 0 ? ChartBarsWidth() / w : 0;
     p.Overlap = static_cast<int32_t>(RoundHalfEven(static_cast<double>(p.Bars) * Settings.KasanariRate / 100.0));
     p.Page = p.Bars - p.Overlap;
     return p;

@@ -279,7 +279,7 @@ void ClampRanges() {
 }
 
 bool VisibleRange() {
-    return CalcVisibleRange(MainState.ChartBox.Width(), MainState.DispStartDno, MainState.DispEndDno);
+    return CalcVisibleRange(ChartBarsWidth(), MainState.DispStartDno, MainState.DispEndDno);
 }
 
 // The drawn range by the first case that applies. False: nothing to show.
@@ -287,7 +287,7 @@ bool ChooseRange(const TRedrawPass& pass, bool& kasoCase) {
     TMainState& m = MainState;
     TSettingsRec& s = Settings;
     const int32_t w = pass.DotWidth;
-    const int32_t width = m.ChartBox.Width();
+    const int32_t width = ChartBarsWidth();
     kasoCase = false;
     if (m.mnKasoTrade && KasoTradeState.NowDno >= 1) {
         TKasoTradeRec& rec = KasoTradeState.Trades[KasoTradeState.NowDno];

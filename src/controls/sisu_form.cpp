@@ -2,10 +2,12 @@
 
 #include "controls/dialog_runner.h"
 #include "core/color_table.h"
+#include "core/message_box.h"
 #include "state/settings_record.h"
 #include "platform/text_codec.h"
 #include "state/main_state.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -116,9 +118,13 @@ TSisuForm::TSisuForm(QWidget* parent) : QDialog(parent) {
         grid->addWidget(Label(rowLabels[p], panes), p, 0);
         Sisu[p] = new QComboBox(panes);
         for (const std::string& e : entries) Sisu[p]->addItem(Q(e));
-        Sisu[p]->setMinimumContentsLength(22);
-        Calc[p] = Edit(panes, 110);
-        Tenkan[p] = Edit(panes, 80);
+        // Sized for the usual names, not the longest, so the dialog fits a 1024-wide screen;
+        // the open list shows every name whole.
+        Sisu[p]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        Sisu[p]->setMinimumContentsLength(14);
+        Sisu[p]->view()->setMinimumWidth(Sisu[p]->view()->sizeHintForColumn(0));
+        Calc[p] = Edit(panes, 85);
+        Tenkan[p] = Edit(panes, 70);
         sisuLW[p] = new QCheckBox(panes);
         grid->addWidget(Sisu[p], p, 1);
         grid->addWidget(Calc[p], p, 2);
@@ -163,19 +169,20 @@ TSisuForm::TSisuForm(QWidget* parent) : QDialog(parent) {
     IdoRateHeikatu = Edit(averages, 80);
     ag->addWidget(Label("株価移動平均線", averages), 0, 0);
     ag->addWidget(KabukaIdo, 0, 1);
-    auto* widths = new QHBoxLayout;
-    widths->addWidget(Label("線を太くする", averages));
+    // The six averages' check boxes, numbers and colour marks stand in common columns.
+    auto* lines = new QGridLayout;
+    lines->setHorizontalSpacing(4);
+    lines->addWidget(Label("線を太くする", averages), 0, 0);
+    lines->addWidget(Label("汎用色指定", averages), 2, 0);
     for (int i = 1; i <= 6; ++i) {
         idoLW[i] = new QCheckBox(averages);
-        widths->addWidget(idoLW[i]);
+        lines->addWidget(idoLW[i], 0, i, Qt::AlignCenter);
+        lines->addWidget(Label(std::to_string(i).c_str(), averages), 1, i, Qt::AlignCenter);
+        lines->addWidget(addMark(kIdoLineColors[i - 1], "クリックで変更可", averages), 2, i,
+                         Qt::AlignCenter);
     }
-    ag->addLayout(widths, 1, 1);
-    ag->addWidget(Label("1    2    3    4    5    6", averages), 2, 1);
-    auto* idoColors = new QHBoxLayout;
-    idoColors->addWidget(Label("汎用色指定", averages));
-    for (uint8_t index : kIdoLineColors) idoColors->addWidget(addMark(index, "クリックで変更可", averages));
-    idoColors->addStretch();
-    ag->addLayout(idoColors, 3, 1);
+    lines->setColumnStretch(7, 1);
+    ag->addLayout(lines, 1, 1, 3, 1);
     ag->addWidget(Label("出来高移動平均線", averages), 4, 0);
     ag->addWidget(DekidakaIdo, 4, 1);
     ag->addWidget(Label("移動平均種別", averages), 5, 0);
@@ -377,6 +384,12 @@ void TSisuForm::BitBtn3Click() {
 void TSisuForm::done(int result) {
     if (!activated_) FormActivate();  // a form closed before it was shown stores what it holds
     ReadTexts();
+    // A period list that is not numbers would reach the panes as an error: the dialog
+    // stays open until it is mended.
+    if (const std::string bad = CheckSisuFormNumbers(Texts); !bad.empty() && isVisible()) {
+        ShowMsgBox(bad, "", 1);
+        return;
+    }
     Quietly([&] { StoreSisuForm(Texts); });
     ShowTexts();
     QDialog::done(result);

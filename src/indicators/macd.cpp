@@ -318,6 +318,14 @@ struct TMacdScale {
 TMacdScale MakeMacdScale(const TSisuPaneArgs& a, float max, float min, const char* head) {
     TMacdScale scale;
     std::string top, bottom, middle;
+    // The pane's middle line is its zero line: a range on one side of 0 is taken to reach
+    // just across it, so that the scale is symmetric and the middle label reads 0.
+    if (max >= min && max < 2147483648.0f && min > -2147483648.0f) {
+        if (min >= 0 && max > 0)
+            min = -max / 1000;
+        else if (max <= 0 && min < 0)
+            max = -min / 1000;
+    }
     MakeScaleLabels(0, max, min, 1.0f, scale.Middle, top, bottom, middle, scale.Span);
     scale.Max = max;
     scale.Min = min;

@@ -3,6 +3,7 @@
 #include "core/number_format.h"
 #include "core/text_parse.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -45,6 +46,42 @@ Real RoundMin(Real min) {
     if (min >= -10000) return -R((a + 300) / 500) * 500;
     if (min >= -100000) return -R((a + 500) / 1000) * 1000;
     return -R((a + 5000) / 10000) * 10000;
+}
+
+// A step that keeps a lowered bottom round: the band step of its size.
+Real BottomStep(Real v) {
+    const Real a = std::fabs(v);
+    if (a > 1000) return 200;
+    if (a > 300) return 50;
+    if (a > 10) return 10;
+    if (a > 1) return 1;
+    return 0.1L;
+}
+
+// The shrinking above (1.2, the symmetric steps, the halving) can leave the values the
+// scale is for outside it, and the pane then draws past its labels: a symmetric scale
+// doubles until it holds both ends, a one-sided one moves its top or bottom out to the
+// band step beyond the value.
+void Cover(float wantMax, float wantMin, float& max, float& min, float& middle) {
+    if (!std::isfinite(wantMax) || !std::isfinite(wantMin) || wantMax < wantMin) return;
+    if (middle == 0 && max > 0 && min == -max) {
+        const float need = std::max(wantMax, -wantMin);
+        while (max < need && std::isfinite(max)) max *= 2;
+        min = -max;
+        return;
+    }
+    bool moved = false;
+    if (max < wantMax) {
+        max = static_cast<float>(RoundMaxUp(wantMax));
+        if (max < wantMax) max = wantMax;
+        moved = true;
+    }
+    if (min > wantMin) {
+        const Real step = BottomStep(wantMin);
+        min = static_cast<float>(std::floor(static_cast<Real>(wantMin) / step) * step);
+        moved = true;
+    }
+    if (moved && middle != 0) middle = static_cast<float>(min + Div(R(static_cast<Real>(max) - min), 2));
 }
 
 std::string Label(float value, bool thousands) {
@@ -103,6 +140,8 @@ void MakeScaleLabels(uint8_t mode, float& max, float& min, float zoom, float& mi
         max = max / 2;
         min = min / 2;
     }
+    Cover(static_cast<float>(static_cast<Real>(givenMax) * zoom),
+          static_cast<float>(static_cast<Real>(givenMin) * zoom), max, min, middle);
 
     const bool thousands = max > 100000 || min < -100000;
     topText = Label(max, thousands);

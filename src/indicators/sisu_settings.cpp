@@ -18,6 +18,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 const char* const IdoKindEntries[4] = {"単純移動平均", "直近重み移動平均", "過重移動平均",
                                         "指数移動平均"};
@@ -25,6 +26,7 @@ const char* const SisuSetFilter = "指数設定ﾃｷｽﾄ･ﾌｧｲﾙ(*.sis
 
 namespace {
 
+constexpr int32_t kStcKind = 8;
 constexpr int32_t kTenzokoKind = 15;
 constexpr int32_t kPriceAverageKind = 9;
 constexpr int32_t kIdoRateKind = 22;
@@ -269,6 +271,60 @@ void DekidakaIdoChange(const std::string& text) {
 }
 
 void ApplySisuForm(const TSisuFormTexts& f) { ApplyExcept(f, 0); }
+
+namespace {
+
+// The first comma field of text that is not empty nor a number of 0 or more (whole unless
+// fractions are allowed; a leading minus where negatives are), trimmed; nullopt when every
+// field is one.
+std::optional<std::string> BadNumberField(const std::string& text, bool fractions,
+                                          bool negatives = false) {
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        std::size_t to = text.find(',', from);
+        if (to == std::string::npos) to = text.size();
+        std::string field = text.substr(from, to - from);
+        const std::size_t first = field.find_first_not_of(" \t");
+        field = first == std::string::npos ? std::string()
+                                           : field.substr(first, field.find_last_not_of(" \t") - first + 1);
+        bool good = true;
+        int points = 0;
+        if (negatives && field.size() > 1 && field[0] == '-') field.erase(0, 1);
+        for (char c : field) {
+            if (c == '.' && fractions && ++points == 1) continue;
+            if (c < '0' || c > '9') good = false;
+        }
+        if (!good || field == ".") return field;
+        from = to + 1;
+    }
+    return std::nullopt;
+}
+
+std::string NumberMessage(const std::string& box, const std::string& field, bool fractions) {
+    return box + "の「" + field + "」は数値として使えません。\r\n" +
+           (fractions ? "0 以上の数値" : "0 以上の整数") + "をカンマ区切りで入力して下さい。";
+}
+
+}  // namespace
+
+std::string CheckSisuFormNumbers(const TSisuFormTexts& f) {
+    const int32_t panes = std::min(TextToInt(f.SisuNum), 6);
+    for (int32_t p = 1; p <= panes; ++p) {
+        const int32_t kind = f.Rows[p].Kind;
+        const TSisuKindInfo& info = SisuKindInfo(kind);
+        if (info.PeriodElement < 0 || info.PeriodCount <= 0 || info.PeriodsShownOnly) continue;
+        const bool fractions = kind == kTenzokoKind;
+        // A negative stochastics period computes its line without drawing it.
+        if (const auto bad = BadNumberField(f.Rows[p].Calc, fractions, kind == kStcKind))
+            return NumberMessage("指数　" + NumToText(static_cast<float>(p)) + " の計算周期", *bad,
+                                 fractions);
+    }
+    if (const auto bad = BadNumberField(f.KabukaIdo, false))
+        return NumberMessage("株価移動平均線", *bad, false);
+    if (const auto bad = BadNumberField(f.DekidakaIdo, false))
+        return NumberMessage("出来高移動平均線", *bad, false);
+    return std::string();
+}
 
 void StoreSisuForm(TSisuFormTexts& f) {
     BoundPaneCount(f);

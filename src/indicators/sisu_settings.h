@@ -71,6 +71,11 @@ void DekidakaIdoChange(const std::string& text);
 // Takes every control's value into the stored values (rows beyond the pane count are not
 // taken; the composite count is bounded to 0..6).
 void ApplySisuForm(const TSisuFormTexts& f);
+// The number lists the dialog takes as periods: the period boxes of the rows up to the
+// pane count (kinds with periods of their own) and the price and volume moving-average
+// boxes. Each comma field must be empty or a whole number of 0 or more (天底ﾚｼｵ: a
+// number of 0 or more). Empty when all are; else the message naming the box and field.
+std::string CheckSisuFormNumbers(const TSisuFormTexts& f);
 // Closing: bounds the pane count to 6, applies, takes the composite levels, writes the
 // pane choice and Priod.ini, sets the user-indicator menu marks and repaints the window.
 void StoreSisuForm(TSisuFormTexts& f);

@@ -5,6 +5,7 @@
 #include "data/meigara_list.h"
 #include "data/watch_lists.h"
 #include "data/chumoku_members.h"
+#include "lists/chumoku_commands.h"
 #include "state/main_state.h"
 
 namespace {
@@ -20,9 +21,10 @@ std::string CodeText(int32_t index) {
     return NumToText(static_cast<float>(MeigaraList->Rec[index].Code));
 }
 
-// The item handler of each list's members comes with the list commands; until then a
-// member item does nothing.
-TMenuClick ChumokuItemHandler(int32_t) { return {}; }
+// A member item opens its issue with the list walk placed on it.
+TMenuClick ChumokuItemHandler(int32_t list) {
+    return [list](const TMenuItemModel& item) { ShowChumokuMember(list, item.Caption); };
+}
 
 TMenuBreak BreakAt(int32_t counter, int32_t columnLength) {
     return columnLength > 0 && counter % columnLength == 0 ? TMenuBreak::BarColumn

@@ -1,5 +1,6 @@
 #include "lists/list_menu_builders.h"
 
+#include "chart/chart_history.h"
 #include "chart/display_conditions.h"
 #include "core/field_split.h"
 #include "core/main_ini.h"
@@ -154,6 +155,8 @@ void BuildListMenus() {
         BuildSijoAndGyoshuMenus();
         const TMenuClick rireki = [](const TMenuItemModel& item) { ShowRirekiEntry(item.Caption); };
         LoadEntries(ini, "meigara_rireki", "rireki", 1, 40, m.PopupMenuRireki, m.pmRireki, rireki);
+        // Entries the redraw adds later open the same way.
+        SetRirekiClick(rireki);
         for (int32_t n = 1; n <= 3; ++n)
             LoadEntries(ini, "book_mark" + std::to_string(n), "book", 0, BookMarkCapacity - 1,
                         m.PopupMenuBook[n], m.pmBookMark[n], BookMarkClick(n));

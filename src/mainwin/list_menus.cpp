@@ -1,5 +1,6 @@
 #include "mainwin/list_menus.h"
 
+#include "lists/chumoku_commands.h"
 #include "platform/menu_model.h"
 #include "platform/text_codec.h"
 #include "state/main_state.h"
@@ -100,14 +101,19 @@ TListMenus::TListMenus(QMainWindow* window, QMenuBar* bar) : QObject(window) {
     ShowCaptions();
 }
 
-// What the list-naming items do comes with the list commands; until then they only show
-// the lists' names and counts.
+// The items that set or unset a list change the shown issue's membership; what the
+// other list-naming items do comes with the list commands.
 void TListMenus::AddListItems(QMenu* parent, const char* itemPrefix, const char* itemSuffix) {
+    const QString prefix = QString::fromLatin1(itemPrefix);
+    const bool membership = prefix == QLatin1String("mnChumoku") || prefix == QLatin1String("pmChumoku");
     for (int list = 1; list <= 10; ++list) {
         const QString name = ItemName(itemPrefix, list, itemSuffix);
         if (parent->findChild<QAction*>(name)) continue;
         QAction* action = parent->addAction(QString());
         action->setObjectName(name);
+        if (membership)
+            connect(action, &QAction::triggered, this,
+                    [sender = name.toStdString()] { ChumokuMembershipClick(sender); });
     }
 }
 

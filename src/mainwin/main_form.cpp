@@ -32,6 +32,7 @@
 #include "mainwin/command_menus.h"
 #include "mainwin/list_menus.h"
 #include "data/chumoku_members.h"
+#include "lists/chumoku_commands.h"
 #include "lists/chumoku_menus.h"
 #include "lists/list_kinds.h"
 #include "lists/list_menu_builders.h"
@@ -335,6 +336,7 @@ void TMainForm::RegisterCommandHandlers() {
     }
     CommandHandlerRegistry.Register("sbNextBtnClick",
                                     [](const std::string&) { ShowNextMeigara(); });
+    CommandHandlerRegistry.Register("mnChumokuAClick", ChumokuMembershipClick);
     SetCommandHandlers(&CommandHandlerRegistry);
 }
 

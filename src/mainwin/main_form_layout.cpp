@@ -26,6 +26,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QScreen>
 #include <QToolTip>
 #include <QWindow>
 #include <QResizeEvent>
@@ -288,7 +289,12 @@ void TMainForm::showEvent(QShowEvent* event) {
 }
 
 QPoint TMainForm::PositionButtonHint(const QWidget* control) {
-    return control->mapToGlobal(QPoint(control->width() / 2, control->height() - 50));
+    const QPoint above = control->mapToGlobal(QPoint(control->width() / 2, control->height() - 50));
+    // A hint that would start above the screen (window at the top) opens below the button.
+    const QScreen* screen = control->screen();
+    if (screen != nullptr && above.y() < screen->availableGeometry().top())
+        return control->mapToGlobal(QPoint(control->width() / 2, control->height()));
+    return above;
 }
 
 bool TMainForm::ApplicationShowHint(QWidget* control, QHelpEvent*) {

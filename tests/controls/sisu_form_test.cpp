@@ -196,3 +196,64 @@ TEST_F(SisuFormTest, UserIndicatorButtonSetsTheMacroKind) {
 }
 
 }  // namespace
+
+namespace {
+
+// Periods that are not numbers of 0 or more are refused with a message naming the box and
+// the field; the dialog stays open until they are mended, and then closes as usual.
+TEST_F(SisuFormTest, PeriodsThatAreNotNumbersKeepTheDialogOpen) {
+    TSisuForm form;
+    form.show();
+    QApplication::processEvents();
+    struct {
+        QLineEdit* Box;
+        const char* Bad;
+        const char* Named;
+    } const cases[] = {
+        {form.Calc[1], "-1", "指数　1 の計算周期の「-1」"},
+        {form.Calc[2], "12,abc,9", "指数　2 の計算周期の「abc」"},
+        // Only the stochastics take a negative period (its line is computed, not drawn).
+        {form.Calc[5], "-14", "指数　5 の計算周期の「-14」"},
+        {form.KabukaIdo, "1,-3,abc", "株価移動平均線の「-3」"},
+        {form.DekidakaIdo, "5,x", "出来高移動平均線の「x」"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Bad);
+        const QString good = c.Box->text();
+        c.Box->setText(QString::fromLatin1(c.Bad));
+        messages_.Events.clear();
+        QTest::mouseClick(form.OKBtn, Qt::LeftButton);
+        EXPECT_TRUE(form.isVisible());
+        ASSERT_EQ(1u, messages_.Texts().size());
+        EXPECT_NE(std::string::npos, messages_.Texts()[0].find(c.Named)) << messages_.Texts()[0];
+        c.Box->setText(good);
+    }
+    form.Calc[1]->setText(QStringLiteral(" 17 "));
+    messages_.Events.clear();
+    QTest::mouseClick(form.OKBtn, Qt::LeftButton);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(messages_.Texts().empty());
+    EXPECT_EQ(SisuPeriodTable.KalmanPeriod, 17);
+}
+
+// The dialog fits a 1024-pixel screen, and the numbers 1..6 of the price averages stand
+// over their check boxes and colour marks.
+TEST_F(SisuFormTest, FitsA1024WideScreenWithTheAverageNumbersOverTheirBoxes) {
+    TSisuForm form;
+    form.show();
+    QApplication::processEvents();
+    EXPECT_LE(form.frameGeometry().width(), 1024);
+    if (const char* dir = std::getenv("QUELBA_SHOT_DIR"))
+        form.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/sisu_form.png"));
+    for (int i = 1; i <= 6; ++i) {
+        QLabel* number = nullptr;
+        for (QLabel* label : form.findChildren<QLabel*>())
+            if (label->text() == QString::number(i)) number = label;
+        ASSERT_NE(number, nullptr) << i;
+        const int centre = number->mapTo(&form, number->rect().center()).x();
+        const int box = form.idoLW[i]->mapTo(&form, form.idoLW[i]->rect().center()).x();
+        EXPECT_LE(std::abs(centre - box), 3) << i;
+    }
+}
+
+}  // namespace

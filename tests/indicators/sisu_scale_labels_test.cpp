@@ -14,22 +14,28 @@ TEST(SisuScaleLabels, RangesAreRoundedOutToTheirBands) {
         float wantMax, wantMin, wantMiddle, wantSpan;
         const char *top, *bottom, *middle;
     } const cases[] = {
-        // Above 500 the built-in scale first shrinks by 1.2: 516.67 -> 550, 25 -> 20.
-        {"shrunk", 0, 620, 30, 1, 550, 20, 285, 530, "  550", "   20", "  285"},
+        // Above 500 the built-in scale first shrinks by 1.2 (516.67 -> 550, 25 -> 20), but
+        // a top below the values moves out again to the band step above 620.
+        {"shrunk", 0, 620, 30, 1, 650, 20, 335, 630, "  650", "   20", "  335"},
         // User charts keep their max; R(2.5) rounds to even.
         {"user chart", 1, 620, 30, 1, 650, 20, 335, 630, "  650", "   20", "  335"},
         {"zoomed", 1, 310, 15, 2, 650, 20, 335, 630, "  650", "   20", "  335"},
         {"tens by text", 0, 50, 5, 1, 50, 4, 27, 46, "   50", "    4", "   27"},
-        // Across 0 the range is made symmetric and then halved.
-        {"small symmetric", 0, 4, -4, 1, 3, -3, 0, 6, "    3", "   -3", "    0"},
-        {"min wider", 0, 20, -50, 1, 25, -25, 0, 50, "   25", "  -25", "    0"},
-        {"max 3 to 5 times", 0, 40, -10, 1, 11, -11, 0, 22, "   11", "  -11", "    0"},
+        // Across 0 the range is made symmetric and then halved; a half that no longer
+        // holds the values doubles until it does (4 -> 3 -> 6, 50 -> 25 -> 50, 40 -> 11 ->
+        // 44).
+        {"small symmetric", 0, 4, -4, 1, 6, -6, 0, 12, "    6", "   -6", "    0"},
+        {"min wider", 0, 20, -50, 1, 50, -50, 0, 100, "   50", "  -50", "    0"},
+        {"max 3 to 5 times", 0, 40, -10, 1, 44, -44, 0, 88, "   44", "  -44", "    0"},
+        {"max 3 to 5 times, small", 0, 3, -1, 1, 4, -4, 0, 8, "    4", "   -4", "    0"},
         // Thousands get a K.
         {"thousands", 1, 250000, 0, 1, 260000, 0, 130000, 260000, "  260K", "    0K",
          "  130K"},
-        {"deep minus", 1, 50, -150000, 1, 80000, -80000, 0, 160000, nullptr, nullptr, nullptr},
-        // A middle that rounds to 0 halves the range too.
-        {"below one", 0, 0.8f, 0.2f, 1, 0.4f, 0, 0, 0.4f, nullptr, nullptr, nullptr},
+        {"deep minus", 1, 50, -150000, 1, 160000, -160000, 0, 320000, nullptr, nullptr, nullptr},
+        // A middle that rounds to 0 halves the range too, and the top goes back to 0.8.
+        {"below one", 0, 0.8f, 0.2f, 1, 0.8f, 0, 0, 0.8f, nullptr, nullptr, nullptr},
+        // A bottom rounded above the values moves down to its band step.
+        {"bottom rounded up", 1, 2000, 1010, 1, 2200, 1000, 1600, 1200, " 2200", " 1000", " 1600"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -9,6 +9,8 @@
 #include "data/meigara_list.h"
 #include "data/price_model.h"
 #include "fixtures/registry_fixture.h"
+#include "indicators/sisu_kinds.h"
+#include "indicators/sisu_pane.h"
 #include "fixtures/sample_data.h"
 #include "mainwin/main_form.h"
 #include "mainwin/sample_window_fixture.h"
@@ -234,6 +236,74 @@ TEST_F(ChartRender, WeeklyIndicatorLinesStayInTheirOwnPanes) {
             }
             EXPECT_GT(inside, 50) << "pane " << p << " draws its lines";
             EXPECT_EQ(outside, 0) << "pane " << p;
+        }
+        form.close();
+    }
+}
+
+// An indicator pane that scales itself to its values covers them: on the weekly and
+// monthly bars of the first sample issue at 1600x1000 (where the MACD ran to twice its top
+// label), each such kind's entry, drawn again without the panes' clip, keeps its lines
+// between the rows of its top and bottom labels (one pane unit above and below the
+// reference row), give or take the pen. (Panes on fixed reference levels, such as RSI's
+// 75/50/25, draw 0..100 over four units by design.)
+TEST_F(ChartRender, SelfScaledPanesCoverTheirValuesOnWeeklyAndMonthlyBars) {
+    // Monthly bars: there the MACD stays above 0 over the bars that set its scale, which
+    // read 150 / 77 / 4 with 77 on the zero line.
+    struct {
+        uint8_t Ashi;
+        int32_t Kinds[6];
+    } const cases[] = {{1, {11, 12, 29, 31, 16, 20}}, {2, {11, 12, 0, 0, 0, 0}}};
+    auto lineColour = [](int32_t p, int32_t l) { return RGB(3 + 40 * p, 7 + 60 * l, 201); };
+    for (const auto& c : cases) {
+        const uint8_t ashi = c.Ashi;
+        const int32_t* group = c.Kinds;
+        SCOPED_TRACE(ashi == 1 ? "weekly" : "monthly");
+        TMainForm form;
+        Settings.AshiKind = ashi;
+        Settings.MaxSisu = Settings.ShuashiMaxSisu = 6;
+        for (int32_t p = 1; p <= 6; ++p) Settings.SisuKinds[p] = group[p - 1];
+        for (int32_t p = 1; p <= 6; ++p)
+            for (int32_t l = 1; l <= 3; ++l)
+                SetSettingColor(static_cast<uint8_t>(58 + 3 * (p - 1) + (l - 1)), lineColour(p, l));
+        form.LoadStartIssue();
+        form.resize(1600, 1000);
+        form.show();
+        QApplication::processEvents();
+        form.grab();
+
+        TBitmap& sisu = MainState.SisuBox;
+        ASSERT_GT(sisu.Height(), 100);
+        const double unit = SisuStepPixels * MainState.ScalePen;
+        for (int32_t p = 1; p <= 6; ++p) {
+            const int32_t kind = group[p - 1];
+            if (kind == 0) continue;
+            sisu.Canvas().Brush.Color = clWhite;
+            sisu.Canvas().FillRect(TRect{0, 0, sisu.Width(), sisu.Height()});
+            TSisuPaneArgs args = SisuKindArgs(kind, MainState.DispStartDno, MainState.DispEndDno,
+                                              SisuDrawChart, &sisu.Canvas(), SisuPaneTop(p), p);
+            args.IssueIndex = MainState.MeigaraIndex;
+            CallSisuEntry(kind, args);
+            const int32_t y = SisuPaneTop(p);
+            const int32_t top = y - static_cast<int32_t>(std::lround(unit)) - 3;
+            const int32_t bottom = y + static_cast<int32_t>(std::lround(unit)) + 3;
+            int inside = 0, outside = 0, lowest = sisu.Height(), highest = 0;
+            for (int32_t l = 1; l <= 3; ++l) {
+                const QColor want = TColorToQColor(lineColour(p, l));
+                for (int yy = 0; yy < sisu.Height(); ++yy)
+                    for (int x = 0; x < sisu.Width(); ++x) {
+                        if (sisu.Image().pixelColor(x, yy) != want) continue;
+                        lowest = std::min(lowest, yy);
+                        highest = std::max(highest, yy);
+                        ++(yy >= top && yy <= bottom ? inside : outside);
+                    }
+            }
+            if (const char* dir = std::getenv("QUELBA_SHOT_DIR"))
+                sisu.Image().save(QString::fromLocal8Bit(dir) +
+                                  QStringLiteral("/period%1_kind_%2.png").arg(ashi).arg(kind));
+            EXPECT_GT(inside, 50) << "kind " << kind << " draws its lines";
+            EXPECT_EQ(outside, 0) << "kind " << kind << " rows " << lowest << ".." << highest
+                                  << " scale " << top << ".." << bottom;
         }
         form.close();
     }

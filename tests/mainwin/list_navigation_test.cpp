@@ -2,6 +2,7 @@
 
 #include "state/settings_record.h"
 #include "data/meigara_list.h"
+#include "data/watch_lists.h"
 #include "fixtures/registry_fixture.h"
 #include "fixtures/sample_data.h"
 #include "core/main_ini.h"
@@ -148,4 +149,98 @@ TEST_F(ListNavigationTest, HistoryEntryShowsItsIssueInItsPeriod) {
     EXPECT_NE(before, ShownChart(form));
     if (const char* dir = std::getenv("QUELBA_SHOT_DIR"))
         form.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/history_entry.png"));
+}
+
+// An entry the redraw put into the history opens its issue like one read at start-up.
+TEST_F(ListNavigationTest, HistoryEntryOfTheSessionShowsItsIssue) {
+    TMainForm form;
+    form.resize(900, 640);
+    form.LoadStartIssue();
+    form.show();
+    QApplication::processEvents();
+    MainState.MeigaraIndex = 5;
+    form.ShowMeigaraChart();
+    const int32_t fifth = MeigaraList->Rec[5].Code;
+    MainState.MeigaraIndex = 1;
+    form.ShowMeigaraChart();
+    const QImage first = ShownChart(form);
+
+    QMenu* history = form.ListMenus->Menu(QStringLiteral("pmRireki"));
+    const QStringList entries = Captions(history);
+    ASSERT_GE(entries.size(), 2);
+    QAction* older = nullptr;
+    for (QAction* a : history->actions())
+        if (a->text().endsWith(QStringLiteral("%1]").arg(fifth))) older = a;
+    ASSERT_NE(older, nullptr) << entries.join(QLatin1Char('|')).toStdString();
+    older->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(5, MainState.MeigaraIndex);
+    EXPECT_NE(first, ShownChart(form));
+}
+
+// A member of watch list A chosen in the chart popup is shown, with the list walk on it.
+TEST_F(ListNavigationTest, WatchListMemberShowsItsIssue) {
+    TMainForm form;
+    form.resize(900, 640);
+    form.LoadStartIssue();
+    form.show();
+    QApplication::processEvents();
+    const QImage before = ShownChart(form);
+
+    QMenu* listA = form.ListMenus->pmChumokuList[1];
+    ASSERT_EQ(2, Captions(listA).size());
+    QAction* second = listA->actions().at(1);
+    const int32_t code = second->text().left(4).toInt();
+    second->trigger();
+    QApplication::processEvents();
+    ASSERT_GE(MainState.MeigaraIndex, 1);
+    EXPECT_EQ(code, int{MeigaraList->Rec[MainState.MeigaraIndex].Code});
+    EXPECT_EQ(1, Settings.SelectMeigara);
+    EXPECT_EQ(1, MainState.ChumokuPos);
+    EXPECT_NE(before, ShownChart(form));
+    if (const char* dir = std::getenv("QUELBA_SHOT_DIR"))
+        form.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/watch_member.png"));
+
+    // A caption whose code is not in the master list changes nothing.
+    const int32_t shown = MainState.MeigaraIndex;
+    MainState.PopupMenuChumoku[1].Items.front().OnClick(TMenuItemModel{"9999/東１/ﾅｼ", {}, {}, false});
+    EXPECT_EQ(shown, MainState.MeigaraIndex);
+}
+
+// 注目銘柄の設定 > (B)に設定 toggles the shown issue's membership of list B; the only and
+// unset items act on the lists they name. The counts and captions follow.
+TEST_F(ListNavigationTest, WatchListSetItemsChangeTheShownIssuesLists) {
+    TMainForm form;
+    form.LoadStartIssue();
+    const int32_t shown = MainState.MeigaraIndex;
+    ASSERT_GE(shown, 1);
+    auto trigger = [&form](const char* name) {
+        QAction* action = form.findChild<QAction*>(QString::fromLatin1(name));
+        ASSERT_NE(action, nullptr) << name;
+        action->trigger();
+    };
+
+    trigger("pmChumokuB");
+    EXPECT_TRUE(IsChumokuMeigara(shown, 2));
+    EXPECT_EQ(1, MainState.ChumokuCount[2]);
+    EXPECT_EQ(1, Captions(form.ListMenus->pmChumokuList[2]).size());
+    emit form.ListMenus->PopUpMenu1->aboutToShow();
+    EXPECT_EQ(ToQt(std::string("(Ｂ)注目銘柄(1)")), form.ListMenus->pmChumokuList[2]->title());
+    EXPECT_TRUE(MainState.ListsChanged);
+
+    trigger("mnChumokuB");  // the main menu's item toggles it out again
+    EXPECT_FALSE(IsChumokuMeigara(shown, 2));
+    EXPECT_EQ(0, MainState.ChumokuCount[2]);
+
+    trigger("pmChumokuC");
+    trigger("pmChumokuDOnly");
+    EXPECT_EQ(1 << 3, int{MeigaraList->Rec[shown].ChumokuFlags});
+    trigger("pmChumokuDDel");
+    EXPECT_EQ(0, int{MeigaraList->Rec[shown].ChumokuFlags});
+
+    // Only stock data has watch lists.
+    Settings.DataKind = 7;
+    trigger("pmChumokuE");
+    EXPECT_EQ(0, int{MeigaraList->Rec[shown].ChumokuFlags});
+    Settings.DataKind = 3;
 }
