@@ -572,9 +572,9 @@ bool SignStages(TRedrawPass& pass) {
     args.DotWidth = pass.DotWidth;
     args.Chart = ChartCanvases.Chart;
     args.Sisu = ChartCanvases.Sisu;
-    // Chugen-sen, 3-point charge and turn arrows come with their drawers.
+    // The 3-point charge and turn arrows come with their drawers.
     Stage(TRedrawStage::SystemTradeMarks, [&] { SystemTradeMarkStage(args); return TStep::Next; });
-    Stage(TRedrawStage::Chugensen, [&] { return TStep::Next; });
+    Stage(TRedrawStage::Chugensen, [&] { ChugensenStage(args); return TStep::Next; });
     Stage(TRedrawStage::ThreePointCharge, [&] { return TStep::Next; });
     Stage(TRedrawStage::OwnSigns, [&] { OwnSignStage(args); return TStep::Next; });
     if (Stage(TRedrawStage::Simulations, [&] { return SimulationStage(args) ? TStep::Next : TStep::Stop; }) ==

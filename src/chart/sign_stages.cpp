@@ -12,6 +12,7 @@
 #include "indicators/kabuka_ido.h"
 #include "platform/faults.h"
 #include "platform/message_handler.h"
+#include "signals/chugensen.h"
 #include "signals/sign_engine.h"
 #include "signals/sim_profit_curve.h"
 #include "signals/sim_result_chart.h"
@@ -116,6 +117,20 @@ std::string Trimmed(const std::string& s) {
 void SystemTradeMarkStage(TSignStageArgs& args) {
     if (KabukaData == nullptr) return;
     DrawCheckedSigns(MainState.DispStartDno, MainState.DispEndDno, args.Chart, *KabukaData, args.IssueIndex);
+}
+
+// ---------------------------------------------------------------------------------------
+// Stage 2
+
+void ChugensenStage(TSignStageArgs& args) {
+    const TMainState& m = MainState;
+    const TSettingsRec& s = Settings;
+    if (!m.MacroRunState.OrgChart || !m.MacroRunState.OrgAllChart || s.AshiDot <= 0 ||
+        !s.ChugensenFlag || !ChartKindIn({0, 3}) || s.ReverseChartFlag || KabukaData == nullptr ||
+        SisuSeriesTable == nullptr)
+        return;
+    DrawChugensen(m.DispStartDno, m.DispEndDno, *KabukaData, args.IssueIndex, args.Chart,
+                  SisuSeriesTable->Slot[ChugensenSeriesSlot]);
 }
 
 // ---------------------------------------------------------------------------------------
