@@ -2,6 +2,8 @@
 
 #include "sign_fixture.h"
 
+#include <cmath>
+
 namespace {
 
 class OwnSignsTest : public SignFixture {
@@ -118,6 +120,30 @@ TEST_F(OwnSignsTest, F3BuyStopFillsOnlyAboveItsPrice) {
         EXPECT_FLOAT_EQ(1000.0f, entry);
         EXPECT_FLOAT_EQ(nextHigh > 1000.0f ? KabukaData->Rec[52].Open : 0.0f, exit) << nextHigh;
     }
+}
+
+// F2 trades only in the trend mode of the cycle measurement, at the next open, and never
+// on the first five bars.
+TEST_F(OwnSignsTest, F2BooksAtTheNextOpenInTrendMode) {
+    Quiet(400, 1000.0f);
+    for (int32_t i = 1; i <= 400; ++i) {
+        const float c = 1000.0f + 3.0f * static_cast<float>(i) + 40.0f * std::sin(i / 9.0f);
+        Bar(i, c - 1, c + 5, c - 5, c);
+    }
+    CalcTankiSigns(1, 1, nullptr, 1);
+    int booked = 0;
+    for (int32_t n = 1; n <= SignTradeCapacity; ++n) {
+        const TSignTradeRec& t = SignTradeTable.Rec[n];
+        if (t.TradeNo == 0) continue;
+        int32_t bar = 0;
+        for (int32_t i = 1; i <= 400 && bar == 0; ++i)
+            if (DateOf(i) == t.SignalDate.Str()) bar = i;
+        ASSERT_GT(bar, 5);
+        const float entry = t.EntryPrice;
+        EXPECT_FLOAT_EQ(KabukaData->Rec[bar + 1].Open, entry) << bar;
+        ++booked;
+    }
+    EXPECT_GT(booked, 0);
 }
 
 }  // namespace
