@@ -53,6 +53,8 @@ TTankiSignWork& Work() {
 }
 
 void F1Rule(TSignEngineContext& ctx, int32_t i, int32_t x) {
+    // F1 is the weekly sign; F9 runs the same rule on any bar period.
+    if (ctx.Kind == KindF1 && Settings.AshiKind != 1) return;
     float next = 0;
     if (!NextOpen(i, next)) return;
     const TTankiSignWork& w = Work();

@@ -84,6 +84,15 @@ TEST_F(OwnSignsTest, F1TradesAtTheNextOpen) {
     EXPECT_FLOAT_EQ(KabukaData->Rec[31].Open, entry);
     EXPECT_FLOAT_EQ(KabukaData->Rec[41].Open, exit);
     EXPECT_EQ(DateOf(41), t->ExitDate.Str());
+
+    // On daily bars F1 books nothing; F9 runs the same rule with the daily pair.
+    Settings.AshiKind = 0;
+    Work().quelbasignd1 = 5;
+    ClearSimResults();
+    CalcTankiSigns(0, 1, nullptr, 1);
+    EXPECT_EQ(nullptr, TradeOn(30));
+    CalcTankiSigns(4, 1, nullptr, 1);
+    EXPECT_NE(nullptr, TradeOn(15));  // past the daily wait of 5 bars
 }
 
 // Nothing is booked or closed on a bar whose next bar is not a real one.
