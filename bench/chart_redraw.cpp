@@ -3,8 +3,8 @@
 // series table cleared, six price moving averages, the candles with their volume bars and
 // the price and volume labels, the date axis with its dotted month lines, the header line,
 // the indicator pane frames and the N-value and PLdot lines. Later drawers extend the same
-// pass. The same redraw as a kagi, N-bar new-price or neri-ashi chart, and the price scale
-// alone over the 1,000 shown bars are measured too.
+// pass, once more with the risk bands, and as a kagi, N-bar new-price or neri-ashi chart. The
+// price scale alone over the 1,000 shown bars is measured too.
 #include "bench_bars.h"
 #include "data/chart_globals.h"
 #include "chart/price_scale.h"
@@ -116,6 +116,21 @@ void BM_RedrawMovementChart(benchmark::State& state) {
     Settings.ChartKind = 0;
 }
 BENCHMARK(BM_RedrawMovementChart)->Arg(8)->Arg(6)->Arg(9)->Unit(benchmark::kMillisecond);
+
+// The same redraw with the risk bands in place of the volume bars (three indicators over
+// the last 1,000 bars, normalised and drawn), against the plain candlestick redraw above.
+void BM_RedrawChartRiskBands(benchmark::State& state) {
+    SetUpChart();
+    Settings.RiskSisuFlag = true;
+    for (auto _ : state) {
+        Settings.RangeStartDno = MaxBarCount - 999;
+        RedrawChart(true, MainState.MeigaraIndex);
+        MainState.ChartBox.Canvas().EndPaint();
+        benchmark::DoNotOptimize(MainState.DispEndDno);
+    }
+    Settings.RiskSisuFlag = false;
+}
+BENCHMARK(BM_RedrawChartRiskBands)->Unit(benchmark::kMillisecond);
 
 void BM_CalcPriceScale(benchmark::State& state) {
     SetUpChart();

@@ -9,13 +9,17 @@
 #include "chart/chart_title.h"
 #include "chart/chart_range.h"
 #include "chart/chart_surfaces.h"
+#include "chart/fibonacci_lines.h"
 #include "chart/line_drawing.h"
+#include "chart/macro_display_switches.h"
 #include "chart/memo_box.h"
 #include "chart/movement_charts.h"
 #include "chart/price_axis.h"
 #include "chart/price_pane.h"
 #include "chart/price_scale.h"
+#include "chart/risk_bands.h"
 #include "chart/sign_stages.h"
+#include "chart/signal_system_title.h"
 #include "indicators/sisu_scale.h"
 #include "core/color_table.h"
 #include "data/comment_panel.h"
@@ -359,7 +363,7 @@ bool ChooseRange(const TRedrawPass& pass, bool& kasoCase) {
 
 // False: the redraw ends here.
 bool RangeStep(TRedrawPass& pass) {
-    // The signal-system title comes with its drawer.
+    ShowSignalSystemTitle();
     if (KabukaCount == 0) {
         ShowEmptySeries(pass.IssueIndex);
         return false;
@@ -437,7 +441,13 @@ void Switches(TRedrawPass& pass) {
     m.MacroRunState.DispDekidaka = true;
     m.MacroRunState.ChartMemori = 1;
     m.MacroRunState.UseUserCanvas = 0;
-    // The macro switch readers come with their drawers.
+    TMacroDisplaySwitches sw;
+    if (Settings.DispMode != 4 && (ReadUserChartSwitches(sw) || ReadSimSwitches(sw))) {
+        m.MacroRunState.OrgIdoHeikin = !sw.NoIdoHeikin;
+        m.MacroRunState.OrgChart = !sw.NoChart;
+        m.MacroRunState.OrgAllChart = !sw.NoAllChart;
+        pass.FullCanvas = sw.FullCanvas;
+    }
     if (m.MacroRunState.OrgAllChart) DrawChartTitle(ChartCanvases.Chart, pass.IssueIndex);
     pass.DrawPrice = !(m.MacroRunState.OrgAllChart && AnyUserChart() && !m.MacroRunState.OrgChart);
     const TSettingsRec& s = Settings;
@@ -453,7 +463,11 @@ void Overlays(const TRedrawPass& pass) {
     const TMainState& m = MainState;
     const TSettingsRec& s = Settings;
     if (!KindIn({0, 1, 3, 4, 5, 11, 12, 14, 15}) || m.MacroRunState.UseUserCanvas || !m.MacroRunState.OrgAllChart) return;
-    // Risk bands come with their drawer.
+    if (s.RiskSisuFlag && s.DispMode != 4 && SisuSeriesTable != nullptr)
+        DrawRiskSisu(m.DispStartDno, m.DispEndDno, KabukaData, ChartCanvases.Chart, false,
+                     pass.IssueIndex, SisuSeriesTable->Slot[RiskSeries1Slot],
+                     SisuSeriesTable->Slot[RiskSeries1Slot + 1],
+                     SisuSeriesTable->Slot[RiskSeries1Slot + 2]);
     const bool averages = s.TrendLineFlag || m.mnKabukaido || s.ParabolicFlag || s.EnvelopeFlag;
     if ((pass.DrawAverage && s.ChartKind != 11 && averages) || s.BollingerFlag)
         DispKabukaIdo(KabukaIdoGlobalArgs(m.DispStartDno, m.DispEndDno, SisuDrawChart,
@@ -485,6 +499,9 @@ void Impulse(const TRedrawPass& pass) {
 // and figure and the contract-month lines come with their drawers.
 void PricePane(TRedrawPass& pass) {
     const TMainState& m = MainState;
+    if (!pass.DrawPrice && m.MacroRunState.OrgAllChart && !Settings.RiskSisuFlag)
+        DrawVolumeAndDates(m.DispStartDno, m.DispEndDno, KabukaData, ChartCanvases.Chart, true,
+                           pass.IssueIndex, ChartCanvases.Date);
     if (!pass.DrawPrice || !m.MacroRunState.OrgAllChart || KindIn({2, 10})) return;
     if (DrawMovementPricePane(m.DispStartDno, m.DispEndDno, ChartCanvases.Chart, ChartCanvases.Date,
                               pass.IssueIndex))
@@ -560,9 +577,9 @@ bool SignStages(TRedrawPass& pass) {
     args.DotWidth = pass.DotWidth;
     args.Chart = ChartCanvases.Chart;
     args.Sisu = ChartCanvases.Sisu;
-    // Chugen-sen, 3-point charge and turn arrows come with their drawers.
+    // The 3-point charge and turn arrows come with their drawers.
     Stage(TRedrawStage::SystemTradeMarks, [&] { SystemTradeMarkStage(args); return TStep::Next; });
-    Stage(TRedrawStage::Chugensen, [&] { return TStep::Next; });
+    Stage(TRedrawStage::Chugensen, [&] { ChugensenStage(args); return TStep::Next; });
     Stage(TRedrawStage::ThreePointCharge, [&] { return TStep::Next; });
     Stage(TRedrawStage::OwnSigns, [&] { OwnSignStage(args); return TStep::Next; });
     if (Stage(TRedrawStage::Simulations, [&] { return SimulationStage(args) ? TStep::Next : TStep::Stop; }) ==
@@ -742,12 +759,14 @@ void RedrawChart(bool clearFirst, int32_t& issueIndex) {
 
     try {
         if (KabukaCount > 0 && Settings.SisuPaneMode <= 2 && !DrawingStages(pass)) return;
-        // Fibonacci lines and the download status come with their drawers.
+        // The download status comes with its drawer.
         Enter(TRedrawStage::Fibonacci);
+        if (Settings.DispFibonatchFlag) DrawFibonacciLines();
         Enter(TRedrawStage::Lines);
         Lines(pass);
         Enter(TRedrawStage::DownloadStatus);
         Enter(TRedrawStage::FibonacciAgain);
+        if (Settings.DispFibonatchFlag) DrawFibonacciLines();
         Stage(TRedrawStage::History, [&] { History(pass); return TStep::Next; });
         Stage(TRedrawStage::Memo, [&] { Memo(pass); return TStep::Next; });
     } catch (...) {

@@ -12,6 +12,8 @@
 #include "indicators/kabuka_ido.h"
 #include "platform/faults.h"
 #include "platform/message_handler.h"
+#include "signals/chugensen.h"
+#include "signals/hl_band.h"
 #include "signals/sign_engine.h"
 #include "signals/sim_profit_curve.h"
 #include "signals/sim_result_chart.h"
@@ -119,6 +121,20 @@ void SystemTradeMarkStage(TSignStageArgs& args) {
 }
 
 // ---------------------------------------------------------------------------------------
+// Stage 2
+
+void ChugensenStage(TSignStageArgs& args) {
+    const TMainState& m = MainState;
+    const TSettingsRec& s = Settings;
+    if (!m.MacroRunState.OrgChart || !m.MacroRunState.OrgAllChart || s.AshiDot <= 0 ||
+        !s.ChugensenFlag || !ChartKindIn({0, 3}) || s.ReverseChartFlag || KabukaData == nullptr ||
+        SisuSeriesTable == nullptr)
+        return;
+    DrawChugensen(m.DispStartDno, m.DispEndDno, *KabukaData, args.IssueIndex, args.Chart,
+                  SisuSeriesTable->Slot[ChugensenSeriesSlot]);
+}
+
+// ---------------------------------------------------------------------------------------
 // Stage 4
 
 void OwnSignStage(TSignStageArgs& args) {
@@ -133,9 +149,12 @@ void OwnSignStage(TSignStageArgs& args) {
         return;
     }
     if (!(s.SignFlags[0] || s.SignFlags[2] || s.SignFlags[3]) || s.AshiKind != 1) return;
-    // The HL channel (periods 18 and 9) is drawn by the system-trade marks.
-    Work().ChannelPeriods[0] = 18;
-    Work().ChannelPeriods[1] = 9;
+    TTankiSignWork& w = Work();
+    w.quelbasignw1 = 18;
+    w.quelbasignw2 = 9;
+    if (KabukaData != nullptr)
+        DrawOwnSignChannel(m.DispStartDno, m.DispEndDno, w.Channel[0], w.Channel[1], w.quelbasignw1,
+                           w.quelbasignw2, args.Chart, *KabukaData);
     WorkIdo({6, 13, 25, 50, 75, 100});
     const uint8_t kinds[3] = {0, 2, 3};
     for (uint8_t kind : kinds)

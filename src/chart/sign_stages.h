@@ -22,6 +22,9 @@ struct TSignStageArgs {
 // System-trade marks of the checked menu items over the drawn range.
 void SystemTradeMarkStage(TSignStageArgs& args);
 
+// Chugen-sen marks and their series, on chart kinds 0 and 3 with the menu item on.
+void ChugensenStage(TSignStageArgs& args);
+
 // Own signs (weekly F1, F3, F4 and F2): the moving averages they read and their passes.
 void OwnSignStage(TSignStageArgs& args);
 

@@ -13,6 +13,7 @@
 #include "state/main_state.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -71,6 +72,30 @@ void Segment(TCanvas& c, TColor color, int x1, int y1, int x2, int y2) {
     c.LineTo(x2, y2);
 }
 
+// The band's three lines, one bar at a time: each joins the point of the bar before.
+struct TBandPen {
+    TCanvas& C;
+    TBandColors Colors;
+    int32_t Px = 0, PHi = 0, PLo = 0, PMid = 0;
+
+    void Point(int32_t i, int32_t x, float hi, float lo) {
+        const int32_t yHi = PriceToY(hi), yLo = PriceToY(lo), yMid = PriceToY((hi + lo) / 2);
+        if (i > 1 && PMid > 0) {
+            Segment(C, Colors.Mid, Px, PMid, x, yMid);
+            Segment(C, Colors.Up, Px, PHi, x, yHi);
+            Segment(C, Colors.Down, Px, PLo, x, yLo);
+        }
+        Px = x;
+        PHi = yHi;
+        PLo = yLo;
+        PMid = yMid;
+    }
+};
+
+int32_t FirstBandX() {
+    return MainState.ChartRect.Left + RoundHalfAway(static_cast<long double>(CandleDotWidth()) * MainState.ScaleX);
+}
+
 }  // namespace
 
 int32_t DrawSignalMarks(int32_t startDno, int32_t endDno, TSisuSeries& hi, TSisuSeries& lo, int32_t period,
@@ -84,11 +109,10 @@ int32_t DrawSignalMarks(int32_t startDno, int32_t endDno, TSisuSeries& hi, TSisu
         TCanvas& c = *canvas;
         c.Pen.Style = psSolid;
         c.Pen.Width = 1;
-        const TBandColors colors = BandColors();
+        TBandPen pen{c, BandColors()};
         const int32_t lastReal = KabukaCount - MainState.YosoDays;
         const bool turns = Settings.SisuTenkanFlag && Settings.HLBandFlag;
-        int32_t x = MainState.ChartRect.Left + RoundHalfAway(static_cast<long double>(CandleDotWidth()) * MainState.ScaleX);
-        int32_t px = 0, pHi = 0, pLo = 0, pMid = 0;
+        int32_t x = FirstBandX();
         // The side of the last open trade changes only with a booking of this pass.
         uint8_t open = FindOpenTrade(0);
         auto book = [&](int32_t i, uint8_t kind, const char* mark) {
@@ -100,17 +124,7 @@ int32_t DrawSignalMarks(int32_t startDno, int32_t endDno, TSisuSeries& hi, TSisu
         };
         for (int32_t i = std::max(startDno, 1); i <= endDno; ++i) {
             if (bars.Rec[i].Open != 0) {
-                const int32_t yHi = PriceToY(hi.Value[i]), yLo = PriceToY(lo.Value[i]);
-                const int32_t yMid = PriceToY((hi.Value[i] + lo.Value[i]) / 2);
-                if (i > 1 && pMid > 0) {
-                    Segment(c, colors.Mid, px, pMid, x, yMid);
-                    Segment(c, colors.Up, px, pHi, x, yHi);
-                    Segment(c, colors.Down, px, pLo, x, yLo);
-                }
-                px = x;
-                pHi = yHi;
-                pLo = yLo;
-                pMid = yMid;
+                pen.Point(i, x, hi.Value[i], lo.Value[i]);
                 if (turns) {
                     if (IsTurnUp(i, hi))
                         book(i, SimBuyDoten, "B");
@@ -132,4 +146,27 @@ int32_t DrawSignalMarks(int32_t startDno, int32_t endDno, TSisuSeries& hi, TSisu
     } catch (const EQuelbaFault&) {
     }
     return result;
+}
+
+void DrawOwnSignChannel(int32_t startDno, int32_t endDno, TSisuSeries& buyOut, TSisuSeries& sellOut,
+                        int32_t buyPeriod, int32_t sellPeriod, TCanvas* canvas,
+                        const TKabukaDataBlock& bars) {
+    static const std::unique_ptr<TSisuSeries> unused = std::make_unique<TSisuSeries>();
+    DrawSignalMarks(startDno, endDno, buyOut, *unused, buyPeriod, 1, canvas, bars);
+    DrawSignalMarks(startDno, endDno, *unused, sellOut, sellPeriod, 1, canvas, bars);
+    if (canvas == nullptr || buyPeriod <= 0 || sellPeriod <= 0) return;
+    try {
+        endDno = std::min(endDno, MaxBarCount - 1);
+        canvas->Pen.Style = psSolid;
+        canvas->Pen.Width = 1;
+        TBandPen pen{*canvas, BandColors()};
+        int32_t x = FirstBandX();
+        for (int32_t i = std::max(startDno, 1); i <= endDno; ++i) {
+            if (bars.Rec[i].Open != 0 && buyOut.Value[i] != 0 && sellOut.Value[i] != 0)
+                pen.Point(i, x, buyOut.Value[i], sellOut.Value[i]);
+            x = SystemStepX(x, i, -1);
+        }
+        canvas->Brush.Color = GetSettingColor(2);
+    } catch (const EQuelbaFault&) {
+    }
 }

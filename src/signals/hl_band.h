@@ -13,3 +13,10 @@
 // last trade booked (1 buy, 2 sell), 0 when none.
 int32_t DrawSignalMarks(int32_t startDno, int32_t endDno, TSisuSeries& highOut, TSisuSeries& lowOut, int32_t period,
                         uint8_t noDraw, TCanvas* canvas, const TKabukaDataBlock& bars);
+
+// The channel of the weekly own signs: buyOut takes the highest highs over buyPeriod and
+// sellOut the lowest lows over sellPeriod (computed only, nothing booked), and the channel
+// is drawn from them like the band's lines on canvas (null draws nothing).
+void DrawOwnSignChannel(int32_t startDno, int32_t endDno, TSisuSeries& buyOut, TSisuSeries& sellOut,
+                        int32_t buyPeriod, int32_t sellPeriod, TCanvas* canvas,
+                        const TKabukaDataBlock& bars);

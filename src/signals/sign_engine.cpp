@@ -11,6 +11,7 @@
 #include "data/price_model.h"
 #include "indicators/hilbert_cycle.h"
 #include "platform/faults.h"
+#include "signals/own_signs.h"
 #include "signals/sign_trades.h"
 #include "signals/tanki_signals.h"
 #include "state/main_state.h"
@@ -225,7 +226,52 @@ void Settle(TSignEngineContext& ctx, int32_t bar, bool buy) {
     (buy ? WorkA : WorkB).Push(0);
 }
 
+// The own signs' close at the next bar's open: the long's stacks are pushed and its pending
+// order cleared, and the opposite side's pending bar points at the next bar.
+void SettleAtNextOpen(TSignEngineContext& ctx, int32_t bar, bool buy) {
+    if (static_cast<int64_t>(bar) < static_cast<int64_t>(MainState.CalcStartDno) + 3) return;
+    const double p = buy ? ValueA[1] : ValueB[1];
+    if (p != 0 && SignTradeNo >= 1 && SignTradeNo < SignTradeCapacity && bar < KabukaCount) {
+        const double next = BarAt(bar + 1).Open;
+        const double diff = buy ? next - p : p - next;
+        TSignTradeRec& t = SignTradeTable.Rec[SignTradeNo];
+        t.Profit = IsKinsaki(ctx.IssueIndex) ? diff : CheckedFloatDiv(diff, p) * 100.0;
+        if (!buy) t.TradeNo = SignTradeNo;
+        t.ExitPrice = next;
+        t.ExitDate = DateOf(bar + 1);
+        ++SignTradeNo;
+    }
+    (buy ? ValueA : ValueB).Push(0.0);
+    (buy ? ValueB : ValueA).Push(0.0);
+    (buy ? WorkA : WorkB).Push(0);
+    ValueA[1] = 0;
+    ValueB[1] = 0;
+    if (buy) {
+        WorkA[1] = 0;
+        WorkB[1] = bar + 1;
+    } else {
+        WorkB[1] = 0;
+    }
+}
+
 }  // namespace
+
+double BuyStackPrice(int32_t k) { return ValueA.Get(k); }
+double SellStackPrice(int32_t k) { return ValueB.Get(k); }
+
+void SettleBuyAtNextOpen(TSignEngineContext& ctx, int32_t bar) {
+    try {
+        SettleAtNextOpen(ctx, bar, true);
+    } catch (const EQuelbaFault&) {
+    }
+}
+
+void SettleSellAtNextOpen(TSignEngineContext& ctx, int32_t bar) {
+    try {
+        SettleAtNextOpen(ctx, bar, false);
+    } catch (const EQuelbaFault&) {
+    }
+}
 
 int32_t BuyStackBar(int32_t k) { return WorkA.Get(k); }
 int32_t SellStackBar(int32_t k) { return WorkB.Get(k); }
@@ -391,7 +437,7 @@ int32_t CalcTankiSigns(uint8_t kind, uint8_t mode, TCanvas* canvas, int32_t issu
             if (BarAt(i).Open == 0) continue;
             if (kind == 1) ShiftHilbertHistory(*HilbertWork);
             advance(i);
-            // The own signs F1..F9 (kinds 0..4) have no rule in this unit yet.
+            OwnSignRule(kind)(ctx, i, x, HilbertWork.get());
         }
     } catch (const EQuelbaFault&) {
     }

@@ -53,6 +53,14 @@ int32_t SellStackBar(int32_t k);
 // Close the long (short) position at the close of `bar`.
 void SettleBuy(TSignEngineContext& ctx, int32_t bar);
 void SettleSell(TSignEngineContext& ctx, int32_t bar);
+// Element k (1..1,000) of the open prices of the longs (shorts) as the running pass sees
+// them; element 1 is the open position (0 = none).
+double BuyStackPrice(int32_t k);
+double SellStackPrice(int32_t k);
+// Close the long (short) position at the open of the bar after `bar`; nothing before the
+// fourth bar of the calculation. The trade record is written only while a next bar exists.
+void SettleBuyAtNextOpen(TSignEngineContext& ctx, int32_t bar);
+void SettleSellAtNextOpen(TSignEngineContext& ctx, int32_t bar);
 // Count a booked sign into the market statistics row of the bar's date (side 1 buy, 2 sell).
 void CountSijoSign(TSignEngineContext& ctx, int32_t bar, uint8_t side);
 

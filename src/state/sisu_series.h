@@ -43,6 +43,8 @@ constexpr int32_t PvRatioSeriesSlot1 = 52;    // P/V ratio 1..3: slots 52..54
 constexpr int32_t DekidakaIdoSeriesSlot1 = 61;  // volume moving averages 1..3: slots 61..63
 constexpr int32_t StcSeriesSlot1 = 71;          // stochastics 1..3: slots 71..73
 constexpr int32_t MacdSeriesSlot = 91;
+constexpr int32_t RiskSeries1Slot = 94;      // the risk bands' series 1..3: slots 94..96
+constexpr int32_t ChugensenSeriesSlot = 35;
 
 // Slots of the other named series (one constant per series).
 constexpr int32_t RsiSeries1Slot = 67;

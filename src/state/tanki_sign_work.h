@@ -45,7 +45,9 @@ struct TTankiSignWork {
 
     // The engine's own series, filled by the redraw before the signs run: the six price
     // moving averages and their periods, the directional movement of the signal being run,
-    // the exponential average of signal 22 and the HL channel of the weekly own signs.
+    // the exponential average of signal 22 and the HL channel of the weekly own signs (its
+    // periods are the weekly pair quelbasignw1 / quelbasignw2): Channel[0] the highest highs
+    // whose turns up buy, Channel[1] the lowest lows whose turns down sell.
     int32_t IdoPeriods[6];
     TSisuSeries IdoSeries[6];
     TSisuSeries PlusDi;
@@ -54,7 +56,6 @@ struct TTankiSignWork {
     TSisuSeries Adx;
     TSisuSeries Adxr;
     TSisuSeries Ema;
-    int32_t ChannelPeriods[2];
     TSisuSeries Channel[2];
 };
 

@@ -15,6 +15,8 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
+#include <fstream>
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -603,4 +605,47 @@ TEST_F(RedrawChartTest, DrawnLinesAreLoadedOrForgotten) {
     Redraw();
     EXPECT_EQ(0, LineTable->Count);
     EXPECT_EQ(0, LineTable->Lines[1].Kind);
+}
+
+// A user chart whose macro switches the price chart off leaves the volume strip and the
+// date axis; the risk bands then replace the volume with their three bands.
+TEST_F(RedrawChartTest, UserChartWithoutPriceChartKeepsTheVolumeStrip) {
+    QTemporaryDir dir;
+    Settings.DataDir = dir.path().toStdString();
+    {
+        std::ofstream out(dir.path().toStdString() + "/ChartA.sim", std::ios::binary);
+        out << "ORGCHART := OFF;\n";
+    }
+    constexpr uint8_t ciDeki = 15, ciRiskLine = 50;
+    SetSettingColor(ciChartBk, 0xE8E8E8);
+    SetSettingColor(ciAshiUp, 0x0000E0);
+    SetSettingColor(ciAshiDn, 0x00C000);
+    SetSettingColor(ciDeki, 0x405060);
+    SetSettingColor(ciRiskLine, 0x0000F0);
+    SisuPeriodTable.IdoKind = 1;
+    const auto count = [](TColor c, int top, int bottom) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < 600; ++x) n += QRgbToTColor(MainState.ChartBox.Image().pixel(x, y)) == c;
+        return n;
+    };
+    MainState.mnDispDekidaka = true;
+    MainState.mnUserChart[1] = true;
+    Redraw();
+    EXPECT_FALSE(MainState.MacroRunState.OrgChart);
+    EXPECT_TRUE(MainState.MacroRunState.OrgAllChart);
+    EXPECT_GT(count(0x405060, VolumePaneTop, VolumePaneBottom), 50);
+    EXPECT_EQ(0, count(0x0000E0, 0, PricePaneBottom) + count(0x00C000, 0, PricePaneBottom));
+
+    MainState.mnUserChart[1] = false;
+    Redraw();
+    EXPECT_TRUE(MainState.MacroRunState.OrgChart);
+    EXPECT_GT(count(0x0000E0, 0, PricePaneBottom) + count(0x00C000, 0, PricePaneBottom), 50);
+
+    Settings.RiskSisuFlag = true;
+    Redraw();
+    EXPECT_EQ(0, count(0x405060, VolumePaneTop, VolumePaneBottom));
+    const int32_t h = (VolumePaneBottom - VolumePaneTop) / 3;
+    EXPECT_GT(count(0x0000F0, VolumePaneTop + h, VolumePaneTop + h + 1), 500);
+    EXPECT_NE(0.0f, SisuSeriesTable->Slot[RiskSeries1Slot][MainState.DispEndDno - 5]);
 }

@@ -3,6 +3,7 @@
 #include "chart/redraw_chart.h"
 #include "chart/sign_stages.h"
 #include "chart_fixture.h"
+#include "core/color_table.h"
 #include "core/main_ini.h"
 #include "indicators/dmi.h"
 #include "macro/biml.h"
@@ -14,7 +15,11 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cstring>
+#include <cmath>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -309,3 +314,82 @@ TEST_F(SignStagesTest, LinkQuestionsOnlyWhenTheFileExistsAndAskedOnce) {
 }
 
 }  // namespace
+
+// Weekly F1: the channel's buy series holds the 18-bar highest highs, its sell series the
+// 9-bar lowest lows, and the channel is drawn over the price pane before the pass runs.
+TEST_F(SignStagesTest, WeeklyOwnSignDrawsItsChannel) {
+    UseThreeHundredRowPanes();
+    SetSettingColor(13, 0x0000E0);
+    SetSettingColor(14, 0x00C000);
+    Settings.AshiKind = 1;
+    Settings.WeeklySignOnFlag = true;
+    Settings.SignFlags[0] = true;
+    MainState.MacroRunState.OrgChart = MainState.MacroRunState.OrgAllChart = true;
+    Settings.RangeStartDno = MainState.DispStartDno = 200;
+    Settings.RangeEndDno = MainState.DispEndDno = 280;
+    std::memset(AshiDotTable->Dot, 6, sizeof AshiDotTable->Dot);
+    TSignStageArgs args;
+    args.IssueIndex = 1;
+    args.Chart = &MainState.ChartBox.Canvas();
+    OwnSignStage(args);
+    const TTankiSignWork& w = *TankiSignWork;
+    EXPECT_EQ(18, w.quelbasignw1);
+    EXPECT_EQ(9, w.quelbasignw2);
+    float hi = 0, lo = 1e9f;
+    for (int32_t k = 250 - 17; k <= 250; ++k) hi = std::max(hi, KabukaData->Rec[k].High);
+    for (int32_t k = 250 - 8; k <= 250; ++k) lo = std::min(lo, KabukaData->Rec[k].Low);
+    EXPECT_FLOAT_EQ(hi, w.Channel[0][250]);
+    EXPECT_FLOAT_EQ(lo, w.Channel[1][250]);
+    int up = 0, down = 0;
+    for (int y = 0; y < 500; ++y)
+        for (int x = 0; x < 600; ++x) {
+            const TColor c = QRgbToTColor(MainState.ChartBox.Image().pixel(x, y));
+            up += c == 0x0000E0;
+            down += c == 0x00C000;
+        }
+    EXPECT_GT(up, 100);
+    EXPECT_GT(down, 100);
+}
+
+TEST_F(SignStagesTest, ChugensenStageConditions) {
+    Settings.ChugensenFlag = true;
+    MainState.MacroRunState.OrgChart = MainState.MacroRunState.OrgAllChart = true;
+    Settings.RangeStartDno = MainState.DispStartDno = 1;
+    Settings.RangeEndDno = MainState.DispEndDno = 500;
+    MeigaraList->Rec[1].Kizami = "2";
+    // A turn to yang at bar 8 and its re-reversal at bar 10, then level closes.
+    const float closes[] = {1020, 1005, 1010, 1015, 1008, 1000, 1010, 1030, 1020, 1005};
+    for (int32_t i = 1; i <= 500; ++i) {
+        TKabukaRec& r = KabukaData->Rec[i];
+        r.Open = r.High = r.Low = r.Close = i <= 10 ? closes[i - 1] : 1005.0f;
+    }
+    const auto turns = [] {
+        int n = 0;
+        for (int i = 0; i <= 500; ++i) n += SisuSeriesTable->Slot[ChugensenSeriesSlot][i] != 0.0f;
+        return n;
+    };
+    const struct {
+        const char* Name;
+        std::function<void()> Setup;
+        bool Runs;
+    } cases[] = {
+        {"on", [] {}, true},
+        {"kind 1", [] { Settings.ChartKind = 1; }, false},
+        {"upside down", [] { Settings.ReverseChartFlag = true; }, false},
+        {"no chart", [] { MainState.MacroRunState.OrgChart = false; }, false},
+        {"menu off", [] { Settings.ChugensenFlag = false; }, false},
+    };
+    for (const auto& c : cases) {
+        SisuSeriesTable->Slot[ChugensenSeriesSlot].Clear();
+        const TSettingsRec saved = Settings;
+        const bool org = MainState.MacroRunState.OrgChart;
+        c.Setup();
+        TSignStageArgs args;
+        args.IssueIndex = 1;
+        args.Chart = &MainState.ChartBox.Canvas();
+        ChugensenStage(args);
+        EXPECT_EQ(c.Runs, turns() > 0) << c.Name;
+        Settings = saved;
+        MainState.MacroRunState.OrgChart = org;
+    }
+}
