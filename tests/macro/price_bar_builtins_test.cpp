@@ -151,5 +151,5 @@ TEST_F(ChartBuiltinsTest, EmaxEminYobineAndDateDno) {
 }
 
 TEST_F(ChartBuiltinsTest, UnbuiltChartBuiltinsAreNotRegistered) {
-    EXPECT_EQ(Run("begin CalcSum(1, 2) end"), "実行エラー: CalcSumが定義されていません");
+    EXPECT_EQ(Run("begin ReadKabuData(1, 2) end"), "実行エラー: ReadKabuDataが定義されていません");
 }

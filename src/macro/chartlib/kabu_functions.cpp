@@ -3,7 +3,11 @@
 #include <string>
 
 #include "macro/biml.h"
+#include "macro/chartlib/chart_state_builtins.h"
 #include "macro/chartlib/price_bar_builtins.h"
+#include "macro/chartlib/range_stat_builtins.h"
+#include "macro/chartlib/sim_trade_builtins.h"
+#include "macro/chartlib/sisu_turn_builtins.h"
 
 namespace {
 
@@ -33,6 +37,10 @@ static_assert(std::size(KabuFunctionNames) == 134);
 using TFamilyLookup = TBuiltinHandler (*)(const std::string& name);
 const TFamilyLookup Families[] = {
     FindPriceBarBuiltin,
+    FindRangeStatBuiltin,
+    FindSisuTurnBuiltin,
+    FindSimTradeBuiltin,
+    FindChartStateBuiltin,
 };
 
 }  // namespace

@@ -99,6 +99,11 @@ int32_t MacroSeriesSlot(int32_t index) {
     return -1;
 }
 
+bool IsCopiedMacroSeries(int32_t index) {
+    return MacroSeriesSlot(index) >= 0 || (index >= msnUserTemp1 && index <= msnUserTemp10) ||
+           (index >= msnUserSisu1 && index <= msnUserSisu5) || index == msnHLBand2L || index == msnHLBand2H;
+}
+
 bool CopyMacroSeries(TBaseBiML* sender, std::string_view name, TSisuSeries& out) {
     const int32_t index = FindMacroSeriesName(name);
     out.Clear();
