@@ -171,7 +171,8 @@ void BuiltinEntryBar(TBaseBiML*, TArgs* args, TValue* result) {
 void BuiltinTrackRecord(TBaseBiML*, TArgs* args, TValue* result) {
     const int32_t records = SimResultTable.SimRecordCount;
     if (records == 0) return;
-    args->CheckArgs("V*", true);
+    // The array must be a variable; the count back may be any number, a constant included.
+    args->CheckArgs("Vn", true);
     const int64_t count = BuiltinArgCount(args);
     int64_t r = CountClosedTrades();
     if (count == 2) r -= Magnitude(MacroIntArg(args, 1));
