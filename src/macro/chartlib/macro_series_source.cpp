@@ -31,7 +31,7 @@ TMacroSeriesSource::TMacroSeriesSource(TBaseBiML* sender, TArgs* args, int64_t a
         FZeroFrom = FList ? FList->Count() : 0;
         return;
     }
-    const std::string name = arg->AsString();
+    const std::string& name = arg->ScalarText();
     const int32_t index = FindMacroSeriesName(name);
     if (withPrices && IsPriceName(index)) {
         FFrom = TSeriesFrom::Bars;

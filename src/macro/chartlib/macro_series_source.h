@@ -5,6 +5,7 @@
 // read: a built-in called on every bar never copies a whole series.
 #include <cstdint>
 
+#include "data/price_model.h"
 #include "macro/chartlib/macro_bar_access.h"
 #include "macro/chartlib/macro_series_names.h"
 #include "macro/macro_errors.h"
@@ -45,6 +46,11 @@ public:
     // Whether the whole series fits 12,001 values, as a copy into a work array needs.
     bool FitsSeries() const;
 
+    // Calls read with a getter (int64_t i) -> float of the values, chosen once for a loop
+    // over indexes between two that Check has passed; returns what read returns.
+    template <class F>
+    float Visit(F&& read) const;
+
 private:
     TSeriesFrom FFrom = TSeriesFrom::Argument;
     int32_t FField = 0;                      // Bars: msnOpen .. msnDekidaka
@@ -54,6 +60,22 @@ private:
     int64_t FZeroFrom = 0;
     bool FTooLong = false;                   // Copied: an element past 12,000 would be copied
 };
+
+template <class F>
+float TMacroSeriesSource::Visit(F&& read) const {
+    if (FFrom == TSeriesFrom::Bars) {
+        const TKabukaRec* bars = KabukaData->Rec;
+        switch (FField) {
+            case msnOpen: return read([bars](int64_t i) { return bars[i].Open; });
+            case msnHigh: return read([bars](int64_t i) { return bars[i].High; });
+            case msnLow: return read([bars](int64_t i) { return bars[i].Low; });
+            case msnClose: return read([bars](int64_t i) { return bars[i].Close; });
+            default: return read([bars](int64_t i) { return bars[i].Dekidaka; });
+        }
+    }
+    if (FFrom == TSeriesFrom::Stored && FValues) return read([v = FValues](int64_t i) { return v[i]; });
+    return read([this](int64_t i) { return static_cast<float>(At(i)); });
+}
 
 // Builds the series of argument i and hands it to read. A failure ends the run: with
 // elementMessage when the series is the argument's own elements; otherwise a range failure

@@ -1,5 +1,6 @@
 #include "macro/chartlib/range_stat_builtins.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -70,34 +71,45 @@ bool EmptyRange(const TRangeStatBuiltin& b, int64_t s, int64_t e) {
 
 float Accumulate(const TMacroSeriesSource& src, TStat stat, int64_t s, int64_t e) {
     if (e < s) return 0.0f;
+    const bool moves = stat == TStat::Up || stat == TStat::Down;
     // Reading past the end fails as it would at bar e; past ZeroFrom every value is 0,
     // which leaves every statistic as it is after the first of them.
     src.Check(e);
+    src.Check(moves ? s - 1 : s);
     const int64_t last = e < src.ZeroFrom() ? e : src.ZeroFrom();
-    float acc = stat == TStat::Min ? NoMinimum : 0.0f;
     const bool volume = src.IsVolume();
-    double before = stat == TStat::Up || stat == TStat::Down ? src.At(s - 1) : 0.0;
-    for (int64_t i = s; i <= last; ++i) {
-        const float v = static_cast<float>(src.At(i));
+    return src.Visit([&](auto value) {
+        float acc = 0.0f;
         switch (stat) {
             case TStat::Sum:
-            case TStat::Average: acc += v; break;
+            case TStat::Average:
+                for (int64_t i = s; i <= last; ++i) acc += value(i);
+                return acc;
             case TStat::Max:
-                if (v > acc) acc = v;
-                break;
+                for (int64_t i = s; i <= last; ++i) acc = std::max(acc, value(i));
+                return acc;
             case TStat::Min:
-                if ((volume ? v > 0 : v != 0) && v < acc) acc = v;
-                break;
+                acc = NoMinimum;
+                for (int64_t i = s; i <= last; ++i) {
+                    const float v = value(i);
+                    if ((volume ? v > 0 : v != 0) && v < acc) acc = v;
+                }
+                return acc;
             case TStat::Up:
             case TStat::Down: {
-                const float prev = static_cast<float>(before);
-                if (stat == TStat::Up ? v > prev : v < prev) acc += 1;
-                before = v;
-                break;
+                const bool up = stat == TStat::Up;
+                float before = value(s - 1);
+                int64_t count = 0;
+                for (int64_t i = s; i <= last; ++i) {
+                    const float v = value(i);
+                    count += up ? v > before : v < before;
+                    before = v;
+                }
+                return static_cast<float>(count);
             }
         }
-    }
-    return acc;
+        return acc;
+    });
 }
 
 template <int K>
