@@ -1,7 +1,9 @@
 // Macros over a full issue with the chart library: a per-bar loop of price bar built-ins
 // (aim: under 15 ms for 12,000 bars) and the exchange before a run that hands over the
 // five price arrays of 12,000 elements (aim: under 5 ms). Each reports its time per run
-// against its aim in the label.
+// against its aim in the label. The series built-ins are set against loops of price bar
+// built-ins: a cross and a turn on every bar within 3 times a loop of two NowE, an average
+// of 25 closes within 2 times a loop of SumKabuE(25).
 #include "bench_bars.h"
 #include "macro_run_loop.h"
 #include "macro/biml.h"
@@ -12,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -23,6 +26,16 @@ void PrepareIssue() {
     MainState.MeigaraIndex = 1;
     MainState.DispStartDno = 1;
     MainState.DispEndDno = MaxBarCount;
+}
+
+// The series the series built-ins read: two moving averages that cross now and then and an
+// oscillator that turns often.
+void FillSeries() {
+    for (int32_t i = 1; i <= MaxBarCount; ++i) {
+        KabukaIdoSeries1->Value[i] = bench_bars::WaveClose(i);
+        KabukaIdoSeries2->Value[i] = bench_bars::WaveClose(i > 5 ? i - 5 : 1);
+        RsiSeries1->Value[i] = 50.0f + 10.0f * std::sin(i / 3.0f);
+    }
 }
 
 void RunChartMacro(benchmark::State& state, const std::string& source, double aimMs) {
@@ -50,6 +63,23 @@ void BM_PriceBarLoopBare(benchmark::State& state) {
                   15);
 }
 
+// A loop over every bar that adds the terms up.
+std::string EveryBar(const std::string& terms) {
+    return "var s = 0; begin for Dno := 1 to " + std::to_string(MaxBarCount) + " do s := s + " + terms + " end";
+}
+
+// Two series built-ins on every bar against two NowE.
+void BM_CrossAndTurnLoop(benchmark::State& state) {
+    PrepareIssue();
+    FillSeries();
+    RunChartMacro(state, EveryBar("CrossSisu('KabuIdo1', 'KabuIdo2') + CheckYoten('RSI1')"), 3 * 15);
+}
+void BM_TwoNowELoop(benchmark::State& state) { RunChartMacro(state, EveryBar("NowE + NowE"), 15); }
+
+// An average of 25 closes on every bar against SumKabuE(25).
+void BM_CalcAVLoop(benchmark::State& state) { RunChartMacro(state, EveryBar("CalcAV('Close', Dno - 24, Dno)"), 2 * 15); }
+void BM_SumKabuELoop(benchmark::State& state) { RunChartMacro(state, EveryBar("SumKabuE(25)"), 15); }
+
 // The exchange before a run alone, timed inside the hook of an empty macro's run.
 double InitSeconds = 0;
 void TimedInit(TBaseBiML* sender, TArgs*, TValue*) {
@@ -76,6 +106,10 @@ void BM_ExchangeInit(benchmark::State& state) {
 
 BENCHMARK(BM_PriceBarLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PriceBarLoopBare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrossAndTurnLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwoNowELoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalcAVLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SumKabuELoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExchangeInit)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -25,6 +25,7 @@ void ResetMacroRunState(TSisuSeries* s1, TSisuSeries* s2, TSisuSeries* s3, TSisu
         r.SisuMemoriRate = 1.0f;
         r.LeftDataNum = 0;
         r.SetStartDno = 0;
+        r.MacroTradeFlags = 0;
         for (TSisuSeries* s : {s1, s2, s3, s4, s5})
             if (s != nullptr) s->Clear();
         MainState.MacroErrorText.clear();

@@ -183,6 +183,7 @@ int32_t RunSimMacro(int32_t slot, uint8_t runStatus, TCanvas* canvas, int32_t is
         Interpreter->Abort();
         Interpreter->AllowPause = false;
         m.UserSisuNo = 1;
+        r.MacroTradeFlags = 0;
         m.MacroErrorText.clear();
         m.MacroRunStatus = runStatus;
         m.MacroRunState.SimMeigaraIndex = issueIndex;

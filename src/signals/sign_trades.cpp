@@ -11,6 +11,7 @@ int32_t SignTradeNo = 1;
 void ClearSimResults() {
     std::memset(&SignTradeTable, 0, sizeof SignTradeTable);
     SignTradeNo = 1;
+    SimResultTable = TSimResultTable{};
     // The whole block, stacks included; its tables are zero-filled in place.
     MainState.MacroRunState = TMacroRunState{};
     if (MacroEditorExists) {

@@ -46,6 +46,11 @@ constexpr int32_t SignHitCapacity = 100;
 // (0 = none).
 constexpr int32_t SimStackSize = 1000;
 
+// Bits of TMacroRunState.MacroTradeFlags: the switches that the BuyAndSell and SellAndBuy
+// built-ins toggle.
+constexpr uint32_t MacroTradeBuyAndSell = 0x100;
+constexpr uint32_t MacroTradeSellAndBuy = 0x200;
+
 // What the chart redraw decides about the window's controls; the window applies it.
 struct TChartControls {
     bool LabelXVisible = false;
@@ -103,12 +108,11 @@ constexpr int32_t HigaraLabelCapacity = 50;
 // (MainState.MacroRunState = {}) when the simulation results are reset. The large tables
 // stay allocated and are zero-filled in place.
 struct TMacroRunState {
+    uint32_t MacroTradeFlags = 0;    // MacroTradeBuyAndSell, MacroTradeSellAndBuy
     bool DnoLoop = false;            // run once per bar
     uint8_t UseUserCanvas = 0;       // draw on the user canvas
     TColor UserCanvasBkColor = clBlack;
-    uint8_t ChartMemori = 0;         // draw the price scale
-    int32_t ChartMemoriBottom = 0;   // lower end and step of a user price scale
-    int32_t ChartMemoriStep = 0;
+    uint8_t ChartMemori = 0;         // draw the price scale; 0 while a user chart sets its own
     bool BackTest = false;
     int32_t CalcPriod = 0;           // calculation period in bars
     int32_t SetStartDno = 0;

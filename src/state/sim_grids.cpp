@@ -52,6 +52,7 @@ TTextGrid ResultSimGrid(11, 2);
 bool MacroEditorExists = false;
 bool UseCommaOn = false;
 TSimTally SimTally;
+TSimResultTable SimResultTable;
 
 void ResetTradeOutGrid() {
     if (TradeOutGrid.RowCount() < TradeOutInitialRows) TradeOutGrid.SetRowCount(TradeOutInitialRows);

@@ -57,3 +57,11 @@ struct TSimTally {
 };
 extern TSimTally SimTally;
 void ResetSimTally();
+
+// The simulation result table that a macro starts afresh with ClearMacroVar. Only its record
+// counter is read: 1 after that reset, 0 while no simulation table is active (the trading
+// built-ins that read the trade record then do nothing).
+struct TSimResultTable {
+    int32_t SimRecordCount = 0;
+};
+extern TSimResultTable SimResultTable;

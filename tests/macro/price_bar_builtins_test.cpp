@@ -150,6 +150,11 @@ TEST_F(ChartBuiltinsTest, EmaxEminYobineAndDateDno) {
     EXPECT_EQ(Run("begin out(DateDno(240105)) end"), "0");
 }
 
-TEST_F(ChartBuiltinsTest, UnbuiltChartBuiltinsAreNotRegistered) {
-    EXPECT_EQ(Run("begin CalcSum(1, 2) end"), "実行エラー: CalcSumが定義されていません");
+// One name of each family: a family left out of the registration shows as undefined.
+TEST_F(ChartBuiltinsTest, EveryChartBuiltinFamilyIsRegistered) {
+    for (const char* call : {"NowE", "Code", "ReadKabuData(1, 2)", "Print('x')", "CalcSum('Close', 1, 2)",
+                             "CheckYoten('RSI1')", "MarketPos", "DataType"}) {
+        const std::string result = Run(std::string("begin ") + call + " end");
+        EXPECT_EQ(result.find("定義されていません"), std::string::npos) << call << ": " << result;
+    }
 }

@@ -3,10 +3,14 @@
 #include <string>
 
 #include "macro/biml.h"
+#include "macro/chartlib/chart_state_builtins.h"
 #include "macro/chartlib/issue_builtins.h"
 #include "macro/chartlib/other_data_builtins.h"
 #include "macro/chartlib/output_builtins.h"
 #include "macro/chartlib/price_bar_builtins.h"
+#include "macro/chartlib/range_stat_builtins.h"
+#include "macro/chartlib/sim_trade_builtins.h"
+#include "macro/chartlib/sisu_turn_builtins.h"
 
 namespace {
 
@@ -39,6 +43,10 @@ const TFamilyLookup Families[] = {
     FindIssueBuiltin,
     FindOtherDataBuiltin,
     FindOutputBuiltin,
+    FindRangeStatBuiltin,
+    FindSisuTurnBuiltin,
+    FindSimTradeBuiltin,
+    FindChartStateBuiltin,
 };
 
 }  // namespace

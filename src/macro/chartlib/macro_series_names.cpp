@@ -64,12 +64,40 @@ static_assert(27 - 23 + 35 == IchimokuSpanBSeriesSlot);
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-bool SameAsciiText(std::string_view a, const char* b) {
-    const size_t n = std::strlen(b);
-    if (a.size() != n) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (Upper(a[i]) != Upper(b[i])) return false;
-    return true;
+constexpr size_t NameCapacity = 15;
+
+// The names in upper case in an open-addressed hash table: built-ins look names up on
+// every bar.
+constexpr uint32_t HashSlots = 512;
+static_assert(HashSlots >= 2 * MacroSeriesNameCount && (HashSlots & (HashSlots - 1)) == 0);
+
+uint32_t HashStep(uint32_t h, char c) { return (h ^ static_cast<uint8_t>(c)) * 16777619u; }
+constexpr uint32_t HashStart = 2166136261u;
+
+struct TNameHash {
+    char Upper[MacroSeriesNameCount + 1][NameCapacity + 1] = {};
+    uint8_t Length[MacroSeriesNameCount + 1] = {};
+    int16_t Slot[HashSlots] = {};  // name indexes, 0 = empty
+};
+
+const TNameHash& NameHash() {
+    static const TNameHash table = [] {
+        TNameHash t;
+        for (int32_t i = 1; i <= MacroSeriesNameCount; ++i) {
+            uint32_t h = HashStart;
+            size_t k = 0;
+            for (; MacroSeriesNames[i][k] != 0 && k < NameCapacity; ++k) {
+                t.Upper[i][k] = Upper(MacroSeriesNames[i][k]);
+                h = HashStep(h, t.Upper[i][k]);
+            }
+            t.Length[i] = static_cast<uint8_t>(k);
+            uint32_t slot = h & (HashSlots - 1);
+            while (t.Slot[slot] != 0) slot = (slot + 1) & (HashSlots - 1);
+            t.Slot[slot] = static_cast<int16_t>(i);
+        }
+        return t;
+    }();
+    return table;
 }
 
 TVariable* FindMacroVariable(TBaseBiML* sender, const char* name) {
@@ -87,16 +115,30 @@ void CopyMacroArray(TVariable* var, int64_t from, int64_t to, TSisuSeries& out) 
 }
 
 int32_t FindMacroSeriesName(std::string_view name) {
-    if (name.empty() || name.size() > 15) return 0;
-    for (int32_t i = 1; i <= MacroSeriesNameCount; ++i)
-        if (SameAsciiText(name, MacroSeriesNames[i])) return i;
-    return 0;
+    if (name.empty() || name.size() > NameCapacity) return 0;
+    char key[NameCapacity];
+    uint32_t h = HashStart;
+    for (size_t k = 0; k < name.size(); ++k) {
+        key[k] = Upper(name[k]);
+        h = HashStep(h, key[k]);
+    }
+    const TNameHash& t = NameHash();
+    for (uint32_t slot = h & (HashSlots - 1);; slot = (slot + 1) & (HashSlots - 1)) {
+        const int32_t i = t.Slot[slot];
+        if (i == 0) return 0;
+        if (t.Length[i] == name.size() && std::memcmp(t.Upper[i], key, name.size()) == 0) return i;
+    }
 }
 
 int32_t MacroSeriesSlot(int32_t index) {
     for (const TSlotRun& run : SlotRuns)
         if (index >= run.First && index <= run.Last) return run.FirstSlot + (index - run.First);
     return -1;
+}
+
+bool IsCopiedMacroSeries(int32_t index) {
+    return MacroSeriesSlot(index) >= 0 || (index >= msnUserTemp1 && index <= msnUserTemp10) ||
+           (index >= msnUserSisu1 && index <= msnUserSisu5) || index == msnHLBand2L || index == msnHLBand2H;
 }
 
 bool CopyMacroSeries(TBaseBiML* sender, std::string_view name, TSisuSeries& out) {

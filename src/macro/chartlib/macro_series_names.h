@@ -39,6 +39,10 @@ int32_t FindMacroSeriesName(std::string_view name);
 // names no stored series (temporaries, user arrays, prices, keywords, HLBand2L/H).
 int32_t MacroSeriesSlot(int32_t index);
 
+// Whether CopyMacroSeries copies a series for the name of this index (the stored series,
+// the UserTemp and UserSisu arrays, and HLBand2L/H as zeros).
+bool IsCopiedMacroSeries(int32_t index);
+
 // Fills out with the named series and returns true, or leaves it all zeros and returns
 // false when the name is no series. UserTemp and UserSisu names read the macro arrays of
 // the running interpreter; an element index above 12,000 raises ERangeError.

@@ -75,11 +75,6 @@ double RefSeriesValue(TBaseBiML* sender, const std::string& name, int32_t index,
     return copy.Value[bar];
 }
 
-bool IsCopiedSeries(int32_t index) {
-    return MacroSeriesSlot(index) >= 0 || (index >= msnUserTemp1 && index <= msnUserTemp10) ||
-           (index >= msnUserSisu1 && index <= msnUserSisu5) || index == msnHLBand2L || index == msnHLBand2H;
-}
-
 void BuiltinRef(TBaseBiML* sender, TArgs* args, TValue* result) {
     result->SetNumber(0);
     args->CheckArgs("*", true);
@@ -103,7 +98,7 @@ void BuiltinRef(TBaseBiML* sender, TArgs* args, TValue* result) {
         result->SetNumber(MacroBar(bar, "Ref").Dekidaka);
         return;
     }
-    if (IsCopiedSeries(index)) {
+    if (IsCopiedMacroSeries(index)) {
         result->SetNumber(RefSeriesValue(sender, name, index, bar));
         return;
     }
