@@ -105,7 +105,9 @@ TEST_F(SpeedButtonWindow, HintsOfButtonsAtTheTopOfTheScreenOpenBelowThem) {
     form.move(0, 300);
     QApplication::processEvents();
     const QPoint lower = day->mapToGlobal(QPoint(day->width() / 2, day->height() - 50));
-    if (lower.y() >= screenTop) EXPECT_EQ(lower, TMainForm::PositionButtonHint(day));
+    if (lower.y() >= screenTop) {
+        EXPECT_EQ(lower, TMainForm::PositionButtonHint(day));
+    }
     form.close();
 }
 

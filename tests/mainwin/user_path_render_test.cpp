@@ -175,7 +175,9 @@ TEST_F(UserPathRender, EveryStepShowsTheNewChartOnScreen) {
     for (const TStep& step : steps) {
         SCOPED_TRACE(step.Name);
         step.Act(form);
+        // A loaded machine may take longer than one short wait to show the new picture.
         QTest::qWait(20);
+        if (!previous.isNull()) QTest::qWaitFor([&] { return Shown(chart) != previous; }, 3000);
         const QImage shown = Shown(chart);
         ASSERT_FALSE(shown.isNull());
         if (const char* dir = std::getenv("QUELBA_SHOT_DIR"))
