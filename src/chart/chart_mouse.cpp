@@ -690,8 +690,13 @@ void DragScrollPreview(int32_t x, int32_t /*y*/) {
     const int32_t d = x - m.PenPosX;
     if (d != 0) {
         ShiftImage(m.ChartBox, d, ciChartBk);
-        c.FillRect(d > 0 ? 2 : width - 100, 0, d > 0 ? 2 + 3 * pitch : width + 25, height - 3);
-        (d > 0 ? m.RightArrowPressed : m.LeftArrowPressed) = true;
+        if (d > 0) {
+            c.FillRect(2, 0, 2 + 3 * pitch, height - 3);
+            m.RightArrowPressed = true;
+        } else {
+            c.FillRect(width - 100, 0, width + 25, height - 1);
+            m.LeftArrowPressed = true;
+        }
         // The panes and the date strip below move with the price pane.
         ShiftImage(m.SisuBox, d, ciChartBkSisu);
         ShiftImage(m.YYMMDateBox, d, ciChartBkMemori);
