@@ -647,6 +647,21 @@ void ChartBoxMouseUp(TChartMouseButton button, int32_t x, int32_t y) {
 
 namespace {
 
+// Moves the whole picture of one image d pixels sideways in place and clears the strip the
+// move uncovers, so that nothing in it shows twice. The right frame column stays in place.
+// The brush is left on the background.
+void ShiftImage(TBitmap& image, int32_t d, uint8_t background) {
+    TCanvas& c = image.Canvas();
+    const int32_t w = image.Width() - 1;
+    const int32_t h = image.Height();
+    if (w <= 2 || h <= 0) return;
+    c.CopyRect(TRect{2 + d, 0, w + d, h}, c, TRect{2, 0, w, h});
+    c.Brush.Color = GetSettingColor(background);
+    c.Brush.Style = bsSolid;
+    if (d > 0) c.FillRect(2, 0, std::min(w, 2 + d), h);
+    else c.FillRect(std::max(2, w + d), 0, w, h);
+}
+
 // The date of the bar just before the shown range follows the mouse, so the user sees
 // where the drag will start the chart.
 void DragDateLabel(int32_t x, int32_t pitch) {
@@ -672,26 +687,19 @@ void DragScrollPreview(int32_t x, int32_t /*y*/) {
     const int32_t pitch = Pitch();
     const int32_t width = m.ChartBox.Width();
     const int32_t height = m.ChartBox.Height();
-    const int32_t end = Settings.RangeEndDno;
-    const std::string endDate =
-        KabukaData && end >= 1 && end <= MaxBarCount ? KabukaData->Rec[end].Date.Str() : std::string();
-    const int32_t margin = width - DateToChartX(endDate, false) - pitch;
-    const int32_t area = (Settings.RangeEndDno - Settings.RangeStartDno + 6) * pitch - 4;
-    const int32_t bottom = height - 1;
     const int32_t d = x - m.PenPosX;
     if (d != 0) {
-        c.Brush.Color = GetSettingColor(ciChartBk);
-        c.Brush.Style = bsSolid;
+        ShiftImage(m.ChartBox, d, ciChartBk);
         if (d > 0) {
-            c.CopyRect(TRect{2 + d, 0, 2 + area - margin + d, bottom}, c,
-                       TRect{2, 0, 2 + area - margin, bottom});
             c.FillRect(2, 0, 2 + 3 * pitch, height - 3);
             m.RightArrowPressed = true;
         } else {
-            c.CopyRect(TRect{2 + d, 0, 2 + width + d, bottom}, c, TRect{2, 0, 2 + width, bottom});
-            c.FillRect(width - 100, 0, width + 25, bottom);
+            c.FillRect(width - 100, 0, width + 25, height - 1);
             m.LeftArrowPressed = true;
         }
+        // The panes and the date strip below move with the price pane.
+        ShiftImage(m.SisuBox, d, ciChartBkSisu);
+        ShiftImage(m.YYMMDateBox, d, ciChartBkMemori);
         c.Pen.Color = GetSettingColor(ciChartWaku);
         c.Pen.Width = 1;
         c.Pen.Style = psSolid;

@@ -108,9 +108,10 @@ TEST_F(ChartMouseTest, DragScrollLabelsTheDateOfTheBarBeforeTheRangeAtTheMouse) 
         const QImage after = MainState.YYMMDateBox.Image();
         bool nearMouse = false;
         bool elsewhere = false;
-        for (int x = 0; x < after.width(); ++x)
+        // The strip moved with the mouse; the part the move uncovered is left out.
+        for (int x = 2 + 40; x < after.width() - 1; ++x)
             for (int y = 0; y < after.height(); ++y)
-                if (after.pixel(x, y) != before.pixel(x, y))
+                if (after.pixel(x, y) != before.pixel(x - 40, y))
                     (std::abs(x - 340) < 60 ? nearMouse : elsewhere) = true;  // month and year
         EXPECT_EQ(nearMouse, k.Label) << k.Start;
         EXPECT_FALSE(elsewhere) << k.Start;
