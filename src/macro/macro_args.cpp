@@ -20,16 +20,29 @@ TVariable* TArgs::AddArg(TVariable* variable) {
     return Elements->Count() > before ? result : nullptr;
 }
 
-bool TArgs::AddNumberArg(const TValue& value) {
-    if (value.Kind != vkNumber || !(value.Valid & ValidNumber)) return false;
+bool TArgs::AddScalarArg(const TValue& value) {
+    const bool number = value.Kind == vkNumber && (value.Valid & ValidNumber);
+    const bool text = value.Kind == vkText && (value.Valid & ValidText);
+    if (!number && !text) return false;
+    TElementSlot slot;
+    if (!slot.SetScalar(value)) return false;  // a long text needs a variable
     TElementList& list = MakeElementList();
-    return list.PutNumber(list.Count(), value.Number);
+    const int32_t before = list.Count();
+    list.PutSlot(before, std::move(slot));
+    return list.Count() > before;
 }
 
 bool TArgs::InlineNumber(int64_t i, double& x) const {
     const TElementSlot* slot = Elements ? Elements->Slot(i) : nullptr;
     if (!slot || !slot->IsInline() || slot->Kind() != vkNumber || !(slot->Valid() & ValidNumber)) return false;
     x = slot->Number();
+    return true;
+}
+
+bool TArgs::InlineText(int64_t i, std::string_view& text) const {
+    const TElementSlot* slot = Elements ? Elements->Slot(i) : nullptr;
+    if (!slot || !slot->IsInline() || slot->Kind() != vkText || !(slot->Valid() & ValidText)) return false;
+    text = slot->Text();
     return true;
 }
 

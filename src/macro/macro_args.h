@@ -17,11 +17,14 @@ public:
     // With a variable: appends that very variable by reference. Without: appends a new
     // element (a copy for the caller to assign) and returns it.
     TVariable* AddArg(TVariable* variable = nullptr);
-    // A number value is appended in place, with no variable of its own until a reader
-    // asks for one; false (nothing appended) for any other value.
-    bool AddNumberArg(const TValue& value);
-    // Argument i when it is such a number in place: read without making it a variable.
+    // A number or a short text is appended in place, with no variable of its own until a
+    // reader asks for one; false (nothing appended) for any other value.
+    bool AddScalarArg(const TValue& value);
+    // Argument i when it is a number in place: read without making it a variable.
     bool InlineNumber(int64_t i, double& x) const;
+    // Argument i when it is a text in place: read without making it a variable. The view
+    // lasts until the argument list changes.
+    bool InlineText(int64_t i, std::string_view& text) const;
     // True when argument i is the caller's own variable.
     bool IsReference(int64_t i) const;
     // Signature letters: I integer, N number, S any value, V variable or element; upper

@@ -218,8 +218,8 @@ void TExec::EvalCall(TToken* token, TTokenState& state) {
             TVItem argument = Values.PopFirst();
             if (TVariable* variable = argument.Variable()) {
                 args->AddArg(variable);
-            } else if (!isMacro && args->AddNumberArg(*argument.Value())) {
-                // A built-in's number argument: kept in place, no variable made.
+            } else if (!isMacro && args->AddScalarArg(*argument.Value())) {
+                // A built-in's number or short text argument: kept in place, no variable made.
             } else if (TVariable* copy = args->AddArg()) {
                 copy->Assign(*argument.Value());
             }

@@ -150,6 +150,16 @@ TEST_F(ChartBuiltinsTest, EmaxEminYobineAndDateDno) {
     EXPECT_EQ(Run("begin out(DateDno(240105)) end"), "0");
 }
 
+// Texts written in a call reach the built-in alike whether they are short enough to be
+// passed in place (up to 19 bytes) or not, also where a number is read from them.
+TEST_F(ChartBuiltinsTest, TextArgumentsOfEveryLengthReachTheBuiltin) {
+    RunCases({
+        {"begin out(Copy('abcdefghijklmnopqrs', 18, 5), Copy('abcdefghijklmnopqrst', 18, 5)) end", "rs rst"},
+        {"begin out(Copy('abcdef', '2', '3'), Length('1234567890123456789'), Length('12345678901234567890')) end",
+         "bcd 19 20"},
+    });
+}
+
 // One name of each family: a family left out of the registration shows as undefined.
 TEST_F(ChartBuiltinsTest, EveryChartBuiltinFamilyIsRegistered) {
     for (const char* call : {"NowE", "Code", "ReadKabuData(1, 2)", "Print('x')", "CalcSum('Close', 1, 2)",

@@ -23,15 +23,18 @@ TElementList* ArrayElements(TVariable* var) { return var && var->IsArray() ? var
 }  // namespace
 
 TMacroSeriesSource::TMacroSeriesSource(TBaseBiML* sender, TArgs* args, int64_t argIndex, bool withPrices) {
+    // A name written in the call is read in place: most calls name a series that way.
+    std::string_view inlineName;
+    const bool named = args && args->InlineText(argIndex, inlineName);
     double number = 0;
-    TVariable* arg = args && args->InlineNumber(argIndex, number) ? nullptr : BuiltinArg(args, argIndex);
+    TVariable* arg = named || (args && args->InlineNumber(argIndex, number)) ? nullptr : BuiltinArg(args, argIndex);
     // A number or an array names nothing: its own elements are the series.
-    if (!arg || arg->IsArray() || arg->Kind == TValue::vkNumber) {
+    if (!named && (!arg || arg->IsArray() || arg->Kind == TValue::vkNumber)) {
         FList = ArrayElements(arg);
         FZeroFrom = FList ? FList->Count() : 0;
         return;
     }
-    const std::string& name = arg->ScalarText();
+    const std::string_view name = named ? inlineName : std::string_view(arg->ScalarText());
     const int32_t index = FindMacroSeriesName(name);
     if (withPrices && IsPriceName(index)) {
         FFrom = TSeriesFrom::Bars;
@@ -65,7 +68,7 @@ TMacroSeriesSource::TMacroSeriesSource(TBaseBiML* sender, TArgs* args, int64_t a
         return;
     }
     TVarTable* vars = sender ? sender->VarTable() : nullptr;
-    if (TVariable* var = vars ? vars->FindVar(name) : nullptr) {
+    if (TVariable* var = vars ? vars->FindVar(std::string(name)) : nullptr) {
         FFrom = TSeriesFrom::Variable;
         FList = ArrayElements(var);
     } else {
