@@ -34,6 +34,9 @@ TVariable* BuiltinArg(TArgs* args, int64_t i) {
 }
 
 std::string BuiltinText(TArgs* args, int64_t i) {
+    // A short text written in the call is read in place, without making it a variable.
+    std::string_view text;
+    if (args && args->InlineText(i, text)) return std::string(text);
     TVariable* arg = BuiltinArg(args, i);
     return arg ? arg->AsString() : std::string();
 }

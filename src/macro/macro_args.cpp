@@ -21,29 +21,33 @@ TVariable* TArgs::AddArg(TVariable* variable) {
 }
 
 bool TArgs::AddScalarArg(const TValue& value) {
-    const bool number = value.Kind == vkNumber && (value.Valid & ValidNumber);
-    const bool text = value.Kind == vkText && (value.Valid & ValidText);
-    if (!number && !text) return false;
+    // An undefined value, a long text or an array keeps a variable of its own.
     TElementSlot slot;
-    if (!slot.SetScalar(value)) return false;  // a long text needs a variable
+    if (value.Kind == vkUndefined || !slot.SetScalar(value)) return false;
     TElementList& list = MakeElementList();
     const int32_t before = list.Count();
     list.PutSlot(before, std::move(slot));
     return list.Count() > before;
 }
 
+namespace {
+// The in-place slot of an argument of that kind whose value of that kind is valid, or none.
+const TElementSlot* InlineSlot(const TElementList* elements, int64_t i, uint8_t kind, uint8_t valid) {
+    const TElementSlot* slot = elements ? elements->Slot(i) : nullptr;
+    return slot && slot->IsInline() && slot->Kind() == kind && (slot->Valid() & valid) ? slot : nullptr;
+}
+}  // namespace
+
 bool TArgs::InlineNumber(int64_t i, double& x) const {
-    const TElementSlot* slot = Elements ? Elements->Slot(i) : nullptr;
-    if (!slot || !slot->IsInline() || slot->Kind() != vkNumber || !(slot->Valid() & ValidNumber)) return false;
-    x = slot->Number();
-    return true;
+    const TElementSlot* slot = InlineSlot(Elements.get(), i, vkNumber, ValidNumber);
+    if (slot) x = slot->Number();
+    return slot != nullptr;
 }
 
 bool TArgs::InlineText(int64_t i, std::string_view& text) const {
-    const TElementSlot* slot = Elements ? Elements->Slot(i) : nullptr;
-    if (!slot || !slot->IsInline() || slot->Kind() != vkText || !(slot->Valid() & ValidText)) return false;
-    text = slot->Text();
-    return true;
+    const TElementSlot* slot = InlineSlot(Elements.get(), i, vkText, ValidText);
+    if (slot) text = slot->Text();
+    return slot != nullptr;
 }
 
 bool TArgs::IsReference(int64_t i) const { return Elements && Elements->IsBorrowed(i); }

@@ -18,6 +18,7 @@
 #include "data/shohin_table.h"
 #include "macro/biml.h"
 #include "macro/builtins_host.h"
+#include "macro/chartlib/chart_builtin_family.h"
 #include "macro/chartlib/macro_bar_access.h"
 #include "macro/macro_args.h"
 #include "macro/macro_errors.h"
@@ -199,11 +200,7 @@ void BuiltinBunkatu(TBaseBiML*, TArgs* args, TValue* result) {
     result->SetNumber(rate < 1000 ? (rate + 100) / 100 : (rate + 1000) / 100);
 }
 
-struct TIssueBuiltin {
-    const char* Name;
-    TBuiltinHandler Handler;
-};
-const TIssueBuiltin Family[] = {
+const TChartBuiltin Family[] = {
     {"GetCode", BuiltinCode},
     {"Code", BuiltinCode},
     {"ExistCode", BuiltinExistCode},
@@ -230,8 +227,4 @@ int32_t MacroIssueOfCode(int64_t code) {
     return index;
 }
 
-TBuiltinHandler FindIssueBuiltin(const std::string& name) {
-    for (const TIssueBuiltin& entry : Family)
-        if (name == entry.Name) return entry.Handler;
-    return nullptr;
-}
+TBuiltinHandler FindIssueBuiltin(const std::string& name) { return FindChartBuiltin(Family, name); }

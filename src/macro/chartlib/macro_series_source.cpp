@@ -68,11 +68,10 @@ TMacroSeriesSource::TMacroSeriesSource(TBaseBiML* sender, TArgs* args, int64_t a
         return;
     }
     TVarTable* vars = sender ? sender->VarTable() : nullptr;
+    // A name that is no series and no variable gives no values.
     if (TVariable* var = vars ? vars->FindVar(std::string(name)) : nullptr) {
         FFrom = TSeriesFrom::Variable;
         FList = ArrayElements(var);
-    } else {
-        FList = ArrayElements(arg);
     }
     FZeroFrom = FList ? FList->Count() : 0;
 }

@@ -18,6 +18,7 @@
 #include "macro/biml.h"
 #include "macro/builtins_file_text.h"
 #include "macro/builtins_host.h"
+#include "macro/chartlib/chart_builtin_family.h"
 #include "macro/chartlib/chart_data_exchange.h"
 #include "macro/chartlib/issue_builtins.h"
 #include "macro/chartlib/macro_bar_access.h"
@@ -246,19 +247,11 @@ void BuiltinReadTextData(TBaseBiML* sender, TArgs* args, TValue* result) {
     }
 }
 
-struct TOtherDataBuiltin {
-    const char* Name;
-    TBuiltinHandler Handler;
-};
-const TOtherDataBuiltin Family[] = {
+const TChartBuiltin Family[] = {
     {"ReadTextData", BuiltinReadTextData},
     {"ReadKabuData", BuiltinReadKabuData},
 };
 
 }  // namespace
 
-TBuiltinHandler FindOtherDataBuiltin(const std::string& name) {
-    for (const TOtherDataBuiltin& entry : Family)
-        if (name == entry.Name) return entry.Handler;
-    return nullptr;
-}
+TBuiltinHandler FindOtherDataBuiltin(const std::string& name) { return FindChartBuiltin(Family, name); }

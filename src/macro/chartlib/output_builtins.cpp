@@ -9,6 +9,7 @@
 #include "data/comment_panel.h"
 #include "macro/biml.h"
 #include "macro/builtins_host.h"
+#include "macro/chartlib/chart_builtin_family.h"
 #include "macro/chartlib/macro_bar_access.h"
 #include "macro/macro_args.h"
 #include "macro/macro_variables.h"
@@ -35,6 +36,11 @@ std::string OutputLine(TArgs* args, bool wholeAsInteger) {
         double x = 0;
         if (args->InlineNumber(i, x)) {
             line += NumberPiece(x, wholeAsInteger);
+            continue;
+        }
+        std::string_view text;
+        if (args->InlineText(i, text)) {
+            line += text;
             continue;
         }
         TVariable* arg = BuiltinArg(args, i);
@@ -87,11 +93,7 @@ void BuiltinSetpause(TBaseBiML* sender, TArgs* args, TValue* result) {
     MainState.MacroPaused = true;
 }
 
-struct TOutputBuiltin {
-    const char* Name;
-    TBuiltinHandler Handler;
-};
-const TOutputBuiltin Family[] = {
+const TChartBuiltin Family[] = {
     {"StatusOut", BuiltinStatusOut},   {"Print", BuiltinPrint},
     {"WriteMemo", BuiltinWriteMemo},   {"Debugout", BuiltinDebugout},
     {"WriteComment", BuiltinWriteComment}, {"setpause", BuiltinSetpause},
@@ -99,8 +101,4 @@ const TOutputBuiltin Family[] = {
 
 }  // namespace
 
-TBuiltinHandler FindOutputBuiltin(const std::string& name) {
-    for (const TOutputBuiltin& entry : Family)
-        if (name == entry.Name) return entry.Handler;
-    return nullptr;
-}
+TBuiltinHandler FindOutputBuiltin(const std::string& name) { return FindChartBuiltin(Family, name); }
