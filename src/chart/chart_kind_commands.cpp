@@ -21,8 +21,6 @@ namespace {
 
 using namespace command_steps;
 
-bool ThreePeriodChart() { return Settings.DispMode >= 5 && Settings.DispMode <= 7; }
-
 void AveragesOn() {
     Settings.KabukaIdoFlag = true;
     MainState.mnKabukaido = true;
@@ -135,7 +133,7 @@ void ItimeClick() {
 
 void KagiAshiClick() {
     Guarded([] {
-        if (Refuse(ThreePeriodChart())) return;
+        if (Refuse(IsCompositeDisplay())) return;
         SetChartKind(8, Settings.KabukaIdoFlag);
         KindTail(false);
     });
@@ -143,7 +141,7 @@ void KagiAshiClick() {
 
 void KamakubiAshiClick() {
     Guarded([] {
-        if (Refuse(ThreePeriodChart())) return;
+        if (Refuse(IsCompositeDisplay())) return;
         SetChartKind(Settings.ChartKind == 1 ? 0 : 1, Settings.KabukaIdoFlag);
         KindTail(false);
     });
@@ -167,7 +165,7 @@ void ArmsClick() {
 
 void SinneAshiClick() {
     Guarded([] {
-        if (Refuse(ThreePeriodChart())) return;
+        if (Refuse(IsCompositeDisplay())) return;
         RewindWidePage();
         if (Settings.ChartKind == 6) {
             CumulativeVolumeOff();
@@ -182,7 +180,7 @@ void SinneAshiClick() {
 
 void SinneAshiRosokuClick() {
     Guarded([] {
-        if (Refuse(ThreePeriodChart())) return;
+        if (Refuse(IsCompositeDisplay())) return;
         if (Settings.ChartKind == 7)
             SetChartKind(0, true);
         else
@@ -194,7 +192,7 @@ void SinneAshiRosokuClick() {
 
 void NeriAshiClick() {
     Guarded([] {
-        if (Refuse(ThreePeriodChart())) return;
+        if (Refuse(IsCompositeDisplay())) return;
         RewindWidePage();
         TSettingsRec& s = Settings;
         if (s.ChartKind == 9) {
@@ -216,7 +214,7 @@ void NeriAshiClick() {
 
 void HeikinAshiClick() {
     Guarded([] {
-        if (Refuse(ThreePeriodChart())) return;
+        if (Refuse(IsCompositeDisplay())) return;
         RewindWidePage();
         if (Settings.ChartKind == 12) {
             CumulativeVolumeOff();
@@ -246,7 +244,7 @@ void RosokuAndHeikinAshiClick() {
 
 void Kokonoe1Click() {
     Guarded([] {
-        if (Refuse(ThreePeriodChart())) return;
+        if (Refuse(IsCompositeDisplay())) return;
         Kokonoe(14);
     });
 }

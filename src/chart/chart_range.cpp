@@ -1,5 +1,6 @@
 #include "chart/chart_range.h"
 
+#include "chart/chart_kind.h"
 #include "state/settings_record.h"
 #include "core/sisu_periods.h"
 #include "data/state_queries.h"
@@ -17,7 +18,6 @@ namespace {
 constexpr int32_t ChartKindKagi = 8;
 constexpr int32_t ChartKindNeri = 9;
 constexpr int32_t ChartKindPandF = 10;
-constexpr int32_t ChartKindIchimoku = 11;
 constexpr int32_t ChartKindLine = 3;
 
 // Round half to even, checked into 32 bits.

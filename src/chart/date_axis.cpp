@@ -36,8 +36,6 @@ int32_t TwoDigits(std::string_view text, std::size_t at) {
     return a < 0 || b < 0 ? -1 : a * 10 + b;
 }
 
-bool ModeFiveToSeven() { return Settings.DispMode >= 5 && Settings.DispMode <= 7; }
-
 int32_t ScaledX(float v) { return SafeRound(v * MainState.ScaleX); }
 
 void DottedLine(TCanvas& c, int32_t x, int32_t top, uint8_t brush, int32_t bottom = kLineEnd) {
@@ -69,7 +67,7 @@ void WriteMonthLabel(TCanvas& t, int32_t x, int32_t month) {
     const uint8_t pane = Settings.SisuPaneMode;
     t.Font.Color = GetSettingColor(ciDateText);
     const int32_t belowChart = MainState.ChartRect.Bottom + SafeRound(2.0f * MainState.ScalePen);
-    const int32_t y = ModeFiveToSeven() ? 3 : pane == 0 ? 5 : belowChart;
+    const int32_t y = IsCompositeDisplay() ? 3 : pane == 0 ? 5 : belowChart;
     if (pane == 1) t.TextOut(x - ScaledX(1.0f), y, text + " ");
     else t.TextOut(x - t.TextWidth(text), y, text);
 }
@@ -187,7 +185,7 @@ TYearLabel PlaceYearLabel(int32_t x, int32_t candlePx, std::string_view yy, int3
         return r;
     const int32_t y = MainState.ChartRect.Bottom + SafeRound(12.0f * MainState.ScalePen) - 2;
     const int32_t rightLimit = MainState.ChartBox.Width() - 20;
-    const bool fiveToSeven = ModeFiveToSeven();
+    const bool fiveToSeven = IsCompositeDisplay();
     const int32_t yA = Settings.DispMode == 4 ? y - 8 : fiveToSeven ? 3 : y;
     const int32_t yB = fiveToSeven ? 18 : y + 5;
     const int32_t yC = fiveToSeven ? 18 : Settings.SisuPaneMode == 1 ? y : y + 5;

@@ -12,6 +12,7 @@
 #include "data/chart_pixels.h"
 #include "data/chart_units.h"
 #include "data/line_files.h"
+#include "data/state_queries.h"
 #include "platform/message_handler.h"
 #include "platform/window_services.h"
 #include "state/line_table.h"
@@ -25,8 +26,6 @@
 namespace {
 
 constexpr uint8_t ciHigara = 76;  // clhigara: the set being placed
-
-bool CompositeDisplay() { return Settings.DispMode >= 5 && Settings.DispMode <= 7; }
 
 bool DataKindTakesLines() {
     const uint8_t k = Settings.DataKind;
@@ -162,7 +161,7 @@ void mnDispTatiaiClick() {
 
 void mnHigaraEditClick() {
     TMainState& m = MainState;
-    if (CompositeDisplay() || !m.ChartPageActive) {
+    if (IsCompositeDisplay() || !m.ChartPageActive) {
         WarningBeep();
         return;
     }
@@ -195,7 +194,7 @@ void mnHigaraEditClick() {
 void HigaraMenuMakeNew(int32_t n) {
     TMainState& m = MainState;
     if (n < 1 || n > 3) return;
-    if (CompositeDisplay()) {
+    if (IsCompositeDisplay()) {
         WarningBeep();
         return;
     }
@@ -218,7 +217,7 @@ void HigaraMenuMakeNew(int32_t n) {
 void HigaraMenuDelete() {
     TMainState& m = MainState;
     ClearMakeNew();
-    if (CompositeDisplay()) {
+    if (IsCompositeDisplay()) {
         WarningBeep();
         return;
     }

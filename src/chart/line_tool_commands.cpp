@@ -12,6 +12,7 @@
 #include "data/chart_pixels.h"
 #include "data/chart_units.h"
 #include "data/line_files.h"
+#include "data/state_queries.h"
 #include "platform/message_handler.h"
 #include "platform/window_services.h"
 #include "state/line_table.h"
@@ -26,8 +27,6 @@
 namespace {
 
 constexpr int32_t PasteShift = 100;  // pixels between a line and its pasted copy
-
-bool CompositeDisplay() { return Settings.DispMode >= 5 && Settings.DispMode <= 7; }
 
 // The selected record, or nullptr when no line is selected.
 TLineRec* SelectedLine() {
@@ -110,7 +109,7 @@ bool ChartTakesLines() {
 
 void mnLineEditClick() {
     TMainState& m = MainState;
-    if (CompositeDisplay() || !m.ChartPageActive || !ChartTakesLines() || m.mnHigaraEdit) {
+    if (IsCompositeDisplay() || !m.ChartPageActive || !ChartTakesLines() || m.mnHigaraEdit) {
         WarningBeep();
         return;
     }
@@ -206,7 +205,7 @@ void LineMenuDeleteOne() {
 }
 
 void LineMenuDeleteAll() {
-    if (CompositeDisplay()) {
+    if (IsCompositeDisplay()) {
         WarningBeep();
         return;
     }

@@ -3,6 +3,7 @@
 #include "data/chart_globals.h"
 #include "core/color_table.h"
 #include "core/number_format.h"
+#include "data/state_queries.h"
 #include "state/settings_record.h"
 #include "platform/faults.h"
 #include "state/main_state.h"
@@ -21,8 +22,6 @@ constexpr uint8_t ciBkMemori = 89;
 const char* const LabelFont = "ＭＳ ゴシック";
 
 bool Printing() { return Settings.DispMode == 3; }
-bool ThreeChartMode() { return Settings.DispMode >= 5 && Settings.DispMode <= 7; }
-
 int64_t RoundChecked(double x) {
     if (!(std::fabs(x) < 9.2e18)) throw ERangeError("scale label out of range");
     return static_cast<int64_t>(std::nearbyint(x));
@@ -85,14 +84,14 @@ TAxisStyle AxisStyle(TCanvas* text, TCanvas* line, int32_t lineWidth) {
         st.FontSize = cols <= 2 ? 9 : cols == 3 ? 9 : cols == 4 ? 8 : cols == 5 ? 7 : 6;
         st.RiskOffset = cols <= 2 ? 30 : cols == 3 ? 20 : cols == 4 ? 15 : cols == 5 ? 50 : 30;
         st.YRaise = 10.0f;
-    } else if (ThreeChartMode()) {
+    } else if (IsCompositeDisplay()) {
         st.FontSize = Settings.ChartMemoriFontSize - 1;
         st.RiskOffset = 5;
         st.YRaise = 10.0f;
     }
     if (Printing()) st.FontSize = 10;
     SetLabelFont(*text, st.FontSize);
-    if (ThreeChartMode()) SetLabelFont(*line, st.FontSize);
+    if (IsCompositeDisplay()) SetLabelFont(*line, st.FontSize);
     st.HalfText = static_cast<float>(text->TextHeight("1")) / 2.0f;
     return st;
 }
@@ -118,7 +117,7 @@ void WriteLabel(const TAxisStyle& st, float y, const std::string& text,
     if (Settings.DispMode == 4) {
         st.Text->Brush.Color = GetSettingColor(ciBkChart);
         st.Text->TextOut(MainState.DataAreaRect.Right + 12, row, text);
-    } else if (ThreeChartMode()) {
+    } else if (IsCompositeDisplay()) {
         st.Line->TextOut(MainState.ChartRect.Left - st.Line->TextWidth(text) - 2, row, text);
     } else if (MainState.mnMemoriRight) {
         st.Text->TextOut(Printing() ? MainState.ChartMemoriBox.Width() + 200 : 5, row, rightText);
@@ -152,7 +151,7 @@ void DrawLogLabels(const TAxisStyle& st) {
         if (label.Y < MainState.ChartRect.Top + ScaleStepPixels) continue;
         const int32_t row = static_cast<int32_t>(RoundChecked((label.Y - st.HalfText) *
                                                               MainState.ScaleY));
-        if (ThreeChartMode()) {
+        if (IsCompositeDisplay()) {
             st.Line->Font.Size = Settings.FontSize - 1;
             st.Line->TextOut(MainState.ChartRect.Left - st.Line->TextWidth(label.Text) - 2, row,
                              label.Text);
@@ -183,7 +182,7 @@ void DrawVolumeLabels(const TAxisStyle& st, bool withVolume) {
     const bool show = m.mnDispDekidaka && m.MacroRunState.DispDekidaka && Settings.ChartKind != 10 && withVolume;
     if (show) {
         int32_t size = Settings.ChartMemoriFontSize;
-        if ((Settings.DispMode == 4 || ThreeChartMode()) && Settings.WideMeigaraX >= 4) size = 8;
+        if ((Settings.DispMode == 4 || IsCompositeDisplay()) && Settings.WideMeigaraX >= 4) size = 8;
         if (Printing()) size = 10;
         SetLabelFont(*st.Text, size);
         const int32_t riskX =

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr uint8_t ciUp = 13;
-constexpr uint8_t ciDn = 14;
 constexpr uint8_t ciZigzag = 39;
 constexpr float NonDailyRatio = 30.0f;
 
@@ -104,7 +102,7 @@ void BottomConfirmed(int32_t i, int32_t x, float high, bool marks, bool data) {
         TCanvas& c = *Tr.Canvas;
         c.Pen.Style = psSolid;
         c.Pen.Width = 1;
-        c.Pen.Color = GetSettingColor(ciDn);
+        c.Pen.Color = GetSettingColor(ciAshiDn);
         c.Brush.Color = GetSettingColor(ciChartBk);
         if (s.SpTenzokoFlag) {
             Circle(c, Tr.Bx, Tr.By);
@@ -116,13 +114,13 @@ void BottomConfirmed(int32_t i, int32_t x, float high, bool marks, bool data) {
         if (marks) {
             TCanvas& c = *Tr.Canvas;
             c.Font.Size = 8;
-            TextColours(c, ciDn);
+            TextColours(c, ciAshiDn);
             if (Tr.Bx > 30 && Tr.By > 50 && i < s.RangeEndDno) {
                 const std::string text = FloatToText1(Tr.B);
                 const int32_t d = static_cast<int32_t>(std::nearbyint(1.4 * c.TextHeight(text)));
                 Centred(c, Tr.Bx, s.ReverseChartFlag ? Tr.By - d : Tr.By + d, text);
             }
-            if (s.DispTenzokoMarkFlag) Dot(c, x, ciUp);
+            if (s.DispTenzokoMarkFlag) Dot(c, x, ciAshiUp);
         }
     }
     if (Tr.Screen && Tr.Canvas != nullptr && s.ZigzagFlag) Zigzag(*Tr.Canvas, Tr.Bx, Tr.By);
@@ -141,10 +139,10 @@ void TopConfirmed(int32_t i, int32_t x, float low, bool marks, bool data) {
     if (marks) {
         TCanvas& c = *Tr.Canvas;
         c.Pen.Width = 1;
-        c.Pen.Color = GetSettingColor(ciUp);
+        c.Pen.Color = GetSettingColor(ciAshiUp);
         c.Brush.Color = GetSettingColor(ciChartBk);
         c.Font.Size = 7;
-        c.Font.Color = GetSettingColor(ciUp);
+        c.Font.Color = GetSettingColor(ciAshiUp);
         if (s.SpTenzokoFlag) {
             Circle(c, Tr.Tx, Tr.Ty);
             Arrow(c, x, false);
@@ -163,7 +161,7 @@ void TopConfirmed(int32_t i, int32_t x, float low, bool marks, bool data) {
             }
         }
         FillFrom(MainState.MacroRunState.EmaxSeries, i, Tr.T);
-        if (marks && Tr.Tx > 30 && i < s.RangeEndDno && s.DispTenzokoMarkFlag) Dot(*Tr.Canvas, x, ciDn);
+        if (marks && Tr.Tx > 30 && i < s.RangeEndDno && s.DispTenzokoMarkFlag) Dot(*Tr.Canvas, x, ciAshiDn);
     }
     if (Tr.Screen && Tr.Canvas != nullptr && s.ZigzagFlag) Zigzag(*Tr.Canvas, Tr.Tx, Tr.Ty);
     Tr.T = 0;
@@ -185,7 +183,7 @@ void LastBarExtreme(int32_t i, int32_t x, float high, float low, int32_t yp) {
         return;
     TCanvas& c = *Tr.Canvas;
     c.Font.Size = s.FontSize - 1;
-    TextColours(c, Tr.B != 0 ? ciDn : ciUp);
+    TextColours(c, Tr.B != 0 ? ciAshiDn : ciAshiUp);
     if (!Tr.Screen || yp <= 55) return;
     if (Tr.B != 0) {
         const std::string text = FloatToText1(low);

@@ -54,9 +54,8 @@ void DateWeekdayText(std::string_view date, std::string& text) {
 }
 
 bool IsWeekdayDate(std::string_view date) {
-    if (date.empty()) return false;
-    const int32_t dayNo = WeekdayDayNo(CountedDate(date));
-    return dayNo >= 0 && dayNo % 7 >= 1 && dayNo % 7 <= 5;
+    const int32_t weekday = DateWeekdayNo(date);
+    return weekday >= 1 && weekday <= 5;
 }
 
 int32_t DateWeekdayNo(std::string_view date) {

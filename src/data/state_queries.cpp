@@ -129,3 +129,5 @@ int32_t GetWindowsVersionCode() {
     // Not a Windows system: the code of every other version.
     return 12;
 }
+
+bool IsCompositeDisplay() { return Settings.DispMode >= 5 && Settings.DispMode <= 7; }

@@ -12,6 +12,9 @@ bool IsMeigaraUsable(int32_t n);
 // Whether one of the last n bars of the loaded series has the date d ("YY/MM/DD").
 bool IsDateInLastBars(const std::string& d, int32_t n);
 
+// The composite display: three periods (display modes 5 to 7) side by side.
+bool IsCompositeDisplay();
+
 // A user chart A..E is on in the menu and draws on the full canvas.
 bool IsFullCanvasUserChartOn();
 // A simulation A..E is on in the menu.

@@ -290,7 +290,7 @@ bool TDayFileReader::Open(int32_t source, const std::string& path) {
     if (!ReadWholeFile(SysPath(path), Contents_)) return false;
     SplitLines(Contents_, Lines_);
     // The list stays as it is while the lines are read: changes found are applied after.
-    Codes_ = TMeigaraCodeIndex();
+    Codes_.emplace();
     return true;
 }
 
@@ -305,7 +305,7 @@ bool TDayFileReader::Next(TDayLine& out) {
         if (layout.SectorRows && TakeSectorRow(Fields_, raw, Date_)) continue;
         if (IsSkipped(layout, raw)) continue;
         const std::string code = MapIndexCode(layout, raw);
-        const int32_t index = ListIndexOf(Codes_, code);
+        const int32_t index = ListIndexOf(*Codes_, code);
         if (index == 0 && !(code.size() == 4 && IsDigit(code[0]))) continue;
 
         const bool readsAhead = (layout.Group == TGroupRule::AfterNonIndex && !IsIndexCode(code)) ||

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,7 +66,7 @@ private:
     std::size_t Pos_ = 0;
     std::vector<std::string_view> Fields_;
     std::vector<std::string_view> Other_;
-    TMeigaraCodeIndex Codes_;
+    std::optional<TMeigaraCodeIndex> Codes_;  // built by Open, from the list as it is then
 };
 
 // A day-file row as the advance/decline count reads it.

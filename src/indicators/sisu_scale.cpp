@@ -1,6 +1,7 @@
 #include "indicators/sisu_scale.h"
 
 #include "data/chart_globals.h"
+#include "data/state_queries.h"
 #include "indicators/sisu_period_text.h"
 #include "core/color_table.h"
 #include "core/number_format.h"
@@ -19,7 +20,6 @@ constexpr uint8_t ciPaneLine = 7;    // pane separator and middle lines
 constexpr uint8_t ciSisuTitle = 11;  // pane title
 constexpr uint8_t ciSisuMemori = 36; // scale labels
 
-bool ModeFiveToSeven() { return Settings.DispMode >= 5 && Settings.DispMode <= 7; }
 bool Printing() { return Settings.DispMode == 3; }
 
 // Whether pane p is one of the panes that count for the composite sign.
@@ -44,9 +44,9 @@ int32_t LineRight() {
 void DrawPaneLines(TCanvas& c, int32_t y, int32_t unit, int32_t kind) {
     const int32_t w = LineRight();
     const int32_t topLeft =
-        ModeFiveToSeven() ? MainState.SisuRect.Left + 1 : MainState.DataAreaRect.Right + 1;
+        IsCompositeDisplay() ? MainState.SisuRect.Left + 1 : MainState.DataAreaRect.Right + 1;
     const int32_t left =
-        ModeFiveToSeven() ? MainState.SisuRect.Left + 1 : MainState.ChartRect.Left + 1;
+        IsCompositeDisplay() ? MainState.SisuRect.Left + 1 : MainState.ChartRect.Left + 1;
     c.Pen.Color = GetSettingColor(ciPaneLine);
     c.Pen.Style = psSolid;
     c.Pen.Width = 1;
@@ -62,11 +62,11 @@ void DrawLabels(TCanvas* lineCanvas, TCanvas* textCanvas, int32_t y, int32_t uni
                 int32_t kind, const std::string& topText, const std::string& middleText,
                 const std::string& bottomText) {
     TCanvas* target = textCanvas;
-    if (ModeFiveToSeven() || Printing()) target = lineCanvas;
+    if (IsCompositeDisplay() || Printing()) target = lineCanvas;
     if (target == nullptr) return;
     TCanvas& c = *target;
     c.Font.Size = Settings.SisuMemoriFontSize;
-    if (ModeFiveToSeven()) c.Font.Size = MainState.SisuBox.Height() > 199 ? 9 : 8;
+    if (IsCompositeDisplay()) c.Font.Size = MainState.SisuBox.Height() > 199 ? 9 : 8;
     if (Printing()) c.Font.Size = 9;
     c.Font.Color = Printing() ? clBlack : GetSettingColor(ciSisuMemori);
     c.Brush.Color = Printing() ? clWhite : GetSettingColor(ciBkMemori);
@@ -74,7 +74,7 @@ void DrawLabels(TCanvas* lineCanvas, TCanvas* textCanvas, int32_t y, int32_t uni
     const int32_t half = SafeRound(static_cast<float>(c.TextHeight("123")) / 2.0f);
     int32_t x = CheckedSub(CheckedSub(c.Width(), c.TextWidth(topText)), 2);
     if (MainState.mnMemoriRight) x = kind == 22 ? 0 : -5;
-    if (ModeFiveToSeven()) x = MainState.SisuRect.Left - c.TextWidth(topText) - 5;
+    if (IsCompositeDisplay()) x = MainState.SisuRect.Left - c.TextWidth(topText) - 5;
     if (Printing()) x = c.Width() > c.Height() ? 250 : 100;
     c.TextOut(x, CheckedSub(CheckedSub(y, unit), half), topText);
     c.TextOut(x, CheckedSub(y, half), middleText);
@@ -89,7 +89,7 @@ void DrawTitle(TCanvas& c, int32_t y, int32_t pane, std::string text) {
     c.Font.Color = InCompositePanes(pane) ? clGreen : GetSettingColor(ciSisuTitle);
     if (Printing()) c.Font.Color = clBlack;
     c.Brush.Style = bsClear;
-    const int32_t x = ModeFiveToSeven() ? MainState.SisuRect.Left + 2 : 2;
+    const int32_t x = IsCompositeDisplay() ? MainState.SisuRect.Left + 2 : 2;
     c.TextOut(x, CheckedSub(y, SafeRound(8.0f * MainState.ScalePen)), text + "  ");
     c.Brush.Style = bsSolid;
 }
@@ -104,7 +104,7 @@ void DrawSisuScaleSteps(bool showScaleTexts, const std::optional<std::string>& t
     const uint8_t mode = Settings.DispMode;
     if (mode == 8) y = CheckedAdd(MainState.ChartRect.Top, offset);
     if (Printing()) y = CheckedAdd(MainState.SisuRect.Top, offset);
-    if ((mode == 8 || ModeFiveToSeven()) && lineCanvas != nullptr)
+    if ((mode == 8 || IsCompositeDisplay()) && lineCanvas != nullptr)
         DrawPaneLines(*lineCanvas, y, unit, kind);
     if (kind == 0) return;
     if (showScaleTexts && !titleOnly)

@@ -118,8 +118,6 @@ public:
     virtual bool ScrollChartOneBar() { return false; }
     virtual void StepKasoData() {}
     virtual void DrawKasoTradePanel() {}
-    // Fills the window's surface under the speed-button bar with colour setting 0.
-    virtual void ClearWideSurface() {}
     // Chart mouse work that later features handle. ChartEditMouse gets the editing rows of
     // the chart's mouse handlers (phase: the row group) and tells whether it took the event.
     virtual TChartEditAnswer ChartEditMouse(TChartEditPhase, int32_t /*button*/, int32_t /*x*/,
