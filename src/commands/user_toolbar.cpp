@@ -284,7 +284,6 @@ void pmDeleteFromUserToolBarClick() {
     MoveSlot(found, max);
     UserToolBarItems[max] = TToolBarItemRec{};
     UserToolButtons[max].Caption.clear();
-    MainWindowServices().UpdateUserToolButtons();
     SaveUserToolBar();
     ReloadAndRelayout(true);
     MainWindowServices().ShowMeigaraChart();
@@ -303,7 +302,6 @@ void ToolButtonDragDrop(int32_t n) {
     }
     if (s < 1 || s > UserToolButtonCount) return;
     MoveSlot(s, t);
-    MainWindowServices().UpdateUserToolButtons();
     SaveUserToolBar();
     ReloadAndRelayout(false);
 }

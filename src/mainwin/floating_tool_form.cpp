@@ -34,7 +34,6 @@ void TFloatingToolForm::AddButton(const TToolButtonRow& row) {
         } catch (...) {
         }
         if (MainForm != nullptr) {
-            MainForm->MenuBar.ShowState();
             MainForm->ShowDisplayState();
         }
     });

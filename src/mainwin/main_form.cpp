@@ -234,7 +234,6 @@ void TMainForm::RankingDnClick(int) {}
 
 void TMainForm::EndLineEdit() {
     EndLineEditState();
-    MenuBar.ShowState();
     ShowDisplayState();
 }
 

@@ -71,7 +71,8 @@ void TMainForm::CreateMainControls() {
     });
     for (int i = 0; i < MainControlCount; ++i)
         if (IsSpeedButton(MainControlAt(i)) && Controls.Widgets[i] != nullptr)
-            Controls.Widgets[i]->installEventFilter(this);    HookChartImages(true);
+            Controls.Widgets[i]->installEventFilter(this);
+    HookChartImages(true);
 }
 
 void TMainForm::HookChartImages(bool on) {
@@ -82,15 +83,15 @@ void TMainForm::HookChartImages(bool on) {
 }
 
 // Queued, so that a redraw in progress finishes before its images are shown; the images
-// are shown in the same turn of the event loop that changed them.
+// are shown in the same turn of the event loop that changed them, unless a handler has
+// shown them meanwhile.
 void TMainForm::ChartImagesChanged() {
     if (imagesPending_) return;
     imagesPending_ = true;
     QMetaObject::invokeMethod(
         this,
         [this] {
-            imagesPending_ = false;
-            ShowChartImages();
+            if (imagesPending_) ShowChartImages();
         },
         Qt::QueuedConnection);
 }
@@ -204,6 +205,7 @@ void TMainForm::ShowMeigaraChart() {
 
 // The images as the last redraw left them, with the controls' visibility it decided.
 void TMainForm::ShowChartImages() {
+    imagesPending_ = false;
     Controls.Apply(MainLayout);
     for (QMenu* menu : MenuBar.Menus) menu->setEnabled(!MainState.Controls.MenusDisabled);
     if (QToolButton* timer = Controls.Button(C::sbTimer)) timer->setChecked(MainState.SlideShowOn);
