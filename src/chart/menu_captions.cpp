@@ -199,22 +199,13 @@ void UserIndicators() {
     TMainState& m = MainState;
     const std::string names[6] = {"", s.UserSisu1Name, s.UserSisu2Name, s.UserSisu3Name,
                                   s.UserSisu4Name, s.UserSisu5Name};
-    const int32_t macros[6] = {0, s.UserSisuNo1, s.UserSisuNo2, s.UserSisuNo3, s.UserSisuNo4, s.UserSisuNo5};
     for (int slot = 1; slot <= 5; ++slot)
         for (int macro = 1; macro <= 5; ++macro) {
             CaptionOf("mnUser" + std::to_string(slot) + std::to_string(macro)) =
                 Named("ﾕｰｻﾞｰ指数" + Letter(macro), names[macro]);
-            m.mnUser[slot][macro] = macros[slot] == macro;
+            m.mnUser[slot][macro] = UserSisuSlotNo(slot) == macro;
         }
-    for (int slot = 1; slot <= 5; ++slot) m.mnUserSisu[slot] = false;
-    const int32_t panes = GetSisuPaneCount();
-    for (int pane = 1; pane <= panes && pane <= 6; ++pane) {
-        const int32_t kind = s.SisuKinds[pane];
-        if (kind >= 23 && kind <= 27) m.mnUserSisu[kind - 22] = true;
-    }
-    for (int slot = 1; slot <= 5; ++slot)
-        CaptionOf("mnUserSisu" + std::to_string(slot)) =
-            UserSisuLabel("ﾕｰｻﾞｰ指数" + std::to_string(slot), macros[slot]);
+    RefreshUserSisuItems();
 }
 
 void Simulations() {
@@ -305,6 +296,19 @@ void RefreshMenuCaptions() {
         TankiSigns();
         ParameterDefaults();
     });
+}
+
+void RefreshUserSisuItems() {
+    TMainState& m = MainState;
+    for (int slot = 1; slot <= 5; ++slot) m.mnUserSisu[slot] = false;
+    const int32_t panes = GetSisuPaneCount();
+    for (int pane = 1; pane <= panes && pane <= 6; ++pane) {
+        const int32_t kind = Settings.SisuKinds[pane];
+        if (kind >= 23 && kind <= 27) m.mnUserSisu[kind - 22] = true;
+    }
+    for (int slot = 1; slot <= 5; ++slot)
+        CaptionOf("mnUserSisu" + std::to_string(slot)) =
+            UserSisuLabel("ﾕｰｻﾞｰ指数" + std::to_string(slot), UserSisuSlotNo(slot));
 }
 
 std::string UserSisuLabel(const std::string& text, int32_t macro) {

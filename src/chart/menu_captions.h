@@ -16,6 +16,9 @@ void WriteParameterCaptions(const std::string& heikinAshiWord, const std::string
 void RefreshParameterCaptions();
 // Runs at the start of every chart show, at start-up and after settings were replaced.
 void RefreshMenuCaptions();
+// The user-indicator entries mnUserSisu1..5: checked for the user indicators shown in the
+// indicator panes, captioned "ﾕｰｻﾞｰ指数n" with the name of the slot each shows.
+void RefreshUserSisuItems();
 // text followed by the name part of the user-indicator item of macro 1..5 (from the 11th
 // byte of its caption in slot 1), or by "(★)" when that caption names none.
 std::string UserSisuLabel(const std::string& text, int32_t macro);

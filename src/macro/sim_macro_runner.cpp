@@ -19,6 +19,7 @@
 #include "macro/biml.h"
 #include "macro/macro_loop_wrap.h"
 #include "macro/macro_run_reset.h"
+#include "macro/macro_slots.h"
 #include "platform/faults.h"
 #include "signals/hl_band.h"
 #include "signals/sim_profit_curve.h"
@@ -97,10 +98,10 @@ void DrawUserSeries(TCanvas& c, TSisuSeries* const (&series)[5], int32_t dotw) {
 }  // namespace
 
 std::string SimSlotFileName(int32_t slot) {
-    static const char* const stems[3] = {"joken", "Search", "BkTest"};
+    // Codes 1..5, 11..15 and 21..25 are the slots of kinds 3, 4 and 5.
     const int32_t group = slot / 10, k = slot % 10;
-    if (slot < 1 || group > 2 || k < 1 || k > 5) return std::string();
-    return std::string(stems[group]) + static_cast<char>('A' + k - 1) + ".sim";
+    if (slot < 1 || group > 2) return std::string();
+    return MacroSlotName(3 + group, k);
 }
 
 void SetSimMacroInterpreter(TBaseBiML* interpreter) {

@@ -13,7 +13,7 @@
 
 class TBaseBiML;
 
-// The slot file of a slot code: 1..5 "jokenA.sim".., 11..15 "SearchA.sim".., 21..25
+// The slot file of a slot code: 1..5 "JokenA.sim".., 11..15 "SearchA.sim".., 21..25
 // "BkTestA.sim"..; "" for any other code.
 std::string SimSlotFileName(int32_t slot);
 

@@ -21,6 +21,7 @@
 #include "macro/biml.h"
 #include "macro/chartlib/chart_data_exchange.h"
 #include "macro/chartlib/kabu_functions.h"
+#include "macro/macro_checker.h"
 #include "macro/sim_macro_runner.h"
 #include "state/macro_output.h"
 #include "core/message_box.h"
@@ -141,6 +142,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     }
     // Simulated trading: the interpreter of the slot macros and the trade breakdown window.
     SetSimMacroInterpreter(BiMLp1.get());
+    InstallMacroSourceChecker();
     QuelbaSignResultForm = new TQuelbaSignResultForm(this);
     MacroEditorExists = true;
     SetMacroOutputSink(TMacroOutputTarget::PrintMemo, [this](const std::string& line) { AppendPrintLine(line); });
@@ -163,6 +165,7 @@ void TMainForm::FormDestroy() {
     MacroEditorExists = false;
     SetMacroOutputSink(TMacroOutputTarget::PrintMemo, nullptr);
     SetSimMacroInterpreter(nullptr);
+    SetMacroSourceChecker(nullptr);
     QuelbaSignResultForm = nullptr;
     try {
         SaveWindowPlacement(this, "MainForm");

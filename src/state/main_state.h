@@ -141,6 +141,15 @@ struct TMacroRunState {
     // Simulation macros: line widths 1..5 and the final close of every open trade.
     int32_t SisuWidth[6] = {};
     bool TejimaiAll = false;
+    // Header conditions of user charts and user indicators.
+    bool FullCanvas = false;            // the user chart takes the whole chart area
+    bool DispDekidakaBaseLine = false;  // the user chart draws the volume base line
+    bool DispSisuData = false;
+    bool SisuMark = false;              // turn marks of the user indicator
+    float SisuMarkLevel1 = 0;           // its buy and sell turn levels
+    float SisuMarkLevel2 = 0;
+    int32_t SisuMarkNo = 0;             // 1..5
+    int32_t SisuMarkNoSet = 0;
 };
 
 // Captions of the nine menu items that name one watch list, after the items of list A.

@@ -91,6 +91,9 @@ public:
     // kind of MainState.MacroKind.
     virtual bool HasMacroEditor() { return false; }
     virtual void ShowMacroEditor() {}
+    // Shows the user canvas window (made when it does not exist yet) without its
+    // equation choice.
+    virtual void ShowUserCanvas() {}
     // Whether the window system can make the main window translucent.
     virtual bool CanMakeWindowTranslucent() { return false; }
 

@@ -728,3 +728,6 @@ struct TSettingsRec {
 static_assert(std::is_trivial_v<TSettingsRec>, "the record is cleared and copied as bytes");
 
 extern TSettingsRec Settings;
+
+// The macro slot 1..5 that user indicator n (1..5) shows (UserSisuNo1..5); 0 for another n.
+int32_t UserSisuSlotNo(int32_t n);

@@ -142,7 +142,7 @@ protected:
 };
 
 TEST_F(SimMacroRunnerTest, SlotTable) {
-    EXPECT_EQ(SimSlotFileName(1), "jokenA.sim");
+    EXPECT_EQ(SimSlotFileName(1), "JokenA.sim");
     EXPECT_EQ(SimSlotFileName(15), "SearchE.sim");
     EXPECT_EQ(SimSlotFileName(23), "BkTestC.sim");
     for (int32_t slot : {0, 6, 10, 16, 20, 26, -1}) EXPECT_EQ(SimSlotFileName(slot), "") << slot;

@@ -4,11 +4,14 @@
 #include "core/color_table.h"
 #include "state/settings_record.h"
 #include "core/sisu_periods.h"
+#include "data/data_paths.h"
 #include "data/price_model.h"
 #include "fixtures/registry_fixture.h"
 #include "fixtures/sample_data.h"
 #include "mainwin/main_form.h"
 #include "mainwin/sample_window_fixture.h"
+#include "platform/atomic_file.h"
+#include "platform/sys_path.h"
 #include "signals/sim_trades.h"
 #include "state/hl_band_series.h"
 #include "state/sisu_series.h"
@@ -105,6 +108,53 @@ TEST_F(SimMarksRender, CrossUnifiedAndTripleMomentum) {
         form.close();
     }
     MacroEditorExists = false;
+    ResetTradeOutGrid();
+}
+
+}  // namespace
+
+namespace {
+
+// Simulation A of the sample folder: its header names the macro and draws its series in
+// blue two pixels wide, the 10-bar average along the candles. An unknown colour in the
+// header stops the macro with the checker's message and draws no line.
+TEST_F(SimMarksRender, SampleSimulationDrawsItsAverage) {
+    Settings = TSettingsRec{};
+    {
+        TMainForm form;
+        form.LoadStartIssue();
+        ASSERT_TRUE(Settings.SgnUser1Flag);
+        form.resize(1000, 700);
+        form.show();
+        QApplication::processEvents();
+        form.grab();
+        if (const char* dir = std::getenv("QUELBA_SHOT_DIR"))
+            MainState.ChartBox.SaveToFile(std::string(dir) + "/sample_simulation.png");
+        bool named = false;
+        for (int row = 1; row <= 3; ++row) named = named || MainState.ChartMsgRowText[row].rfind("ﾏｸﾛ:(A)AVG10", 0) == 0;
+        EXPECT_TRUE(named);
+        EXPECT_EQ(MainState.MacroErrorText, "");
+        // Columns the line crosses hold two blue pixels or more, for the pen's width.
+        const QImage& img = MainState.ChartBox.Image();
+        const QColor blue = TColorToQColor(clBlue);
+        int thin = 0, wide = 0;
+        for (int x = 0; x < img.width(); ++x) {
+            int n = 0;
+            for (int y = 0; y < img.height(); ++y) n += img.pixelColor(x, y) == blue;
+            if (n == 1) ++thin;
+            if (n >= 2) ++wide;
+        }
+        EXPECT_GT(wide, 300);
+        EXPECT_LT(thin, wide / 10);
+
+        const std::string file = JoinPath(Settings.DataDir.View(), "JokenA.sim");
+        ASSERT_TRUE(WriteFileAtomically(SysPath(file), "SisuColor1:=orange;\r\nbegin\r\nUserSisu1[Dno] := Close[Dno];\r\nend;"));
+        form.ShowMeigaraChart();
+        QApplication::processEvents();
+        EXPECT_EQ(CountColor(MainState.ChartBox, clBlue), 0);
+        EXPECT_NE(MainState.MacroErrorText.find("未定義の色指定です(ORANGE)。"), std::string::npos) << MainState.MacroErrorText;
+        form.close();
+    }
     ResetTradeOutGrid();
 }
 

@@ -1,0 +1,3 @@
+#include "state/user_chart_state.h"
+
+TUserChartState UserChartState;
