@@ -21,6 +21,7 @@
 #include "macro/biml.h"
 #include "macro/chartlib/chart_data_exchange.h"
 #include "macro/chartlib/kabu_functions.h"
+#include "macro/extlib/ext_functions.h"
 #include "macro/macro_checker.h"
 #include "macro/sim_macro_runner.h"
 #include "state/macro_output.h"
@@ -136,6 +137,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     MainForm = this;
     // The chart built-ins register after the general and drawing libraries.
     try {
+        RegisterExtFunctions(*BiMLp1);
         RegisterKabuFunctions(*BiMLp1);
         RegisterInitFinalFunctions(*BiMLp1);
     } catch (...) {
