@@ -27,6 +27,14 @@ const char kDefaultDependenceChar[] =
 TAFEdit::TAFEdit(QWidget* parent) : QAbstractScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setFocusPolicy(Qt::StrongFocus);
+    BanHead = "、。，．？！゛゜…‥’”）〕］｝〉》」』】≫ぁぃぅぇぉっゃゅょァィゥェォッャュョ)]},.;:";
+    BanEnd = "（［｛「〔《『【〈≪‘“({[";
+    connect(&blink_, &QTimer::timeout, this, [this]() {
+        caretOn_ = !caretOn_;
+        viewport()->update(CaretRect());
+    });
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     DependenceChar = kDefaultDependenceChar;
@@ -290,6 +298,8 @@ void TAFEdit::paintEvent(QPaintEvent* event) {
         if (UpdateLock) continue;
         for (int row = TopRow; row <= TopRow + VisibleRows() + 1; ++row) PaintRow(p, row);
     }
+    paintRect_ = event->rect();
+    PaintCaret(p);
     lastPaintedTop_ = TopRow;
 }
 
@@ -602,4 +612,56 @@ void TAFEdit::PaintRow(QPainter& p, int row) {
             p.fillRect(QRect(0, bottom, TextRect.Right, TextRect.Bottom - bottom), ResolveColor(Color));
     }
     RowAttr(row).Dirty = 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// Properties
+
+void TAFEdit::SetColor(TColor color) {
+    for (int i = 0; i < RowCount(); ++i)
+        if (RowAttr(i).BackColor == Color) RowAttr(i).BackColor = color;
+    Color = color;
+    Paint();
+}
+
+void TAFEdit::SetDefWrapPos(int wrapPos) {
+    for (int i = 0; i < RowCount(); ++i)
+        if (RowAttr(i).WrapPos == DefWrapPos) RowAttr(i).WrapPos = static_cast<std::int16_t>(wrapPos);
+    DefWrapPos = wrapPos;
+}
+
+void TAFEdit::SetViewOpt(int viewOpt) {
+    ViewOpt = viewOpt;
+    if (!UpdateLock) CalcMetrics(true);
+}
+
+void TAFEdit::Loaded() {
+    ApplyFont(font(), FontColor);
+    UndoBuff.UndoClearAll();
+    FireUndoChange(false, false);
+    if (RowCount() == 0) AddRow(std::string(), MakeRowAttr(0, 0, DefWrapPos));
+    UndoBuff.UndoClearAll();
+    CaretPos = TEditPos{0, 0};
+    UpdateCaret();
+}
+
+void TAFEdit::SetCaretPos(TEditPos pos) {
+    CaretPos = pos;
+    UpdateCaret();
+}
+
+QCursor TAFEdit::RevCursor() {
+    // The standard arrow's shape, mirrored: the tip at the upper right.
+    static const QCursor cursor = []() {
+        QImage img(32, 32, QImage::Format_ARGB32);
+        img.fill(Qt::transparent);
+        QPainter p(&img);
+        const QPolygon arrow(QList<QPoint>{{0, 0}, {0, 16}, {4, 12}, {7, 19}, {9, 18}, {6, 11}, {11, 11}});
+        p.setPen(Qt::white);
+        p.setBrush(Qt::black);
+        p.drawPolygon(arrow);
+        p.end();
+        return QCursor(QPixmap::fromImage(img.mirrored(true, false)), 31, 0);
+    }();
+    return cursor;
 }

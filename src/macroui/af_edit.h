@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QImage>
 #include <QRawFont>
+#include <QTimer>
 #include <bitset>
 #include <functional>
 #include <string>
@@ -16,17 +17,6 @@
 
 #include "macroui/editor/edit_model.h"
 #include "macroui/editor/row_paint_plan.h"
-
-// Editing options (the Options bits).
-enum : int {
-    aoFreeCaret = 1,
-    aoAutoIndent = 2,
-    aoAutoJpnIndent = 4,
-    aoAutoFormat = 8,
-    aoWordWrap = 16,
-    aoJpnBanBreak = 32,
-    aoTabToSp = 64,
-};
 
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
@@ -66,9 +56,9 @@ public:
     // A colour value with system colours taken from the control's palette.
     QColor ResolveColor(TColor c) const;
 
-    // Properties read by painting (the rest of the control's face builds on these).
+    // Properties. Fields without a setter take effect at the next paint.
+    int AccelRate = 2;
     int ViewOpt = 1023;
-    int Options = aoAutoFormat;
     TScrollStyle ScrollBars = ssBoth;
     int RowPich = 2;
     int CharPich = 0;
@@ -86,11 +76,45 @@ public:
     TColor ColSelBrush = clHighlight;
     TColor ColSelText = clHighlightText;
     TFontStyles KeywordStyle = 0;
-    std::bitset<256> WordChars;
     const std::vector<std::string>& Keywords() const { return keywords_; }
     void SetKeywords(std::vector<std::string> words);
     bool IsKeyword(std::string_view word) const;
 
+    void SetColor(TColor color);
+    void SetDefWrapPos(int wrapPos);
+    void SetRowPich(int pich) { RowPich = pich; Paint(); }
+    void SetCharPich(int pich) { CharPich = pich; CalcMetrics(true); }
+    void SetLeftMgn(int mgn) { LeftMgn = mgn; CalcMetrics(true); }
+    void SetTopMgn(int mgn) { TopMgn = mgn; CalcMetrics(true); }
+    void SetViewOpt(int viewOpt);
+    void SetColDependence(TColor c) { ColDependence = c; ApplyFont(font(), FontColor); }
+    void SetColKeyWord(TColor c) { ColKeyWord = c; ApplyFont(font(), FontColor); }
+    void SetKeywordStyle(TFontStyles s) { KeywordStyle = s; ApplyFont(font(), FontColor); }
+    void SetColSelText(TColor c) { ColSelText = c; ApplyFont(font(), FontColor); }
+    void SetColLeftMgn(TColor c) { ColLeftMgn = c; Paint(); }
+    void SetColRowNo(TColor c) { ColRowNo = c; Paint(); }
+    void SetScrollBars(TScrollStyle s) { ScrollBars = s; UpdateScrollBars(); }
+    // After the owner has set the stored properties: the font applied, an empty history.
+    void Loaded();
+    void SetCaretPos(TEditPos pos);
+    // The mirrored arrow shown over the left margin.
+    static QCursor RevCursor();
+
+    // Keys, characters and the input method.
+    void ScrollToCaret();
+    void UpdateCaret();
+    // The key-down handling of one key (repeat: the key arrived as an auto-repeat).
+    void KeyDown(int key, Qt::KeyboardModifiers mods, bool repeat);
+    // A typed character; true when it was handled here and not inserted.
+    bool HandleSpecialChar(char ch, Qt::KeyboardModifiers mods);
+    QRect CaretRect() const;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    const QString& Composition() const { return preedit_; }
+
+    std::function<void(int& key, Qt::KeyboardModifiers mods)> OnKeyDown;
+    std::function<void(std::string& ch)> OnKeyPress;
+    std::function<void(int key)> OnKeyUp;
+    std::function<void()> OnStatusChange;
     std::function<void(int index, const TRect& rect, const std::string& tabExStr, bool& defaultDraw)> OnDrawLine;
     std::function<void(int index, const TRect& rect, std::string& text, bool& defaultDraw)> OnDrawLeftMgn;
     std::function<void(const TRect& rect, bool defaultDraw)> OnDrawColIndi;
@@ -102,6 +126,14 @@ public:
     void BuildCrMarks(TColor crColor, TColor backColor);
 
 protected:
+    bool event(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void AfterEdit() override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -134,7 +166,21 @@ private:
     void UpdateTextRectSize();
     void SyncPaletteColors();
 
+    void PaintCaret(QPainter& p);
+    void KeyTable(int key, Qt::KeyboardModifiers mods, bool& tail);
+    void MarkSelRowsDirty();
+
     std::vector<std::string> keywords_;
+    QTimer blink_;
+    bool caretOn_ = true;
+    QRect lastCaretRect_;
+    int lastCaretCol_ = -1;
+    int lastLeftCol_ = -1;
+    int lastScrollTop_ = 0;
+    int lastScrollLeft_ = 0;
+    int heldKey_ = 0;
+    bool lastKeyComposing_ = false;
+    QString preedit_;
     std::unordered_set<std::string> keywordKeys_;
     std::unordered_set<unsigned> dependence_;
     QRect paintRect_;
