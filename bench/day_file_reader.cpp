@@ -2,7 +2,7 @@
 // master list: the per-line work of a day import before any record is written.
 #include "state/settings_record.h"
 #include "data/meigara_list.h"
-#include "download/day_file_reader.h"
+#include "data/day_file_reader.h"
 #include "platform/atomic_file.h"
 #include "platform/sys_path.h"
 

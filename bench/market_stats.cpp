@@ -3,7 +3,7 @@
 // 4,000 rows each.
 #include "state/settings_record.h"
 #include "data/market_stats.h"
-#include "download/toraku_ratio_update.h"
+#include "data/toraku_ratio_update.h"
 #include "platform/atomic_file.h"
 #include "platform/sys_path.h"
 

@@ -1,17 +1,9 @@
 #pragma once
-// Unpacking downloaded day-file archives (ZIP, LZH, RAR, 7z) into a folder.
-//
-// Entry names come from outside: every entry is checked before anything is written, and an
-// archive can never write outside its target folder. Names that are absolute (a leading
-// "/" or "\", a drive letter) or hold a ".." component ("/" and "\" both separate), and
-// link, device and other special entries, end the extraction with an error naming the
-// entry. Each file is written whole through a temporary file, so a failed entry leaves
-// no partial file behind.
-#include <string>
-#include <string_view>
+// Unpacking downloaded day-file archives (ZIP, LZH, RAR, 7z) into a folder; the entry
+// checks are those of data/archive_extract.h.
+#include "data/archive_extract.h"
 
-// True when an entry name may become a path below the target folder.
-bool IsSafeArchiveEntryName(std::string_view name);
+#include <string>
 
 // Shows archiveName + " - 解凍中..." on the run status line, then unpacks the archive
 // KabukaDataState.DayFolder + archiveName into KabukaDataState.DayFolder, the kind told by

@@ -7,12 +7,11 @@
 // The pack file is read whole, patched in memory and installed with an atomic replace only
 // when the day went through, so after any failure it is byte for byte what it was. One
 // process-wide lock keeps imports from the window thread and the worker thread apart.
+#include "data/day_pack_patch.h"
 #include "data/pack_format.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
-#include <string_view>
 
 // Reads the header of the pack file at path. False, after the question box that names the
 // file (or says that P or Q is 0), with errorText "QPACファイルに異常があります。" /
@@ -30,8 +29,3 @@ bool ImportDayFile(const std::string& fileName, std::string& errorText, bool sho
 // The digit file of a price source for issues without a slot ("DataDot.ket" for source 1);
 // empty for a source without one.
 std::string KetFileOfSource(int32_t source);
-
-// How the patched pack file is installed: WriteFileAtomically unless a test replaces it
-// (an empty function restores it).
-using TPackInstaller = std::function<bool(const std::string& path, std::string_view contents)>;
-void SetPackInstaller(TPackInstaller installer);

@@ -3,6 +3,7 @@
 #include "data/small_file_fixture.h"
 #include "download/archiver_loader.h"
 #include "download/kabuka_data_state.h"
+#include "fixtures/archive_fixture.h"
 #include "platform/faults.h"
 
 #include <archive.h>
@@ -16,36 +17,6 @@
 #include <vector>
 
 namespace {
-
-using TEntries = std::vector<std::pair<std::string, std::string>>;  // name, content
-
-// An archive written by libarchive; a name ending in "/" is a folder entry.
-std::string WrittenArchive(const TEntries& entries, bool sevenZip) {
-    archive* a = archive_write_new();
-    if (sevenZip) {
-        archive_write_set_format_7zip(a);
-    } else {
-        archive_write_set_format_zip(a);
-        archive_write_set_format_option(a, "zip", "compression", "store");
-    }
-    std::vector<char> buffer(1 << 16);
-    std::size_t used = 0;
-    archive_write_open_memory(a, buffer.data(), buffer.size(), &used);
-    for (const auto& [name, content] : entries) {
-        archive_entry* e = archive_entry_new();
-        archive_entry_set_pathname(e, name.c_str());
-        const bool folder = !name.empty() && name.back() == '/';
-        archive_entry_set_filetype(e, folder ? AE_IFDIR : AE_IFREG);
-        archive_entry_set_perm(e, folder ? 0755 : 0644);
-        archive_entry_set_size(e, folder ? 0 : static_cast<la_int64_t>(content.size()));
-        archive_write_header(a, e);
-        if (!folder) archive_write_data(a, content.data(), content.size());
-        archive_entry_free(e);
-    }
-    archive_write_close(a);
-    archive_write_free(a);
-    return std::string(buffer.data(), used);
-}
 
 void Put16(std::string& s, uint32_t v) {
     s += static_cast<char>(v & 0xFF);

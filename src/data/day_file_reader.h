@@ -51,6 +51,19 @@ public:
     // Reads the whole file (a CP932 path) for source; false when it cannot be read. The date
     // comes from the file name.
     bool Open(int32_t source, const std::string& path);
+    // The same for a day file of the local sources of the pack maintenance: letter C, K, M
+    // or J, the day's date yymmdd told by the caller (sector rows of C are stored under
+    // it). C, M and J read the layouts of price sources 1, 2 and 3 with these differences:
+    // the market letters, sections or digits that the layout does not know give マザーズ
+    // (C) or 東証1部 (M, J) in place of the stored market; J skips "1003".."1102" as text;
+    // the volumes of C and J are rounded; a group is read after a listed issue only, and
+    // takes the last (C) or first (M, J) other line on the home market, else with no home
+    // market the largest volume with the current line first. K: field 1 "7203-T" (sixth
+    // character J, O or T) gives the code, field 2 "日経平均" and "TOPIX" the index issues,
+    // field 3 the exchange name the market; its header line is passed over, a group keeps
+    // its first line. New listings get the market of SijoFromLetter (C), SijoFromName (K),
+    // SijoFromExchCode (M) or SijoFromExchCode1 (J), 3 for an unknown section.
+    bool OpenLocal(char letter, const std::string& path, const std::string& yymmdd);
     // The next issue or new listing; false at the end of the file.
     bool Next(TDayLine& line);
     // yymmdd from the file name; empty for a source without a layout.
@@ -59,6 +72,10 @@ public:
     struct TLayout;
 
 private:
+    bool Load(const TLayout* layout, std::string date, const std::string& path);
+    // The line of a group [current, end) that is written.
+    std::size_t ChooseGroupLine(int32_t index, std::size_t current, std::size_t end);
+
     const TLayout* Layout_ = nullptr;
     std::string Date_;
     std::string Contents_;

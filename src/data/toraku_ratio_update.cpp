@@ -1,10 +1,10 @@
-#include "download/toraku_ratio_update.h"
+#include "data/toraku_ratio_update.h"
 
 #include "state/settings_record.h"
 #include "data/data_paths.h"
 #include "data/date_text.h"
 #include "data/text_series_files.h"
-#include "download/day_file_reader.h"
+#include "data/day_file_reader.h"
 #include "platform/sys_path.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "download/day_statistics.h"
+#include "data/day_statistics.h"
 
 #include "data/rankings.h"
 #include "data/small_file_fixture.h"
@@ -85,7 +85,9 @@ TEST_F(DayStatisticsTest, CountsAndTablesPerCase) {
         std::vector<TRankTableNo> Tables;
         int32_t Total, Up, Down, Same, NoTrade;  // counts of the case's market
         bool Deki;                               // in the volume ranking
+        TDayStatsMode Mode = TDayStatsMode::Import;
     };
+    constexpr TDayStatsMode kLocal = TDayStatsMode::LocalAdd;
     const Case cases[] = {
         {"unchanged", true, false, 0, 1000, 1000, 100, 7203, 1, {}, 1, 0, 0, 1, 0, true},
         {"no previous day", true, false, 0, 1000, 0, 100, 7203, 1, {}, 1, 0, 0, 0, 0, true},
@@ -104,12 +106,22 @@ TEST_F(DayStatisticsTest, CountsAndTablesPerCase) {
         {"ratio only, first section", false, true, 0, 1100, 1000, 100, 7203, 1, {}, 1, 1, 0, 0, 0, false},
         {"ratio only, second section", false, true, 6, 1100, 1000, 100, 9433, 4, {}, 0, 0, 0, 0, 0, false},
         {"nothing set", false, false, 0, 1100, 1000, 100, 7203, 1, {}, 0, 0, 0, 0, 0, false},
+        // The local add: the section tables by the day's market, 新興市場 by the stored one;
+        // markets 0..8 counted.
+        {"local, second section", true, false, 6, 1100, 1000, 100, 7203, 1,
+         {RankTosho2Up, RankAllUp}, 1, 1, 0, 0, 0, true, kLocal},
+        {"local, stored jasdaq", true, false, 0, 1100, 1000, 100, 6758, 2,
+         {RankTosho1Up, RankSinkoUp, RankAllUp}, 1, 1, 0, 0, 0, true, kLocal},
+        {"local, indexes counted", true, false, 5, 1100, 1000, 100, 7203, 1, {RankAllUp}, 1, 1,
+         0, 0, 0, false, kLocal},
+        {"local, foreign not counted", true, false, 9, 1100, 1000, 100, 7203, 1, {RankAllUp}, 0,
+         0, 0, 0, 0, false, kLocal},
     };
     for (const Case& c : cases) {
         ClearDayRankings();
         Settings.RankFlag = c.Rank;
         Settings.UseTorakuRatioFlag = c.Toraku;
-        AddDayStatistics(c.Sijo, c.C, c.P, c.V, c.Code, c.Index);
+        AddDayStatistics(c.Sijo, c.C, c.P, c.V, c.Code, c.Index, c.Mode);
         EXPECT_EQ(c.Tables, FilledTables()) << c.Label;
         EXPECT_EQ(c.Total, RankSum.Total) << c.Label;
         EXPECT_EQ(c.Up, RankSum.Up[c.Sijo]) << c.Label;

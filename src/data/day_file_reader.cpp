@@ -1,4 +1,4 @@
-#include "download/day_file_reader.h"
+#include "data/day_file_reader.h"
 
 #include "core/field_split.h"
 #include "core/number_format.h"
@@ -14,6 +14,7 @@
 #include "platform/sys_path.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -26,6 +27,34 @@ enum class TMarketRule {
     StoredOrSection, // the stored market; a new listing by its one-digit section (field 3)
     MarketName,      // field 10: Japanese market names; others 東証1部
     Stored,          // the stored market
+    LettersElse4,    // field 3 letters; others マザーズ
+    SectionElse0,    // field 3 two-digit sections; others 東証1部
+    Section1Else0,   // field 3 one-digit sections; others 東証1部
+    ExchangeName,    // field 3 exchange names; others 13
+};
+
+// Where the code stands.
+enum class TCodeForm {
+    Whole,     // the whole field
+    Head4,     // the first four characters of the field
+    Suffixed,  // field 1 "7203-T" (a sixth character J, O or T); the index names in field 2
+};
+
+// Which header lines come before the first line.
+enum class THeaderRule { None, FirstLine, FirstLineUnlessDigit };
+
+// The market written into the error list for a code the list lacks.
+enum class TNewListingMarket { AsLine, Letter, Name, Section, Section1 };
+
+// Which line of a multi-market group is taken.
+enum class TGroupChoice {
+    HomeElseVolume,       // the first line on the home market (MotoSijo 101 and up), else
+                          // the largest volume above 0
+    LastHomeElseVolume,   // the last other line on the home market (MotoSijo above 0), else
+                          // with no home market the largest volume, the current line first
+    FirstHomeElseVolume,  // the first other line on the home market (MotoSijo above 100),
+                          // else with no home market the largest volume, the current first
+    Current,              // the current line; the others are passed over
 };
 
 // Which codes are skipped.
@@ -33,6 +62,7 @@ enum class TSkipRule {
     None,
     ValueRange,  // 1003..1299 by value
     TextRange,   // "1003".."1102" as text, except 1010 and 1001
+    TextRangeAll,  // "1003".."1102" as text
 };
 
 // When the lines after a line are read for more markets of the same issue.
@@ -40,6 +70,7 @@ enum class TGroupRule {
     None,
     AfterNonIndex,  // after every line but those of the index issues
     AfterListed,    // after a line whose code is in the list
+    AfterListedShare,  // after a line whose code is in the list and no index code
 };
 
 // How the market of one line of a group is told.
@@ -57,6 +88,12 @@ constexpr TDesignation kSections[] = {
     {"31", 2}, {"32", 8}, {"13", 4}, {"24", 10}, {"14", 9}};
 constexpr TDesignation kMarketNames[] = {
     {"東証１部", 0}, {"東証２部", 6}, {"東証マ", 4}, {"ＪＡＱ", 3}};
+constexpr TDesignation kSections1[] = {
+    {"1", 0}, {"2", 6}, {"3", 4}, {"4", 3}, {"6", 1}, {"7", 7}, {"8", 10}};
+constexpr TDesignation kExchangeNames[] = {
+    {"東証", 0}, {"東証1部", 0}, {"東証2部", 6}, {"大証", 1}, {"大証1部", 1},
+    {"大証2部", 7}, {"名証1部", 2}, {"名証2部", 8}, {"JQスタンダード", 3},
+    {"JQグロース", 10}, {"東証マザーズ", 4}, {"東証1部外国", 9}, {"札証", 11}};
 
 bool LookUp(const TDesignation* begin, const TDesignation* end, std::string_view text,
             int32_t& sijo) {
@@ -72,8 +109,8 @@ bool LookUp(const TDesignation* begin, const TDesignation* end, std::string_view
 }  // namespace
 
 struct TDayFileReader::TLayout {
-    int CodeField;              // 1-based; 4 means characters 1-4 of field 4
-    bool CodeInFieldHead;       // the code is the first four characters of its field
+    int CodeField;              // 1-based
+    TCodeForm CodeForm;
     bool UpperCode;
     std::string_view To1010;    // the source's text for index 1010; empty = none
     std::string_view To1001;
@@ -87,27 +124,56 @@ struct TDayFileReader::TLayout {
     TGroupRule Group;
     TGroupMarket GroupMarket;
     bool SkipsHeader;           // a first line not beginning with a digit is a header
+    // The local sources differ in these.
+    THeaderRule Header = THeaderRule::None;
+    TNewListingMarket NewListing = TNewListingMarket::AsLine;
+    TGroupChoice Choice = TGroupChoice::HomeElseVolume;
+    int GroupKeyField = 2;
+    bool RoundVolume = false;
 };
 
 namespace {
 
 using TLayout = TDayFileReader::TLayout;
 
-constexpr TLayout kVendor{2,     false, true,  "0101", "0201", TSkipRule::None,
+constexpr TLayout kVendor{2, TCodeForm::Whole, true, "0101", "0201", TSkipRule::None,
                           TMarketRule::Letters, 0, 4, 10, false, true,
                           TGroupRule::AfterNonIndex, TGroupMarket::Letter, false};
-constexpr TLayout kTFile{2,     false, true,  "1001", "1002", TSkipRule::ValueRange,
+constexpr TLayout kTFile{2, TCodeForm::Whole, true, "1001", "1002", TSkipRule::ValueRange,
                          TMarketRule::ExchSection, 4, 5, 10, true, false,
                          TGroupRule::AfterListed, TGroupMarket::Section, false};
-constexpr TLayout kDFile{2,     false, false, "1001", "1002", TSkipRule::TextRange,
+constexpr TLayout kDFile{2, TCodeForm::Whole, false, "1001", "1002", TSkipRule::TextRange,
                          TMarketRule::StoredOrSection, 0, 4, 10, false, false,
                          TGroupRule::AfterListed, TGroupMarket::Section1, true};
-constexpr TLayout kNameFile{4,     true,  false, "", "", TSkipRule::None,
+constexpr TLayout kNameFile{4, TCodeForm::Head4, false, "", "", TSkipRule::None,
                             TMarketRule::MarketName, 4, 5, 10000, false, false,
                             TGroupRule::None, TGroupMarket::Letter, false};
-constexpr TLayout kYFile{2,     false, true,  "", "", TSkipRule::None,
+constexpr TLayout kYFile{2, TCodeForm::Whole, true, "", "", TSkipRule::None,
                          TMarketRule::Stored, 0, 4, 1, false, false,
                          TGroupRule::AfterNonIndex, TGroupMarket::Letter, false};
+
+// The local sources of the pack maintenance: C, M and J read the files of price sources
+// 1, 2 and 3 with rules of their own, K a layout of its own.
+constexpr TLayout kLocalC{2, TCodeForm::Whole, false, "0101", "0201", TSkipRule::None,
+                          TMarketRule::LettersElse4, 0, 4, 10, false, true,
+                          TGroupRule::AfterListed, TGroupMarket::Letter, false,
+                          THeaderRule::None, TNewListingMarket::Letter,
+                          TGroupChoice::LastHomeElseVolume, 2, true};
+constexpr TLayout kLocalK{1, TCodeForm::Suffixed, false, "日経平均", "TOPIX", TSkipRule::None,
+                          TMarketRule::ExchangeName, 0, 4, 10, false, false,
+                          TGroupRule::AfterListedShare, TGroupMarket::Letter, false,
+                          THeaderRule::FirstLine, TNewListingMarket::Name,
+                          TGroupChoice::Current, 1, true};
+constexpr TLayout kLocalM{2, TCodeForm::Whole, false, "1001", "1002", TSkipRule::ValueRange,
+                          TMarketRule::SectionElse0, 4, 5, 10, true, false,
+                          TGroupRule::AfterListed, TGroupMarket::Section, false,
+                          THeaderRule::None, TNewListingMarket::Section,
+                          TGroupChoice::FirstHomeElseVolume, 2, false};
+constexpr TLayout kLocalJ{2, TCodeForm::Whole, false, "1001", "1002", TSkipRule::TextRangeAll,
+                          TMarketRule::Section1Else0, 0, 4, 10, false, false,
+                          TGroupRule::AfterListed, TGroupMarket::Section1, false,
+                          THeaderRule::FirstLineUnlessDigit, TNewListingMarket::Section1,
+                          TGroupChoice::FirstHomeElseVolume, 2, true};
 
 std::string_view BaseName(std::string_view path) {
     const std::size_t slash = path.find_last_of("/\\");
@@ -155,7 +221,13 @@ bool IsIndexCode(std::string_view code) { return code == "1010" || code == "1001
 // the line has none.
 std::string RawCode(const TLayout& layout, const Fields& f) {
     std::string_view text = Field(f, layout.CodeField);
-    if (layout.CodeInFieldHead) {
+    if (layout.CodeForm == TCodeForm::Suffixed) {
+        const std::string_view named = Field(f, 2);
+        if (named == layout.To1010 || named == layout.To1001) return std::string(named);
+        if (text.size() != 6 || (text[5] != 'J' && text[5] != 'O' && text[5] != 'T'))
+            return std::string();
+    }
+    if (layout.CodeForm != TCodeForm::Whole) {
         text = TrimBlanks(text.substr(0, 4));
         if (text.size() != 4) return std::string();
     }
@@ -171,6 +243,7 @@ bool IsSkipped(const TLayout& layout, const std::string& raw) {
         }
         case TSkipRule::TextRange:
             return raw >= "1003" && raw <= "1102" && !IsIndexCode(raw);
+        case TSkipRule::TextRangeAll: return raw >= "1003" && raw <= "1102";
     }
     return false;
 }
@@ -222,8 +295,36 @@ int32_t LineMarket(const TLayout& layout, const Fields& f, const std::string& co
             break;
         }
         case TMarketRule::Stored: break;
+        case TMarketRule::LettersElse4:
+            if (!LookUp(std::begin(kLetters), std::end(kLetters), Field(f, 3), sijo)) sijo = 4;
+            break;
+        case TMarketRule::SectionElse0:
+            if (!LookUp(std::begin(kSections), std::end(kSections), Field(f, 3), sijo)) sijo = 0;
+            break;
+        case TMarketRule::Section1Else0:
+            if (!LookUp(std::begin(kSections1), std::end(kSections1), Field(f, 3), sijo)) sijo = 0;
+            break;
+        case TMarketRule::ExchangeName: {
+            const std::string_view name = Field(f, 3);
+            if (!LookUp(std::begin(kExchangeNames), std::end(kExchangeNames), name, sijo))
+                sijo = name.substr(0, 4) == "福証" ? 12 : 13;
+            break;
+        }
     }
     return sijo;
+}
+
+// The market of a code the list lacks, for the error list.
+int32_t NewListingMarket(const TLayout& layout, const Fields& f, const std::string& code) {
+    uint8_t sijo = kNoSijo;
+    switch (layout.NewListing) {
+        case TNewListingMarket::AsLine: return LineMarket(layout, f, code, 0);
+        case TNewListingMarket::Letter: return SijoFromLetter(Field(f, 3));
+        case TNewListingMarket::Name: return SijoFromName(Field(f, 3));
+        case TNewListingMarket::Section: sijo = SijoFromExchCode(code, Field(f, 3)); break;
+        case TNewListingMarket::Section1: sijo = SijoFromExchCode1(code, Field(f, 3)); break;
+    }
+    return sijo == kNoSijo ? 3 : sijo;
 }
 
 // A sector index row of the vendor: "I" and three digits in field 2, at least 8 fields.
@@ -282,16 +383,95 @@ int32_t DayFileYear(std::string_view yymmdd) {
 }
 
 bool TDayFileReader::Open(int32_t source, const std::string& path) {
-    Layout_ = LayoutOf(source, path);
-    Date_ = DayFileDate(source, path);
+    return Load(LayoutOf(source, path), DayFileDate(source, path), path);
+}
+
+bool TDayFileReader::OpenLocal(char letter, const std::string& path, const std::string& yymmdd) {
+    const TLayout* layout = nullptr;
+    switch (letter) {
+        case 'C': layout = &kLocalC; break;
+        case 'K': layout = &kLocalK; break;
+        case 'M': layout = &kLocalM; break;
+        case 'J': layout = &kLocalJ; break;
+        default: return false;
+    }
+    return Load(layout, yymmdd, path);
+}
+
+bool TDayFileReader::Load(const TLayout* layout, std::string date, const std::string& path) {
+    Layout_ = layout;
+    Date_ = std::move(date);
     Pos_ = 0;
     Lines_.clear();
     Contents_.clear();
     if (!ReadWholeFile(SysPath(path), Contents_)) return false;
     SplitLines(Contents_, Lines_);
+    if (Layout_ && !Lines_.empty()) {
+        const std::string_view first = TrimBlanksLeft(Lines_[0]);
+        if (Layout_->Header == THeaderRule::FirstLine ||
+            (Layout_->Header == THeaderRule::FirstLineUnlessDigit &&
+             (first.empty() || !IsDigit(first[0]))))
+            Pos_ = 1;
+    }
     // The list stays as it is while the lines are read: changes found are applied after.
     Codes_.emplace();
     return true;
+}
+
+std::size_t TDayFileReader::ChooseGroupLine(int32_t index, std::size_t current,
+                                            std::size_t end) {
+    const TLayout& layout = *Layout_;
+    const uint8_t moto = index != 0 ? MeigaraInfo->Rec[index].MotoSijo : 0;
+    const int volumeField = layout.OpenField + 4;
+    const auto lineFields = [&](std::size_t i) -> const Fields& {
+        SplitFieldViews(',', Lines_[i].substr(0, 255), Other_);
+        return Other_;
+    };
+    // The largest volume, strictly above the best so far; the first best is the current
+    // line's (local sources) or 0.
+    const auto byVolume = [&](bool fromCurrent, bool wholeNumbers) {
+        std::size_t chosen = current;
+        const auto volume = [&](const Fields& f) {
+            return wholeNumbers ? static_cast<float>(TextToInt(Field(f, volumeField)))
+                                : FieldValue(f, volumeField);
+        };
+        float best = fromCurrent ? volume(lineFields(current)) : 0;
+        for (std::size_t i = fromCurrent ? current + 1 : current; i < end; ++i) {
+            const float v = volume(lineFields(i));
+            if (v > best && (fromCurrent || v > 0)) {
+                best = v;
+                chosen = i;
+            }
+        }
+        return chosen;
+    };
+    switch (layout.Choice) {
+        case TGroupChoice::HomeElseVolume:
+            if (moto >= 101) {
+                const int32_t home = DecodeSijoByte(moto);
+                for (std::size_t i = current; i < end; ++i)
+                    if (GroupLineMarket(layout, lineFields(i)) == home) return i;
+            }
+            // No home market, or none of the lines is on it.
+            return byVolume(false, false);
+        case TGroupChoice::LastHomeElseVolume: {
+            if (moto == 0) return byVolume(true, true);
+            const int32_t home = DecodeSijoByte(moto);
+            std::size_t chosen = current;
+            for (std::size_t i = current + 1; i < end; ++i)
+                if (GroupLineMarket(layout, lineFields(i)) == home) chosen = i;
+            return chosen;
+        }
+        case TGroupChoice::FirstHomeElseVolume: {
+            if (moto <= 100) return byVolume(true, false);
+            const int32_t home = DecodeSijoByte(moto);
+            for (std::size_t i = current + 1; i < end; ++i)
+                if (GroupLineMarket(layout, lineFields(i)) == home) return i;
+            return current;
+        }
+        case TGroupChoice::Current: return current;
+    }
+    return current;
 }
 
 bool TDayFileReader::Next(TDayLine& out) {
@@ -308,45 +488,21 @@ bool TDayFileReader::Next(TDayLine& out) {
         const int32_t index = ListIndexOf(*Codes_, code);
         if (index == 0 && !(code.size() == 4 && IsDigit(code[0]))) continue;
 
-        const bool readsAhead = (layout.Group == TGroupRule::AfterNonIndex && !IsIndexCode(code)) ||
-                                (layout.Group == TGroupRule::AfterListed && index != 0);
+        const bool readsAhead =
+            (layout.Group == TGroupRule::AfterNonIndex && !IsIndexCode(code)) ||
+            (layout.Group == TGroupRule::AfterListed && index != 0) ||
+            (layout.Group == TGroupRule::AfterListedShare && index != 0 && !IsIndexCode(code));
         if (readsAhead) {
-            // The group: the following lines with the same field 2, however many there are.
-            const std::string key(Field(Fields_, 2));
+            // The group: the following lines with the same key, however many there are.
+            const std::string key(Field(Fields_, layout.GroupKeyField));
             std::size_t end = Pos_;
             while (end < Lines_.size()) {
                 SplitFieldViews(',', Lines_[end].substr(0, 255), Other_);
-                if (Field(Other_, 2) != key) break;
+                if (Field(Other_, layout.GroupKeyField) != key) break;
                 ++end;
             }
             if (end > Pos_) {
-                const int32_t home =
-                    index != 0 && MeigaraInfo->Rec[index].MotoSijo >= 101
-                        ? DecodeSijoByte(MeigaraInfo->Rec[index].MotoSijo) : -1;
-                std::size_t chosen = Pos_ - 1;
-                bool found = false;
-                if (home >= 0) {
-                    for (std::size_t i = Pos_ - 1; i < end && !found; ++i) {
-                        SplitFieldViews(',', Lines_[i].substr(0, 255), Other_);
-                        if (GroupLineMarket(layout, Other_) == home) {
-                            chosen = i;
-                            found = true;
-                        }
-                    }
-                }
-                if (!found) {
-                    // No home market, or none of the lines is on it: the largest volume.
-                    const int volumeField = layout.OpenField + 4;
-                    float best = 0;
-                    for (std::size_t i = Pos_ - 1; i < end; ++i) {
-                        SplitFieldViews(',', Lines_[i].substr(0, 255), Other_);
-                        const float v = FieldValue(Other_, volumeField);
-                        if (v > 0 && v > best) {
-                            best = v;
-                            chosen = i;
-                        }
-                    }
-                }
+                const std::size_t chosen = ChooseGroupLine(index, Pos_ - 1, end);
                 text = Lines_[chosen].substr(0, chosen + 1 == Pos_ ? std::string_view::npos : 255);
                 Pos_ = end;
                 SplitFieldViews(',', text, Fields_);
@@ -357,7 +513,8 @@ bool TDayFileReader::Next(TDayLine& out) {
         out.Kind = index != 0 ? TDayLineKind::Issue : TDayLineKind::NewListing;
         out.Index = index;
         out.Code = MapIndexCode(layout, RawCode(layout, Fields_));
-        out.Sijo = LineMarket(layout, Fields_, out.Code, index);
+        out.Sijo = index != 0 ? LineMarket(layout, Fields_, out.Code, index)
+                              : NewListingMarket(layout, Fields_, out.Code);
         if (layout.NameField != 0) {
             const std::string_view name = Field(Fields_, layout.NameField);
             out.Name = std::string(TrimBlanks(name.size() > 4 ? name.substr(4) : std::string_view()));
@@ -368,6 +525,7 @@ bool TDayFileReader::Next(TDayLine& out) {
         out.Close = FieldValue(Fields_, layout.OpenField + 3);
         out.Volume = FieldValue(Fields_, layout.OpenField + 4);
         if (IsIndexCode(out.Code)) out.Volume /= layout.IndexVolumeDivisor;
+        if (layout.RoundVolume) out.Volume = std::nearbyint(out.Volume);
         else if (layout.ZeroVolumeZeroPrices && out.Volume == 0 && TextToInt(out.Code) >= 1300)
             out.Open = out.High = out.Low = out.Close = 0;
         out.Text = std::string(text);

@@ -1,4 +1,4 @@
-#include "download/day_file_reader.h"
+#include "data/day_file_reader.h"
 
 #include "data/data_paths.h"
 #include "data/sector_names.h"
@@ -64,6 +64,16 @@ protected:
         Write(std::filesystem::path("day") / name, JoinTextLines(lines));
         TDayFileReader reader;
         EXPECT_TRUE(reader.Open(source, DirText() + "/day/" + name));
+        std::vector<TDayLine> out;
+        TDayLine line;
+        while (reader.Next(line)) out.push_back(line);
+        return out;
+    }
+    // The same for a day file of a local source of the pack maintenance.
+    std::vector<TDayLine> ReadLocal(char letter, const Lines& lines) {
+        Write("day/local.csv", JoinTextLines(lines));
+        TDayFileReader reader;
+        EXPECT_TRUE(reader.OpenLocal(letter, DirText() + "/day/local.csv", "240510"));
         std::vector<TDayLine> out;
         TDayLine line;
         while (reader.Next(line)) out.push_back(line);
@@ -234,6 +244,63 @@ TEST_F(DayFileReaderTest, GroupRulesOfTheSources) {
     Expect(ReadAll(3, "D240510.csv",
                    {"20240510,6758,1,1,1,1,1,10", "20240510,6758,2,1,1,1,2,5"}),
            {{"6758", false, 3, 2, 5}}, "one-digit sections");
+}
+
+// The local sources: their own market defaults, skipped codes, rounding and new-listing
+// markets.
+TEST_F(DayFileReaderTest, LinesOfTheLocalSources) {
+    Expect(ReadLocal('C', {"20240510,0101,i,100,110,90,105,5005", "20240510,7203,x,1,2,1,2,30.5",
+                           "20240510,1301,zz,1,2,1,4,50", "20240510,6758,q,1,1,1,3,0"}),
+           {{"1010", false, 5, 105, 500}, {"7203", false, 4, 2, 30}, {"1301", true, 0, 4, 50},
+            {"6758", false, 3, 3, 0}},
+           "C");
+    Expect(ReadLocal('K', {"コード,銘柄,市場,始値,高値,安値,終値,出来高",
+                           "7203-T,見本,東証1部,1,1,1,5,10", "7203-O,見本,大証1部,1,1,1,6,20",
+                           "7203,見本,東証1部,1,1,1,7,1", "6758-X,見本,東証1部,1,1,1,7,1",
+                           "x,日経平均,指数,1,1,1,8,85", "x,TOPIX,指数,1,1,1,9,95",
+                           "1301-T,新顔,東証2部,1,1,1,3,3", "6758-J,見本,福証Q,1,1,1,4,4",
+                           "6758-O,見本,ほか,1,1,1,4,4"}),
+           {{"7203", false, 0, 5, 10}, {"7203", false, 1, 6, 20}, {"1010", false, 5, 8, 8},
+            {"1001", false, 5, 9, 10}, {"1301", true, 6, 3, 3}, {"6758", false, 12, 4, 4},
+            {"6758", false, 13, 4, 4}},
+           "K");
+    Expect(ReadLocal('M', {"20240510,1150,11,x,1,1,1,1,1", "20240510,1001,11,1001 日経,9,9,9,9,0",
+                           "20240510,7203,99,7203 見本,1,1,1,2,0.5",
+                           "20240510,1301,77,1301 新顔,1,1,1,3,3"}),
+           {{"1010", false, 5, 9, 0, "日経"}, {"7203", false, 0, 2, 0.5f, "見本"},
+            {"1301", true, 3, 3, 3, "新顔"}},
+           "M");
+    Expect(ReadLocal('J', {"20240510,1050,1,1,1,1,1,1", "20240510,1010,1,7,7,7,7,70",
+                           "20240510,1001,1,6,6,6,6,65", "20240510,7203,5,1,1,1,2,20",
+                           "20240510,1301,9,1,1,1,2,20"}),
+           {{"1010", false, 5, 6, 6}, {"7203", false, 0, 2, 20}, {"1301", true, 3, 2, 20}}, "J");
+}
+
+// Groups of the local sources: the other lines on the home market, else with no home
+// market the largest volume with the current line first.
+TEST_F(DayFileReaderTest, GroupsOfTheLocalSources) {
+    const Lines m = {"20240510,7203,11,7203 東証,1,1,1,11,500",
+                     "20240510,7203,21,7203 大証,1,1,1,21,900",
+                     "20240510,7203,31,7203 名証,1,1,1,31,900", "20240510,6758,11,6758 ソニー,1,1,1,5,50"};
+    const Lines c = {"20240510,7203,t1,1,1,1,1,10", "20240510,7203,o,1,1,1,2,30",
+                     "20240510,7203,o,1,1,1,3,5", "20240510,7203,t1,1,1,1,4,30"};
+    struct Case {
+        char Letter;
+        uint8_t MotoSijo;
+        const Lines* Day;
+        float Close;
+    };
+    const Case cases[] = {
+        {'M', 101, &m, 21}, {'M', 0, &m, 21}, {'M', 108, &m, 11}, {'M', 100, &m, 21},
+        {'C', 101, &c, 3},  {'C', 0, &c, 2},  {'C', 100, &c, 4},  {'C', 108, &c, 1},
+    };
+    for (const Case& k : cases) {
+        MeigaraInfo->Rec[4].MotoSijo = k.MotoSijo;
+        const auto got = ReadLocal(k.Letter, *k.Day);
+        ASSERT_GE(got.size(), 1u);
+        EXPECT_FLOAT_EQ(got[0].Close, k.Close) << k.Letter << " " << int(k.MotoSijo);
+        EXPECT_EQ(got.size(), k.Letter == 'M' ? 2u : 1u);
+    }
 }
 
 TEST_F(DayFileReaderTest, MissingFileIsReported) {

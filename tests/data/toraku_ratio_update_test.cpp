@@ -1,9 +1,9 @@
-#include "download/toraku_ratio_update.h"
+#include "data/toraku_ratio_update.h"
 
 #include "data/data_paths.h"
 #include "data/small_file_fixture.h"
 #include "data/text_lines.h"
-#include "download/day_file_reader.h"
+#include "data/day_file_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,24 @@
+#pragma once
+// The fields of the add page of the price and margin data maintenance window: the window
+// shows and edits them, the add from local day files reads and writes them.
+#include <cstdint>
+#include <string>
+
+struct TDpacFormState {
+    std::string DpacFname1, DpacFname2, DpacFname3, DpacFname4, DpacFname5;  // day files
+    std::string DpacInDir;    // folder of the day files
+    std::string DpacOutdir;   // folder of the pack file
+    std::string DpacOutName;  // name of the pack file ("Q37", "K32")
+    std::string DpacErrDir;   // full path of the error list; empty = none
+    bool CalcRankF = true;    // compute the day's rankings
+    std::string DpacPrompt1, DpacPrompt2, DpacPrompt3;  // progress labels
+    // The header of the pack file as CheckLocalPackOpen read it.
+    int32_t FileNumP = 0, FileNumQ = 0, FileNumW = 0;
+    int32_t FileLastIssue = 0;  // highest issue slot with a code
+    int32_t FileUsedDays = 0;   // date slots used
+};
+
+extern TDpacFormState DpacFormState;
+
+// Lines that went to the error list in the last add from local day files.
+extern int32_t DpacNewIssueCount;
