@@ -406,6 +406,7 @@ void ComputeMainLayout(const TMainLayoutInput& in, int32_t issueIndex, TMainLayo
     ctl.ChartBoxLeft = layout[C::ChartBox].Left;
     ctl.DataBookWidth = layout[C::DataBook].Width;
     ctl.ToolBarHeight = layout[C::ToolBarPanel].Height;
+    ctl.UserToolBarRows = in.ToolBarRows;
     ctl.GraphBoxLeft = layout[C::GraphBox].Left;
     ctl.GraphBoxTop = layout[C::GraphBox].Top;
     ctl.PageColor = GetSettingColor(ciChartBk);

@@ -2,6 +2,7 @@
 
 #include "chart/chart_messages.h"
 #include "chart/redraw_chart.h"
+#include "chart/wide_display.h"
 #include "core/message_box.h"
 #include "state/settings_record.h"
 #include "data/meigara_list.h"
@@ -95,7 +96,7 @@ void PaintSteps() {
     if (s.DispMode == 4) {
         if (!s.WideStartFromOneFlag && m.ListMeigaraIndex == 0) m.ListMeigaraIndex = 1;
         m.MeigaraIndex = m.ListMeigaraIndex;
-        window.PaintWideDisplay(m.MeigaraIndex);
+        PaintWideDisplay(m.MeigaraIndex);
         m.PaintedDispMode = s.DispMode;
         return;
     }

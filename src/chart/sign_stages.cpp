@@ -185,6 +185,11 @@ bool ShowSimulationOutcome(const TSimAnalysCells& cells) {
 
 void SetSimulationRunner(TSimulationRunner runner) { SimRunner = std::move(runner); }
 void SetSimSlotMacroRunner(TSimSlotMacroRunner runner) { SlotMacroRunner = runner; }
+int32_t RunSimSlotMacro(int32_t slot, uint8_t runStatus, TCanvas* canvas, int32_t issueIndex, TSisuSeries* series1,
+                        TSisuSeries* series2, TSisuSeries* series3, TSisuSeries* series4, TSisuSeries* series5) {
+    if (SlotMacroRunner == nullptr) return -1;
+    return SlotMacroRunner(slot, runStatus, canvas, issueIndex, series1, series2, series3, series4, series5);
+}
 
 TSimAnalysCells RunSimulationSlots(TSignStageArgs& args) {
     const bool on[5] = {Settings.SgnUser1Flag, Settings.SgnUser2Flag, Settings.SgnUser3Flag, Settings.SgnUser4Flag,

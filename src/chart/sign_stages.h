@@ -57,6 +57,9 @@ using TSimSlotMacroRunner = int32_t (*)(int32_t slot, uint8_t runStatus, TCanvas
                                         TSisuSeries* series1, TSisuSeries* series2, TSisuSeries* series3,
                                         TSisuSeries* series4, TSisuSeries* series5);
 void SetSimSlotMacroRunner(TSimSlotMacroRunner runner);
+// Runs slot macro `slot` through the registered runner; -1 when there is none.
+int32_t RunSimSlotMacro(int32_t slot, uint8_t runStatus, TCanvas* canvas, int32_t issueIndex, TSisuSeries* series1,
+                        TSisuSeries* series2, TSisuSeries* series3, TSisuSeries* series4, TSisuSeries* series5);
 // Simulation stage; false when the redraw is to end at once.
 bool SimulationStage(TSignStageArgs& args);
 

@@ -31,3 +31,10 @@ int32_t WideListPosition(int32_t pos, int32_t count);
 // Whether index is among the entries of the pass's list before its first 0 (at most 8000
 // entries are looked at).
 bool IsIndexShown(int32_t index, const int32_t* shown, int32_t size);
+
+// Paints one page of the grid on MainState.MainFormImage from list position `start` and
+// leaves MainState.MeigaraIndex where the next page resumes.
+void PaintWideDisplay(int32_t start);
+// List kinds 24 and 25: the visible range, every indicator series and the macro of slot A
+// on the panel's issue; true when the macro ran (a result of 0 or more).
+bool RunWidePanelMacro();

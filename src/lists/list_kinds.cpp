@@ -1,5 +1,9 @@
 #include "lists/list_kinds.h"
 
+#include "chart/wide_list_walk.h"
+#include "lists/meigara_joken.h"
+#include "lists/next_list_entry.h"
+
 int32_t SelectGyoshuNo = 0;
 
 bool ListKindNeedsStockData(int32_t kind) {
@@ -21,3 +25,13 @@ int32_t TextListOfKind(int32_t kind) {
 }
 
 int32_t ListKindOfTextList(int32_t list) { return list <= 5 ? list + 11 : list + 34; }
+
+void RegisterWideListWalkers() {
+    TWideListWalkers w;
+    w.NextBookMark = NextBookMarkMeigara;
+    w.NextListLine = NextListLineMeigara;
+    w.NextTextList = NextTextListMeigara;
+    w.CheckJoken = CheckMeigaraJoken;
+    w.GyoshuNo = &SelectGyoshuNo;
+    SetWideListWalkers(w);
+}

@@ -15,3 +15,5 @@ int32_t ChumokuListOfKind(int32_t kind);
 int32_t TextListOfKind(int32_t kind);
 // The list kind of text list 1..10.
 int32_t ListKindOfTextList(int32_t list);
+// Gives the multi-issue display of the chart folder the walkers of these lists.
+void RegisterWideListWalkers();

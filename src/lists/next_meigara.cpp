@@ -1,6 +1,7 @@
 #include "lists/next_meigara.h"
 
 #include "chart/show_meigara_chart.h"
+#include "chart/wide_display.h"
 #include "data/data_kind_switch.h"
 #include "state/settings_record.h"
 #include "data/state_queries.h"
@@ -229,7 +230,7 @@ void ShowOrFallBack(uint8_t rememberedKind) {
         ResetForIssueChange();
         m.ListMeigaraIndex = m.MeigaraIndex;
         if (Settings.DispMode == 4)
-            window.PaintWideDisplay(m.MeigaraIndex);
+            PaintWideDisplay(m.MeigaraIndex);
         else
             ShowMeigaraChart();
         return;

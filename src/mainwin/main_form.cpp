@@ -132,6 +132,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
 
     SetMainWindowServices(this);
     RegisterCommandHandlers();
+    RegisterWideListWalkers();
     BuildInternetMenu();
     BuildCommandMenus(MenuBar);
     MainForm = this;

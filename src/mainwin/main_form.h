@@ -173,6 +173,7 @@ private:
     void WindowStateChanged();
     void SchedulePaint();
     void ShowChartImages();
+    void PaintWideSurface();
     // Every image a box shows tells the window when its picture changes, whatever changed
     // it; the window then shows the images again once the current work is done.
     void HookChartImages(bool on);

@@ -21,6 +21,7 @@
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -223,7 +224,15 @@ void TMainForm::DrawChartTitle() {
 
 void TMainForm::RepaintCommentPanel() { Controls[C::CommentPanel]->repaint(); }
 
+// The multi-issue display draws on the window's own surface, under its controls.
+void TMainForm::PaintWideSurface() {
+    if (Settings.DispMode != 4 || MainState.PageControlVisible) return;
+    QPainter p(Client);
+    p.drawImage(0, 0, MainState.MainFormImage.Image());
+}
+
 void TMainForm::UpdateChartImages() {
+    if (Settings.DispMode == 4) Client->repaint();
     for (QWidget* w : Controls.Widgets)
         if (w != nullptr && qobject_cast<TImageBox*>(w) != nullptr && w->isVisible()) w->repaint();
     Controls[C::CommentPanel]->repaint();
@@ -315,6 +324,9 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == Client) {
         switch (event->type()) {
+            case QEvent::Paint:
+                PaintWideSurface();
+                return QMainWindow::eventFilter(watched, event);
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonDblClick:
             case QEvent::MouseButtonRelease:

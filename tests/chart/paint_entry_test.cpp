@@ -80,8 +80,9 @@ TEST_F(PaintEntryTest, RedrawsTheLoadedIssueOrPaintsTheWidePage) {
     Settings.DispMode = 4;
     MainState.ListMeigaraIndex = 0;
     RunFormPaint();
-    EXPECT_EQ(1, MainState.MeigaraIndex);
-    EXPECT_EQ(1, Services.Count("PaintWideDisplay(1)"));
+    // The grid's pass ran from the list's first issue.
+    ASSERT_GE(MainState.BackHistoryPos, 1);
+    EXPECT_EQ(1, MainState.BackHistory[MainState.BackHistoryPos]);
     EXPECT_EQ(4, MainState.PaintedDispMode);
 }
 
