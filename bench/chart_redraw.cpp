@@ -20,6 +20,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -49,7 +51,7 @@ void SetUpChart() {
         bar.High = c + 10;
         bar.Low = c - 10;
         bar.Close = c;
-        bar.Dekidaka = 10000;
+        bar.Dekidaka = static_cast<float>(4000 + (i * 37) % 6000);
     }
     KabukaCount = MaxBarCount;
     MeigaraCount = 1;
@@ -68,6 +70,7 @@ void SetUpChart() {
     MainState.mnDispDekidaka = true;
     Settings.IdoLineWidth = "111111";
     bench_bars::SetSixAverageColors();
+    SetSettingColor(15, clLime);  // the volume bars
     SisuPeriodTable.IdoKind = 1;
     const int32_t periods[6] = {5, 13, 25, 50, 75, 100};
     int32_t* fields[6] = {&SisuPeriodTable.KabukaIdoPeriod1, &SisuPeriodTable.KabukaIdoPeriod2,
@@ -101,6 +104,32 @@ void BM_RedrawChart(benchmark::State& state) {
         state.SkipWithError("unexpected range");
 }
 BENCHMARK(BM_RedrawChart)->Unit(benchmark::kMillisecond);
+
+// The same redraw of 4,000 shown bars, three to an x step (volume bars three pixels wide),
+// and of 1,000 at one pixel each; aims 8 and 3 ms. QUELBA_BENCH_DUMP names a file that
+// takes the chart image of the first run, to hold two builds' pictures against each other.
+void BM_RedrawChartBars(benchmark::State& state) {
+    SetUpChart();
+    const int32_t shown = static_cast<int32_t>(state.range(0));
+    Settings.AshiDot = static_cast<int32_t>(state.range(1));
+    bool dumped = false;
+    for (auto _ : state) {
+        Settings.RangeStartDno = MaxBarCount - shown + 1;
+        RedrawChart(true, MainState.MeigaraIndex);
+        MainState.ChartBox.Canvas().EndPaint();
+        benchmark::DoNotOptimize(MainState.DispEndDno);
+        if (const char* dump = std::getenv("QUELBA_BENCH_DUMP"); dump && !dumped) {
+            dumped = true;
+            const std::string file = dump + std::to_string(shown) + ".png";
+            MainState.ChartBox.Image().save(QString::fromLocal8Bit(file.c_str()));
+        }
+    }
+    const bool range = MainState.DispStartDno == MaxBarCount - shown + 1 && MainState.DispEndDno == MaxBarCount;
+    Settings.AshiDot = 1;
+    if (!range) state.SkipWithError("unexpected range");
+    state.SetLabel(shown == 4000 ? "aim 8 ms" : "aim 3 ms");
+}
+BENCHMARK(BM_RedrawChartBars)->Args({4000, -3})->Args({1000, 1})->Unit(benchmark::kMillisecond);
 
 // The same redraw with the price pane as a kagi (8), N-bar new-price (6) or neri-ashi (9)
 // chart over all 12,000 bars.

@@ -131,6 +131,53 @@ void BM_ParabolicLine(benchmark::State& state) {
 }
 BENCHMARK(BM_ParabolicLine)->Unit(benchmark::kMicrosecond);
 
+// The stop-and-reverse steps alone over every bar, as the line takes them, against the
+// plain loop a C indicator library runs for the same work (branches on the position).
+void BM_ParabolicSteps(benchmark::State& state) {
+    const TKabukaRec* const r = Work().Rec;
+    float* const out = Scratch(0).Value;
+    for (auto _ : state) {
+        TParabolic sar(TParabolicFactors{}, true);
+        for (int32_t i = 1; i <= MaxBarCount; ++i) {
+            sar.Step(r[i].High, r[i].Low);
+            out[i] = sar.Long() ? 1.0f : 0.0f;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * MaxBarCount);
+}
+BENCHMARK(BM_ParabolicSteps)->Unit(benchmark::kMicrosecond);
+
+void BM_ParabolicPlainLoop(benchmark::State& state) {
+    const TKabukaRec* const r = Work().Rec;
+    float* const out = Scratch(0).Value;
+    for (auto _ : state) {
+        bool up = true;
+        float af = 0.02f, sar = r[1].Low, ep = r[1].High;
+        out[1] = 1.0f;
+        for (int32_t i = 2; i <= MaxBarCount; ++i) {
+            sar = sar + af * (ep - sar);
+            if (up) {
+                if (r[i].Low < sar) {
+                    up = false, sar = ep, af = 0.02f;  // the extreme is kept, as in the line
+                } else if (r[i].High > ep) {
+                    ep = r[i].High, af = af + 0.02f >= 0.2f ? 0.2f : af + 0.02f;
+                }
+            } else {
+                if (r[i].High > sar) {
+                    up = true, sar = ep, af = 0.02f;
+                } else if (r[i].Low < ep) {
+                    ep = r[i].Low, af = af + 0.02f >= 0.2f ? 0.2f : af + 0.02f;
+                }
+            }
+            out[i] = up ? 1.0f : 0.0f;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * MaxBarCount);
+}
+BENCHMARK(BM_ParabolicPlainLoop)->Unit(benchmark::kMicrosecond);
+
 void BM_Kalman13(benchmark::State& state) {
     const TSisuCalcRange range = FullRange();
     int32_t first = 0;

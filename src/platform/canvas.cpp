@@ -94,6 +94,8 @@ constexpr int kIntLimit = 1 << 24;
 // raster engine's fixed-point steps stay far from overflow on them).
 constexpr int kDirectLimit = 1 << 14;
 
+// Coordinates up to which wide upright lines are filled rather than stroked.
+constexpr int kWideFillLimit = 1 << 15;
 int ClampCoord(int v) { return std::clamp(v, -kIntLimit, kIntLimit); }
 int SaturatedAdd(int a, int b) {
     std::int64_t s = static_cast<std::int64_t>(a) + b;
@@ -646,6 +648,24 @@ void TCanvas::LineTo(int x, int y) {
                            TColorToQRgb(Pen.Color), fromX, fromY, x, y);
             return;
         }
+    }
+    if (fromX == x && fromY != y && (Pen.Width == 2 || Pen.Width == 3) && Pen.Style == psSolid &&
+        Pen.Mode == pmCopy && image_ && !UsesLayer() && std::abs(x) <= kWideFillLimit &&
+        std::abs(fromY) <= kWideFillLimit && std::abs(y) <= kWideFillLimit) {
+        // Upright lines of a round-capped pen two or three pixels wide (volume bars) as the
+        // fills of the pixels Qt's stroker sets: columns x-1 and x from the row above the
+        // top to the bottom row, and column x+1 for a three-pixel pen between the caps.
+        if (!Begin()) return;
+        const int top = std::min(fromY, y), bottom = std::max(fromY, y);
+        const QColor color = ModeColor(Pen.Mode, Pen.Color);
+        if (Pen.Width == 2) {
+            FillSolid(QRect(x - 1, top - 1, 2, bottom - top + 2), color);
+        } else {
+            FillSolid(QRect(x - 1, top - 1, 2, 1), color);
+            FillSolid(QRect(x - 1, top, 3, bottom - top), color);
+            FillSolid(QRect(x - 1, bottom, 2, 1), color);
+        }
+        return;
     }
     if ((fromX == x || fromY == y) && SolidThinPen()) {
         // Fast path of upright lines (wicks, grids): a one-pixel-wide fill.

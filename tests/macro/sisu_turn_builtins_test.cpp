@@ -1,7 +1,10 @@
 // The indicator series and turn built-ins run in macros over hand-made series: the values
 // they read, the turns and crosses they find, and their errors.
 #include <initializer_list>
+#include <memory>
+#include <vector>
 
+#include "chart/risk_bands.h"
 #include "chart_builtins_fixture.h"
 #include "macro/chartlib/macro_series_names.h"
 
@@ -111,4 +114,26 @@ TEST_F(ChartBuiltinsTest, CrossSisuFindsTheBarWhereASeriesPassesAnother) {
          "実行エラー: 指定指数の引数1はCrossSisu関数に定義されていません。"},
         {"begin UserTemp1[12001] := 1; Dno := 1; CrossSisu('RSI1', 'UserTemp1') end", "実行エラー: 範囲エラー:CrossSisu"},
     });
+}
+
+TEST_F(ChartBuiltinsTest, ReadRiskDataFillsTheRiskSeriesOfTheDrawnRange) {
+    std::vector<float> closes;
+    for (int i = 1; i <= 400; ++i) closes.push_back(static_cast<float>(500 + (i * 37) % 90 + i / 3));
+    SetCloses(closes);
+    MainState.DispStartDno = 120;
+    const auto expected = std::make_unique<TSisuSeries[]>(3);
+    DrawRiskSisu(120, 400, KabukaData, nullptr, true, 1, expected[0], expected[1], expected[2]);
+    for (TSisuSeries& s : SisuSeriesTable->Slot) s.Clear();
+
+    EXPECT_EQ(Run("begin out(ReadRiskData) end"), "0");
+    bool filled = false;
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        const TSisuSeries& got = SisuSeriesTable->Slot[RiskSeries1Slot + k];
+        for (int i = 0; i <= SisuSeriesLast; ++i) {
+            ASSERT_EQ(got.Value[i], expected[k].Value[i]) << "bar " << i;
+            filled = filled || got.Value[i] != 0.0f;
+        }
+    }
+    EXPECT_TRUE(filled);
 }

@@ -196,6 +196,46 @@ TEST(CanvasLines, ThinSolidLinesMatchThePaintersLines) {
     }
 }
 
+// Upright lines of round-capped pens two and three pixels wide (the canvas fills them) and
+// wider ones (stroked) against the painter's lines: every length, partly or wholly outside
+// the image, clipped or not.
+TEST(CanvasLines, WideUprightLinesMatchThePaintersLines) {
+    std::mt19937 rng(977);
+    std::uniform_int_distribution<int> x(-5, kWidth + 5), y(-40, kHeight + 40), length(-60, 60), far(-3000, 3000);
+    for (int width : {2, 3, 4}) {
+        for (bool clipped : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "width " << width << (clipped ? " clipped" : ""));
+            TBitmap canvasBitmap(kWidth, kHeight);
+            FillNoise(canvasBitmap, 5);
+            QImage reference = canvasBitmap.Image().copy();
+            TCanvas& c = canvasBitmap.Canvas();
+            const QRect clip(70, 50, 301, 201);
+            if (clipped) c.SetClipRect(TRect{clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1});
+            QPainter p(&reference);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            if (clipped) p.setClipRect(clip);
+            c.Pen.Width = width;
+            for (TColor color : kColors) {
+                QPen pen(TColorToQColor(color));
+                pen.setWidth(width);
+                pen.setCapStyle(Qt::RoundCap);
+                pen.setJoinStyle(Qt::RoundJoin);
+                p.setPen(pen);
+                c.Pen.Color = color;
+                for (int i = 0; i < 300; ++i) {
+                    const int at = x(rng), from = y(rng);
+                    const int to = i % 10 == 0 ? far(rng) : from + length(rng);
+                    c.MoveTo(at, from);
+                    c.LineTo(at, to);
+                    p.drawLine(QLineF(at, from, at, to));
+                }
+            }
+            p.end();
+            EXPECT_EQ(0, DifferingPixels(canvasBitmap.Image(), reference));
+        }
+    }
+}
+
 // Lines that share end points (a polyline drawn as segments) keep each left-out end pixel
 // left out only where the next segment does not draw it.
 TEST(CanvasSegments, JoinedSegmentsDrawEachStartPixel) {

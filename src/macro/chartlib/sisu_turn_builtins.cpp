@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "chart/risk_bands.h"
+#include "data/price_model.h"
 #include "macro/builtins_host.h"
 #include "macro/chartlib/chart_builtin_family.h"
 #include "macro/chartlib/macro_bar_access.h"
@@ -11,6 +13,7 @@
 #include "macro/macro_args.h"
 #include "macro/macro_errors.h"
 #include "platform/faults.h"
+#include "state/main_state.h"
 #include "state/sisu_series.h"
 
 namespace {
@@ -101,9 +104,19 @@ void BuiltinRiskTurn(TBaseBiML*, TArgs* args, TValue* result) {
     }
 }
 
-// The risk series come from the chart's risk indicator in its calculation mode, which this
-// build does not have yet: the call fills nothing.
-void BuiltinReadRiskData(TBaseBiML*, TArgs*, TValue* result) { result->SetNumber(0); }
+// The three risk series of the drawn range, computed as the chart's risk bands compute them
+// but not drawn; any failure leaves what was filled.
+void BuiltinReadRiskData(TBaseBiML*, TArgs*, TValue* result) {
+    result->SetNumber(0);
+    try {
+        TMainState& m = MainState;
+        if (!SisuSeriesTable) return;
+        TSisuSeries* risk = &SisuSeriesTable->Slot[RiskSeries1Slot];
+        DrawRiskSisu(m.DispStartDno, m.DispEndDno, KabukaData, &m.ChartBox.Canvas(), true, m.MeigaraIndex,
+                     risk[0], risk[1], risk[2]);
+    } catch (...) {
+    }
+}
 
 // --- The Yo and In tests of the state series (1 in an up state, 0 otherwise).
 
