@@ -5,6 +5,7 @@
 #include "data/chart_units.h"
 #include "chart/redraw_chart.h"
 #include "core/color_table.h"
+#include "core/main_ini.h"
 #include "state/settings_record.h"
 #include "data/meigara_list.h"
 #include "data/price_model.h"
@@ -14,6 +15,7 @@
 #include "fixtures/sample_data.h"
 #include "mainwin/main_form.h"
 #include "mainwin/sample_window_fixture.h"
+#include "platform/ini_file.h"
 #include "state/main_state.h"
 
 #include <QApplication>
@@ -45,6 +47,8 @@ class ChartRender : public SampleWindowTest {};
 // framed in the colour table's colours and its memo is written into the chart.
 TEST_F(ChartRender, FirstSampleIssueShowsClearedFramedImagesAndItsMemo) {
     Settings = TSettingsRec{};
+    // The sample's simulation A reads every bar: it stays off here.
+    TIniFile(MainIniFileName()).WriteBool("flag", "sgn_u1_flg", false);
     {
         TMainForm form;
         form.LoadStartIssue();
@@ -136,6 +140,7 @@ TEST_F(ChartRender, PaintEventsOnlyShowTheImages) {
 TEST_F(ChartRender, FirstSampleIssueIsACandlestickChart) {
     {
         TMainForm form;
+        Settings.SgnUser1Flag = false;  // no simulation line across the candles
         form.LoadStartIssue();
         form.resize(1000, 700);
         form.show();

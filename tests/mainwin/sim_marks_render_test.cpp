@@ -42,6 +42,8 @@ TEST_F(SimMarksRender, HlBandLinesMarksAndProfitCurve) {
     Settings = TSettingsRec{};
     {
         TMainForm form;
+        // The sample's simulation A would take the trade list.
+        Settings.SgnUser1Flag = false;
         form.LoadStartIssue();
         ASSERT_EQ(Settings.DispMode, 8);
         MacroEditorExists = true;
@@ -89,6 +91,7 @@ TEST_F(SimMarksRender, CrossUnifiedAndTripleMomentum) {
     Settings = TSettingsRec{};
     {
         TMainForm form;
+        Settings.SgnUser1Flag = false;
         form.LoadStartIssue();
         MacroEditorExists = true;
         Settings.DispCrossIdoHeikinFlag = true;
