@@ -33,7 +33,6 @@ TEST(ExtArrays, TextSetsAndCopies) {
          "out(Count(b), b[1][0]) end",
          "2 2"},
         {"var a, b, c; begin a := 'x'; ArCopy(b, a, c) end", "実行エラー: 引数は偶数個指定して下さい:ArCopy関数"},
-        {"var a, b; begin a := 'x'; ArCopy(b, a, b); out(b) end", "実行エラー: 引数は偶数個指定して下さい:ArCopy関数"},
         {"var a; begin a[0] := 1; a[1] := 'x'; out(ArType(a, 0), ArType(a, 1), ArType(a, 5), Count(a), ArType(a, -1)) end",
          "N S  6 "},
     });

@@ -3,6 +3,7 @@
 // the standard deviation of closes over bars.
 #include "chart_builtins_fixture.h"
 #include "ext_library_fixture.h"
+#include "macro/extlib/array_builtins.h"
 #include "macro/extlib/statistics_builtins.h"
 
 namespace {
@@ -133,4 +134,19 @@ TEST_F(ChartBuiltinsTest, HyojunHensaKeepsPrecisionOnLargePrices) {
     EXPECT_EQ(Run("begin out(HyojunHensa(1, 3000)) end", extra), "1");
     SetCloses(std::vector<float>(3000, 1234.567f));
     EXPECT_EQ(Run("begin out(HyojunHensa(1, 3000) < 0.001) end", extra), "1");
+}
+
+// The upper band of a simulation macro: ten closes kept in a window that moves bar by
+// bar, their mean plus twice their standard deviation.
+TEST_F(ChartBuiltinsTest, BandOverAMovingWindowOfCloses) {
+    std::vector<std::pair<const char*, TBuiltinHandler>> extra;
+    for (const char* name : {"ArPush", "ArShift"}) extra.emplace_back(name, FindArrayBuiltin(name));
+    for (const char* name : {"stMean", "stStdEV"}) extra.emplace_back(name, FindStatisticsBuiltin(name));
+    std::vector<float> closes;
+    for (int i = 1; i <= 12; ++i) closes.push_back(static_cast<float>(i));
+    SetCloses(closes);
+    EXPECT_EQ(Run("var w, i; begin for i := 1 to 12 do begin ArPush(w, Close[i]); if Count(w) > 10 then ArShift(w) "
+                  "end; out(Count(w), w[0], round((stMean(w) + 2 * stStdEV(w)) * 1e6)) end",
+                  extra),
+              "10 3 13555301");
 }

@@ -4,7 +4,9 @@
 
 TEST(ExtText, NumbersToTexts) {
     RunExtCases({
-        {"begin out(ToStr(2.46), str(2.46), tostr(3), tostr(1.23456789), tostr(-0.75)) end", "2.5 2.46 3 1.2 -0.8"},
+        {"begin out(ToStr(2.46), str(2.46), tostr(3), tostr(1.23456789), tostr(-0.75), "
+         "tostr(16777217), tostr(1e40)) end",
+         "2.5 2.46 3 1.2 -0.8 16777216 INF"},
         {"begin out(tostr(2.71828, 6, 2) + '|', tostr(3.14159, 6, 2) + '|', tostr(0, 5, 2) + '|') end",
          "  2.72|   3.14|  0.00|"},
         // Width only: no decimals; the text is cut to width + decimals; further numbers are unused.

@@ -6,7 +6,6 @@
 
 class TArgs;
 class TVariable;
-class TValue;
 
 // Argument i as a number, as an integer rounded halves to even (its low 32 bits), as a
 // text; a missing argument reads as 0 or the empty text.

@@ -1,7 +1,9 @@
 #include "macro/extlib/text_builtins.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "core/number_format.h"
 #include "core/sjis_text.h"
@@ -140,7 +142,11 @@ void BuiltinFormatNumber(TBaseBiML*, TArgs* args, TValue* result) {
     args->CheckArgs("N*", true);
     const double x = ExtNumberArg(args, 0);
     if (!ExtHasArg(args, 1)) {
-        result->SetString(FloatToText1(static_cast<float>(x)));
+        // Beyond the single range the value is an infinity, as the conversion makes it.
+        constexpr float infinity = std::numeric_limits<float>::infinity();
+        const float single = std::fabs(x) > std::numeric_limits<float>::max() ? (x > 0 ? infinity : -infinity)
+                                                                               : static_cast<float>(x);
+        result->SetString(FloatToText1(single));
         return;
     }
     const int32_t width = std::clamp(ExtIntArg(args, 1), -MaxTextWidth, MaxTextWidth);
