@@ -1,8 +1,8 @@
 // Reading a day file of 4,500 lines (4,000 issues, every eighth on two markets) with a full
 // master list: the per-line work of a day import before any record is written.
 #include "state/settings_record.h"
-#include "data/meigara_list.h"
 #include "data/day_file_reader.h"
+#include "data/meigara_list.h"
 #include "platform/atomic_file.h"
 #include "platform/sys_path.h"
 

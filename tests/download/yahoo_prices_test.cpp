@@ -1,8 +1,8 @@
 #include "download/yahoo_prices.h"
 
 #include "core/settings_keys.h"
-#include "data/meigara_list.h"
 #include "data/day_file_reader.h"
+#include "data/meigara_list.h"
 #include "data/small_file_fixture.h"
 #include "download/kabuka_data_services.h"
 #include "download/kabuka_data_state.h"
