@@ -66,7 +66,8 @@ bool TArgs::CheckArgs(std::string_view signature, bool raising, std::string* mes
     const int64_t given = ArrayCount();
     // Letters that accept any value pass with enough arguments, whatever they are.
     bool anyValues = true;
-    for (const char c : signature) anyValues = anyValues && (c == 'S' || c == 's');
+    // ("*" repeats the letter before it, and stands for S in first place.)
+    for (const char c : signature) anyValues = anyValues && (c == 'S' || c == 's' || c == '*');
     if (anyValues && given >= static_cast<int64_t>(required)) {
         if (message) message->clear();
         return true;
@@ -94,8 +95,8 @@ bool TArgs::CheckArgs(std::string_view signature, bool raising, std::string* mes
             } else {
                 break;  // surplus arguments are not checked
             }
-            // Any value passes as S.
-            if (letter == 'S' || letter == 's') continue;
+            // Any value passes as S, and so does a "*" that repeats a "*".
+            if (letter == 'S' || letter == 's' || letter == '*') continue;
             // A number in place passes as a number without being made a variable.
             double number = 0;
             if ((letter == 'N' || letter == 'n') && InlineNumber(p, number)) continue;

@@ -476,8 +476,10 @@ void TElementList::SetCount(int32_t count) {
         return;
     }
     if (FLastAccess >= count) FLastAccess = -1;
-    if (!FSparse && FBlocks.empty() && (count > 0 || FHead == FInline)) {
-        // All in a head that stays as it is.
+    if (!FSparse && FBlocks.empty() && (count > 0 || FHeadCapacity <= KeptHeadSlots)) {
+        // All in a head that stays as it is: a small one even when emptied, since a list
+        // emptied and refilled on every call (a built-in's arguments) would otherwise
+        // allocate it anew each time.
         for (int64_t i = count; i < FCount; ++i) Vacate(FHead[i]);
         FCount = count;
         return;

@@ -328,6 +328,8 @@ private:
     int32_t FLastAccess = -1;  // where the previous Access's variable sits, or -1
     bool FSparse = false;
     static constexpr int32_t InlineSlots = 2;
+    // A head of at most this many slots is kept when the list is emptied.
+    static constexpr int32_t KeptHeadSlots = 8;
     TElementSlot FInline[InlineSlots];
     TElementSlot* FHead = FInline;
     int32_t FHeadCapacity = InlineSlots;

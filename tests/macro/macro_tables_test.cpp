@@ -48,6 +48,29 @@ struct TArgsFixture {
     }
 };
 
+// Arguments that any value passes are not made variables by the check: texts and numbers
+// given in place stay in place for the built-in to read.
+TEST(MacroArgs, CheckArgsLeavesInPlaceArgumentsInPlace) {
+    for (const char* signature : {"*", "**", "S*", "*N"}) {
+        SCOPED_TRACE(signature);
+        TArgs args;
+        TValue text, number;
+        text.SetString("KabuIdo1");
+        number.SetNumber(7);
+        ASSERT_TRUE(args.AddScalarArg(text));
+        ASSERT_TRUE(args.AddScalarArg(number));
+        ASSERT_TRUE(args.AddScalarArg(text));
+        EXPECT_TRUE(args.CheckArgs(signature, false));
+        std::string_view view;
+        double x = 0;
+        EXPECT_TRUE(args.InlineText(0, view));
+        EXPECT_EQ(view, "KabuIdo1");
+        EXPECT_TRUE(args.InlineNumber(1, x));
+        EXPECT_EQ(x, 7);
+        EXPECT_TRUE(args.InlineText(2, view));
+    }
+}
+
 TEST(MacroArgs, CheckArgsMessagesFollowTheSignature) {
     struct Case {
         const char* signature;
@@ -67,6 +90,7 @@ TEST(MacroArgs, CheckArgsMessagesFollowTheSignature) {
         {"VSI*", {"ref", "x", "#1", "#2", "q"}, "第 5 引数が整数値として評価できません"},
         {"*N", {"a", "b"}, "第 2 引数が数値として評価できません"},
         {"*N", {"a", "#1", "b"}, ""},
+        {"**", {"a", "#1", "ref"}, ""},
         {"I-I", {"#1", "x", "y"}, "第 3 引数が整数値として評価できません"},
         {"", {}, ""},
     };

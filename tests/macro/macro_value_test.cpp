@@ -677,3 +677,29 @@ TEST(MacroVariable, SpareBlocksServeNewListsAsHoles) {
 }
 
 }  // namespace
+
+// A small list emptied and filled again (a built-in's argument list on every call) keeps
+// its slots but none of what they held: the next fill sees holes, and borrowed variables
+// are let go.
+TEST(MacroVariable, EmptiedSmallListsFillAgainAsNew) {
+    TVarPtr a = NewVariable();
+    TVarPtr borrowed = NewVariable();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        TElementList& list = a->MakeElementList();
+        for (int i = 0; i < 6; ++i)
+            if (i != 3) list.PutNumber(i, round * 10 + i);
+        list.Append(borrowed, true);
+        EXPECT_EQ(list.Count(), 7);
+        EXPECT_EQ(list.PresentCount(), 6);
+        EXPECT_EQ(list.NumberAt(4), round * 10 + 4);
+        EXPECT_GT(borrowed.use_count(), 1);
+        list.SetCount(0);
+        EXPECT_EQ(list.Count(), 0);
+        EXPECT_EQ(list.PresentCount(), 0);
+        EXPECT_EQ(borrowed.use_count(), 1);
+        list.PutNumber(round + 2, 5);
+        EXPECT_EQ(list.NextPresent(0), round + 2);
+        list.SetCount(0);
+    }
+}

@@ -114,8 +114,41 @@ void CopyMacroArray(TVariable* var, int64_t from, int64_t to, TSisuSeries& out) 
     for (int64_t i = std::max<int64_t>(from, 0); i <= last; ++i) out[i] = static_cast<float>(list.NumberAt(i));
 }
 
+namespace {
+
+// The names looked up last, as written: a built-in called on every bar names the same few
+// series again and again.
+struct TRecentNames {
+    static constexpr int32_t Count = 4;
+    char Text[Count][NameCapacity] = {};
+    uint8_t Length[Count] = {};
+    int32_t Index[Count] = {};
+    int32_t Next = 0;
+};
+thread_local TRecentNames RecentNames;
+
+int32_t LookUpMacroSeriesName(std::string_view name);
+
+}  // namespace
+
 int32_t FindMacroSeriesName(std::string_view name) {
     if (name.empty() || name.size() > NameCapacity) return 0;
+    TRecentNames& recent = RecentNames;
+    for (int32_t r = 0; r < TRecentNames::Count; ++r)
+        if (recent.Length[r] == name.size() && std::memcmp(recent.Text[r], name.data(), name.size()) == 0)
+            return recent.Index[r];
+    const int32_t found = LookUpMacroSeriesName(name);
+    const int32_t r = recent.Next;
+    recent.Next = (r + 1) % TRecentNames::Count;
+    std::memcpy(recent.Text[r], name.data(), name.size());
+    recent.Length[r] = static_cast<uint8_t>(name.size());
+    recent.Index[r] = found;
+    return found;
+}
+
+namespace {
+
+int32_t LookUpMacroSeriesName(std::string_view name) {
     char key[NameCapacity];
     uint32_t h = HashStart;
     for (size_t k = 0; k < name.size(); ++k) {
@@ -129,6 +162,8 @@ int32_t FindMacroSeriesName(std::string_view name) {
         if (t.Length[i] == name.size() && std::memcmp(t.Upper[i], key, name.size()) == 0) return i;
     }
 }
+
+}  // namespace
 
 int32_t MacroSeriesSlot(int32_t index) {
     for (const TSlotRun& run : SlotRuns)
