@@ -68,6 +68,8 @@ void TMainForm::CreateMainControls() {
     });
     connect(Controls.PageControl1, &QTabWidget::currentChanged, this, [this] {
         MainState.ChartPageActive = Controls.PageControl1->currentWidget() == Controls.ChartPage;
+        const QWidget* page = Controls.PageControl1->currentWidget();
+        MainState.SihyoPageActive = page != nullptr && page->objectName() == QStringLiteral("SihyoPage");
     });
     for (int i = 0; i < MainControlCount; ++i)
         if (IsSpeedButton(MainControlAt(i)) && Controls.Widgets[i] != nullptr)
@@ -210,6 +212,7 @@ void TMainForm::ShowChartImages() {
     for (QMenu* menu : MenuBar.Menus) menu->setEnabled(!MainState.Controls.MenusDisabled);
     if (QToolButton* timer = Controls.Button(C::sbTimer)) timer->setChecked(MainState.SlideShowOn);
     ShowDisplayState();
+    Controls.ShowCursorLabels();
     Client->update();
     for (QWidget* w : Controls.Widgets)
         if (w != nullptr && qobject_cast<TImageBox*>(w) != nullptr) w->update();
@@ -224,6 +227,7 @@ void TMainForm::DrawChartTitle() {
 void TMainForm::RepaintCommentPanel() { Controls[C::CommentPanel]->repaint(); }
 
 void TMainForm::UpdateChartImages() {
+    Controls.ShowCursorLabels();
     for (QWidget* w : Controls.Widgets)
         if (w != nullptr && qobject_cast<TImageBox*>(w) != nullptr && w->isVisible()) w->repaint();
     Controls[C::CommentPanel]->repaint();
