@@ -119,7 +119,10 @@ TEST_F(ChartEditRender, TheCrossCursorFollowsTheMouseWithItsLabels) {
     EXPECT_GT(date->y(), view->geometry().bottom());
     EXPECT_TRUE(price->isVisible());
     EXPECT_FALSE(price->text().trimmed().isEmpty());
-    EXPECT_LE(price->geometry().right(), view->x());
+    // Beside the chart, over the price scale on whichever side it stands.
+    const QRect scale = form.Controls[TMainControl::ChartMemoriBox]->geometry();
+    EXPECT_TRUE(price->x() < scale.right() && price->geometry().right() > scale.x());
+    EXPECT_FALSE(price->geometry().intersects(view->geometry().adjusted(8, 0, -8, 0)));
     form.close();
 }
 
