@@ -1,8 +1,11 @@
 // The chart's mouse work on a 1920x1080 chart image of 1,000 shown daily bars: one move of
 // the range-zoom frame (the old frame erased and the new one drawn, both spanning most of
-// the image) and one drag-scroll preview step with its price scale.
+// the image), one drag-scroll preview step with its price scale, one step of the cross
+// cursor over the chart and a 1920x300 indicator pane (erase, draw, both labels), and one
+// move of the cross over a 10x10 multi-issue display.
 #include "bench_bars.h"
 #include "chart/chart_mouse.h"
+#include "chart/cross_cursor.h"
 #include "chart/xor_drawing.h"
 #include "state/settings_record.h"
 #include "data/meigara_list.h"
@@ -68,5 +71,49 @@ void BM_DragScrollPreviewStep(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DragScrollPreviewStep)->Unit(benchmark::kMillisecond);
+
+void BM_MoveCrossCursorStep(benchmark::State& state) {
+    SetUp();
+    TMainState& m = MainState;
+    m.SisuBox.SetSize(kWidth, 300);
+    m.mnPlusCursor = true;
+    m.MacroRunState.OrgAllChart = true;
+    m.ChartMouseX = m.ChartMouseY = 0;
+    int k = 0;
+    for (auto _ : state) {
+        const int32_t x = 902 + 2 * (k % 2);
+        MoveCrossCursor(m.ChartMouseX, m.ChartMouseY, x, 400 + k % 2);
+        ++k;
+        m.ChartBox.Canvas().EndPaint();
+        m.SisuBox.Canvas().EndPaint();
+    }
+    benchmark::DoNotOptimize(m.LabelY.Caption);
+}
+BENCHMARK(BM_MoveCrossCursorStep)->Unit(benchmark::kMicrosecond);
+
+void BM_WideCursorMove(benchmark::State& state) {
+    SetUp();
+    TMainState& m = MainState;
+    const uint8_t mode = Settings.DispMode;
+    Settings.DispMode = 4;
+    Settings.WideMeigaraX = 10;
+    Settings.WideMeigaraY = 10;
+    Settings.CursorAtWideFlag = true;
+    Settings.AshiDot = 3;
+    m.MainFormImage.SetSize(kWidth, kHeight);
+    for (int32_t i = 1; i <= 100; ++i) {
+        const int32_t col = (i - 1) % 10;
+        const int32_t row = (i - 1) / 10;
+        m.WidePanel[i] = TWidePanelRec{col * 192, row * 108, col * 192 + 180, row * 108 + 100, i, 3, 0};
+    }
+    int k = 0;
+    for (auto _ : state) {
+        MoveCrossCursor(m.ChartMouseX, m.ChartMouseY, 95 + 3 * (k % 2), 50);
+        ++k;
+        m.MainFormImage.Canvas().EndPaint();
+    }
+    Settings.DispMode = mode;
+}
+BENCHMARK(BM_WideCursorMove)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "chart/chart_mouse.h"
 
 #include "chart/chart_colors.h"
+#include "chart/chart_edit_mouse.h"
+#include "chart/cross_cursor.h"
 #include "data/chart_geometry.h"
 #include "chart/chart_messages.h"
 #include "data/chart_pixels.h"
@@ -73,14 +75,6 @@ void StartFigure(int32_t x, int32_t y) {
 }
 
 void Frame(TPenMode mode = pmNotXor) { DrawXorFrame(mode, Chart(), PenPos(), Anchor()); }
-
-// Draws the cross cursor again where it stands (so it vanishes) and forgets it.
-void EraseCrossCursor(int32_t width, bool forget = true) {
-    TMainState& m = M();
-    if (!m.mnPlusCursor || m.ChartMouseX == 0) return;
-    MainWindowServices().DrawPlusCursor(m.ChartMouseX, m.ChartMouseY, width);
-    if (forget) m.ChartMouseX = m.ChartMouseY = 0;
-}
 
 void Repaint() {
     M().SuppressPaint = 0;
@@ -195,9 +189,6 @@ bool PressRows(TButton button, int32_t x, int32_t y) {
     const TSettingsRec& s = Settings;
     const bool left = button == TButton::Left;
     TMainWindowServices& window = MainWindowServices();
-    auto edit = [&](TChartEditPhase phase) {
-        return window.ChartEditMouse(phase, static_cast<int32_t>(button), x, y);
-    };
 
     if (left && (m.SelectionMark.X != 0 || m.SelectionMark.Y != 0)) {
         DrawEditMark(1, pmXor, 0, m.SelectionMark);
@@ -215,14 +206,25 @@ bool PressRows(TButton button, int32_t x, int32_t y) {
         m.mnHigaraAndRate = false;
         return false;
     }
-    if (left && s.DispFibonatchFlag)
-        return edit(TChartEditPhase::PressFibonacci) == TChartEditAnswer::TakenNoEnd;
-    if (left && m.mnLineEdit) return edit(TChartEditPhase::PressLine) == TChartEditAnswer::TakenNoEnd;
-    if (left && AnyHigaraMakeNew() && m.mnHigaraEdit)
-        return edit(TChartEditPhase::PressHigara) == TChartEditAnswer::TakenNoEnd;
+    if (left && s.DispFibonatchFlag) {
+        FibonacciPress(x, y);
+        return false;
+    }
+    if (left && m.mnLineEdit) {
+        LinePress(x, y);
+        return false;
+    }
+    if (left && AnyHigaraMakeNew() && m.mnHigaraEdit) {
+        PlaceHigaraSet(x, y);
+        return false;
+    }
     if (left && m.mnHigaraEdit && m.mnDispTatiai) {
-        const TChartEditAnswer a = edit(TChartEditPhase::PressHigara);
-        if (a != TChartEditAnswer::NotTaken) return a == TChartEditAnswer::TakenNoEnd;
+        int32_t hx = x;
+        int32_t hy = y;
+        if (HitTestHigaraSet(hx, hy)) {
+            GrabHigaraSet(hx, hy);
+            return false;
+        }
     }
     if (button != TButton::Left) return false;
     if (m.mnLineEdit) return false;
@@ -311,11 +313,7 @@ void MeasureMessage() {
 
 // Rows O and P: x snapped within the composite chart under the mouse.
 void CompositeReadout(int32_t x, int32_t y) {
-    if (M().mnPlusCursor) {
-        MainWindowServices().MoveCrossCursor(x, y);
-        M().ChartMouseX = x;
-        M().ChartMouseY = y;
-    }
+    if (M().mnPlusCursor) MoveCrossCursor(M().ChartMouseX, M().ChartMouseY, x, y);
     MainWindowServices().UpdateCursorReadout(x, y);
 }
 
@@ -326,11 +324,7 @@ void NormalReadout(int32_t x, int32_t y) {
     const bool barsKind = kind == 0 || (kind >= 3 && kind <= 7) || (kind >= 11 && kind <= 15);
     if (!barsKind || m.MeigaraIndex <= 0 || !m.KabukaLoadedOk || KabukaCount <= 0) return;
     try {
-        if (m.mnPlusCursor) {
-            MainWindowServices().MoveCrossCursor(x, y);
-            M().ChartMouseX = x;
-            M().ChartMouseY = y;
-        }
+        if (m.mnPlusCursor) MoveCrossCursor(M().ChartMouseX, M().ChartMouseY, x, y);
     } catch (const std::exception&) {
     }
     try {
@@ -352,17 +346,28 @@ bool FollowFrame(int32_t x, int32_t y) {
 bool MoveRows(int32_t rawX, int32_t x, int32_t y) {
     TMainState& m = M();
     const TSettingsRec& s = Settings;
-    auto edit = [&] {
-        return MainWindowServices().ChartEditMouse(TChartEditPhase::Move, 0, x, y) !=
-               TChartEditAnswer::TakenNoEnd;
-    };
     const bool makeNew = AnyHigaraMakeNew();
-    if (s.DispFibonatchFlag && m.LineEditArmed) return edit();
-    if (m.mnLineEdit && m.LineEditArmed) return edit();
-    if (m.mnHigaraEdit && makeNew && !m.HigaraSetGrab && !m.LineEditArmed) return edit();
-    if (m.mnHigaraEdit && !makeNew && m.LineEditArmed &&
-        (m.HigaraSetGrab != m.HigaraLengthGrab))
-        return edit();
+    const bool lineEdit = m.mnLineEdit && m.LineEditArmed;
+    if (s.DispFibonatchFlag && m.LineEditArmed) {
+        EditBandMove(x, y);
+        return true;
+    }
+    if (lineEdit && m.SelectedLineNo != 0 && (m.LineEnd1Grab || m.LineEnd2Grab || m.LineSelected)) {
+        if (m.LineEnd1Grab) DragLineEnd1(x, y);
+        else if (m.LineEnd2Grab) DragLineEnd2(x, y);
+        else DragLineBody(rawX, y);
+        return true;
+    }
+    if (lineEdit) {
+        EditBandMove(x, y);
+        return true;
+    }
+    if (m.mnHigaraEdit && makeNew && !m.HigaraSetGrab && !m.LineEditArmed) {
+        HigaraPreviewMove(x, y);
+        return true;
+    }
+    if (m.mnHigaraEdit && !makeNew && m.LineEditArmed && m.HigaraSetGrab != m.HigaraLengthGrab)
+        return DragHigaraSet(x, y, m.HigaraLengthGrab);
     if (m.PriceLabelDragging && m.LineEditArmed) {
         if (!m.MouseDragging) return false;
         Frame(pmXor);
@@ -524,8 +529,7 @@ void SaveCapture(const QImage& picture) {
 void Capture(bool toFile) {
     TMainState& m = M();
     Frame();
-    if (m.mnPlusCursor && m.ChartMouseX != 0)
-        MainWindowServices().DrawPlusCursor(m.ChartMouseX, m.ChartMouseY, 1);
+    EraseCrossCursor(1, false);
     // A frame dragged up or to the left is the same rectangle.
     const int32_t left = std::min(m.PenPosX, m.LineAnchorX);
     const int32_t top = std::min(m.PenPosY, m.LineAnchorY);
@@ -575,10 +579,7 @@ void ReleaseRows(TButton button, int32_t x, int32_t y) {
     TMainState& m = M();
     const TSettingsRec& s = Settings;
     const bool left = button == TButton::Left;
-    auto edit = [&](TChartEditPhase phase) {
-        MainWindowServices().ChartEditMouse(phase, static_cast<int32_t>(button), x, y);
-    };
-    if (left && m.MouseDragging && s.DispFibonatchFlag) return edit(TChartEditPhase::ReleaseFibonacci);
+    if (left && m.MouseDragging && s.DispFibonatchFlag) return FibonacciRelease(x, y);
     if (!m.mnLineEdit && !m.mnHigaraEdit && m.ScrollDragArmed) return EndDragScroll(x);
     if (m.StartPointFlag[1] && m.MouseDragging && left) {
         Settings.RangeStartDno = BarUnder(m.PenPosX);
@@ -596,9 +597,14 @@ void ReleaseRows(TButton button, int32_t x, int32_t y) {
         m.sbStartThisPointDown = false;
         return Repaint();
     }
-    if ((m.mnLineEdit && m.MouseDragging && left) ||
-        (m.mnHigaraEdit && (m.HigaraLengthGrab || m.HigaraSetGrab) && !AnyHigaraMakeNew()))
-        return edit(TChartEditPhase::ReleaseEdit);
+    const bool lineRelease = m.mnLineEdit && m.MouseDragging && left;
+    if (lineRelease && m.SelectedLineNo > 0 && m.LineEnd1Grab) return ReleaseLineEnd1(x, y);
+    if (lineRelease && m.SelectedLineNo > 0 && m.LineEnd2Grab) return ReleaseLineEnd2(x, y);
+    if (lineRelease && m.SelectedLineNo > 0 && m.LineSelected) return ReleaseLineBody(x, y);
+    if (lineRelease) return NewLineRelease(x, y);
+    const bool setRelease = m.mnHigaraEdit && !AnyHigaraMakeNew();
+    if (setRelease && m.HigaraLengthGrab) return ReleaseHigaraLength(x, y);
+    if (setRelease && m.HigaraSetGrab) return ReleaseHigaraSet(x, y);
     if (m.PriceLabelDragging) return DropPriceDisplay(x, y);
     if (m.DataBoxDragging) return DropBox(false);
     if (m.MemoDragging) return DropBox(true);

@@ -4,7 +4,7 @@
 // starts a figure, the moves draw it in XOR without redrawing the chart, and the release
 // turns it into an effect (a new shown range, a picture, a new place of an in-chart box).
 // With no mode on, a plain drag scrolls the chart. Coordinates are pixels of
-// MainState.ChartBox. The editing modes go to the window services (ChartEditMouse).
+// MainState.ChartBox. The editing modes are the steps of chart_edit_mouse.h.
 #include <cstdint>
 
 enum class TChartMouseButton { Left, Right, Middle };

@@ -1,5 +1,6 @@
 #include "chart/higara_commands.h"
 
+#include "chart/cross_cursor.h"
 #include "chart/higara_set_drawing.h"
 #include "chart/line_drawing.h"
 #include "chart/line_store.h"
@@ -200,7 +201,7 @@ void HigaraMenuMakeNew(int32_t n) {
     }
     if (!m.ChartPageActive) return;
     if ((m.mnPlusCursor && m.ChartMouseX != 0) || m.ChartMouseY != 0)
-        MainWindowServices().DrawPlusCursor(m.ChartMouseX, m.ChartMouseY, Settings.PlusCursorPenWidth);
+        DrawPlusCursor(m.ChartMouseX, m.ChartMouseY, Settings.PlusCursorPenWidth);
     m.ChartMouseX = m.ChartMouseY = 0;
     ClearMakeNew();
     m.HigaraMakeNew[n - 1] = true;

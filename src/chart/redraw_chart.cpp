@@ -148,8 +148,8 @@ bool* SimFlag(int k) {
 
 void ApplyControls(TRedrawPass& pass) {
     TChartControls& ctl = MainState.Controls;
-    ctl.LabelXVisible = false;
-    ctl.LabelYVisible = false;
+    MainState.LabelX.Visible = false;
+    MainState.LabelY.Visible = false;
     if (!AnyUserChart()) MainState.UseGraphCanvas = false;
     pass.FullCanvas = IsFullCanvasUserChartOn();
     TBitmap& chart = MainState.ChartBox;

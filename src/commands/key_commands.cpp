@@ -3,6 +3,7 @@
 #include "commands/command_catalog.h"
 #include "commands/command_handlers.h"
 #include "commands/execute_command.h"
+#include "chart/cross_cursor.h"
 #include "core/text_shape.h"
 #include "platform/virtual_keys.h"
 #include "state/main_state.h"
@@ -41,8 +42,7 @@ void RunHandler(const char* name, const std::string& sender) {
 // Virtual trading takes every key: S, B, D and C trade, any other key adds a bar.
 void KasoTradeKey(const std::string& sender, uint16_t key) {
     if (MainState.mnPlusCursor) {
-        MainWindowServices().DrawPlusCursor(MainState.ChartMouseX, MainState.ChartMouseY,
-                                            Settings.PlusCursorPenWidth);
+        DrawPlusCursor(MainState.ChartMouseX, MainState.ChartMouseY, Settings.PlusCursorPenWidth);
         MainState.mnPlusCursor = false;
     }
     switch (KeyChar(key)) {

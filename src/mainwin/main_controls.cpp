@@ -6,6 +6,7 @@
 
 #include <QButtonGroup>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabBar>
@@ -168,6 +169,46 @@ void TMainControls::Create(QWidget* client) {
         {C::GraphRightMemoriBox, &m.GraphRightMemoriBox}};
     for (const auto& [c, image] : boxes) set(c, new TImageBox(*image, ChartPage));
     static_cast<TImageBox*>(Widgets[static_cast<int>(C::ChartBox)])->TakeChartMouse();
+    for (QLabel** label : {&LabelX, &LabelY}) {
+        *label = new QLabel(ChartPage);
+        (*label)->setObjectName(label == &LabelX ? QStringLiteral("LabelX") : QStringLiteral("LabelY"));
+        (*label)->setTextFormat(Qt::PlainText);
+        (*label)->setAutoFillBackground(true);
+        (*label)->setAttribute(Qt::WA_TransparentForMouseEvents);
+        (*label)->hide();
+    }
+}
+
+namespace {
+
+void ShowCursorLabel(QLabel* label, const TCursorLabel& state) {
+    if (label == nullptr) return;
+    if (!state.Visible) {
+        if (label->isVisible()) label->hide();
+        return;
+    }
+    QFont font = label->font();
+    if (font.pointSize() != state.FontSize && state.FontSize > 0) {
+        font.setPointSize(state.FontSize);
+        label->setFont(font);
+    }
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, TColorToQColor(state.Color));
+    palette.setColor(QPalette::WindowText, TColorToQColor(state.FontColor));
+    label->setPalette(palette);
+    const QString text = ToQt(state.Caption);
+    if (label->text() != text) label->setText(text);
+    label->adjustSize();
+    label->move(state.Left, state.Top);
+    label->raise();
+    if (!label->isVisible()) label->show();
+}
+
+}  // namespace
+
+void TMainControls::ShowCursorLabels() {
+    ShowCursorLabel(LabelX, MainState.LabelX);
+    ShowCursorLabel(LabelY, MainState.LabelY);
 }
 
 int32_t TMainControls::PageTabHeight() const { return PageControl1->tabBar()->sizeHint().height(); }

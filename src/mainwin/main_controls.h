@@ -8,6 +8,7 @@
 #include <QString>
 
 class QButtonGroup;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QTabWidget;
@@ -30,12 +31,16 @@ struct TMainControls {
     QToolButton* SpinDown = nullptr;
     QButtonGroup* PeriodGroup = nullptr;   // sbMonth, sbWeek, sbDay, sbYear: one down
     QButtonGroup* DotGroup = nullptr;      // DotBtn1..8: at most one down
+    QLabel* LabelX = nullptr;              // the cross cursor's date and price labels
+    QLabel* LabelY = nullptr;
 
     // Creates the controls on client (the window's central widget).
     void Create(QWidget* client);
     // Places and shows the controls as the layout says; the chart page's boxes also follow
     // the visibility the chart redraw decided. True when an image box changed its size.
     bool Apply(const TMainLayout& layout);
+    // Shows the cross cursor's labels as MainState.LabelX and LabelY hold them.
+    void ShowCursorLabels();
     // The page control's tab row height and the width of "1234567" on the scale font.
     int32_t PageTabHeight() const;
     int32_t DataTabHeight() const;

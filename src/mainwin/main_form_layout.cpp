@@ -69,6 +69,8 @@ void TMainForm::CreateMainControls() {
     });
     connect(Controls.PageControl1, &QTabWidget::currentChanged, this, [this] {
         MainState.ChartPageActive = Controls.PageControl1->currentWidget() == Controls.ChartPage;
+        const QWidget* page = Controls.PageControl1->currentWidget();
+        MainState.SihyoPageActive = page != nullptr && page->objectName() == QStringLiteral("SihyoPage");
     });
     for (int i = 0; i < MainControlCount; ++i)
         if (IsSpeedButton(MainControlAt(i)) && Controls.Widgets[i] != nullptr)
@@ -211,6 +213,7 @@ void TMainForm::ShowChartImages() {
     for (QMenu* menu : MenuBar.Menus) menu->setEnabled(!MainState.Controls.MenusDisabled);
     if (QToolButton* timer = Controls.Button(C::sbTimer)) timer->setChecked(MainState.SlideShowOn);
     ShowDisplayState();
+    Controls.ShowCursorLabels();
     Client->update();
     for (QWidget* w : Controls.Widgets)
         if (w != nullptr && qobject_cast<TImageBox*>(w) != nullptr) w->update();
@@ -233,6 +236,7 @@ void TMainForm::PaintWideSurface() {
 
 void TMainForm::UpdateChartImages() {
     if (Settings.DispMode == 4) Client->repaint();
+    Controls.ShowCursorLabels();
     for (QWidget* w : Controls.Widgets)
         if (w != nullptr && qobject_cast<TImageBox*>(w) != nullptr && w->isVisible()) w->repaint();
     Controls[C::CommentPanel]->repaint();

@@ -53,8 +53,6 @@ constexpr uint32_t MacroTradeSellAndBuy = 0x200;
 
 // What the chart redraw decides about the window's controls; the window applies it.
 struct TChartControls {
-    bool LabelXVisible = false;
-    bool LabelYVisible = false;
     bool YYMMDateBoxVisible = true;
     bool ChartMemoriBoxVisible = true;
     bool SisuMemoriBoxVisible = true;
@@ -103,6 +101,19 @@ struct THigaraLabel {
     std::string Text;
 };
 constexpr int32_t HigaraLabelCapacity = 50;
+
+// A plain text label of the chart page that the cross cursor moves and fills (the date
+// under the chart, the price beside the scale); the window mirrors it into a label.
+// Left and Top are pixels of the chart page.
+struct TCursorLabel {
+    bool Visible = false;
+    int32_t Left = 0;
+    int32_t Top = 0;
+    std::string Caption;
+    int32_t FontSize = 9;
+    TColor FontColor = clBlack;
+    TColor Color = clWhite;
+};
 
 // The execution conditions of the running macro and the simulation results: set from the
 // macro's header by the checker and by the built-ins, cleared as one value
@@ -290,6 +301,8 @@ struct TMainState {
     uint8_t SuppressPaint = 0;   // while set the paint handler returns at once
     int32_t ChartMouseX = 0;
     int32_t ChartMouseY = 0;
+    TCursorLabel LabelX;             // date of the bar under the cross cursor
+    TCursorLabel LabelY;             // price at the cross cursor's height
     bool OneCandleMoved = false;      // moved one bar right
     bool OneCandleMovedLeft = false;
     std::string StartDateText;        // date of the start-point buttons, 10 bytes at most
@@ -356,6 +369,9 @@ struct TMainState {
     bool ThreeChartOn = false;
     int32_t SihyoMouseX = 0;
     int32_t SihyoMouseY = 0;
+    int32_t SihyoScaleExponent = 0;  // 0 or -1..-4: the market-indicator values' digits
+    bool SihyoPageActive = false;    // the market-indicator page is the one shown
+    TBitmap OtherDataImage;          // the market-indicator page's image
     int32_t PenPosX = 0;
     int32_t PenPosY = 0;
     bool CursorSignHit = false;
@@ -521,6 +537,8 @@ struct TMainState {
     int32_t HigaraEditDayIndex = 0;
     TPoint HigaraEditBase{};
     bool HigaraLengthGrab = false;
+    float GrabbedLineAngle = 0;      // direction of the grabbed line, radians
+    int32_t HigaraGrabDone = 0;      // 1 once a set has been grabbed since start-up
     THigaraLabel HigaraLabelTable1[HigaraLabelCapacity + 1];
     THigaraLabel HigaraLabelTable2[HigaraLabelCapacity + 1];
     // Chart mouse work: drag scroll, the in-chart boxes being dragged, the modes the

@@ -9,17 +9,6 @@
 #include <map>
 #include <string>
 
-// The editing rows of the chart's mouse handlers, in the order the handlers try them.
-enum class TChartEditPhase {
-    PressFibonacci,   // press row 3
-    PressLine,        // press rows 4 and 5
-    PressHigara,      // press rows 6 and 7
-    Move,             // move rows A to H
-    ReleaseFibonacci, // release row 1
-    ReleaseEdit,      // release rows 5 to 10
-};
-enum class TChartEditAnswer { NotTaken, Taken, TakenNoEnd };
-
 class TMainWindowServices {
 public:
     virtual ~TMainWindowServices() = default;
@@ -119,14 +108,7 @@ public:
     virtual bool ScrollChartOneBar() { return false; }
     virtual void StepKasoData() {}
     virtual void DrawKasoTradePanel() {}
-    // Chart mouse work that later features handle. ChartEditMouse gets the editing rows of
-    // the chart's mouse handlers (phase: the row group) and tells whether it took the event.
-    virtual TChartEditAnswer ChartEditMouse(TChartEditPhase, int32_t /*button*/, int32_t /*x*/,
-                                            int32_t /*y*/) {
-        return TChartEditAnswer::NotTaken;
-    }
-    virtual void DrawPlusCursor(int32_t /*x*/, int32_t /*y*/, int32_t /*width*/) {}
-    virtual void MoveCrossCursor(int32_t /*x*/, int32_t /*y*/) {}
+    // The cursor read-out of the chart's mouse handlers.
     virtual void UpdateCursorReadout(int32_t /*x*/, int32_t /*y*/) {}
     virtual void OpenMemoForm() {}
     virtual void OpenDispPriceSubForm() {}

@@ -288,12 +288,16 @@ TEST_F(LineToolTest, MakeNewTakesTheSetsListAndColour) {
     MainState.ChartMouseX = 40;
     MainState.ChartMouseY = 50;
     Settings.PlusCursorPenWidth = 2;
+    MainState.MacroRunState.OrgAllChart = true;
+    SetSettingColor(21, 0x202020);  // the cross cursor's pen
+    const TColor before = MainState.ChartBox.Canvas().Pixels(40, 200);
     HigaraMenuMakeNew(2);
     EXPECT_EQ(MainState.HigaraMakeNew[0], false);
     EXPECT_EQ(MainState.HigaraMakeNew[1], true);
     EXPECT_EQ(MainState.HigaraEditList, "9,17,26,33,42,51,65");
     EXPECT_EQ(GetSettingColor(76), static_cast<TColor>(3253450));
-    EXPECT_EQ(Services.Calls, std::vector<std::string>{"DrawPlusCursor(40,50,2)"});
+    // The cross shown at (40, 50) is drawn again in XOR: gone.
+    EXPECT_NE(static_cast<TColor>(MainState.ChartBox.Canvas().Pixels(40, 200)), before);
     EXPECT_EQ(MainState.ChartMouseX, 0);
     HigaraMenuActivate();
     EXPECT_FALSE(MainState.HigaraMakeNew[1]);

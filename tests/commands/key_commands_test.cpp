@@ -1,6 +1,7 @@
 #include "commands/key_commands.h"
 
 #include "commands/command_fixture.h"
+#include "core/color_table.h"
 #include "platform/virtual_keys.h"
 
 #include <Qt>
@@ -128,6 +129,10 @@ TEST_F(KeyCommandTest, VirtualTradingTakesEveryKey) {
     MainState.ChartMouseX = 40;
     MainState.ChartMouseY = 50;
     Settings.PlusCursorPenWidth = 2;
+    MainState.MacroRunState.OrgAllChart = true;
+    SetSettingColor(21, 0x202020);  // the cross cursor's pen
+    MainState.ChartBox.SetSize(100, 100);
+    const TColor before = MainState.ChartBox.Canvas().Pixels(40, 80);
     for (uint16_t key : {83, 66, 68, 67, 88, 37}) Press(static_cast<uint16_t>(key));  // S B D C X left
     const std::vector<THandlerCall> expected = {
         {"sbSellBtnClick", ""},          {"sbBuyBtnClick", ""},   {"sbDotenBtnClick", ""},
@@ -135,7 +140,8 @@ TEST_F(KeyCommandTest, VirtualTradingTakesEveryKey) {
         {"sbRightAllowButtonClick", ""},
     };
     EXPECT_EQ(expected, Recorded);
-    EXPECT_EQ(std::vector<std::string>({"DrawPlusCursor(40,50,2)"}), Window.Calls);
+    // The cross at (40, 50) is drawn over once in XOR, which takes it off.
+    EXPECT_NE(static_cast<TColor>(MainState.ChartBox.Canvas().Pixels(40, 80)), before);
     EXPECT_FALSE(MainState.mnPlusCursor);
 
     Handlers.Clear();  // absent handlers run nothing
