@@ -377,6 +377,12 @@ int32_t ToolBarButtonWidth(int32_t outerWidth, int32_t captionWidth) {
     return std::max(outerWidth <= 930 ? 25 : 30, captionWidth);
 }
 
+namespace {
+int32_t UserToolBarRows = 0;
+}  // namespace
+
+int32_t LaidOutUserToolBarRows() { return UserToolBarRows; }
+
 void ComputeMainLayout(const TMainLayoutInput& in, int32_t issueIndex, TMainLayout& layout) {
     TPass p{in, layout, issueIndex};
     Guarded([&] {
@@ -406,7 +412,7 @@ void ComputeMainLayout(const TMainLayoutInput& in, int32_t issueIndex, TMainLayo
     ctl.ChartBoxLeft = layout[C::ChartBox].Left;
     ctl.DataBookWidth = layout[C::DataBook].Width;
     ctl.ToolBarHeight = layout[C::ToolBarPanel].Height;
-    ctl.UserToolBarRows = in.ToolBarRows;
+    UserToolBarRows = in.ToolBarRows;
     ctl.GraphBoxLeft = layout[C::GraphBox].Left;
     ctl.GraphBoxTop = layout[C::GraphBox].Top;
     ctl.PageColor = GetSettingColor(ciChartBk);

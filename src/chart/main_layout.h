@@ -97,6 +97,8 @@ void ComputeAreaRates();
 // corrects the settings it owns, writes SisuBoxShiftX and sizes the chart images. Never
 // draws. Each step runs in its own guard: a fault abandons the rest of that step only.
 void ComputeMainLayout(const TMainLayoutInput& in, int32_t issueIndex, TMainLayout& layout);
+// Rows of the user tool bar at the last layout.
+int32_t LaidOutUserToolBarRows();
 
 // Lays out the indicator pane, the graph area and their scales under the chart.
 void LayoutSisuPanes(int32_t issueIndex, TMainLayout& layout);

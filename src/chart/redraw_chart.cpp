@@ -230,6 +230,8 @@ void ChooseCanvases() {
     ChartCanvases = c;
     if (mode == 8) m.DataAreaRect = m.ChartRect = m.SisuRect = TRect{};
     if (mode == 4) m.SisuRect = TRect{};
+    // Scaled prices and volumes are moved down by the chart rectangle's top (a grid panel's row).
+    m.ChartTopY = m.ChartRect.Top;
     if (mode >= 5 && mode <= 8) m.ScaleX = m.ScaleY = m.ScalePen = m.ScaleTitle = 1.0f;
 }
 

@@ -2,6 +2,7 @@
 // list into the grid on the main window's own surface.
 #include "chart/chart_range.h"
 #include "chart/chart_surfaces.h"
+#include "chart/main_layout.h"
 #include "chart/redraw_chart.h"
 #include "chart/ritc_cfg.h"
 #include "chart/sign_stages.h"
@@ -184,7 +185,7 @@ void PaintPass(int32_t start) {
     p.Kind = s.SelectMeigara;
     p.DataKind = s.DataKind;
     p.AshiKind = s.AshiKind;
-    const int32_t t = m.Controls.UserToolBarRows;
+    const int32_t t = LaidOutUserToolBarRows();
     TBitmap& image = m.MainFormImage;
     if (image.Width() != m.ClientWidth || image.Height() != m.ClientHeight)
         image.SetSize(std::max(m.ClientWidth, 1), std::max(m.ClientHeight, 1));

@@ -3,6 +3,7 @@
 #include "mainwin/chart_view.h"
 #include "platform/text_codec.h"
 #include "state/main_state.h"
+#include "state/settings_record.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -235,7 +236,10 @@ bool TMainControls::Apply(const TMainLayout& layout) {
             case C::ChartBox: visible = visible && ctl.ChartBoxVisible; break;
             case C::CommentPanel: visible = visible && ctl.CommentPanelVisible; break;
             case C::SpinButton1: visible = visible && ctl.SpinButton1Visible; break;
-            case C::PageControl1: visible = visible && MainState.PageControlVisible; break;
+            // The multi-issue display draws on the window's own surface below the pages.
+            case C::PageControl1:
+                visible = visible && MainState.PageControlVisible && Settings.DispMode != 4;
+                break;
             default: break;
         }
         const QRect place(at.Left, at.Top, std::max(0, at.Width), std::max(0, at.Height));

@@ -229,7 +229,7 @@ void TMainForm::RepaintCommentPanel() { Controls[C::CommentPanel]->repaint(); }
 
 // The multi-issue display draws on the window's own surface, under its controls.
 void TMainForm::PaintWideSurface() {
-    if (Settings.DispMode != 4 || MainState.PageControlVisible) return;
+    if (Settings.DispMode != 4) return;
     QPainter p(Client);
     p.drawImage(0, 0, MainState.MainFormImage.Image());
 }

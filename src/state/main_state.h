@@ -73,7 +73,6 @@ struct TChartControls {
     int32_t ChartBoxLeft = 0;
     int32_t DataBookWidth = 0;
     int32_t ToolBarHeight = 0;
-    int32_t UserToolBarRows = 0;  // rows of the user tool bar
     int32_t GraphBoxLeft = 0;  // place of the graph area on the chart page
     int32_t GraphBoxTop = 0;
     TColor PageColor = clBtnFace;  // background of the chart page

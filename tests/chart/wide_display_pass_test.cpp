@@ -112,10 +112,14 @@ TEST_F(WideDisplayPassTest, AllIssuesFillThePageAndTheNextPageGoesOn) {
     EXPECT_EQ(p1.Left, p4.Left);
     EXPECT_GT(p4.Top, p1.Bottom);
     for (int32_t i = 1; i <= 9; ++i) EXPECT_TRUE(FramedAt(MainState.WidePanel[i])) << i;
-    std::set<TColor> inside;
-    for (int32_t x = p1.Left + 2; x < p1.Right - 2; x += 3)
-        for (int32_t y = p1.Top + 2; y < p1.Bottom - 2; y += 3) inside.insert(PixelAt(x, y));
-    EXPECT_GT(inside.size(), 2u);
+    // Each panel's bars are drawn inside its own frame, the lower rows too.
+    for (const int32_t panel : {1, 5, 9}) {
+        const TWidePanelRec& p = MainState.WidePanel[panel];
+        std::set<TColor> inside;
+        for (int32_t x = p.Left + 2; x < p.Right - 2; x += 2)
+            for (int32_t y = p.Top + 20; y < p.Bottom - 2; y += 2) inside.insert(PixelAt(x, y));
+        EXPECT_GT(inside.size(), 2u) << panel;
+    }
     // The resume point is the one before the last issue drawn.
     EXPECT_EQ(8, MainState.MeigaraIndex);
     EXPECT_EQ(1, Settings.QNoBefore);
