@@ -1,5 +1,6 @@
 #include "macroui/af_edit.h"
 
+#include <QClipboard>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGlyphRun>
@@ -9,6 +10,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <algorithm>
+#include <sstream>
 
 #include "macroui/editor/edit_cells.h"
 #include "platform/text_codec.h"
@@ -664,4 +666,84 @@ QCursor TAFEdit::RevCursor() {
         return QCursor(QPixmap::fromImage(img.mirrored(true, false)), 31, 0);
     }();
     return cursor;
+}
+
+// ---------------------------------------------------------------------------------------
+// Editing operations
+
+void TAFEdit::CopyToClipboard(bool asDisplayed) {
+    std::string text;
+    if (CopyText(asDisplayed, text)) QGuiApplication::clipboard()->setText(ToQt(text));
+}
+
+void TAFEdit::PasteFromClipboard() {
+    const std::string text = FromQt(QGuiApplication::clipboard()->text());
+    if (text.empty()) return;
+    PasteText(text);
+    const int vis = VisibleRows();
+    if (TopRow + vis < CaretPos.Row + 2) {
+        TopRow = std::max(0, CaretPos.Row - vis + 2);
+        Paint();
+    } else {
+        RepaintDirtyRows();
+    }
+    UpdateScrollBars();
+    ScrollToCaret();
+    UpdateCaret();
+}
+
+void TAFEdit::CutToClipboard() {
+    if (ReadOnly) return;
+    ++UndoGroup;
+    CopyToClipboard(false);
+    DeleteSelection();
+    TopRow = std::min(TopRow, std::max(0, CaretPos.Row));
+    RepaintDirtyRows();
+    UpdateCaret();
+    if (OnDisSelect) OnDisSelect();
+}
+
+void TAFEdit::Undo() {
+    UndoRecords();
+    const int vis = VisibleRows();
+    if (CaretPos.Row < TopRow) TopRow = std::max(CaretPos.Row - 1, 0);
+    if (TopRow + vis < CaretPos.Row + 2) TopRow = std::max(0, CaretPos.Row - vis + 2);
+    UpdateScrollBars();
+    Paint();
+    UpdateCaret();
+}
+
+void TAFEdit::SelectAll() {
+    SelArea.SetRowSelA(0);
+    SelArea.SetRowSelB(RowCount() - 1);
+    SelArea.SelIndentRange([this](int r) { return static_cast<int>(RowAttr(r).Indent); },
+                           [this](int r) { return static_cast<int>(RowAttr(r).WrapPos); });
+    SelChangeNotify();
+    Paint();
+}
+
+void TAFEdit::ClearText() {
+    ClearRowsAndHistory();
+    TopRow = 0;
+    AddRow(std::string(), MakeRowAttr(0, 0, DefWrapPos));
+    UndoBuff.UndoClearAll();
+    FireUndoChange(false, false);
+    MaxRowWidth = 0;
+    UpdateScrollBars();
+    Paint();
+    CaretPos = TEditPos{0, 0};
+    UpdateCaret();
+}
+
+void TAFEdit::SetText(const std::string& text) {
+    std::istringstream in(text);
+    LoadFromStream(in, 0);
+}
+
+void TAFEdit::TextReset() {
+    TopRow = 0;
+    LeftCol = 0;
+    Paint();
+    UpdateCaret();
+    UpdateScrollBars();
 }

@@ -100,6 +100,17 @@ public:
     // The mirrored arrow shown over the left margin.
     static QCursor RevCursor();
 
+    // Editing operations with the desktop clipboard and the view.
+    void CopyToClipboard(bool asDisplayed);
+    void PasteFromClipboard();
+    void CutToClipboard();
+    void Undo();
+    void SelectAll();
+    void ClearText();
+    // The Text property: setting it loads the text as a plain stream.
+    std::string Text() const { return GetText(); }
+    void SetText(const std::string& text);
+
     // Keys, characters and the input method.
     void ScrollToCaret();
     void UpdateCaret();
@@ -134,6 +145,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void AfterEdit() override;
+    void TextReset() override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
