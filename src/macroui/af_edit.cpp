@@ -33,6 +33,30 @@ TAFEdit::TAFEdit(QWidget* parent) : QAbstractScrollArea(parent) {
     setFocusPolicy(Qt::StrongFocus);
     BanHead = "、。，．？！゛゜…‥’”）〕］｝〉》」』】≫ぁぃぅぇぉっゃゅょァィゥェォッャュョ)]},.;:";
     BanEnd = "（［｛「〔《『【〈≪‘“({[";
+    viewport()->setMouseTracking(true);
+    dragScroll_.setInterval(40);
+    connect(&dragScroll_, &QTimer::timeout, this, [this]() { DragTo(dragPointer_); });
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this](int action) {
+        static const int codes[] = {-1, SB_LINEDOWN, SB_LINEUP, SB_PAGEDOWN, SB_PAGEUP, SB_TOP, SB_BOTTOM, SB_THUMBTRACK};
+        const int code = action >= 0 && action < 8 ? codes[action] : -1;
+        if (code < 0) return;
+        // The bar's own move is replaced by the control's.
+        const int pos = verticalScrollBar()->sliderPosition();
+        VScroll(code, pos);
+        if (code != SB_THUMBTRACK) verticalScrollBar()->setSliderPosition(TopRow);
+    });
+    verticalScrollBar()->installEventFilter(this);
+    connect(verticalScrollBar(), &QScrollBar::sliderReleased, this, [this]() {
+        VScroll(SB_THUMBPOSITION, verticalScrollBar()->sliderPosition());
+        VScroll(SB_ENDSCROLL);
+    });
+    connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this, [this](int action) {
+        static const int codes[] = {-1, 1, 0, 3, 2, -1, -1, 5};
+        const int code = action >= 0 && action < 8 ? codes[action] : -1;
+        if (code < 0) return;
+        HScroll(code, horizontalScrollBar()->sliderPosition());
+        if (code != 5) horizontalScrollBar()->setSliderPosition(LeftCol);
+    });
     connect(&blink_, &QTimer::timeout, this, [this]() {
         caretOn_ = !caretOn_;
         viewport()->update(CaretRect());
@@ -257,9 +281,7 @@ void TAFEdit::UpdateScrollBars() {
 }
 
 void TAFEdit::scrollContentsBy(int, int) {
-    TopRow = verticalScrollBar()->value();
-    LeftCol = horizontalScrollBar()->value();
-    Paint();
+    // Scrolling goes through the scroll codes (VScroll, HScroll), never by moving pixels.
 }
 
 void TAFEdit::SetTopRow(int row) {
@@ -302,6 +324,12 @@ void TAFEdit::paintEvent(QPaintEvent* event) {
     }
     paintRect_ = event->rect();
     PaintCaret(p);
+    if (markerLine_) {
+        // The dragged marker: an inverted line over the text area's height.
+        const int x = (SelArea.DragCol - LeftCol) * CellWidth + TextRect.Left;
+        p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        p.fillRect(QRect(x, TextRect.Top, 1, TextRect.Bottom - TextRect.Top), Qt::white);
+    }
     lastPaintedTop_ = TopRow;
 }
 

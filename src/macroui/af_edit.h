@@ -111,6 +111,20 @@ public:
     std::string Text() const { return GetText(); }
     void SetText(const std::string& text);
 
+    // Mouse and scrolling (af_edit_mouse.cpp).
+    enum : int { SB_LINEUP = 0, SB_LINEDOWN, SB_PAGEUP, SB_PAGEDOWN, SB_THUMBPOSITION, SB_THUMBTRACK, SB_TOP,
+                 SB_BOTTOM, SB_ENDSCROLL };
+    TEditPos MouseToPos(int x, int y) const;
+    void VScroll(int code, int position = 0);
+    void HScroll(int code, int position = 0);
+    void SetScrollBarPos(Qt::Orientation bar, int position);
+    int MouseMode = 0;
+    int ClickSlack = 3;
+    int LastDragRow = -1;
+    bool ThumbTrack = true;
+    // Lines per vertical step while steps follow each other, shared by every control.
+    static int ScrollAccel;
+
     // Keys, characters and the input method.
     void ScrollToCaret();
     void UpdateCaret();
@@ -144,6 +158,11 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void AfterEdit() override;
     void TextReset() override;
     void paintEvent(QPaintEvent* event) override;
@@ -179,6 +198,12 @@ private:
     void SyncPaletteColors();
 
     void PaintCaret(QPainter& p);
+    void DragTo(QPoint pointer);
+    void SetPointerCursor(QPoint pointer);
+    void MarkRowsBetween(int a, int b);
+    QTimer dragScroll_;
+    QPoint dragPointer_;
+    bool markerLine_ = false;
     void KeyTable(int key, Qt::KeyboardModifiers mods, bool& tail);
     void MarkSelRowsDirty();
 
