@@ -153,6 +153,17 @@ QColor TAFEdit::ResolveColor(TColor c) const {
     return TColorToQColor(c);
 }
 
+TColor TAFEdit::Rgb(TColor c) const {
+    if (c >= 0) return c & 0xFFFFFF;
+    const unsigned index = static_cast<unsigned>(c) & 0x1F;
+    if (c == clNone || c == clDefault || (static_cast<unsigned>(c) & 0xFF) >= 32) return QColorToTColor(ResolveColor(c));
+    if (!(systemKnown_ & (1u << index))) {
+        systemRgb_[index] = QColorToTColor(ResolveColor(c));
+        systemKnown_ |= 1u << index;
+    }
+    return systemRgb_[index];
+}
+
 TColor TAFEdit::MarkColorOf(TColor windowRgb) {
     auto down = [](int v) { return v >= 0x40 ? v - 0x40 : 0; };
     return RGB(down(GetRValue(windowRgb)), down(GetGValue(windowRgb)), down(GetBValue(windowRgb)));
@@ -189,6 +200,7 @@ void TAFEdit::ApplyFont(const QFont& f, TColor color) {
     setFont(f);
     viewport()->setFont(f);
     rawFonts_.clear();
+    std::fill(std::begin(keywordWidth_), std::end(keywordWidth_), 0);
     CalcMetrics(false);
     crHeight_ = 0;
     BuildCrMarks(ColCr, Color);
@@ -312,6 +324,7 @@ void TAFEdit::PaintRuler() {
 }
 
 void TAFEdit::paintEvent(QPaintEvent* event) {
+    systemKnown_ = 0;
     QPainter p(viewport());
     p.setRenderHint(QPainter::TextAntialiasing, !(font().styleStrategy() & QFont::NoAntialias));
     SyncPaletteColors();
@@ -429,8 +442,8 @@ void TAFEdit::DrawCells(QPainter& p, int x, int y, const std::string& text, int 
     if (right <= left) return;
     const QRect rc(left, y, right - left, RowHeight);
     p.fillRect(rc, ResolveColor(colors.Brush));
-    p.save();
-    p.setClipRect(rc, Qt::IntersectClip);
+    // The paint event's region still clips underneath this clip.
+    p.setClipRect(rc);
     p.setPen(ResolveColor(colors.Font));
     const QRawFont& raw = RawFontFor(colors.Style, colors.KeywordFont);
     const QString qs = ToQt(text);
@@ -478,7 +491,7 @@ void TAFEdit::DrawCells(QPainter& p, int x, int y, const std::string& text, int 
         run.setStrikeOut((colors.Style & fsStrikeOut) != 0);
         p.drawGlyphRun(QPointF(0, 0), run);
     }
-    p.restore();
+    p.setClipping(false);
 }
 
 bool TAFEdit::ColSelected(int column, int row, int dispLen, int indent) const {
@@ -488,8 +501,8 @@ bool TAFEdit::ColSelected(int column, int row, int dispLen, int indent) const {
 
 TAFEdit::TRunColors TAFEdit::SetRunColors(int column, int row, int rawCol, TCellKind kind, const TPlanCell* cell,
                                           int dispLen, int indent) {
-    auto rgb = [this](TColor c) { return QColorToTColor(ResolveColor(c)); };
-    const TRowAttr a = RowAttr(row);
+    auto rgb = [this](TColor c) { return Rgb(c); };
+    const TRowAttr& a = RowAttr(row);
     TRunColors out;
     out.Style = a.Style;
     out.Brush = rgb(a.BackColor);
@@ -615,8 +628,9 @@ void TAFEdit::PaintRow(QPainter& p, int row) {
             const bool wordEnds = j >= cells.size() || cells[j].Kind != ckKeyword;
             if (c0.Kind == ckKeyword && wordEnds && text.size() > 1) {
                 // A wider keyword style is squeezed into the word's cells.
-                const QFontMetrics km(FontFor(0, true));
-                const int w = km.horizontalAdvance(ToQt(text.substr(text.size() - 1))) + 1;
+                int& adv = keywordWidth_[static_cast<unsigned char>(text.back())];
+                if (adv == 0) adv = 1 + QFontMetrics(FontFor(0, true)).horizontalAdvance(ToQt(text.substr(text.size() - 1)));
+                const int w = adv;
                 if (w > CellWidth) {
                     const int n = static_cast<int>(text.size());
                     const int h = std::max(1, (w - CellWidth) / n);

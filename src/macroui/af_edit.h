@@ -207,7 +207,12 @@ private:
     void KeyTable(int key, Qt::KeyboardModifiers mods, bool& tail);
     void MarkSelRowsDirty();
 
+    // A colour value as plain RGB, system colours from the palette (cached for one paint).
+    TColor Rgb(TColor c) const;
     std::vector<std::string> keywords_;
+    mutable TColor systemRgb_[32] = {};
+    mutable unsigned systemKnown_ = 0;
+    int keywordWidth_[256] = {};  // advances of single bytes in the keyword font, 0 unknown
     QTimer blink_;
     bool caretOn_ = true;
     QRect lastCaretRect_;
