@@ -1,7 +1,10 @@
 // The macro editor control: a full paint of a 50-row, 120-column view of a keyword-rich
 // macro (target under 5 ms); the repaint after one row of a 5,000-row text changes against
 // painting that row alone (only the changed row may be drawn, so within 2x); and the row
-// primitives on a 5,000-row text against a 10-row one (they must cost the same).
+// primitives on a 5,000-row text against a 10-row one (they must cost the same); one
+// character typed at the end of a 10,000-row text with line breaking on against a 10-row
+// one (within 2x); loading a 5 MB plain text of 100,000 lines against reading its bytes and
+// splitting them at line ends (within 3x); a 2,000-line paste and its undo (under 50 ms).
 #include "macroui/af_edit.h"
 
 #include <QApplication>
@@ -9,7 +12,9 @@
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -128,5 +133,67 @@ void BM_UndoPush(benchmark::State& state) {
     for (auto _ : state) m.UndoBuff.UndoPush(++g, 3, ukReplaced, "a\r", "b\r", attr, attr, {0, 0});
 }
 BENCHMARK(BM_UndoPush)->Arg(10)->Arg(5000);
+
+void BM_TypeAtTheEnd(benchmark::State& state) {
+    TBenchModel m(static_cast<int>(state.range(0)));
+    m.Options = aoAutoFormat | aoJpnBanBreak;
+    m.AppendLine("x := 1;");
+    const int last = m.RowCount() - 1;
+    for (auto _ : state) {
+        m.CaretPos = {static_cast<int>(m.Rows(last).size()), last};
+        m.InsertText("a");
+        m.CaretPos = {static_cast<int>(m.Rows(last).size()) - 1, last};
+        m.DeleteAtCaret();
+    }
+}
+BENCHMARK(BM_TypeAtTheEnd)->Arg(10)->Arg(10000);
+
+std::string PlainText() {
+    std::string text;
+    for (int i = 0; text.size() < 5000000; ++i) {
+        std::string line = "\tif Close > Average(Close, " + std::to_string(i % 200) + ") then Plot(High);";
+        line.resize(48, ' ');
+        text += line + "\r\n";
+    }
+    return text;
+}
+
+void BM_LoadPlain5MB(benchmark::State& state) {
+    const std::string text = PlainText();
+    TBenchModel m(1);
+    for (auto _ : state) {
+        std::istringstream in(text);
+        m.LoadFromStream(in, 4);
+    }
+    state.counters["rows"] = m.RowCount();
+}
+BENCHMARK(BM_LoadPlain5MB)->Unit(benchmark::kMillisecond);
+
+// The reference: the same bytes read and split at line ends.
+void BM_ReadAndSplit5MB(benchmark::State& state) {
+    const std::string text = PlainText();
+    for (auto _ : state) {
+        std::istringstream in(text);
+        std::vector<std::string> lines;
+        std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::size_t at = 0;
+        for (std::size_t lf; (lf = all.find('\n', at)) != std::string::npos; at = lf + 1)
+            lines.push_back(all.substr(at, lf - at));
+        benchmark::DoNotOptimize(lines.data());
+    }
+}
+BENCHMARK(BM_ReadAndSplit5MB)->Unit(benchmark::kMillisecond);
+
+void BM_Paste2000AndUndo(benchmark::State& state) {
+    std::string text;
+    for (int i = 0; i < 2000; ++i) text += "Plot(Close[" + std::to_string(i) + "]);\r\n";
+    TBenchModel m(10);
+    for (auto _ : state) {
+        m.CaretPos = {0, 5};
+        m.PasteText(text);
+        m.UndoRecords();
+    }
+}
+BENCHMARK(BM_Paste2000AndUndo)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "macroui/af_edit.h"
 
+#include <QClipboard>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGlyphRun>
@@ -9,6 +10,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <algorithm>
+#include <sstream>
 
 #include "macroui/editor/edit_cells.h"
 #include "platform/text_codec.h"
@@ -31,6 +33,30 @@ TAFEdit::TAFEdit(QWidget* parent) : QAbstractScrollArea(parent) {
     setFocusPolicy(Qt::StrongFocus);
     BanHead = "、。，．？！゛゜…‥’”）〕］｝〉》」』】≫ぁぃぅぇぉっゃゅょァィゥェォッャュョ)]},.;:";
     BanEnd = "（［｛「〔《『【〈≪‘“({[";
+    viewport()->setMouseTracking(true);
+    dragScroll_.setInterval(40);
+    connect(&dragScroll_, &QTimer::timeout, this, [this]() { DragTo(dragPointer_); });
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this](int action) {
+        static const int codes[] = {-1, SB_LINEDOWN, SB_LINEUP, SB_PAGEDOWN, SB_PAGEUP, SB_TOP, SB_BOTTOM, SB_THUMBTRACK};
+        const int code = action >= 0 && action < 8 ? codes[action] : -1;
+        if (code < 0) return;
+        // The bar's own move is replaced by the control's.
+        const int pos = verticalScrollBar()->sliderPosition();
+        VScroll(code, pos);
+        if (code != SB_THUMBTRACK) verticalScrollBar()->setSliderPosition(TopRow);
+    });
+    verticalScrollBar()->installEventFilter(this);
+    connect(verticalScrollBar(), &QScrollBar::sliderReleased, this, [this]() {
+        VScroll(SB_THUMBPOSITION, verticalScrollBar()->sliderPosition());
+        VScroll(SB_ENDSCROLL);
+    });
+    connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this, [this](int action) {
+        static const int codes[] = {-1, 1, 0, 3, 2, -1, -1, 5};
+        const int code = action >= 0 && action < 8 ? codes[action] : -1;
+        if (code < 0) return;
+        HScroll(code, horizontalScrollBar()->sliderPosition());
+        if (code != 5) horizontalScrollBar()->setSliderPosition(LeftCol);
+    });
     connect(&blink_, &QTimer::timeout, this, [this]() {
         caretOn_ = !caretOn_;
         viewport()->update(CaretRect());
@@ -127,6 +153,17 @@ QColor TAFEdit::ResolveColor(TColor c) const {
     return TColorToQColor(c);
 }
 
+TColor TAFEdit::Rgb(TColor c) const {
+    if (c >= 0) return c & 0xFFFFFF;
+    const unsigned index = static_cast<unsigned>(c) & 0x1F;
+    if (c == clNone || c == clDefault || (static_cast<unsigned>(c) & 0xFF) >= 32) return QColorToTColor(ResolveColor(c));
+    if (!(systemKnown_ & (1u << index))) {
+        systemRgb_[index] = QColorToTColor(ResolveColor(c));
+        systemKnown_ |= 1u << index;
+    }
+    return systemRgb_[index];
+}
+
 TColor TAFEdit::MarkColorOf(TColor windowRgb) {
     auto down = [](int v) { return v >= 0x40 ? v - 0x40 : 0; };
     return RGB(down(GetRValue(windowRgb)), down(GetGValue(windowRgb)), down(GetBValue(windowRgb)));
@@ -163,6 +200,7 @@ void TAFEdit::ApplyFont(const QFont& f, TColor color) {
     setFont(f);
     viewport()->setFont(f);
     rawFonts_.clear();
+    std::fill(std::begin(keywordWidth_), std::end(keywordWidth_), 0);
     CalcMetrics(false);
     crHeight_ = 0;
     BuildCrMarks(ColCr, Color);
@@ -255,9 +293,7 @@ void TAFEdit::UpdateScrollBars() {
 }
 
 void TAFEdit::scrollContentsBy(int, int) {
-    TopRow = verticalScrollBar()->value();
-    LeftCol = horizontalScrollBar()->value();
-    Paint();
+    // Scrolling goes through the scroll codes (VScroll, HScroll), never by moving pixels.
 }
 
 void TAFEdit::SetTopRow(int row) {
@@ -288,6 +324,7 @@ void TAFEdit::PaintRuler() {
 }
 
 void TAFEdit::paintEvent(QPaintEvent* event) {
+    systemKnown_ = 0;
     QPainter p(viewport());
     p.setRenderHint(QPainter::TextAntialiasing, !(font().styleStrategy() & QFont::NoAntialias));
     SyncPaletteColors();
@@ -300,6 +337,12 @@ void TAFEdit::paintEvent(QPaintEvent* event) {
     }
     paintRect_ = event->rect();
     PaintCaret(p);
+    if (markerLine_) {
+        // The dragged marker: an inverted line over the text area's height.
+        const int x = (SelArea.DragCol - LeftCol) * CellWidth + TextRect.Left;
+        p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        p.fillRect(QRect(x, TextRect.Top, 1, TextRect.Bottom - TextRect.Top), Qt::white);
+    }
     lastPaintedTop_ = TopRow;
 }
 
@@ -399,8 +442,8 @@ void TAFEdit::DrawCells(QPainter& p, int x, int y, const std::string& text, int 
     if (right <= left) return;
     const QRect rc(left, y, right - left, RowHeight);
     p.fillRect(rc, ResolveColor(colors.Brush));
-    p.save();
-    p.setClipRect(rc, Qt::IntersectClip);
+    // The paint event's region still clips underneath this clip.
+    p.setClipRect(rc);
     p.setPen(ResolveColor(colors.Font));
     const QRawFont& raw = RawFontFor(colors.Style, colors.KeywordFont);
     const QString qs = ToQt(text);
@@ -448,7 +491,7 @@ void TAFEdit::DrawCells(QPainter& p, int x, int y, const std::string& text, int 
         run.setStrikeOut((colors.Style & fsStrikeOut) != 0);
         p.drawGlyphRun(QPointF(0, 0), run);
     }
-    p.restore();
+    p.setClipping(false);
 }
 
 bool TAFEdit::ColSelected(int column, int row, int dispLen, int indent) const {
@@ -458,8 +501,8 @@ bool TAFEdit::ColSelected(int column, int row, int dispLen, int indent) const {
 
 TAFEdit::TRunColors TAFEdit::SetRunColors(int column, int row, int rawCol, TCellKind kind, const TPlanCell* cell,
                                           int dispLen, int indent) {
-    auto rgb = [this](TColor c) { return QColorToTColor(ResolveColor(c)); };
-    const TRowAttr a = RowAttr(row);
+    auto rgb = [this](TColor c) { return Rgb(c); };
+    const TRowAttr& a = RowAttr(row);
     TRunColors out;
     out.Style = a.Style;
     out.Brush = rgb(a.BackColor);
@@ -585,8 +628,9 @@ void TAFEdit::PaintRow(QPainter& p, int row) {
             const bool wordEnds = j >= cells.size() || cells[j].Kind != ckKeyword;
             if (c0.Kind == ckKeyword && wordEnds && text.size() > 1) {
                 // A wider keyword style is squeezed into the word's cells.
-                const QFontMetrics km(FontFor(0, true));
-                const int w = km.horizontalAdvance(ToQt(text.substr(text.size() - 1))) + 1;
+                int& adv = keywordWidth_[static_cast<unsigned char>(text.back())];
+                if (adv == 0) adv = 1 + QFontMetrics(FontFor(0, true)).horizontalAdvance(ToQt(text.substr(text.size() - 1)));
+                const int w = adv;
                 if (w > CellWidth) {
                     const int n = static_cast<int>(text.size());
                     const int h = std::max(1, (w - CellWidth) / n);
@@ -664,4 +708,84 @@ QCursor TAFEdit::RevCursor() {
         return QCursor(QPixmap::fromImage(img.mirrored(true, false)), 31, 0);
     }();
     return cursor;
+}
+
+// ---------------------------------------------------------------------------------------
+// Editing operations
+
+void TAFEdit::CopyToClipboard(bool asDisplayed) {
+    std::string text;
+    if (CopyText(asDisplayed, text)) QGuiApplication::clipboard()->setText(ToQt(text));
+}
+
+void TAFEdit::PasteFromClipboard() {
+    const std::string text = FromQt(QGuiApplication::clipboard()->text());
+    if (text.empty()) return;
+    PasteText(text);
+    const int vis = VisibleRows();
+    if (TopRow + vis < CaretPos.Row + 2) {
+        TopRow = std::max(0, CaretPos.Row - vis + 2);
+        Paint();
+    } else {
+        RepaintDirtyRows();
+    }
+    UpdateScrollBars();
+    ScrollToCaret();
+    UpdateCaret();
+}
+
+void TAFEdit::CutToClipboard() {
+    if (ReadOnly) return;
+    ++UndoGroup;
+    CopyToClipboard(false);
+    DeleteSelection();
+    TopRow = std::min(TopRow, std::max(0, CaretPos.Row));
+    RepaintDirtyRows();
+    UpdateCaret();
+    if (OnDisSelect) OnDisSelect();
+}
+
+void TAFEdit::Undo() {
+    UndoRecords();
+    const int vis = VisibleRows();
+    if (CaretPos.Row < TopRow) TopRow = std::max(CaretPos.Row - 1, 0);
+    if (TopRow + vis < CaretPos.Row + 2) TopRow = std::max(0, CaretPos.Row - vis + 2);
+    UpdateScrollBars();
+    Paint();
+    UpdateCaret();
+}
+
+void TAFEdit::SelectAll() {
+    SelArea.SetRowSelA(0);
+    SelArea.SetRowSelB(RowCount() - 1);
+    SelArea.SelIndentRange([this](int r) { return static_cast<int>(RowAttr(r).Indent); },
+                           [this](int r) { return static_cast<int>(RowAttr(r).WrapPos); });
+    SelChangeNotify();
+    Paint();
+}
+
+void TAFEdit::ClearText() {
+    ClearRowsAndHistory();
+    TopRow = 0;
+    AddRow(std::string(), MakeRowAttr(0, 0, DefWrapPos));
+    UndoBuff.UndoClearAll();
+    FireUndoChange(false, false);
+    MaxRowWidth = 0;
+    UpdateScrollBars();
+    Paint();
+    CaretPos = TEditPos{0, 0};
+    UpdateCaret();
+}
+
+void TAFEdit::SetText(const std::string& text) {
+    std::istringstream in(text);
+    LoadFromStream(in, 0);
+}
+
+void TAFEdit::TextReset() {
+    TopRow = 0;
+    LeftCol = 0;
+    Paint();
+    UpdateCaret();
+    UpdateScrollBars();
 }

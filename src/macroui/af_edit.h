@@ -100,6 +100,31 @@ public:
     // The mirrored arrow shown over the left margin.
     static QCursor RevCursor();
 
+    // Editing operations with the desktop clipboard and the view.
+    void CopyToClipboard(bool asDisplayed);
+    void PasteFromClipboard();
+    void CutToClipboard();
+    void Undo();
+    void SelectAll();
+    void ClearText();
+    // The Text property: setting it loads the text as a plain stream.
+    std::string Text() const { return GetText(); }
+    void SetText(const std::string& text);
+
+    // Mouse and scrolling (af_edit_mouse.cpp).
+    enum : int { SB_LINEUP = 0, SB_LINEDOWN, SB_PAGEUP, SB_PAGEDOWN, SB_THUMBPOSITION, SB_THUMBTRACK, SB_TOP,
+                 SB_BOTTOM, SB_ENDSCROLL };
+    TEditPos MouseToPos(int x, int y) const;
+    void VScroll(int code, int position = 0);
+    void HScroll(int code, int position = 0);
+    void SetScrollBarPos(Qt::Orientation bar, int position);
+    int MouseMode = 0;
+    int ClickSlack = 3;
+    int LastDragRow = -1;
+    bool ThumbTrack = true;
+    // Lines per vertical step while steps follow each other, shared by every control.
+    static int ScrollAccel;
+
     // Keys, characters and the input method.
     void ScrollToCaret();
     void UpdateCaret();
@@ -133,7 +158,13 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void AfterEdit() override;
+    void TextReset() override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -167,10 +198,21 @@ private:
     void SyncPaletteColors();
 
     void PaintCaret(QPainter& p);
+    void DragTo(QPoint pointer);
+    void SetPointerCursor(QPoint pointer);
+    void MarkRowsBetween(int a, int b);
+    QTimer dragScroll_;
+    QPoint dragPointer_;
+    bool markerLine_ = false;
     void KeyTable(int key, Qt::KeyboardModifiers mods, bool& tail);
     void MarkSelRowsDirty();
 
+    // A colour value as plain RGB, system colours from the palette (cached for one paint).
+    TColor Rgb(TColor c) const;
     std::vector<std::string> keywords_;
+    mutable TColor systemRgb_[32] = {};
+    mutable unsigned systemKnown_ = 0;
+    int keywordWidth_[256] = {};  // advances of single bytes in the keyword font, 0 unknown
     QTimer blink_;
     bool caretOn_ = true;
     QRect lastCaretRect_;

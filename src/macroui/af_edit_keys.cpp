@@ -206,7 +206,16 @@ void TAFEdit::KeyDown(int key, Qt::KeyboardModifiers mods, bool repeat) {
         ShiftSelecting = false;
     }
     if (ctrl && !composing && (key == Qt::Key_C || key == Qt::Key_V || key == Qt::Key_X)) {
-        // Copy, paste and cut go through the clipboard operations.
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        if (key == Qt::Key_C) {
+            CopyToClipboard(false);
+        } else if (key == Qt::Key_V) {
+            ++UndoGroup;
+            PasteFromClipboard();
+        } else {
+            CutToClipboard();
+        }
+        QGuiApplication::restoreOverrideCursor();
         return;
     }
     bool tail = true;
@@ -319,8 +328,11 @@ void TAFEdit::KeyTable(int key, Qt::KeyboardModifiers mods, bool& tail) {
         }
         break;
     case Qt::Key_Insert:
-        if (shift || ctrl) {
-            // Paste (Shift) and copy (Ctrl) go through the clipboard operations.
+        if (shift) {
+            ++UndoGroup;
+            PasteFromClipboard();
+        } else if (ctrl) {
+            CopyToClipboard(false);
         } else {
             InsertMode = !InsertMode;
         }
@@ -334,7 +346,7 @@ void TAFEdit::KeyTable(int key, Qt::KeyboardModifiers mods, bool& tail) {
         }
         if (HasSelection()) {
             ++UndoGroup;
-            // With Shift the selection goes to the clipboard first (cut).
+            if (shift) CopyToClipboard(false);
             DeleteSelection();
             TopRow = std::min(TopRow, std::max(0, CaretPos.Row));
             UpdateCaret();

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <bitset>
 #include <functional>
+#include <iosfwd>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "macroui/editor/edit_attrs.h"
 #include "macroui/editor/gap_vector.h"
@@ -96,6 +98,31 @@ public:
     // the caret, for Enter's auto indent.
     std::string AutoIndentText(bool jpn);
     bool HasSelection() const { return SelArea.HasCharSel() || SelArea.HasRowSel(); }
+    // InsertText within the current undo group (pasting keeps one group).
+    void InsertTextInGroup(std::string text, bool newGroup);
+
+    // Editing operations and stream forms (edit_commands.cpp, edit_streams.cpp).
+    // The records of the newest undo group reversed; false when there was none.
+    bool UndoRecords();
+    void ClearRowsAndHistory();
+    void AppendLine(std::string text);
+    void InsertLine(int index, std::string text);
+    void FreeColAttrs(int row);
+    // The text a copy takes (false without a selection); a raw copy of a row selection
+    // also keeps the rows with their records for a later paste.
+    bool CopyText(bool asDisplayed, std::string& text);
+    // A paste of clipboard text: rows copied whole come back whole, other text is typed.
+    void PasteText(const std::string& text);
+    void InsertClipRows(const std::vector<std::string>& rows, const std::vector<TRowAttr>* attrs);
+    void LoadFromStream(std::istream& in, int flags);
+    void SaveToStream(std::ostream& out, int flags);
+    // The file is opened before anything is cleared: a file that cannot be read leaves the
+    // text as it was and raises EInOutError.
+    void LoadFromFile(const std::string& fileName, int flags);
+    void SaveToFile(const std::string& fileName, int flags);
+
+    std::vector<std::string> ClipRows;
+    std::vector<TRowAttr> ClipAttrs;
     void SelChangeNotify();
 
     int UndoMax() const { return UndoBuff.UndoLimit; }
@@ -148,8 +175,8 @@ protected:
     virtual void RowsChanged() {}
     // After an edit (unless UpdateLock): bring the caret into view and repaint dirty rows.
     virtual void AfterEdit() {}
-    // The caret moved: place it again.
-    virtual void CaretMoved() {}
+    // The text was replaced or cleared: the view starts again at the top.
+    virtual void TextReset() {}
     void ClearRows() { Rows_.clear(); }
 
 private:
@@ -159,6 +186,8 @@ private:
     void RawDelete(int index);
     void NoteRowWidth(const std::string& text);
     void NoteRowWidthOf(int row) { NoteRowWidth(Rows(row)); }
+    // A row's text replaced without undo or events (loading).
+    void ReplaceRowsText(int row, std::string text) { Rows_.at(static_cast<std::size_t>(row)) = std::move(text); }
 
     TGapVector<std::string> Rows_;
     std::string work_;

@@ -220,14 +220,16 @@ std::string TAFEditModel::AutoIndentText(bool jpn) {
     return t.substr(0, n);
 }
 
-void TAFEditModel::InsertText(std::string text) {
+void TAFEditModel::InsertText(std::string text) { InsertTextInGroup(std::move(text), true); }
+
+void TAFEditModel::InsertTextInGroup(std::string text, bool newGroup) {
     // 1. Typing over a selection replaces it in the same step.
     if (HasSelection()) {
         const bool locked = UpdateLock;
         UpdateLock = true;
         DeleteSelection();
         UpdateLock = locked;
-    } else {
+    } else if (newGroup) {
         ++UndoGroup;
     }
     // 2. No control characters but tab and CR.
