@@ -225,7 +225,6 @@ bool ShowsIssue(int32_t idx) {
 // Step 7.
 void ShowOrFallBack(uint8_t rememberedKind) {
     TMainState& m = MainState;
-    TMainWindowServices& window = MainWindowServices();
     if (ShowsIssue(m.MeigaraIndex)) {
         ResetForIssueChange();
         m.ListMeigaraIndex = m.MeigaraIndex;

@@ -91,8 +91,6 @@ public:
     virtual void FormPaint() {}
     // Loads (when not loaded) and draws the shown issue afresh.
     virtual void ShowMeigaraChart() {}
-    // Paints the page of the multi-issue display from issueIndex on.
-    virtual void PaintWideDisplay(int32_t) {}
     // Opens the settings dialog on MainState.ParameterPage.
     virtual void ParameterClick() {}
     // Empties the code search box and repaints it.
