@@ -5,6 +5,7 @@
 
 #include "macro/biml.h"
 #include "macro/extlib/array_builtins.h"
+#include "macro/extlib/date_time_builtins.h"
 #include "macro/extlib/ext_constants.h"
 #include "macro/extlib/math_builtins.h"
 #include "macro/extlib/matrix_builtins.h"
@@ -71,6 +72,7 @@ const TFamilyLookup Families[] = {
     FindArrayBuiltin,
     FindMatrixBuiltin,
     FindStatisticsBuiltin,
+    FindDateTimeBuiltin,
 };
 
 }  // namespace
