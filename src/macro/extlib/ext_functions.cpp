@@ -11,6 +11,7 @@
 #include "macro/extlib/matrix_builtins.h"
 #include "macro/extlib/statistics_builtins.h"
 #include "macro/extlib/text_builtins.h"
+#include "macro/extlib/watch_list_builtins.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ const TFamilyLookup Families[] = {
     FindMatrixBuiltin,
     FindStatisticsBuiltin,
     FindDateTimeBuiltin,
+    FindWatchListBuiltin,
 };
 
 }  // namespace
