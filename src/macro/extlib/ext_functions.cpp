@@ -7,6 +7,7 @@
 #include "macro/extlib/array_builtins.h"
 #include "macro/extlib/date_time_builtins.h"
 #include "macro/extlib/ext_constants.h"
+#include "macro/extlib/file_builtins.h"
 #include "macro/extlib/math_builtins.h"
 #include "macro/extlib/matrix_builtins.h"
 #include "macro/extlib/statistics_builtins.h"
@@ -62,8 +63,10 @@ const char* const ExtFunctionNames[] = {
     // The macro editor's keyword table spells the geometric mean so; registered so that
     // the name its completion inserts runs.
     "stGeoMean",
+    // The keyword table spells ChangFileExt so.
+    "ChangeFileExt",
 };
-static_assert(std::size(ExtFunctionNames) == 223 + 1);
+static_assert(std::size(ExtFunctionNames) == 223 + 2);
 
 // Each built family answers for its own names.
 using TFamilyLookup = TBuiltinHandler (*)(const std::string& name);
@@ -75,6 +78,7 @@ const TFamilyLookup Families[] = {
     FindStatisticsBuiltin,
     FindDateTimeBuiltin,
     FindWatchListBuiltin,
+    FindFileBuiltin,
 };
 
 }  // namespace
