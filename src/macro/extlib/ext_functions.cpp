@@ -8,6 +8,7 @@
 #include "macro/extlib/date_time_builtins.h"
 #include "macro/extlib/ext_constants.h"
 #include "macro/extlib/file_builtins.h"
+#include "macro/extlib/margin_finance_builtins.h"
 #include "macro/extlib/math_builtins.h"
 #include "macro/extlib/matrix_builtins.h"
 #include "macro/extlib/statistics_builtins.h"
@@ -79,6 +80,7 @@ const TFamilyLookup Families[] = {
     FindDateTimeBuiltin,
     FindWatchListBuiltin,
     FindFileBuiltin,
+    FindMarginFinanceBuiltin,
 };
 
 }  // namespace
