@@ -6,11 +6,13 @@
 #include "macro/biml.h"
 #include "macro/extlib/array_builtins.h"
 #include "macro/extlib/date_time_builtins.h"
+#include "macro/extlib/dialog_builtins.h"
 #include "macro/extlib/ext_constants.h"
 #include "macro/extlib/file_builtins.h"
 #include "macro/extlib/margin_finance_builtins.h"
 #include "macro/extlib/math_builtins.h"
 #include "macro/extlib/matrix_builtins.h"
+#include "macro/extlib/program_builtins.h"
 #include "macro/extlib/statistics_builtins.h"
 #include "macro/extlib/text_builtins.h"
 #include "macro/extlib/watch_list_builtins.h"
@@ -81,6 +83,8 @@ const TFamilyLookup Families[] = {
     FindWatchListBuiltin,
     FindFileBuiltin,
     FindMarginFinanceBuiltin,
+    FindDialogBuiltin,
+    FindProgramBuiltin,
 };
 
 }  // namespace
