@@ -1,8 +1,16 @@
-// The general library's dialogs and waiting run in macros with scripted answers: input,
-// message with the macro's buttons and its once-per-bar rule, and a wait that a stop
-// request ends at once.
+// The general library's dialogs, programs and waiting run in macros with scripted answers:
+// input, message with the macro's buttons and its once-per-bar rule, exec without a shell
+// and with its question, and a wait that a stop request ends at once.
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "chart_builtins_fixture.h"
 #include "ext_library_fixture.h"
+#include "macro/extlib/program_builtins.h"
 #include "macro/macro_args.h"
 #include "platform/message_handler.h"
 
@@ -67,4 +75,38 @@ TEST_F(ExtDialogsTest, SleepEndsAtOnceOnAStopRequest) {
     ProgramOutput().clear();
     biml.Run("begin sleep(0.01); out('slept'); abortrun; sleep(3600); out('after') end");
     EXPECT_EQ(ProgramOutput(), (std::vector<std::string>{"slept"}));
+}
+
+TEST_F(ExtDialogsTest, ExecStartsAProgramWithoutAShellAndAsksFirst) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string folder = dir.path().toStdString();
+    const std::string script = folder + "/args.sh";
+    // The program writes its arguments one a line; a shell would have run the "; touch".
+    {
+        std::ofstream out(script);
+        out << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"" << folder << "/out.txt\"\n";
+    }
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
+    const std::string call = "begin out(exec('" + script + "', 'a \"b c\" ;touch " + folder + "/x', '" + folder + "')) end";
+
+    // Not started by the user: refused, nothing starts.
+    recorder_.Answers = {TMsgAnswer::No};
+    EXPECT_EQ(RunExtMacro(call), "0");
+    ASSERT_EQ(recorder_.Events.size(), 1u);
+    EXPECT_NE(recorder_.Events[0].Request.Text.find(script), std::string::npos);
+
+    EXPECT_EQ(RunExtMacro("begin out(exec('" + folder + "/none.sh'), exec('')) end"), "2 2");
+    {
+        TScopedMacroRunByUser byUser;
+        EXPECT_EQ(RunExtMacro(call), "42");
+    }
+    const std::filesystem::path out = folder + "/out.txt";
+    for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i) QThread::msleep(20);
+    QThread::msleep(50);
+    std::ifstream in(out);
+    std::stringstream lines;
+    lines << in.rdbuf();
+    EXPECT_EQ(lines.str(), "a\nb c\n;touch\n" + folder + "/x\n");
+    EXPECT_FALSE(std::filesystem::exists(folder + "/x"));
 }
