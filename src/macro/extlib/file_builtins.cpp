@@ -234,12 +234,12 @@ void BuiltinFileSize(TBaseBiML*, TArgs* args, TValue* result) {
     args->CheckArgs("S", true);
     fs::path path;
     std::error_code error;
-    uintmax_t size = 0;
-    if (!FirstEntry(ExtTextArg(args, 0), path) || (size = fs::is_directory(path, error) ? 0 : fs::file_size(path, error), error)) {
-        result->SetNumber(-1);
-        return;
+    int64_t size = -1;
+    if (FirstEntry(ExtTextArg(args, 0), path)) {
+        const uintmax_t bytes = fs::is_directory(path, error) ? 0 : fs::file_size(path, error);
+        if (!error) size = static_cast<int32_t>(static_cast<uint32_t>(bytes));  // a 32-bit size, as the macro sees it
     }
-    result->SetNumber(static_cast<int32_t>(static_cast<uint32_t>(size)));
+    result->SetNumber(static_cast<double>(size));
 }
 
 void BuiltinGetFiles(TBaseBiML*, TArgs* args, TValue* result) {
