@@ -179,7 +179,8 @@ bool WriteSinyoData(int32_t index) {
     return written;
 }
 
-bool FindSinyoZanByDate(std::string_view date, int32_t& buy, int32_t& sell) {
+bool FindSinyoZanByDate(std::string_view date, int32_t& buy, int32_t& sell, bool* answered) {
+    if (answered) *answered = false;
     if (date.size() == 8) date.remove_prefix(2);
     if (date.size() != 6) return false;
     buy = 0;
@@ -201,6 +202,7 @@ bool FindSinyoZanByDate(std::string_view date, int32_t& buy, int32_t& sell) {
         if (found) {
             buy = found->KaiZan;
             sell = found->UriZan;
+            if (answered) *answered = true;
             return true;
         }
     }

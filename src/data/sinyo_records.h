@@ -53,8 +53,8 @@ bool WriteSinyoData(int32_t index);
 // Balances of the date ("YYMMDD", or "YYYYMMDD" cut to its last six): the entry of that
 // date or else the latest entry before it, looked up in SinyoRec, then Sinyo1Rec, then
 // Sinyo2Rec. 0 and 0 when no record covers the date; false only for a date of another
-// length.
-bool FindSinyoZanByDate(std::string_view date, int32_t& buy, int32_t& sell);
+// length. found, when given, tells whether an entry answered.
+bool FindSinyoZanByDate(std::string_view date, int32_t& buy, int32_t& sell, bool* found = nullptr);
 // Balances of the entry that belongs to the bar dated date ("YYMMDD"): with daily bars the
 // entry of the same date, with weekly bars one of the same month within two days; other
 // bar periods find nothing. Sinyo2Rec, Sinyo1Rec and SinyoRec are searched in turn, each

@@ -18,6 +18,16 @@ TMsgAnswer TRecordingMessageHandler::Show(const TMsgRequest& request) {
                : TMsgAnswer::Yes;
 }
 
+int TRecordingMessageHandler::ShowButtons(const TMsgRequest& request) {
+    Events.push_back(Event{false, request});
+    if (!ButtonAnswers.empty()) {
+        const int answer = ButtonAnswers.front();
+        ButtonAnswers.pop_front();
+        return answer;
+    }
+    return TMessageHandler::ShowButtons(request);
+}
+
 bool TRecordingMessageHandler::Input(const TInputRequest& request, std::string& text) {
     Inputs.push_back(request);
     if (InputAnswers.empty()) return false;
@@ -53,6 +63,7 @@ TMessageHandler& MessageHandler() {
 void SetMessageHandler(TMessageHandler* handler) { g_handler = handler; }
 
 TMsgAnswer ShowMessageRequest(const TMsgRequest& request) { return MessageHandler().Show(request); }
+int ShowButtonsRequest(const TMsgRequest& request) { return MessageHandler().ShowButtons(request); }
 
 void ShowMessage(const std::string& text) {
     TMsgRequest request;

@@ -15,6 +15,9 @@ struct TMsgRequest {
     std::string Caption;  // CP932
     TMsgButtons Buttons = TMsgButtons::Ok;
     TMsgIcon Icon = TMsgIcon::None;
+    // A macro's own set of buttons, by their numbers: 0 Yes, 1 No, 2 OK, 3 Cancel, 4 Abort,
+    // 5 Retry, 6 Ignore, 7 All, 8 No to all, 9 Yes to all, 10 Help. Buttons is then unused.
+    std::vector<int> ButtonNumbers;
 };
 
 // An input box: a title, a prompt and the text it starts with.
@@ -32,6 +35,11 @@ public:
     // Asks for a text; false when cancelled (text is then left alone). A handler that
     // cannot ask answers as if cancelled.
     virtual bool Input(const TInputRequest&, std::string&) { return false; }
+    // Shows a request with ButtonNumbers; the number of the button pressed. A handler
+    // that cannot ask answers with the first button.
+    virtual int ShowButtons(const TMsgRequest& request) {
+        return request.ButtonNumbers.empty() ? 2 : request.ButtonNumbers.front();
+    }
 };
 
 // Records every call; answers from a queue, or the first button when the queue is empty.
@@ -51,10 +59,13 @@ public:
     };
     std::vector<TInputRequest> Inputs;
     std::deque<InputAnswer> InputAnswers;
+    // Answers of ShowButtons (button numbers); the first button when empty.
+    std::deque<int> ButtonAnswers;
 
     void Beep() override;
     TMsgAnswer Show(const TMsgRequest& request) override;
     bool Input(const TInputRequest& request, std::string& text) override;
+    int ShowButtons(const TMsgRequest& request) override;
 
     std::vector<std::string> Texts() const;  // the texts of the boxes shown, in order
     int BeepCount() const;
@@ -63,6 +74,7 @@ public:
         Answers.clear();
         Inputs.clear();
         InputAnswers.clear();
+        ButtonAnswers.clear();
     }
 };
 
@@ -73,6 +85,7 @@ void SetMessageHandler(TMessageHandler* handler);
 TRecordingMessageHandler& DefaultMessageRecorder();
 
 TMsgAnswer ShowMessageRequest(const TMsgRequest& request);
+int ShowButtonsRequest(const TMsgRequest& request);
 // A plain box with the text and OK.
 void ShowMessage(const std::string& text);
 // An information box with OK and Cancel: true for OK.

@@ -7,4 +7,5 @@ public:
     void Beep() override;
     TMsgAnswer Show(const TMsgRequest& request) override;
     bool Input(const TInputRequest& request, std::string& text) override;
+    int ShowButtons(const TMsgRequest& request) override;
 };

@@ -5,11 +5,17 @@
 
 #include "macro/biml.h"
 #include "macro/extlib/array_builtins.h"
+#include "macro/extlib/date_time_builtins.h"
+#include "macro/extlib/dialog_builtins.h"
 #include "macro/extlib/ext_constants.h"
+#include "macro/extlib/file_builtins.h"
+#include "macro/extlib/margin_finance_builtins.h"
 #include "macro/extlib/math_builtins.h"
 #include "macro/extlib/matrix_builtins.h"
+#include "macro/extlib/program_builtins.h"
 #include "macro/extlib/statistics_builtins.h"
 #include "macro/extlib/text_builtins.h"
+#include "macro/extlib/watch_list_builtins.h"
 
 namespace {
 
@@ -60,8 +66,10 @@ const char* const ExtFunctionNames[] = {
     // The macro editor's keyword table spells the geometric mean so; registered so that
     // the name its completion inserts runs.
     "stGeoMean",
+    // The keyword table spells ChangFileExt so.
+    "ChangeFileExt",
 };
-static_assert(std::size(ExtFunctionNames) == 223 + 1);
+static_assert(std::size(ExtFunctionNames) == 223 + 2);
 
 // Each built family answers for its own names.
 using TFamilyLookup = TBuiltinHandler (*)(const std::string& name);
@@ -71,6 +79,12 @@ const TFamilyLookup Families[] = {
     FindArrayBuiltin,
     FindMatrixBuiltin,
     FindStatisticsBuiltin,
+    FindDateTimeBuiltin,
+    FindWatchListBuiltin,
+    FindFileBuiltin,
+    FindMarginFinanceBuiltin,
+    FindDialogBuiltin,
+    FindProgramBuiltin,
 };
 
 }  // namespace
