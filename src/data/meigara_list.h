@@ -43,7 +43,9 @@ struct TMeigaraRec {
 
 // Details of one issue.
 struct TMeigaraInfoRec {
-    uint8_t Reserved1[4];
+    uint8_t PendingOp;          // pending new issues only: 1 add, 2 delete, 3 change
+    uint8_t PendingMotoSijo;    // pending new issues only: market before a change
+    uint8_t Reserved1[2];
     int32_t SinyoRecNo;         // record number in the margin files, from 1; 0 = none
     int8_t Sijo;                // market code
     int8_t Jpx400;              // 1 = member of the JPX-Nikkei 400
