@@ -13,6 +13,7 @@
 #include "chart/line_drawing.h"
 #include "chart/macro_display_switches.h"
 #include "chart/memo_box.h"
+#include "chart/arms_pandf.h"
 #include "chart/movement_charts.h"
 #include "chart/price_axis.h"
 #include "chart/price_pane.h"
@@ -497,14 +498,23 @@ void Impulse(const TRedrawPass& pass) {
     entry(args);
 }
 
-// The price pane in the bars' own chart kinds or the price-movement charts; ARMS, point
-// and figure and the contract-month lines come with their drawers.
+// The price pane in the bars' own chart kinds, the ARMS and point-and-figure charts or the
+// price-movement charts; the contract-month lines come with their drawer.
 void PricePane(TRedrawPass& pass) {
     const TMainState& m = MainState;
     if (!pass.DrawPrice && m.MacroRunState.OrgAllChart && !Settings.RiskSisuFlag)
         DrawVolumeAndDates(m.DispStartDno, m.DispEndDno, KabukaData, ChartCanvases.Chart, true,
                            pass.IssueIndex, ChartCanvases.Date);
-    if (!pass.DrawPrice || !m.MacroRunState.OrgAllChart || KindIn({2, 10})) return;
+    if (!pass.DrawPrice || !m.MacroRunState.OrgAllChart) return;
+    if (Settings.ChartKind == 2) {
+        DrawARMS(m.DispStartDno, m.DispEndDno, KabukaData, ChartCanvases.Chart, ChartCanvases.Date,
+                 1, pass.IssueIndex);
+        return;
+    }
+    if (Settings.ChartKind == 10) {
+        DrawPandF(m.DispStartDno, m.DispEndDno, KabukaData, ChartCanvases.Chart);
+        return;
+    }
     if (DrawMovementPricePane(m.DispStartDno, m.DispEndDno, ChartCanvases.Chart, ChartCanvases.Date,
                               pass.IssueIndex))
         return;

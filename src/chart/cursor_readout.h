@@ -1,0 +1,35 @@
+#pragma once
+// The read-out of the bar under the mouse written into the chart, and the display names of
+// the signs and short-term signals in their three name sets.
+
+#include "state/short_string.h"
+
+#include <cstdint>
+#include <string>
+
+// The gap share of the previous close that marks the change line with an arrow.
+constexpr float DefaultReadoutGapRate = 0.02f;
+
+// A value written right-aligned in Width characters with exactly Decimals decimals (wider
+// when it does not fit), cut to 10 characters; 0 gives Width spaces.
+void FormatReadoutNumber(int32_t Width, int32_t Decimals, ShortString<10>& Out, double Value);
+std::string ReadoutNumber(int32_t Width, int32_t Decimals, double Value);
+
+// The number field width: 6 for an open above 100,000, else 5.
+int32_t ReadoutWidth(double Open);
+
+// Price decimals: 0 for shares, indices and funds (data kinds 3..5) and for whole prices on a
+// whole scale step; otherwise 4 below an open of 10, else 2.
+int32_t ReadoutDecimals(int32_t DataKind, double Open, double High, double Low, double Close,
+                        double ScaleStep);
+
+// The change line "前比 = ..." with its gap arrow; HasPrevious is false on the first bar.
+std::string ReadoutChangeLine(int32_t Width, int32_t Decimals, bool HasPrevious, double PrevClose,
+                              double Open, double Close, float GapRate);
+
+// The volume line "出来 =...", in thousands above 1,000.
+std::string ReadoutVolumeLine(int32_t Width, double Volume);
+
+// The name of sign or signal Kind (0..31) in name set Set (1 user, 2 numbered, 3 method
+// names); empty for kind 4, for a kind outside 0..31 and for another set.
+void TankiSignName(int32_t Set, int32_t Kind, std::string& Name);
