@@ -18,18 +18,7 @@ namespace {
 
 constexpr int32_t kIssues = TDayPackBench::kIssues;
 
-void ImportSourceOneDay(benchmark::State& state) {
-    const TDayPackBench bench("import");
-    KabukaDataState.SourceNo = 1;
-    KabukaDataState.DayFolder = bench.DayFolder();
-    KabukaDataState.PackFileName = "Q01";
-    for (auto _ : state) {
-        std::string error;
-        if (!ImportDayFile(TDayPackBench::kDayFile, error, false))
-            state.SkipWithError(KabukaDataState.RunMessage.c_str());
-    }
-    state.counters["pack_MB"] = bench.PackMegabytes();
-}
+void ImportSourceOneDay(benchmark::State& state) { RunSourceOneDayImport(state, "import"); }
 BENCHMARK(ImportSourceOneDay)->Unit(benchmark::kMillisecond);
 
 // The code lookups of a 4,000-line day file against a full list of 8,000 issues, the lines'

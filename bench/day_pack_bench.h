@@ -7,6 +7,10 @@
 #include "data/pack_format.h"
 #include "platform/atomic_file.h"
 #include "platform/sys_path.h"
+#include "download/day_import.h"
+#include "download/kabuka_data_state.h"
+
+#include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -81,3 +85,18 @@ private:
     std::filesystem::path dir_;
     std::size_t packBytes_ = 0;
 };
+
+// Imports the bench's day file as source 1 into "Q01" once per iteration; the day import's
+// bench and the local add's comparison both time this.
+inline void RunSourceOneDayImport(benchmark::State& state, const char* folderName) {
+    const TDayPackBench bench(folderName);
+    KabukaDataState.SourceNo = 1;
+    KabukaDataState.DayFolder = bench.DayFolder();
+    KabukaDataState.PackFileName = "Q01";
+    for (auto _ : state) {
+        std::string error;
+        if (!ImportDayFile(TDayPackBench::kDayFile, error, false))
+            state.SkipWithError(KabukaDataState.RunMessage.c_str());
+    }
+    state.counters["pack_MB"] = bench.PackMegabytes();
+}

@@ -16,18 +16,7 @@
 
 namespace {
 
-void ImportDay(benchmark::State& state) {
-    const TDayPackBench bench("local_import");
-    KabukaDataState.SourceNo = 1;
-    KabukaDataState.DayFolder = bench.DayFolder();
-    KabukaDataState.PackFileName = "Q01";
-    for (auto _ : state) {
-        std::string error;
-        if (!ImportDayFile(TDayPackBench::kDayFile, error, false))
-            state.SkipWithError(KabukaDataState.RunMessage.c_str());
-    }
-    state.counters["pack_MB"] = bench.PackMegabytes();
-}
+void ImportDay(benchmark::State& state) { RunSourceOneDayImport(state, "local_import"); }
 BENCHMARK(ImportDay)->Unit(benchmark::kMillisecond);
 
 void AddLocalDay(benchmark::State& state) {

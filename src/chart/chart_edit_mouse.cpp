@@ -193,17 +193,30 @@ void NewLineRelease(int32_t x, int32_t y) {
     EndDrag();
 }
 
+namespace {
+
+// Erases the band and mark at the dragged end's old place (XOR) and draws them at the new one.
+void MoveDraggedEnd(const TLineRec& r, bool penEnd, int32_t x, int32_t y) {
+    const auto draggedEnd = [penEnd] { return penEnd ? PenPos() : Anchor(); };
+    Mark(draggedEnd());
+    LineBand(r, PenPos(), Anchor());
+    if (penEnd)
+        SetPenPos({x, y});
+    else
+        SetAnchor({x, y});
+    Mark(draggedEnd());
+    LineBand(r, PenPos(), Anchor());
+    Readout(x, y);
+}
+
+}  // namespace
+
 void DragLineEnd1(int32_t x, int32_t y) {
     TMainState& m = M();
     const TLineRec* r = Grabbed();
     if (!r || m.PenPosX == 0 || m.PenPosY == 0) return;
     EraseCrossCursor(Settings.PlusCursorPenWidth);
-    Mark(PenPos());
-    LineBand(*r, PenPos(), Anchor());
-    SetPenPos({x, y});
-    Mark(PenPos());
-    LineBand(*r, PenPos(), Anchor());
-    Readout(x, y);
+    MoveDraggedEnd(*r, true, x, y);
 }
 
 void DragLineEnd2(int32_t x, int32_t y) {
@@ -214,12 +227,7 @@ void DragLineEnd2(int32_t x, int32_t y) {
     // With Shift held the end keeps the line's direction.
     if (m.KeyIsDown)
         y = m.PenPosY + static_cast<int32_t>(std::lround(std::tan(m.GrabbedLineAngle) * (x - m.PenPosX)));
-    Mark(Anchor());
-    LineBand(*r, PenPos(), Anchor());
-    SetAnchor({x, y});
-    Mark(Anchor());
-    LineBand(*r, PenPos(), Anchor());
-    Readout(x, y);
+    MoveDraggedEnd(*r, false, x, y);
 }
 
 void DragLineBody(int32_t rawX, int32_t y) {
