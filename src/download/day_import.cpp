@@ -37,7 +37,7 @@ void AppendErrorLine(const std::string& line) {
 }
 
 // The advance/decline series of the text folder.
-void UpdateAdvanceDecline(int32_t source, const TDayDate& date, const std::string& fileName) {
+void UpdateAdvanceDecline(int32_t source, const TDayDate& date) {
     InsertNeagariRow(date);
     if (!Settings.UseTorakuRatioFlag) return;
     const std::string yyyymmdd = date.Yyyymmdd();
@@ -47,11 +47,10 @@ void UpdateAdvanceDecline(int32_t source, const TDayDate& date, const std::strin
         UpdateTorakuRatioCsv(1, dayFolder, "", "txt", yyyymmdd);
         break;
     case 2:
-    case 3: {
-        const std::string digits = DayFileDate(source, fileName);
-        UpdateTorakuRatioCsv(source, dayFolder, source == 2 ? "T" : "D", "csv", digits);
+    case 3:
+        // The update takes the full date; the file's own name holds only six digits.
+        UpdateTorakuRatioCsv(source, dayFolder, source == 2 ? "T" : "D", "csv", yyyymmdd);
         break;
-    }
     case 4:
         InsertNeagariRow(date);
         break;
@@ -177,7 +176,7 @@ bool ImportLocked(const std::string& fileName, std::string& errorText, bool show
     MainState.pmWideRankingEnabled = true;
     MainState.mnRankingCaption = "今日の株価ランキング(" + date.Yymmdd + ")";
 
-    UpdateAdvanceDecline(source, date, fileName);
+    UpdateAdvanceDecline(source, date);
     if (MainState.AutoDataGetMode == 0 && st.PackFullFlag && showFullMessage) {
         WarningBeep();
         ShowMsgBox("今日でデータ枠が一杯になりました。\r\n\r\nメニューのデータ、データファイル管理のファイル作成(QPAC)で、\r\n新しいQPACデータファイルを作成してください。\r\nあるいは、QuelbaのHPからDLしてください。\r\n\r\nファイルの切替でランキングは２日間表示されません。",

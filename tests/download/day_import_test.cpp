@@ -1,6 +1,7 @@
 #include "download/day_import.h"
 
 #include "state/settings_record.h"
+#include "data/data_paths.h"
 #include "data/meigara_list.h"
 #include "data/pack_format.h"
 #include "data/rankings.h"
@@ -293,6 +294,22 @@ TEST_F(DayImportTest, DpacDayWithAWideSpreadGetsACorrectionRecord) {
     const auto rec = again.begin() + layout.DayRecPos(2, 2);
     EXPECT_EQ(Bytes(rec, rec + 9), Bytes(9, 0));
     EXPECT_NE(KabukaDataState.RunMessage.find("1010"), std::string::npos);
+}
+
+// Vendor files name their day with six digits; the advance/decline series still
+// gets the day's row.
+TEST_F(DayImportTest, ShortNamedDayFilesUpdateTheAdvanceDeclineSeries) {
+    Settings.UseTorakuRatioFlag = true;
+    KabukaDataState.SourceNo = 2;
+    WritePack(4, {{2024, 6, 10}});
+    WriteDay("T240610.csv", {"240610,6758,11,6758 name,1000,1000,1000,1000,100"});
+    WriteDay("T240611.csv", {"240611,6758,11,6758 name,1000,1100,990,1050,100"});
+    std::string error;
+    ASSERT_TRUE(ImportDayFile("T240611.csv", error, false)) << KabukaDataState.RunMessage;
+    std::vector<std::string> lines;
+    ReadTextLines(JoinPath(Settings.TextDir.View(), "騰落ﾚｼｵ.csv"), lines);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "240611,1,0");
 }
 
 }  // namespace
