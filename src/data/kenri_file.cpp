@@ -24,10 +24,11 @@ bool StartsWithIssueCode(std::string_view line) {
 }  // namespace
 
 bool LoadKenriIni() {
-    MainState.KenriList.Clear();
     try {
         std::vector<std::string> lines;
+        // A file that cannot be read leaves the records in memory as they were.
         if (!ReadTextLines(JoinPath(ProgramFolder(), "kenri.ini"), lines)) return false;
+        MainState.KenriList.Clear();
         for (const std::string& raw : lines) {
             const std::string_view line = TrimBlanks(raw);
             if (StartsWithIssueCode(line)) MainState.KenriList.Add(std::string(line));

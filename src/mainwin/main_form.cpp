@@ -134,6 +134,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     RegisterCommandHandlers();
     RegisterWideListWalkers();
     BuildInternetMenu();
+    BuildListDialogMenus();
     BuildCommandMenus(MenuBar);
     MainForm = this;
     // The chart built-ins register after the general and drawing libraries.

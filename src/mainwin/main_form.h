@@ -119,6 +119,8 @@ public:
     void RegisterCommandHandlers();
     // The items of "インターネット", their command handlers and the windows they open.
     void BuildInternetMenu();
+    // The items and the search button that open the dialogs of the issue lists.
+    void BuildListDialogMenus();
     bool HasListMenu(const std::string& name) override;
     void PopupListMenu(const std::string& name, int32_t x, int32_t y) override;
     bool CanMakeWindowTranslucent() override;

@@ -30,10 +30,10 @@ TEST_F(KenriFile, KeepsWholeTrimmedLinesOfIssueCodes1001To9999) {
     EXPECT_EQ("20190101:1:200", MainState.KenriList.Values("7203"));
 }
 
-TEST_F(KenriFile, NoFileOrNoIssueLineClearsTheListAndAnswersFalse) {
+TEST_F(KenriFile, AFileThatCannotBeOpenedKeepsTheListAFileWithoutIssueLinesEmptiesIt) {
     MainState.KenriList.Add("1301=20200101:1:100");
     EXPECT_FALSE(LoadKenriIni());
-    EXPECT_TRUE(MainState.KenriList.Empty());
+    EXPECT_EQ((std::vector<std::string>{"1301=20200101:1:100"}), MainState.KenriList.Lines);
 
     Write("kenri.ini", "[kenri]\r\n0001=x\r\n");
     EXPECT_FALSE(LoadKenriIni());

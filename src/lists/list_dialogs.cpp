@@ -1,0 +1,66 @@
+#include "lists/list_dialogs.h"
+
+#include "controls/dialog_runner.h"
+#include "data/issue_change.h"
+#include "data/kigyo_records.h"
+#include "lists/search_form.h"
+#include "lists/set_joken_form.h"
+#include "lists/zosi_form.h"
+#include "platform/window_services.h"
+#include "state/main_state.h"
+#include "state/main_window_services.h"
+#include "state/settings_record.h"
+
+#include <QPointer>
+
+namespace {
+
+template <class TForm>
+void RegisterOpener(const char* formClass, QWidget* parent) {
+    QPointer<QWidget> owner(parent);
+    RegisterModalForm(formClass, [owner] {
+        TForm form(owner.data());
+        RunModal(form);
+    });
+}
+
+}  // namespace
+
+void RegisterListDialogs(QWidget* parent) {
+    RegisterOpener<TSearchForm>("TSearchForm", parent);
+    RegisterOpener<TSetJokenForm>("TSetJokenForm", parent);
+    RegisterOpener<TZosiForm>("TZosiForm", parent);
+}
+
+void SearchNameClick() {
+    TMainWindowServices& window = MainWindowServices();
+    if (Settings.DataKind == 3) {
+        window.ResetStartPointMode();
+        window.ShowChartPage();
+        MainState.SuppressPaint = 0;
+        Settings.DispMode = 8;
+        ShowModalForm("TSearchForm");
+        Settings.SelectMeigara = 0;
+        window.LocateMeigaraInChumoku();
+        window.ClearSearchCode();
+        window.MarkUserToolButton(0);
+        MainState.SuppressPaint = 0;
+    } else {
+        WarningBeep();
+    }
+    window.ShowMeigaraChart();
+}
+
+void SetUserClick() {
+    ShowModalForm("TSetJokenForm");
+    MainState.SuppressPaint = 0;
+    MainWindowServices().RepaintMainWindow();
+}
+
+void ZosijohoClick() {
+    ShowModalForm("TZosiForm");
+    ResetForIssueChange();
+    KigyoIndex = 0;
+    MainState.SuppressPaint = 0;
+    MainWindowServices().RepaintMainWindow();
+}
