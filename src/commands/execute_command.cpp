@@ -5,6 +5,7 @@
 #include "commands/user_toolbar_items.h"
 #include "state/settings_record.h"
 #include "data/state_queries.h"
+#include "lists/list_kinds.h"
 #include "lists/sector_list.h"
 #include "platform/window_services.h"
 #include "state/main_state.h"
@@ -51,7 +52,7 @@ void RunListMenu(const TCommandRoute& route, const std::string&, int32_t buttonN
 
 void RunSector(const TCommandRoute& route, const std::string& sender, int32_t,
                const std::string&) {
-    GyoshuListCode = route.Arg;
+    SelectGyoshuNo = route.Arg;
     MainState.GyoshuPos = 0;
     Settings.SelectMeigara = 17;
     const int32_t first = FirstIssueOfSector(route.Arg);

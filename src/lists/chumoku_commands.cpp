@@ -9,6 +9,7 @@
 #include "data/meigara_list.h"
 #include "data/watch_lists.h"
 #include "lists/chumoku_menus.h"
+#include "lists/list_tree.h"
 #include "platform/window_services.h"
 #include "state/main_state.h"
 #include "state/main_window_services.h"
@@ -71,34 +72,6 @@ void Apply(const TMembershipAsk& ask, int32_t index) {
 
 }  // namespace
 
-void ShowChumokuMember(int32_t list, const std::string& caption) {
-    TMainState& m = MainState;
-    TMainWindowServices& window = MainWindowServices();
-    try {
-        if (list < 1 || list > ChumokuListCount) return;
-        if (Settings.DataKind != 3 && !ChangeDataKind(3, Settings.AshiKind)) return;
-        ShowChartControls();
-        if (caption.size() < 4) return;
-        SijoPrefix = 0;
-        int32_t index = 0;
-        if (!MeigaraCodeToIndex(std::string_view(caption).substr(0, 4), index) || index < 1)
-            return;
-        LocateMeigaraInChumoku(index, list, Settings.SelectMeigara, m.ChumokuPos);
-        m.SuppressPaint = 0;
-        // The issue becomes the shown one of the single chart.
-        Settings.DispMode = 8;
-        m.sbWideDown = false;
-        m.MeigaraIndex = index;
-        window.SyncChartMenus();
-        ResetForIssueChange();
-        if (m.PaintedDispMode == 4) ClearMainFormCanvas(0);
-        window.MarkUserToolButton(0);
-        window.LayoutMainWindow(false, index);
-        ShowMeigaraChart();
-    } catch (...) {
-    }
-}
-
 void ChumokuMembershipClick(const std::string& sender) {
     TMainState& m = MainState;
     if (Settings.DispMode != 8) return;
@@ -116,7 +89,6 @@ void ChumokuMembershipClick(const std::string& sender) {
     }
     RebuildChumokuMenus();
     UpdateChumokuCaptions();
-    TMainWindowServices& window = MainWindowServices();
-    window.BuildListTree();
-    window.DrawChartTitle();
+    if (m.ListTabShown) BuildListTree();
+    MainWindowServices().DrawChartTitle();
 }

@@ -5,7 +5,7 @@
 #include "data/meigara_list.h"
 #include "data/watch_lists.h"
 #include "data/chumoku_members.h"
-#include "lists/chumoku_commands.h"
+#include "lists/list_menu_handlers.h"
 #include "state/main_state.h"
 
 namespace {
@@ -23,7 +23,7 @@ std::string CodeText(int32_t index) {
 
 // A member item opens its issue with the list walk placed on it.
 TMenuClick ChumokuItemHandler(int32_t list) {
-    return [list](const TMenuItemModel& item) { ShowChumokuMember(list, item.Caption); };
+    return [list](const TMenuItemModel& item) { ChumokuItemClick(list, item.Caption); };
 }
 
 TMenuBreak BreakAt(int32_t counter, int32_t columnLength) {

@@ -16,6 +16,7 @@
 #include "lists/bookmarks.h"
 #include "data/chumoku_members.h"
 #include "lists/chumoku_menus.h"
+#include "lists/list_menu_handlers.h"
 #include "platform/faults.h"
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
@@ -36,8 +37,7 @@ namespace {
 constexpr int32_t TextSeriesColumn = 15;
 constexpr int32_t ListEntryColumnKey = 21;  // history and bookmark item that starts column 2
 
-// Handlers of the items whose work belongs to the list page, the market and sector lists
-// and the saved conditions: they come with those features.
+// Handlers of the items whose work belongs to the list page: they come with that feature.
 TMenuClick NoHandler() { return {}; }
 
 std::string ListLabel(int32_t list) {
@@ -110,10 +110,10 @@ void BuildUsaMenus() {
 void BuildSijoAndGyoshuMenus() {
     TMainState& m = MainState;
     m.PopupMenuSijo.Clear();
-    for (const char* name : SijoMenuNames) m.PopupMenuSijo.Add(name, NoHandler());
+    for (const char* name : SijoMenuNames) m.PopupMenuSijo.Add(name, SijoPopupItemClick);
     m.PopupMenuGyoshu.Clear();
     for (int32_t g = 1; g <= MaxGyoshuCode; ++g)
-        m.PopupMenuGyoshu.Add(GyoshuNames[g].Str(), NoHandler(),
+        m.PopupMenuGyoshu.Add(GyoshuNames[g].Str(), GyoshuPopupItemClick,
                               g % 10 == 0 ? TMenuBreak::BarColumn : TMenuBreak::None);
 }
 
@@ -202,7 +202,8 @@ void RebuildTextListMenus() {
                     index < 1)
                     continue;
                 const int32_t k = ++counter[n];
-                m.TextListMenus[n].Add(ChumokuMemberCaption(index), NoHandler(),
+                const TMenuClick click = [n, k](const TMenuItemModel&) { TextListItemClick(n, k - 1); };
+                m.TextListMenus[n].Add(ChumokuMemberCaption(index), click,
                                        column > 0 && k % column == 0 ? TMenuBreak::BarColumn
                                                                      : TMenuBreak::None);
             }

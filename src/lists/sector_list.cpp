@@ -3,8 +3,6 @@
 #include "data/meigara_list.h"
 #include "data/sector_names.h"
 
-int32_t GyoshuListCode = 0;
-
 int32_t FirstIssueOfSector(int32_t sector) {
     if (MeigaraList == nullptr) return 1;
     for (int32_t i = 1; i <= 8000; ++i) {

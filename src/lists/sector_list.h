@@ -3,9 +3,6 @@
 // one sector.
 #include <cstdint>
 
-// Sector code (index into GyoshuNames) of the sector list.
-extern int32_t GyoshuListCode;
-
 // The first entry 1..8000 of the master list whose issue belongs to the sector; 1 when
 // none does.
 int32_t FirstIssueOfSector(int32_t sector);

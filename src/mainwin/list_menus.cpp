@@ -1,6 +1,9 @@
 #include "mainwin/list_menus.h"
 
+#include "data/sector_names.h"
 #include "lists/chumoku_commands.h"
+#include "lists/list_menu_builders.h"
+#include "lists/list_menu_handlers.h"
 #include "platform/menu_model.h"
 #include "platform/text_codec.h"
 #include "state/main_state.h"
@@ -10,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -95,6 +99,7 @@ TListMenus::TListMenus(QMainWindow* window, QMenuBar* bar) : QObject(window) {
                  "Only");
     AddListItems(SubMenu(window, PopUpMenu1, "N90", "     〃     解除"), "pmChumoku", "Del");
     AddRunTimeMenus(window);
+    AddListChoiceItems(meigara, PopUpMenu1);
     connect(PopUpMenu1, &QMenu::aboutToShow, this, &TListMenus::ShowCaptions);
     for (QMenu* menu : {renzoku, fukusu, meigara})
         connect(menu, &QMenu::aboutToShow, this, &TListMenus::ShowCaptions);
@@ -119,6 +124,15 @@ void TListMenus::AddListItems(QMenu* parent, const char* itemPrefix, const char*
 
 void TListMenus::ShowCaptions() {
     QObject* window = parent();
+    // Watched-sector groups: a group without a name has no item.
+    for (int g = 1; g <= 30; ++g) {
+        const std::string& caption = MainState.ChumokuGyoshuCaptions[g - 1];
+        for (const char* prefix : {"mnCg", "pmCg"})
+            for (QAction* action : window->findChildren<QAction*>(QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(g))) {
+                action->setText(ToQt(caption));
+                action->setVisible(!caption.empty());
+            }
+    }
     for (int list = 1; list <= 10; ++list) {
         const TChumokuCaptions& captions = MainState.ChumokuCaptions[list];
         for (const TCaptionRow& row : kCaptionRows) {
@@ -192,4 +206,69 @@ void TListMenus::AddRunTimeMenus(QMainWindow* window) {
         menu->setObjectName(QStringLiteral("pmTextFile%1List").arg(n));
         MirrorMenuModel(menu, MainState.TextListMenus[n]);
     }
+}
+
+namespace {
+
+using TItemHandler = void (*)(const std::string& sender);
+
+// `count` items prefix + 1 .. prefix + count in `menu`, captioned by `caption`, each
+// running `handler` with its own name.
+void AddNumberedItems(QObject* owner, QMenu* menu, const char* prefix, int count,
+                      const std::function<std::string(int)>& caption, TItemHandler handler) {
+    for (int n = 1; n <= count; ++n) {
+        const std::string name = prefix + std::to_string(n);
+        QAction* action = menu->addAction(ToQt(caption(n)));
+        action->setObjectName(QString::fromStdString(name));
+        QObject::connect(action, &QAction::triggered, owner, [handler, name] { handler(name); });
+    }
+}
+
+QAction* AddItem(QObject* owner, QMenu* menu, const char* name, const char* caption,
+                 TItemHandler handler) {
+    QAction* action = menu->addAction(ToQt(std::string(caption)));
+    action->setObjectName(QString::fromLatin1(name));
+    QObject::connect(action, &QAction::triggered, owner,
+                     [handler, sender = std::string(name)] { handler(sender); });
+    return action;
+}
+
+std::string SijoCaption(int k) { return SijoMenuNames[k - 1]; }
+std::string GyoshuCaption(int s) { return GyoshuNames[s].Str(); }
+std::string NoCaption(int) { return std::string(); }
+
+}  // namespace
+
+void TListMenus::AddListChoiceItems(QMenu* meigara, QMenu* popup) {
+    struct TSide {
+        QMenu* Menu;
+        const char *Sijo, *SijoCaption, *SijoItem;
+        const char *Gyoshu, *GyoshuItem;
+        const char *Group, *GroupItem;
+        const char *Editor, *EditorCaption;
+    };
+    const TSide sides[] = {
+        {meigara, "mnSijoList", "銘柄リスト(市場別)", "mnS", "mnGyoshuList", "mnG",
+         "mnChumokuGyoshu", "mnCg", "mnChumokuGyoshuList", "        〃         (追加注目銘柄リスト)"},
+        {popup, "pmSijoList", "銘柄リスト（市場別）", "pmSj", "pmGyoshuList", "pmG",
+         "pmChumokuGyoshu", "pmCg", "pmChumokuGyoshuList", "注目業種 リスト・編集"},
+    };
+    QWidget* owner = qobject_cast<QWidget*>(parent());
+    for (const TSide& side : sides) {
+        side.Menu->addSeparator();
+        AddNumberedItems(this, SubMenu(owner, side.Menu, side.Sijo, side.SijoCaption), side.SijoItem,
+                         10, SijoCaption, pmSj1Click);
+        AddNumberedItems(this, SubMenu(owner, side.Menu, side.Gyoshu, "    〃      (業種別)"),
+                         side.GyoshuItem, 36, GyoshuCaption, pmG1Click);
+        AddNumberedItems(this, SubMenu(owner, side.Menu, side.Group, "     〃     (注目業種)"),
+                         side.GroupItem, 30, NoCaption, pmCg1Click);
+        AddItem(this, side.Menu, side.Editor, side.EditorCaption, pmChumokuGyoshuListClick);
+    }
+    popup->addSeparator();
+    const char* const add[] = {"ﾌﾞｯｸ･ﾏｰｸ1へ追加", "    〃     2へ追加", "    〃     3へ追加"};
+    const char* const del[] = {"ﾌﾞｯｸ･ﾏｰｸ1から削除", "ﾌﾞｯｸ･ﾏｰｸ２から削除", "ﾌﾞｯｸ･ﾏｰｸ３から削除"};
+    for (int n = 1; n <= 3; ++n)
+        AddItem(this, popup, ("AddBookMark" + std::to_string(n)).c_str(), add[n - 1], AddBookMark1Click);
+    for (int n = 1; n <= 3; ++n)
+        AddItem(this, popup, ("DelBookMark" + std::to_string(n)).c_str(), del[n - 1], DelBookMark1Click);
 }

@@ -39,6 +39,9 @@ public:
 
 private:
     void AddRunTimeMenus(QMainWindow* window);
+    // The market, sector and watched-sector items, the group editor and, in the chart
+    // popup, the bookmark commands.
+    void AddListChoiceItems(QMenu* meigara, QMenu* popup);
     // The ten items `itemPrefix` + letter + `itemSuffix` in `parent`.
     void AddListItems(QMenu* parent, const char* itemPrefix, const char* itemSuffix);
 };

@@ -128,7 +128,9 @@ void TMainControls::Create(QWidget* client) {
     DataBook->addTab(dataPage, ToQt(std::string("株式")));
     DataBook->addTab(new QWidget, ToQt(std::string("単独")));
     DataBook->addTab(new QWidget, ToQt(std::string("連結")));
-    DataBook->addTab(new QWidget, ToQt(std::string("ﾘｽﾄ")));
+    TabSheet4 = new QWidget;
+    TabSheet4->setObjectName(QStringLiteral("TabSheet4"));
+    DataBook->addTab(TabSheet4, ToQt(std::string("ﾘｽﾄ")));
     PrintMemo = new QPlainTextEdit;
     PrintMemo->setObjectName(QStringLiteral("PrintMemo"));
     PrintMemo->setReadOnly(true);

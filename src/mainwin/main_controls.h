@@ -27,6 +27,7 @@ struct TMainControls {
     QWidget* ChartPage = nullptr;
     QLineEdit* sbSearchCode = nullptr;
     QPlainTextEdit* PrintMemo = nullptr;   // the "Prn" page
+    QWidget* TabSheet4 = nullptr;          // the "ﾘｽﾄ" page
     QToolButton* SpinUp = nullptr;         // the two halves of SpinButton1
     QToolButton* SpinDown = nullptr;
     QButtonGroup* PeriodGroup = nullptr;   // sbMonth, sbWeek, sbDay, sbYear: one down

@@ -32,12 +32,14 @@
 #include "commands/command_catalog.h"
 #include "commands/command_routes.h"
 #include "mainwin/command_menus.h"
+#include "mainwin/data_book_view.h"
 #include "mainwin/list_menus.h"
 #include "data/chumoku_members.h"
 #include "lists/chumoku_commands.h"
 #include "lists/chumoku_menus.h"
 #include "lists/list_kinds.h"
 #include "lists/list_menu_builders.h"
+#include "lists/list_menu_handlers.h"
 #include "lists/next_meigara.h"
 #include "mainwin/shutdown_steps.h"
 #include "mainwin/splash_form.h"
@@ -102,6 +104,10 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     PopupMenuRireki = ListMenus->Menu(QStringLiteral("PopupMenuRireki"));
     pmRireki = ListMenus->Menu(QStringLiteral("pmRireki"));
     CreateUserToolBar();
+    DataBookView = new TDataBookView(Controls.DataBook, Controls.TabSheet4,
+                                     Controls[TMainControl::SisuBox], [this] { ShowDisplayState(); });
+    connect(MenuBar.Action(QStringLiteral("mnRanking")), &QAction::triggered, this,
+            [] { mnRankingClick("mnRanking"); });
     if (QToolButton* next = Controls.Button(TMainControl::sbNextBtn))
         connect(next, &QToolButton::clicked, this, [] { ShowNextMeigara(); });
     BindDisplayCommands();
@@ -178,6 +184,7 @@ void TMainForm::FormDestroy() {
     if (MainForm == this) MainForm = nullptr;
     if (&MainWindowServices() == this) SetMainWindowServices(nullptr);
     if (&CommandHandlers() == &CommandHandlerRegistry) SetCommandHandlers(nullptr);
+    SetWideListOpener(nullptr);
     FreeMainState();
 }
 
@@ -296,6 +303,10 @@ void TMainForm::BuildListMenus() {
 
 void TMainForm::RebuildTextListMenus() { ::RebuildTextListMenus(); }
 
+void TMainForm::ShowListTree() {
+    if (DataBookView) DataBookView->ShowTree();
+}
+
 void TMainForm::UpdateChumokuGyoshuMenu() { ::UpdateChumokuGyoshuMenu(); }
 void TMainForm::ReloadTextSeriesList() { ::ReloadTextSeriesList(); }
 
@@ -343,6 +354,20 @@ void TMainForm::RegisterCommandHandlers() {
     CommandHandlerRegistry.Register("sbNextBtnClick",
                                     [](const std::string&) { ShowNextMeigara(); });
     CommandHandlerRegistry.Register("mnChumokuAClick", ChumokuMembershipClick);
+    const std::pair<const char*, void (*)(const std::string&)> listHandlers[] = {
+        {"pmSj1Click", pmSj1Click},
+        {"pmG1Click", pmG1Click},
+        {"pmCg1Click", pmCg1Click},
+        {"pmChumokuGyoshuListClick", pmChumokuGyoshuListClick},
+        {"mnRankingClick", mnRankingClick},
+        {"AddBookMark1Click", AddBookMark1Click},
+        {"DelBookMark1Click", DelBookMark1Click},
+    };
+    for (const auto& [name, handler] : listHandlers) CommandHandlerRegistry.Register(name, handler);
+    // The group items open the multi-issue display once it is there.
+    SetWideListOpener([](const std::string& sender) {
+        CommandHandlers().Run("pmWideChumokuAClick", sender);
+    });
     SetCommandHandlers(&CommandHandlerRegistry);
 }
 

@@ -19,6 +19,7 @@ class QAction;
 class QMenu;
 class QHelpEvent;
 class TBiMLp;
+class TDataBookView;
 class TListMenus;
 class TUserToolBarView;
 
@@ -50,6 +51,9 @@ public:
     void UpdateChumokuGyoshuMenu() override;
     void ReloadTextSeriesList() override;
     void DrawChartTitle() override;
+    // The list tree of the data book's "ﾘｽﾄ" tab.
+    void ShowListTree() override;
+    TDataBookView* DataBookView = nullptr;
     // The user toolbar and the keys that run commands.
     void LoadUserToolBar() override;
     void UpdateUserToolButtons() override;

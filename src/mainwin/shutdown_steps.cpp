@@ -8,6 +8,7 @@
 #include "data/line_files.h"
 #include "data/meigara_list_files.h"
 #include "data/sihyo_table.h"
+#include "lists/list_tree.h"
 #include "platform/atomic_file.h"
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
@@ -73,7 +74,7 @@ void SaveChumokuEditGrid(int mode, const std::string& changeListBtnCaption,
         window.CountChumokuMembers();
         window.RebuildChumokuMenus();
         window.UpdateChumokuCaptions();
-        window.BuildListTree();
+        if (m.ListTabShown) BuildListTree();
         window.DrawChartTitle();
         m.ListsChanged = true;
         SaveMeigaraList(true);

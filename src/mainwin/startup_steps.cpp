@@ -21,6 +21,7 @@
 #include "data/sector_names.h"
 #include "data/sisu_panes.h"
 #include "data/system_queries.h"
+#include "lists/list_tree.h"
 #include "platform/atomic_file.h"
 #include "platform/ini_file.h"
 #include "platform/message_handler.h"
@@ -114,7 +115,7 @@ void LoadStartupLists() {
         TMainWindowServices& window = MainWindowServices();
         window.RebuildChumokuMenus();
         window.RebuildTextListMenus();
-        window.BuildListTree();
+        BuildListTree();
         for (int32_t& n : MainState.ListWork) n = 0;
         if (MeigaraList != nullptr) {
             for (int32_t i = 1; i <= MaxMeigaraCount; ++i) {

@@ -176,6 +176,22 @@ struct TChumokuCaptions {
     std::string pmChumokuDel;     // remove from the list, chart popup
 };
 
+// The list tree of the data book's "ﾘｽﾄ" tab: its nodes in display order (a node's place
+// in Nodes is its absolute index), the node the user has selected and the colours the
+// window draws it with.
+struct TTreeNodeModel {
+    std::string Text;
+    int32_t Level = 0;  // 0 a list node, 1 an issue node
+};
+struct TListTreeModel {
+    std::vector<TTreeNodeModel> Nodes;
+    int32_t Selected = -1;  // absolute index, -1 none
+    TColor Color = clWhite;
+    TColor FontColor = clBlack;
+    TColor PenColor = clBlack;
+    int32_t FontSize = 9;
+};
+
 struct TMainState {
     // Shown issue and drawn range.
     int32_t MeigaraIndex = 0;  // index from 1 in the current master list; 0 = none
@@ -578,6 +594,12 @@ struct TMainState {
     // TankiSignItemNames; the user-indicator items mnUser11..mnUser55 as [slot][macro].
     bool mnTankiSGN[23] = {};
     bool mnUser[6][6] = {};
+    // The data book: the page to restore, whether the "ﾘｽﾄ" tab is the one shown, whether
+    // the price table was drawn for the cursor since the last reset, and the list tree.
+    int32_t DataBookPageIndex = 0;
+    bool ListTabShown = false;
+    bool CursorTableDrawn = false;
+    TListTreeModel TreeView1;
     // The window is drawn translucent with this alpha (0..255); 255 opaque.
     int32_t WindowAlpha = 255;
 };

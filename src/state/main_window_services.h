@@ -49,7 +49,8 @@ public:
     virtual void BuildListMenus() {}
     virtual void RebuildChumokuMenus() {}
     virtual void RebuildTextListMenus() {}
-    virtual void BuildListTree() {}
+    // Shows the list tree of the data book afresh from MainState.TreeView1.
+    virtual void ShowListTree() {}
     virtual void UpdateChumokuGyoshuMenu() {}
     virtual void LoadUserToolBar() {}
     // The three-period composite display.

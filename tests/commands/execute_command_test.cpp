@@ -4,6 +4,7 @@
 #include "data/meigara_list.h"
 #include "data/price_model.h"
 #include "data/kigyo_records.h"
+#include "lists/list_kinds.h"
 #include "lists/sector_list.h"
 
 #include <gtest/gtest.h>
@@ -166,7 +167,7 @@ TEST_F(CommandTest, SectorCommandsShowTheSectorsFirstIssue) {
         MainState.GyoshuPos = 5;
         Settings.SelectMeigara = 3;
         ExecuteCommand("ToolButton7", c.number, 7, "");
-        EXPECT_EQ(c.sector, GyoshuListCode) << c.number;
+        EXPECT_EQ(c.sector, SelectGyoshuNo) << c.number;
         EXPECT_EQ(0, MainState.GyoshuPos);
         EXPECT_EQ(17, Settings.SelectMeigara);
         EXPECT_EQ(c.first, MainState.MeigaraIndex) << c.number;

@@ -3,6 +3,7 @@
 #include "commands/command_handlers.h"
 #include "state/settings_record.h"
 #include "fixtures/registry_fixture.h"
+#include "lists/list_kinds.h"
 #include "lists/sector_list.h"
 #include "mainwin/main_form.h"
 #include "mainwin/main_menu_bar.h"
@@ -113,7 +114,7 @@ TEST_F(CommandMenusTest, MenusOfSeveralCategoriesHoldOneSubmenuEach) {
     EXPECT_NE(nullptr, serial->findChild<QAction*>(QStringLiteral("mnSelectChumokuA")));
 
     sectors->findChild<QAction*>(QStringLiteral("cmd183"))->trigger();
-    EXPECT_EQ(24, GyoshuListCode);
+    EXPECT_EQ(24, SelectGyoshuNo);
     EXPECT_EQ(17, Settings.SelectMeigara);
     wide->findChild<QAction*>(QStringLiteral("mnWideChumokuA"))->trigger();
     EXPECT_EQ((std::vector<std::pair<std::string, std::string>>{
@@ -188,7 +189,8 @@ TEST_F(MainFormCommandTest, TheWindowRegistersItsHandlersAndMenusShowTheirComman
         // to come have no items.
         EXPECT_TRUE(CommandHandlers().Has("mnRosokuAshiClick"));
         EXPECT_NE(nullptr, FindMenuAction(form.MenuBar, QStringLiteral("mnRosokuAshi")));
-        EXPECT_FALSE(CommandHandlers().Has("AddBookMark1Click"));
+        EXPECT_TRUE(CommandHandlers().Has("AddBookMark1Click"));
+        EXPECT_FALSE(CommandHandlers().Has("pmWideChumokuAClick"));
         EXPECT_FALSE(form.CanMakeWindowTranslucent());  // offscreen
     }
     EXPECT_FALSE(CommandHandlers().Has("FormPaint"));

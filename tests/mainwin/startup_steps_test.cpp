@@ -10,6 +10,7 @@
 #include "data/meigara_list.h"
 #include "data/pack_series.h"
 #include "fixtures/recording_main_window_services.h"
+#include "data/rankings.h"
 #include "fixtures/registry_fixture.h"
 #include "fixtures/sample_data.h"
 #include "platform/atomic_file.h"
@@ -57,7 +58,9 @@ protected:
             if (call == "OpenKabukaDataForm" || call == "PostCloseMainWindow") calls.push_back(call);
         return calls;
     }
+    // A fresh start: no rankings read yet.
     void Start() {
+        ClearDayRankings();
         RunAllocationSteps();
         RunFormCreateSteps();
     }
@@ -104,7 +107,9 @@ TEST_F(StartupStepsTest, FreshStartHasTheStartingValuesAndMendsTheSettings) {
         // The remembered QPAC position is used once.
         EXPECT_EQ(MainState.MeigaraIndex, 7);
         EXPECT_EQ(Settings.QNoBefore, 1);
-        EXPECT_EQ(MainState.mnRankingCaption, "今日のランキング(なし)");
+        // The list tree read the sample's Rank.ini, with its date.
+        EXPECT_FALSE(Settings.RankingDate.Empty());
+        EXPECT_EQ(MainState.mnRankingCaption, "今日のランキング(" + Settings.RankingDate.Str() + ")");
         EXPECT_EQ(MainState.ChumokuGyoshuCaptions[0], "");
         EXPECT_EQ(MainState.ChumokuGyoshuCaptions[1], "電気機器(0)");
         EXPECT_EQ(MeigaraCount, info_.IssueCount);
