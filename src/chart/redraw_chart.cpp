@@ -38,6 +38,7 @@
 #include "indicators/dekidaka_ido.h"
 #include "indicators/ichimoku.h"
 #include "indicators/kairi.h"
+#include "indicators/shinohara.h"
 #include "indicators/sisu_kinds.h"
 #include "platform/faults.h"
 #include "signals/sign_trades.h"
@@ -563,7 +564,16 @@ void SisuPanes(const TRedrawPass& pass) {
     if (!(Settings.SisuPaneMode == 1 || Settings.SisuPaneMode == 2) || pass.FullCanvas ||
         !MainState.MacroRunState.OrgAllChart || !DrawingMode())
         return;
-    if (Settings.SinoharaFlag) return;  // the Shinohara pane comes with its drawer
+    if (Settings.SinoharaFlag) {
+        // The Shinohara ratio fills the indicator area alone and scales itself.
+        if (ShinoharaSeriesAR == nullptr || ShinoharaSeriesBR == nullptr) return;
+        int32_t high = 0, low = 0;
+        DispSisuShinohara(MainState.DispStartDno, MainState.DispEndDno, 0, KabukaData, ChartCanvases.Sisu, 0,
+                          SisuDrawChart, pass.IssueIndex, *ShinoharaSeriesAR, *ShinoharaSeriesBR, high, low);
+        DrawSisuPaneScales(true, ChartCanvases.Sisu, ChartCanvases.SisuAxis, pass.IssueIndex, high, low,
+                           IdoRateOutValue);
+        return;
+    }
     for (int32_t i = 1; i <= pass.PaneCount; ++i) {
         const int32_t k = Settings.SisuKinds[i];
         if (k <= 0 || Settings.ChartKind == 8 || Settings.ChartKind == 10) continue;
@@ -579,7 +589,6 @@ void SisuPanes(const TRedrawPass& pass) {
         }
         if (canvas != nullptr) canvas->ResetClip();
     }
-    // The Shinohara pane, which scales itself, comes with its drawer.
     DrawSisuPaneScales(true, ChartCanvases.Sisu, ChartCanvases.SisuAxis, pass.IssueIndex, 0, 0,
                        IdoRateOutValue);
 }
