@@ -4,16 +4,21 @@
 // the price and volume labels, the date axis with its dotted month lines, the header line,
 // the indicator pane frames and the N-value and PLdot lines. Later drawers extend the same
 // pass, once more with the risk bands, and as a kagi, N-bar new-price or neri-ashi chart. The
-// price scale alone over the 1,000 shown bars is measured too.
+// price scale alone over the 1,000 shown bars is measured too, as are the ARMS and
+// point-and-figure charts over all bars and one mouse move's read-out and data table.
 #include "bench_bars.h"
 #include "data/chart_globals.h"
+#include "chart/cursor_readout.h"
 #include "chart/price_scale.h"
+#include "chart/price_table.h"
 #include "chart/redraw_chart.h"
 #include "core/color_table.h"
 #include "state/settings_record.h"
 #include "core/sisu_periods.h"
+#include "data/data_paths.h"
 #include "data/meigara_list.h"
 #include "data/price_model.h"
+#include "platform/window_services.h"
 #include "state/main_state.h"
 
 #include <benchmark/benchmark.h>
@@ -174,3 +179,46 @@ void BM_CalcPriceScale(benchmark::State& state) {
 BENCHMARK(BM_CalcPriceScale)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// The redraw over all 12,000 bars as ARMS (2) and point-and-figure (10) charts, against the
+// candlestick redraw of the same bars (0); aim 1.5 times the candlesticks.
+void BM_RedrawArmsPandF(benchmark::State& state) {
+    SetUpChart();
+    Settings.ChartKind = static_cast<uint8_t>(state.range(0));
+    SetCommandLineParams({std::string(DeveloperSwitch)});  // point and figure is a developer chart
+    for (auto _ : state) {
+        Settings.RangeStartDno = 1;
+        RedrawChart(true, MainState.MeigaraIndex);
+        MainState.ChartBox.Canvas().EndPaint();
+        benchmark::DoNotOptimize(MainState.DispEndDno);
+    }
+    SetCommandLineParams({});
+    Settings.ChartKind = 0;
+    if (state.range(0) != 0) state.SetLabel("aim 1.5 x kind 0");
+}
+BENCHMARK(BM_RedrawArmsPandF)->Arg(0)->Arg(2)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// One mouse move over the chart: the read-out column written into the chart and the data
+// table redrawn for the bar under the cursor; aim under 1 ms.
+void BM_CursorReadoutAndTable(benchmark::State& state) {
+    SetUpChart();
+    Settings.RangeStartDno = MaxBarCount - 999;
+    RedrawChart(true, MainState.MeigaraIndex);
+    Settings.DataInChartFlag = true;
+    Settings.SisuInChartFlag = true;
+    MainState.sbDispData = true;
+    MainState.DataBox1.SetSize(200, kChartHeight);
+    MainState.DataAreaRect = TRect{0, 0, 200, kChartHeight};
+    int32_t bar = MaxBarCount - 500;
+    for (auto _ : state) {
+        DrawCursorReadout(MainState.MeigaraIndex, bar, 20, 60);
+        UpdatePriceTableForCursor(&MainState.DataBox1.Canvas(), MainState.MeigaraIndex, bar);
+        MainState.ChartBox.Canvas().EndPaint();
+        MainState.DataBox1.Canvas().EndPaint();
+        bar = bar == MaxBarCount ? MaxBarCount - 500 : bar + 1;
+    }
+    Settings.DataInChartFlag = Settings.SisuInChartFlag = false;
+    MainState.sbDispData = false;
+    state.SetLabel("aim 1 ms");
+}
+BENCHMARK(BM_CursorReadoutAndTable)->Unit(benchmark::kMicrosecond);

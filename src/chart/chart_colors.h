@@ -12,6 +12,7 @@ constexpr uint8_t ciChartSisuWaku = 7;     // clsisuwaku: frame of the indicator
 constexpr uint8_t ciChartDataStr = 9;      // cldatastr
 constexpr uint8_t ciChartStr = 10;         // clchartstr: texts on the chart
 constexpr uint8_t ciChartSisuStr = 11;     // clsisustr
+constexpr uint8_t ciChartVolume = 15;      // cldeki: volume lines
 constexpr uint8_t ciChartMemoriStr = 36;   // clmemoristr: texts of the scale strips
 constexpr uint8_t ciChartBkDataBox2 = 82;  // bkdatabox2
 constexpr uint8_t ciChartDataBox2Str = 87; // cldatabox2str

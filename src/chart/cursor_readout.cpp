@@ -1,10 +1,25 @@
 #include "chart/cursor_readout.h"
 
+#include "chart/chart_title.h"
+#include "chart/date_services.h"
+#include "chart/price_overlays.h"
+#include "core/color_table.h"
+#include "core/rounding.h"
+#include "data/chart_globals.h"
+#include "data/meigara_list.h"
+#include "data/price_model.h"
+#include "data/shohin_table.h"
+#include "indicators/data_box_columns.h"
+#include "platform/faults.h"
+#include "state/hl_band_series.h"
+#include "state/main_state.h"
 #include "state/settings_record.h"
+#include "state/sisu_series.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -93,5 +108,194 @@ void TankiSignName(int32_t Set, int32_t Kind, std::string& Name) {
         Name = "短期" + std::to_string(Kind - 9);
     } else {
         Name = MethodNames[Kind - 10];
+    }
+}
+
+namespace {
+
+constexpr uint8_t ciReadoutText = 10;  // clchartstr
+constexpr int32_t SinoharaKind = 0;
+constexpr int32_t SkippedPaneKind = 22;
+
+int32_t PaneCount() {
+    const int32_t n = Settings.AshiKind == 0 ? Settings.MaxSisu : Settings.ShuashiMaxSisu;
+    return std::clamp(n, 0, 6);
+}
+
+std::string TrimmedShortName(int32_t kind) {
+    std::string name;
+    GetSisuShortName(kind, 0, name);
+    const size_t a = name.find_first_not_of(' ');
+    if (a == std::string::npos) return std::string();
+    return name.substr(a, name.find_last_not_of(' ') - a + 1);
+}
+
+std::string Padded(std::string text, size_t width) {
+    if (text.size() < width) text.append(width - text.size(), ' ');
+    return text;
+}
+
+float SeriesAt(const TSisuSeries* s, int32_t bar) { return s != nullptr ? s->Value[bar] : 0.0f; }
+
+void EmptyLabels(std::vector<std::string>& out) {
+    for (const char* label : {"日付 =        ", " No. =        ", "始値 =        ", "高値 =        ",
+                              "安値 =        ", "終値 =        ", "前比 =        ", "H-L  =        ",
+                              "出来 =        "})
+        out.push_back(label);
+    for (int32_t k = 1; k <= PaneCount(); ++k) {
+        const int32_t kind = Settings.SisuKinds[k];
+        if (kind == SkippedPaneKind) continue;
+        const std::string name = TrimmedShortName(kind);
+        out.push_back(name.size() <= 4 ? Padded(name, 4) + " =" : name + "=");
+    }
+}
+
+std::string DateLine(int32_t bar, const TKabukaRec& r) {
+    const std::string_view d = r.Date.View();
+    if (d.size() < 6) return "日付 =          ";
+    std::string weekday;
+    BarWeekdayText(bar, weekday);
+    return "日付 =" + std::string(d.substr(0, 2)) + "/" + std::string(d.substr(2, 2)) + "/" +
+           std::string(d.substr(4, 2)) + weekday;
+}
+
+double NValueMoney(int32_t issue) {
+    double unit = 1;
+    if (Settings.DataKind == 6) {
+        unit = MeigaraList != nullptr ? GetShohinUnit(MeigaraList->Rec[issue].Code) : 0;
+    } else if (Settings.DataKind == 7) {
+        unit = MeigaraList != nullptr &&
+                       MeigaraList->Rec[issue].Name.View().find("日経先物") != std::string_view::npos
+                   ? 1000
+                   : 0;
+    }
+    return unit;
+}
+
+void ValueLines(int32_t Issue, int32_t bar, std::vector<std::string>& out) {
+    const TKabukaRec& r = KabukaData->Rec[bar];
+    const int32_t w = ReadoutWidth(r.Open);
+    const int32_t q = ReadoutDecimals(Settings.DataKind, r.Open, r.High, r.Low, r.Close, ScaleStep);
+    out.push_back(DateLine(bar, r));
+    out.push_back(" No. =" + ReadoutNumber(w, 0, bar));
+    out.push_back("始値 = " + ReadoutNumber(w, q, r.Open) + " ");
+    out.push_back("高値 = " + ReadoutNumber(w, q, r.High) + " ");
+    out.push_back("安値 = " + ReadoutNumber(w, q, r.Low) + " ");
+    out.push_back("終値 = " + ReadoutNumber(w, q, r.Close) + " ");
+    const bool hasPrevious = bar - 1 >= 1;
+    const double prevClose = hasPrevious ? KabukaData->Rec[bar - 1].Close : 0.0;
+    out.push_back(ReadoutChangeLine(w, q, hasPrevious, prevClose, r.Open, r.Close, DefaultReadoutGapRate));
+    out.push_back("H-L  = " + ReadoutNumber(w, q, static_cast<double>(r.High) - r.Low) + " ");
+    out.push_back(ReadoutVolumeLine(w, r.Dekidaka));
+    if (Settings.HLBandDataFlag && Settings.HLBandFlag) {
+        const double h = HLBandHigh.Value[bar], l = HLBandLow.Value[bar];
+        out.push_back("HL(H)=" + ReadoutNumber(w + 1, 0, h));
+        out.push_back("〃(C)=" + ReadoutNumber(w + 1, 0, (h + l) / 2));
+        out.push_back("〃(L)=" + ReadoutNumber(w + 1, 0, l));
+    }
+    const double unit = Settings.NValueFlag ? NValueMoney(Issue) : 0;
+    if (unit > 0) {
+        const double n = NValueSeries[bar];
+        double money;
+        if (n > 1000)
+            money = RoundHalfEven(unit * n / 100) * 100;
+        else if (n > 100)
+            money = RoundHalfEven(unit * n / 10) * 10;
+        else
+            money = RoundHalfEven(unit * n);
+        out.push_back("1N   =" + ReadoutNumber(w + 1, 0, money));
+    }
+}
+
+void IndicatorLines(int32_t bar, int32_t w, std::vector<std::string>& out) {
+    if (Settings.SinoharaFlag) {
+        char values[40];
+        std::snprintf(values, sizeof values, "%.0f/%.0f", RoundHalfEven(double{SeriesAt(ShinoharaSeriesAR, bar)}),
+                      RoundHalfEven(double{SeriesAt(ShinoharaSeriesBR, bar)}));
+        out.push_back(Padded(TrimmedShortName(SinoharaKind), 5) + values);
+    } else {
+        for (int32_t k = 1; k <= PaneCount(); ++k) {
+            const int32_t kind = Settings.SisuKinds[k];
+            if (kind == SkippedPaneKind) continue;
+            std::string value;
+            FormatDataBoxValue(3, kind, bar, value, w + 1);
+            out.push_back(Padded(TrimmedShortName(kind), 5) + "=" + value + " ");
+        }
+    }
+    const bool tables = SisuSeriesTable != nullptr;
+    if (Settings.RiskSisuFlag && Settings.ChartKind != 2 && Settings.DispMode != 4 && tables) {
+        const char* const labels[3] = {"Risk1= ", "Risk2= ", "Risk3= "};
+        for (int32_t k = 0; k < 3; ++k)
+            out.push_back(labels[k] + ReadoutNumber(w, 1, SisuSeriesTable->Slot[RiskSeries1Slot + k].Value[bar]) + " ");
+    }
+    const double sum = SeriesAt(SumSisuSeries, bar);
+    if (MainState.mnSumSisu)
+        out.push_back("総合 = " + ReadoutNumber(w, 0, sum) + " ");
+    else if (Settings.DispTrendSmaFlag)
+        out.push_back("RAVI =" + ReadoutNumber(w, 1, sum));
+    else if (Settings.DispTripleMomentumFlag)
+        out.push_back("TM   =" + ReadoutNumber(w, 1, sum));
+}
+
+}  // namespace
+
+void DrawReadoutLine(int32_t X, int32_t& Y, const std::string& Text) {
+    TCanvas& c = MainState.ChartBox.Canvas();
+    c.TextOut(X, Y, Text + "  ");
+    Y += c.TextHeight("123");
+}
+
+int32_t ReadoutBar(int32_t Bar) {
+    int64_t bar = Bar;
+    if (Settings.AshiDot < 0)
+        bar = static_cast<int64_t>(Settings.RangeStartDno) +
+              (bar - Settings.RangeStartDno) * -static_cast<int64_t>(Settings.AshiDot);
+    if (bar < 1) return 0;
+    return static_cast<int32_t>(std::min<int64_t>(bar, MaxBarCount));
+}
+
+std::vector<std::string> CursorReadoutLines(int32_t Issue, int32_t Bar) {
+    std::vector<std::string> lines;
+    const int32_t bar = ReadoutBar(Bar);
+    if (KabukaData == nullptr || !ReadoutBarShown(bar)) {
+        EmptyLabels(lines);
+        return lines;
+    }
+    ValueLines(Issue, bar, lines);
+    if (Settings.SisuInChartFlag) IndicatorLines(bar, ReadoutWidth(KabukaData->Rec[bar].Open), lines);
+    return lines;
+}
+
+bool ReadoutBarShown(int32_t bar) {
+    return bar >= 1 && bar >= Settings.RangeStartDno && bar <= Settings.RangeEndDno &&
+           bar <= std::min(KabukaCount, MaxBarCount);
+}
+
+void DrawCursorReadout(int32_t Issue, int32_t Bar, int32_t X, int32_t Y) {
+    const TMainState& m = MainState;
+    if (m.mnKasoTrade || !m.MacroRunState.OrgAllChart || KabukaData == nullptr) return;
+    TCanvas& c = MainState.ChartBox.Canvas();
+    const auto prepare = [&c] {
+        c.Font.Size = Settings.FontSize;
+        c.Font.Style = Settings.FontStyle;
+        c.Font.Color = GetSettingColor(ciReadoutText);
+        c.Brush.Style = bsClear;
+    };
+    std::vector<std::string> lines;
+    try {
+        const bool shown = ReadoutBarShown(ReadoutBar(Bar));
+        if (shown || !Settings.DataInChartFlag) {
+            DrawChartTitle(&c, Issue);
+            if (!Settings.DataInChartFlag || !shown) return;
+        }
+        lines = CursorReadoutLines(Issue, Bar);
+    } catch (const EQuelbaFault&) {
+        return;
+    }
+    // A fault keeps the lines already written.
+    try {
+        prepare();
+        for (const std::string& line : lines) DrawReadoutLine(X, Y, line);
+    } catch (const EQuelbaFault&) {
     }
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The gap share of the previous close that marks the change line with an arrow.
 constexpr float DefaultReadoutGapRate = 0.02f;
@@ -33,3 +34,24 @@ std::string ReadoutVolumeLine(int32_t Width, double Volume);
 // The name of sign or signal Kind (0..31) in name set Set (1 user, 2 numbered, 3 method
 // names); empty for kind 4, for a kind outside 0..31 and for another set.
 void TankiSignName(int32_t Set, int32_t Kind, std::string& Name);
+
+// Writes Text and two spaces at (X, Y) on the chart image and moves Y down one line.
+void DrawReadoutLine(int32_t X, int32_t& Y, const std::string& Text);
+
+// The bar a cursor bar stands for: several bars a dot column when AshiDot is negative, then
+// kept within 1..12,000 (0 when it lies before the first bar).
+int32_t ReadoutBar(int32_t Bar);
+
+// Whether a read-out bar lies in the shown range and among the loaded bars.
+bool ReadoutBarShown(int32_t bar);
+
+// The lines of the read-out of the issue's cursor bar: the bar's values and, with the
+// indicators-in-chart setting, the indicator values; the empty labels for a bar that is
+// not shown.
+std::vector<std::string> CursorReadoutLines(int32_t Issue, int32_t Bar);
+
+// The read-out of the issue's bar at (X, Y) on the chart image: the header line, then, with
+// the data-in-chart setting, the bar's values and, with the indicators-in-chart setting,
+// the indicator values. A bar outside the shown range or past the loaded bars gives the
+// column of empty labels. Nothing in virtual trading or under a user chart.
+void DrawCursorReadout(int32_t Issue, int32_t Bar, int32_t X, int32_t Y);

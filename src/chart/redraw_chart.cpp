@@ -10,6 +10,7 @@
 #include "chart/chart_range.h"
 #include "chart/chart_surfaces.h"
 #include "chart/fibonacci_lines.h"
+#include "chart/gengetu_lines.h"
 #include "chart/line_drawing.h"
 #include "chart/macro_display_switches.h"
 #include "chart/memo_box.h"
@@ -37,6 +38,7 @@
 #include "indicators/dekidaka_ido.h"
 #include "indicators/ichimoku.h"
 #include "indicators/kairi.h"
+#include "indicators/shinohara.h"
 #include "indicators/sisu_kinds.h"
 #include "platform/faults.h"
 #include "signals/sign_trades.h"
@@ -498,8 +500,8 @@ void Impulse(const TRedrawPass& pass) {
     entry(args);
 }
 
-// The price pane in the bars' own chart kinds, the ARMS and point-and-figure charts or the
-// price-movement charts; the contract-month lines come with their drawer.
+// The price pane in the bars' own chart kinds, the ARMS and point-and-figure charts, the
+// contract-month lines of a commodity or the price-movement charts.
 void PricePane(TRedrawPass& pass) {
     const TMainState& m = MainState;
     if (!pass.DrawPrice && m.MacroRunState.OrgAllChart && !Settings.RiskSisuFlag)
@@ -515,10 +517,15 @@ void PricePane(TRedrawPass& pass) {
         DrawPandF(m.DispStartDno, m.DispEndDno, KabukaData, ChartCanvases.Chart);
         return;
     }
+    const bool allContracts = Settings.DataKind == 6 && Settings.AllGengetuFlag;
+    if (allContracts && Settings.ChartKind != 8 && Settings.ChartKind != 9) {
+        DrawGengetuLines(ChartCanvases.Chart, ChartCanvases.Date, 1, pass.IssueIndex);
+        return;
+    }
     if (DrawMovementPricePane(m.DispStartDno, m.DispEndDno, ChartCanvases.Chart, ChartCanvases.Date,
                               pass.IssueIndex))
         return;
-    if (Settings.DataKind == 6 && Settings.AllGengetuFlag) return;
+    if (allContracts) return;
     DrawKabukaChart(true, m.DispStartDno, m.DispEndDno, KabukaData, ChartCanvases.Chart,
                     ChartCanvases.Date, true, pass.IssueIndex);
     DrawMovementOverCandles(m.DispStartDno, m.DispEndDno, ChartCanvases.Chart, ChartCanvases.Date,
@@ -557,7 +564,16 @@ void SisuPanes(const TRedrawPass& pass) {
     if (!(Settings.SisuPaneMode == 1 || Settings.SisuPaneMode == 2) || pass.FullCanvas ||
         !MainState.MacroRunState.OrgAllChart || !DrawingMode())
         return;
-    if (Settings.SinoharaFlag) return;  // the Shinohara pane comes with its drawer
+    if (Settings.SinoharaFlag) {
+        // The Shinohara ratio fills the indicator area alone and scales itself.
+        if (ShinoharaSeriesAR == nullptr || ShinoharaSeriesBR == nullptr) return;
+        int32_t high = 0, low = 0;
+        DispSisuShinohara(MainState.DispStartDno, MainState.DispEndDno, 0, KabukaData, ChartCanvases.Sisu, 0,
+                          SisuDrawChart, pass.IssueIndex, *ShinoharaSeriesAR, *ShinoharaSeriesBR, high, low);
+        DrawSisuPaneScales(true, ChartCanvases.Sisu, ChartCanvases.SisuAxis, pass.IssueIndex, high, low,
+                           IdoRateOutValue);
+        return;
+    }
     for (int32_t i = 1; i <= pass.PaneCount; ++i) {
         const int32_t k = Settings.SisuKinds[i];
         if (k <= 0 || Settings.ChartKind == 8 || Settings.ChartKind == 10) continue;
@@ -573,7 +589,6 @@ void SisuPanes(const TRedrawPass& pass) {
         }
         if (canvas != nullptr) canvas->ResetClip();
     }
-    // The Shinohara pane, which scales itself, comes with its drawer.
     DrawSisuPaneScales(true, ChartCanvases.Sisu, ChartCanvases.SisuAxis, pass.IssueIndex, 0, 0,
                        IdoRateOutValue);
 }
@@ -589,10 +604,9 @@ bool SignStages(TRedrawPass& pass) {
     args.DotWidth = pass.DotWidth;
     args.Chart = ChartCanvases.Chart;
     args.Sisu = ChartCanvases.Sisu;
-    // The 3-point charge and turn arrows come with their drawers.
     Stage(TRedrawStage::SystemTradeMarks, [&] { SystemTradeMarkStage(args); return TStep::Next; });
     Stage(TRedrawStage::Chugensen, [&] { ChugensenStage(args); return TStep::Next; });
-    Stage(TRedrawStage::ThreePointCharge, [&] { return TStep::Next; });
+    Stage(TRedrawStage::ThreePointCharge, [&] { ThreePointChargeStage(args); return TStep::Next; });
     Stage(TRedrawStage::OwnSigns, [&] { OwnSignStage(args); return TStep::Next; });
     if (Stage(TRedrawStage::Simulations, [&] { return SimulationStage(args) ? TStep::Next : TStep::Stop; }) ==
         TStep::Stop)

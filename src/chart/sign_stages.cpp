@@ -1,5 +1,7 @@
 #include "chart/sign_stages.h"
 
+#include "chart/three_point_charge.h"
+
 #include "data/comment_panel.h"
 #include "core/main_ini.h"
 #include "state/settings_record.h"
@@ -132,6 +134,21 @@ void ChugensenStage(TSignStageArgs& args) {
         return;
     DrawChugensen(m.DispStartDno, m.DispEndDno, *KabukaData, args.IssueIndex, args.Chart,
                   SisuSeriesTable->Slot[ChugensenSeriesSlot]);
+}
+
+// ---------------------------------------------------------------------------------------
+// Stage 3
+
+void ThreePointChargeStage(TSignStageArgs& args) {
+    const TMainState& m = MainState;
+    const TSettingsRec& s = Settings;
+    if (!m.MacroRunState.OrgChart || !m.MacroRunState.OrgAllChart || s.AshiDot <= 0 || s.ReverseChartFlag ||
+        KabukaData == nullptr)
+        return;
+    if (m.mn3Charg && ChartKindIn({0, 3}))
+        Draw3PointCharge(m.DispStartDno, m.DispEndDno, args.Chart, 1, args.IssueIndex);
+    if (m.mnOshimeModori)
+        DrawSisuTenkanArrows(m.DispStartDno, m.DispEndDno, KabukaData, args.Chart, 1, args.IssueIndex, 0, 0);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -25,6 +25,10 @@ void SystemTradeMarkStage(TSignStageArgs& args);
 // Chugen-sen marks and their series, on chart kinds 0 and 3 with the menu item on.
 void ChugensenStage(TSignStageArgs& args);
 
+// 3-point charge zones (chart kinds 0 and 3, mn3Charg) and the pullback arrows
+// (mnOshimeModori, any chart kind) on a chart that is not upside down.
+void ThreePointChargeStage(TSignStageArgs& args);
+
 // Own signs (weekly F1, F3, F4 and F2): the moving averages they read and their passes.
 void OwnSignStage(TSignStageArgs& args);
 

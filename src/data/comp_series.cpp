@@ -6,6 +6,7 @@
 #include "data/meigara_list.h"
 #include "data/price_loader.h"
 #include "data/price_model.h"
+#include "data/shown_bars_scope.h"
 #include "data/text_series_loader.h"
 #include "platform/sys_path.h"
 
@@ -90,12 +91,10 @@ void AlignByDate(const TKabukaDataBlock& shown, int32_t shownCount, int32_t load
 template <typename Use>
 void WithEntryLoaded(int32_t index, Use use) {
     if (!KabukaData || !EntryPasses(index)) return;
-    auto shown = std::make_unique<TKabukaDataBlock>(*KabukaData);
-    const int32_t shownCount = KabukaCount;
-    const int32_t shownIssue = NowMeigaraNo;
+    TShownBarsScope shown;
     std::fill(std::begin(CompSeries), std::end(CompSeries), 0.0f);
     try {
-        if (shownCount != 0) {
+        if (KabukaCount != 0) {
             bool ok = false;
             const int32_t loaded = std::clamp(LoadKabukaData(1, "", index, ok), 0, MaxBarCount);
             // Bars past the entry's end may still hold the shown series: FindBarNear must
@@ -104,14 +103,11 @@ void WithEntryLoaded(int32_t index, Use use) {
                 std::memset(&KabukaData->Rec[loaded + 1], 0,
                             sizeof(TKabukaRec) * static_cast<std::size_t>(MaxBarCount - loaded));
             std::fill(std::begin(CompSeries), std::end(CompSeries), 0.0f);
-            use(*shown, std::clamp(shownCount, 0, MaxBarCount), loaded);
+            use(shown.Shown(), shown.ShownCount(), loaded);
         }
     } catch (...) {
-        // the comparison is left out; the shown series comes back below
+        // the comparison is left out; the shown series comes back with the scope
     }
-    *KabukaData = *shown;
-    KabukaCount = shownCount;
-    NowMeigaraNo = shownIssue;
 }
 
 }  // namespace

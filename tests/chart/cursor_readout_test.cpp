@@ -1,6 +1,12 @@
 #include "chart/cursor_readout.h"
 
 #include "chart_fixture.h"
+#include "core/color_table.h"
+
+#include <QImage>
+
+#include <string>
+#include <vector>
 
 class CursorReadoutTest : public ChartFixture {};
 
@@ -66,4 +72,96 @@ TEST_F(CursorReadoutTest, SignNamesInTheThreeSets) {
         TankiSignName(c.Set, c.Kind, name);
         EXPECT_EQ(name, c.Expected) << c.Set << "/" << c.Kind;
     }
+}
+
+namespace {
+
+// A share whose bar 5 opened at 1,030 after a close of 1,000 and traded 2,500,000.
+class CursorReadoutLinesTest : public ChartFixture {
+protected:
+    void SetUp() override {
+        ChartFixture::SetUp();
+        Settings.RangeStartDno = 1;
+        Settings.RangeEndDno = 500;
+        Settings.SisuKinds[1] = Settings.SisuKinds[2] = Settings.SisuKinds[3] = 0;
+        TKabukaRec& prev = KabukaData->Rec[4];
+        prev.Close = 1000;
+        TKabukaRec& r = KabukaData->Rec[5];
+        r.Open = 1030;
+        r.High = 1060;
+        r.Low = 1020;
+        r.Close = 1040;
+        r.Dekidaka = 2500000;
+    }
+    static std::vector<std::string> EmptyColumn() {
+        return {"日付 =        ", " No. =        ", "始値 =        ", "高値 =        ", "安値 =        ",
+                "終値 =        ", "前比 =        ", "H-L  =        ", "出来 =        "};
+    }
+};
+
+}  // namespace
+
+TEST_F(CursorReadoutLinesTest, ValuesOfTheBar) {
+    const std::vector<std::string> lines = CursorReadoutLines(1, 5);
+    ASSERT_GE(lines.size(), 9u);
+    EXPECT_EQ("日付 =01/01/05", lines[0].substr(0, std::string("日付 =01/01/05").size()));
+    EXPECT_EQ(" No. =    5", lines[1]);
+    EXPECT_EQ("始値 =  1030 ", lines[2]);
+    EXPECT_EQ("終値 =  1040 ", lines[5]);
+    EXPECT_EQ("前比 =    40↑ ", lines[6]);
+    EXPECT_EQ("H-L  =    40 ", lines[7]);
+    EXPECT_EQ("出来 =  2500k ", lines[8]);
+    KabukaData->Rec[5].Open = 1010;
+    EXPECT_EQ("前比 =    40  ", CursorReadoutLines(1, 5)[6]);
+    // The first bar has no change.
+    EXPECT_EQ("前比 =       ", CursorReadoutLines(1, 1)[6]);
+}
+
+TEST_F(CursorReadoutLinesTest, BarsOutsideTheShownOrLoadedBarsGiveTheEmptyColumn) {
+    Settings.RangeStartDno = 10;
+    std::vector<std::string> lines = CursorReadoutLines(1, 5);
+    lines.resize(9);
+    EXPECT_EQ(EmptyColumn(), lines);
+    Settings.RangeStartDno = 1;
+    Settings.RangeEndDno = 700;  // past the 500 loaded bars
+    for (int32_t bar : {600, 0, -3, 20000}) {
+        lines = CursorReadoutLines(1, bar);
+        lines.resize(9);
+        EXPECT_EQ(EmptyColumn(), lines) << bar;
+    }
+}
+
+TEST_F(CursorReadoutLinesTest, SeveralBarsADotColumnAndTheClamps) {
+    Settings.AshiDot = -3;
+    Settings.RangeStartDno = 100;
+    EXPECT_EQ(130, ReadoutBar(110));
+    EXPECT_EQ(100, ReadoutBar(100));
+    EXPECT_EQ(0, ReadoutBar(60));  // before the first bar
+    EXPECT_EQ(12000, ReadoutBar(2000000000));
+    Settings.AshiDot = 6;
+    EXPECT_EQ(12000, ReadoutBar(12001));
+    EXPECT_EQ(0, ReadoutBar(0));
+}
+
+TEST_F(CursorReadoutLinesTest, DrawnOnTheChartUnlessVirtualTrading) {
+    constexpr TColor Bk = 0xFFFFFF, Text = 0x0000FF;
+    SetSettingColor(2, Bk);
+    SetSettingColor(10, Text);
+    Settings.DataInChartFlag = true;
+    MainState.MacroRunState.OrgAllChart = true;
+    auto inked = [] {
+        int n = 0;
+        for (int y = 100; y < 400; ++y)
+            for (int x = 300; x < 500; ++x) n += QRgbToTColor(MainState.ChartBox.Image().pixel(x, y)) != Bk;
+        return n;
+    };
+    TCanvas& c = MainState.ChartBox.Canvas();
+    c.Brush = TBrush{Bk, bsSolid};
+    c.FillRect(0, 0, 600, 500);
+    MainState.mnKasoTrade = true;
+    DrawCursorReadout(1, 5, 300, 100);
+    EXPECT_EQ(0, inked());
+    MainState.mnKasoTrade = false;
+    DrawCursorReadout(1, 5, 300, 100);
+    EXPECT_GT(inked(), 200);
 }

@@ -1,6 +1,12 @@
 #include "chart/price_table.h"
 
 #include "chart_fixture.h"
+#include "core/number_format.h"
+
+#include <QImage>
+
+#include <string>
+#include <vector>
 
 class PriceTableTest : public ChartFixture {};
 
@@ -34,4 +40,131 @@ TEST_F(PriceTableTest, EnvelopeMeanAndWindowLimits) {
     EXPECT_EQ(CalcEnvelope(KabukaCount + 1).C, 0);
     EXPECT_EQ(CalcEnvelope(12001).U[0], 0);
     EXPECT_EQ(CalcEnvelope(-5).C, 0);
+}
+
+namespace {
+
+std::string ValueOf(const std::vector<TTableRow>& rows, const std::string& label) {
+    for (const TTableRow& r : rows)
+        if (r.Label == label) return r.Value;
+    return "<none>";
+}
+
+}  // namespace
+
+TEST_F(PriceTableTest, BarRowsOfAFall) {
+    Settings.RangeStartDno = 1;
+    Settings.RangeEndDno = 500;
+    KabukaData->Rec[9].Close = 100;
+    TKabukaRec& r = KabukaData->Rec[10];
+    r.Open = 95, r.High = 101, r.Low = 89, r.Close = 90, r.Dekidaka = 0;
+    const std::vector<TTableRow> rows = PriceTableRows(10);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(7, rows.front().Row);
+    EXPECT_EQ("010110", ValueOf(rows, "日付  "));
+    EXPECT_EQ("      95", ValueOf(rows, "始値         "));
+    EXPECT_EQ("      12", ValueOf(rows, "H-L          "));
+    EXPECT_EQ("     -10", ValueOf(rows, "前比          "));
+    EXPECT_EQ("   -10.0", ValueOf(rows, "前比(%)       "));
+    EXPECT_EQ("        ", ValueOf(rows, "出来           "));  // no volume: blank
+    // After a gap (previous close 0) there is no change.
+    KabukaData->Rec[9].Close = 0;
+    EXPECT_EQ(FloatToFixedText(8, 0, 0), ValueOf(PriceTableRows(10), "前比          "));
+}
+
+TEST_F(PriceTableTest, PriceDecimals) {
+    struct TCase {
+        int32_t Kind;
+        double Open, Close, Step;
+        int32_t Decimals;
+    } const cases[] = {
+        {3, 9.5, 9.5, 0.5, 0},     {5, 1234.5, 1, 1, 0},        {7, 9.5, 9.5, 1, 4},
+        {7, 1234.5, 1234, 1, 2},   {7, 1234, 1234.5, 0.5, 2},   {7, 1234, 1234.5, 1, 0},
+        {7, 1234, 1234, 0.5, 0},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(c.Decimals, PriceTableDecimals(c.Kind, c.Open, c.Close, c.Step)) << c.Kind << " " << c.Open;
+}
+
+TEST_F(PriceTableTest, MarginRowsInThousands) {
+    const std::vector<TMarginRow> rows = MarginRows(2500000, 1250000);
+    ASSERT_EQ(3u, rows.size());
+    EXPECT_EQ("    2500k", rows[0].Value);
+    EXPECT_EQ("    1250k", rows[1].Value);
+    EXPECT_EQ("〃倍     ", rows[2].Label);
+    EXPECT_EQ("   2.0", rows[2].Value);
+    EXPECT_EQ("  999999", MarginRows(999999, 0)[0].Value);
+    EXPECT_EQ(2u, MarginRows(999999, 0).size());
+    EXPECT_EQ("     250kk", MarginRows(250000000, 1)[0].Value);
+}
+
+TEST_F(PriceTableTest, BarsPastTheLoadedOnesReadNothing) {
+    Settings.RangeEndDno = 700;
+    EXPECT_EQ("", ValueOf(PriceTableRows(600), "日付  "));
+    EXPECT_EQ(FloatToFixedText(8, 0, 0), ValueOf(PriceTableRows(600), "終値         "));
+    EXPECT_TRUE(PriceTableRows(0).empty());
+    EXPECT_TRUE(PriceTableRows(12001).empty());
+    // Virtual trading shows no bar either.
+    MainState.mnKasoTrade = true;
+    EXPECT_EQ("", ValueOf(PriceTableRows(10), "日付  "));
+}
+
+TEST_F(PriceTableTest, ShortTermPaneHasNoIndicators) {
+    Settings.DispMode = 6;
+    Settings.MaxSisu = 2;
+    MainState.ThreeChartMouseNo = 1;
+    const std::vector<TTableRow> rows = PriceTableRows(10);
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ("  なし     ", rows[rows.size() - 1].Value);
+    EXPECT_EQ("  なし     ", rows[rows.size() - 2].Value);
+    EXPECT_EQ(5u, rows.back().Label.size());
+}
+
+TEST_F(PriceTableTest, HeadRows) {
+    Settings.DataKind = 7;
+    Settings.SelectMeigara = 12;
+    Settings.RangeStartDno = 11;
+    Settings.RangeEndDno = 400;
+    const std::vector<TTableRow> rows = DataInfoRows();
+    ASSERT_GE(rows.size(), 6u);
+    EXPECT_EQ("  [ ﾃｷｽﾄ ]    ", rows[0].Label);
+    EXPECT_EQ("  [ﾃｷｽﾄﾌｧｲﾙ]", rows[1].Label);
+    EXPECT_EQ("  500", ValueOf(rows, "総ﾃﾞｰﾀ "));
+    EXPECT_EQ("   11", ValueOf(rows, "ﾃﾞｰﾀ始 "));
+    EXPECT_EQ("  400", ValueOf(rows, "ﾃﾞｰﾀ終 "));
+    // A pack kind without a chosen pack writes nothing.
+    Settings.DataKind = 3;
+    Settings.PackNo = 0;
+    EXPECT_TRUE(DataInfoRows().empty());
+}
+
+TEST_F(PriceTableTest, TheCursorBarOfSeveralBarsADotColumn) {
+    constexpr TColor Bk = 0xFFFFFF;
+    MainState.sbDispData = true;
+    MainState.DataAreaRect = TRect{0, 0, 200, 500};
+    auto blank = [] {
+        TCanvas& c = MainState.DataBox1.Canvas();
+        c.Brush = TBrush{Bk, bsSolid};
+        c.FillRect(0, 0, 200, 500);
+    };
+    MainState.DataBox1.SetSize(200, 500);
+    Settings.AshiDot = -3;
+    Settings.RangeStartDno = 100;
+    Settings.RangeEndDno = 500;
+    blank();
+    int32_t row = 0;
+    DrawPriceTable(&MainState.DataBox1.Canvas(), row, 1, 130);
+    const QImage direct = MainState.DataBox1.Image().copy();
+    blank();
+    UpdatePriceTableForCursor(&MainState.DataBox1.Canvas(), 1, 110);
+    EXPECT_TRUE(direct == MainState.DataBox1.Image());
+    blank();
+    UpdatePriceTableForCursor(&MainState.DataBox1.Canvas(), 1, 111);
+    EXPECT_FALSE(direct == MainState.DataBox1.Image());
+    // Without the data page's button nothing is drawn.
+    MainState.sbDispData = false;
+    blank();
+    const QImage empty = MainState.DataBox1.Image().copy();
+    UpdatePriceTableForCursor(&MainState.DataBox1.Canvas(), 1, 110);
+    EXPECT_TRUE(empty == MainState.DataBox1.Image());
 }

@@ -649,3 +649,35 @@ TEST_F(RedrawChartTest, UserChartWithoutPriceChartKeepsTheVolumeStrip) {
     EXPECT_GT(count(0x0000F0, VolumePaneTop + h, VolumePaneTop + h + 1), 500);
     EXPECT_NE(0.0f, SisuSeriesTable->Slot[RiskSeries1Slot][MainState.DispEndDno - 5]);
 }
+
+// The Shinohara ratio takes the whole indicator image with its nine-line scale.
+TEST_F(RedrawChartTest, ShinoharaPaneWithItsScale) {
+    const TColor ar = RGB(220, 0, 0), br = RGB(0, 0, 220), scale = RGB(1, 99, 201);
+    SetSettingColor(16, ar);
+    SetSettingColor(17, br);
+    SetSettingColor(7, scale);
+    Settings.ChartSinohara = 26;
+    // Bars with a range on both sides of the open.
+    for (int32_t i = 1; i <= KabukaCount; ++i) {
+        TKabukaRec& r = KabukaData->Rec[i];
+        r.High = r.Close + 5 + i % 3;
+        r.Low = r.Close - 4 - i % 5;
+        r.Open = r.Close - 1 + i % 2 * 2;
+    }
+    auto count = [](const TBitmap& box, TColor colour, int y0, int y1) {
+        const QImage& image = box.Image();
+        const QColor want = TColorToQColor(colour);
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, y) == want;
+        return n;
+    };
+    Redraw();
+    EXPECT_EQ(0, count(MainState.SisuBox, ar, 0, 400));
+    Settings.SinoharaFlag = true;
+    Redraw();
+    EXPECT_GT(count(MainState.SisuBox, ar, 0, 400), 300);
+    EXPECT_GT(count(MainState.SisuBox, br, 0, 400), 300);
+    // SisuBox is 400 rows: a line every 40 rows.
+    for (int k = 1; k <= 9; ++k) EXPECT_GT(count(MainState.SisuBox, scale, 40 * k, 40 * k + 1), 400) << k;
+}
