@@ -184,7 +184,7 @@ void ValueLines(int32_t Issue, int32_t bar, std::vector<std::string>& out) {
     out.push_back("終値 = " + ReadoutNumber(w, q, r.Close) + " ");
     const bool hasPrevious = bar - 1 >= 1;
     const double prevClose = hasPrevious ? KabukaData->Rec[bar - 1].Close : 0.0;
-    out.push_back(ReadoutChangeLine(w, q, hasPrevious, prevClose, r.Open, r.Close, DefaultReadoutGapRate));
+    out.push_back(ReadoutChangeLine(w, q, hasPrevious, prevClose, r.Open, r.Close, Settings.GapRate));
     out.push_back("H-L  = " + ReadoutNumber(w, q, static_cast<double>(r.High) - r.Low) + " ");
     out.push_back(ReadoutVolumeLine(w, r.Dekidaka));
     if (Settings.HLBandDataFlag && Settings.HLBandFlag) {

@@ -8,9 +8,6 @@
 #include <string>
 #include <vector>
 
-// The gap share of the previous close that marks the change line with an arrow.
-constexpr float DefaultReadoutGapRate = 0.02f;
-
 // A value written right-aligned in Width characters with exactly Decimals decimals (wider
 // when it does not fit), cut to 10 characters; 0 gives Width spaces.
 void FormatReadoutNumber(int32_t Width, int32_t Decimals, ShortString<10>& Out, double Value);

@@ -966,6 +966,7 @@ void ApplySettingDefault(const TSettingKey& key, TSettingsRec& s) {
 void ApplySettingDefaults(TSettingsRec& s) {
     for (const TSettingKey& key : SettingKeys) ApplySettingDefault(key, s);
     ApplyColorDefaults(s);
+    s.GapRate = 0.02f;  // kept in no settings file
     s.WeeklySignOnFlag = false;
     s.TankiSignOnFlag = false;
     for (int i = 0; i < SignCount; ++i) {

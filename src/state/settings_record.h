@@ -200,6 +200,7 @@ struct TSettingsRec {
     float KagiAshiNehaba;                   // reversal width of the kagi chart
     float NeriAshiRitu;                     // reversal rate of the neriashi chart
     float NeriAshiNehaba;                   // reversal width of the neriashi chart
+    float GapRate;                          // share of the previous close that counts as a gap in the read-out
     bool NotAddTaishoMeishoGaikokuFlag;     // Osaka, Nagoya and foreign issues are not added
     bool SpeedBtnFlatFlag;                  // flat speed buttons
     bool UseToolBarFlag;                    // tool bar shown

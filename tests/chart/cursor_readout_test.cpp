@@ -43,7 +43,7 @@ TEST(CursorReadoutFormat, WidthAndDecimalsOfTheBar) {
 }
 
 TEST(CursorReadoutFormat, ChangeLineArrowsAndVolume) {
-    const float g = DefaultReadoutGapRate;
+    const float g = 0.02f;  // the default gap rate
     EXPECT_EQ(ReadoutChangeLine(5, 0, true, 1000, 1030, 1040, g), "前比 =    40↑ ");
     EXPECT_EQ(ReadoutChangeLine(5, 0, true, 1000, 1010, 1040, g), "前比 =    40  ");
     EXPECT_EQ(ReadoutChangeLine(5, 0, true, 1000, 970, 960, g), "前比 =   -40↓ ");
