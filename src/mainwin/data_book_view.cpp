@@ -47,9 +47,11 @@ TDataBookView::TDataBookView(QTabWidget* dataBook, QWidget* listPage, QWidget* s
     auto* layout = new QVBoxLayout(listPage);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* label = new QLabel(ToQt(std::string("注目:50 ﾗﾝｸ:15")), listPage);
-    label->setObjectName(QStringLiteral("Label1"));
-    layout->addWidget(label);
+    Label1 = new QLabel(ToQt(std::string("注目:50 ﾗﾝｸ:15")), listPage);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    // The label reads in the tree's colours: the page's own may hide it.
+    Label1->setAutoFillBackground(true);
+    layout->addWidget(Label1);
     TreeView1 = new QTreeWidget(listPage);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->setHeaderHidden(true);
@@ -101,6 +103,10 @@ void TDataBookView::ShowTree() {
     palette.setColor(QPalette::Window, TColorToQColor(model.Color));
     palette.setColor(QPalette::Text, TColorToQColor(model.FontColor));
     TreeView1->setPalette(palette);
+    QPalette labelPalette = Label1->palette();
+    labelPalette.setColor(QPalette::Window, TColorToQColor(model.Color));
+    labelPalette.setColor(QPalette::WindowText, TColorToQColor(model.FontColor));
+    Label1->setPalette(labelPalette);
     QFont font = TreeView1->font();
     if (model.FontSize > 0) font.setPointSize(model.FontSize);
     TreeView1->setFont(font);

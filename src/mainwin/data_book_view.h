@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QLabel;
 class QTabWidget;
 class QTreeWidget;
 class QWidget;
@@ -19,6 +20,7 @@ public:
     TDataBookView(QTabWidget* dataBook, QWidget* listPage, QWidget* sisuBox,
                   std::function<void()> changed);
 
+    QLabel* Label1 = nullptr;
     QTreeWidget* TreeView1 = nullptr;
     // Shows MainState.TreeView1 afresh.
     void ShowTree();
