@@ -299,17 +299,23 @@ void DotButtonClick(int32_t n) {
         }
         if (n <= 2) NowMeigaraNo = 0;
         SelectDotButton(n);
-        if (!m.StartPointFlag[0] && !m.StartPointFlag[1] && !m.StartPointFlag[2] && !m.StartPointFlag[3])
-            s.RangeStartDno = 0;
-        s.CompSeriesMeigaraNo = 0;
-        SetReadDataWithinChart(s.AshiDot > 3 && !s.RiskSisuFlag && !IsSimulationOn());
-        if (s.DispMode == 4) {
-            if (const int32_t* remembered = RememberedIssue(s.DataKind)) m.MeigaraIndex = *remembered - 1;
-            int32_t* const positions[5] = {&m.ChumokuPos, &m.GyoshuPos, &m.RankingPos, &m.TextListPos, &m.UsaPos};
-            for (int k = 0; k < 5; ++k) *positions[k] = m.SavedListPos[k] - 1;
-        }
+        DotWidthCommonSteps();
         Window().FormPaint();
     });
+}
+
+void DotWidthCommonSteps() {
+    TMainState& m = MainState;
+    TSettingsRec& s = Settings;
+    if (!m.StartPointFlag[0] && !m.StartPointFlag[1] && !m.StartPointFlag[2] && !m.StartPointFlag[3])
+        s.RangeStartDno = 0;
+    s.CompSeriesMeigaraNo = 0;
+    SetReadDataWithinChart(s.AshiDot > 3 && !s.RiskSisuFlag && !IsSimulationOn());
+    if (s.DispMode == 4) {
+        if (const int32_t* remembered = RememberedIssue(s.DataKind)) m.MeigaraIndex = *remembered - 1;
+        int32_t* const positions[5] = {&m.ChumokuPos, &m.GyoshuPos, &m.RankingPos, &m.TextListPos, &m.UsaPos};
+        for (int k = 0; k < 5; ++k) *positions[k] = m.SavedListPos[k] - 1;
+    }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -15,6 +15,10 @@ void MonthButtonClick();    // "月"
 void WeekButtonClick();     // "週"
 void DayButtonClick();      // "日"
 void DotButtonClick(int32_t n);  // dot button or menu item n (1..8)
+// What every change of the candle width does after the width is set, without a repaint:
+// the range restarts unless a start point is fixed, the read-within-chart flag follows the
+// width, the multi-issue display starts its page again.
+void DotWidthCommonSteps();
 void LeftArrowClick();      // one page left
 void RightArrowClick();     // one page right (one virtual bar while virtual trading)
 void LeftDpacFileClick();   // the previous pack file

@@ -1,6 +1,7 @@
 // Reading the main settings file, "Defalt.ini" and the display-condition files.
 #include "core/main_ini.h"
 
+#include "core/color_schemes.h"
 #include "core/color_table.h"
 #include "core/field_split.h"
 #include "core/program_relative_paths.h"
@@ -403,7 +404,7 @@ void ReadSettingsFile(const std::string& fileName, bool mainFile, bool shippedFi
         // The shipped file carries no colours of its own; slots the scheme leaves alone
         // keep their defaults rather than zero.
         ApplyColorDefaults(s);
-        MainWindowServices().SetGrayColorScheme();
+        SetGrayColorScheme();
         MainWindowServices().ApplyMainColors();
     } else {
         ReadColorSection(ini, colors->Section, s);

@@ -3,6 +3,7 @@
 #include "controls/kabuka_data_form.h"
 #include "data/data_paths.h"
 #include "mainwin/main_form.h"
+#include "mainwin/main_form_pages.h"
 #include "platform/text_codec.h"
 #include "state/main_state.h"
 
@@ -48,5 +49,5 @@ void TMainForm::OpenKabukaDataForm() {
 }
 
 void TMainForm::ShowChartPage() {
-    if (Controls.PageControl1 != nullptr) Controls.PageControl1->setCurrentWidget(Controls.ChartPage);
+    if (PageWiring != nullptr) PageWiring->ShowChartPageQuietly();
 }

@@ -1,5 +1,6 @@
 #include "mainwin/main_controls.h"
 
+#include "chart/page_handlers.h"
 #include "mainwin/chart_view.h"
 #include "platform/text_codec.h"
 #include "state/main_state.h"
@@ -153,15 +154,11 @@ void TMainControls::Create(QWidget* client) {
     ChartPage = new QWidget;
     ChartPage->setObjectName(QStringLiteral("ChartPage"));
     ChartPage->setAutoFillBackground(true);
-    const std::pair<const char*, const char*> pages[] = {
-        {"ChartPage", "チャート"}, {"SisuPage", "指数"},       {"ListPage", "リスト"},
-        {"ChumokuPage", "注目"},   {"KessanPage", "決算"},     {"RankingPage", "ランキング"},
-        {"SetteiPage", "設定"},    {"SihyoPage", "指標"},      {"FlagPage", "フラグ"},
-        {"DataPage", "データ"},    {"ToshiKanriPage", "投資管理"}};
-    for (const auto& [name, caption] : pages) {
-        QWidget* page = std::string(name) == "ChartPage" ? ChartPage : new QWidget;
-        page->setObjectName(QString::fromLatin1(name));
-        PageControl1->addTab(page, ToQt(std::string(caption)));
+    for (int32_t i = 0; i < MainPageCount; ++i) {
+        const TMainPage p = static_cast<TMainPage>(i);
+        QWidget* page = p == TMainPage::Chart ? ChartPage : new QWidget;
+        page->setObjectName(QString::fromLatin1(MainPageName(p)));
+        PageControl1->addTab(page, ToQt(std::string(MainPageCaption(p))));
     }
     TMainState& m = MainState;
     const std::pair<C, TBitmap*> boxes[] = {

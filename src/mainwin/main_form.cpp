@@ -2,6 +2,7 @@
 
 #include "chart/chart_history.h"
 #include "chart/chart_menu_sync.h"
+#include "chart/page_handlers.h"
 #include "chart/show_meigara_chart.h"
 #include "chart/higara_commands.h"
 #include "chart/line_commands.h"
@@ -10,6 +11,7 @@
 #include "controls/sign_result_form.h"
 #include "controls/sisu_form.h"
 #include "controls/text_entry_dialog.h"
+#include "core/color_schemes.h"
 #include "core/main_ini.h"
 #include "core/ranking_menus.h"
 #include "state/settings_record.h"
@@ -34,6 +36,7 @@
 #include "mainwin/command_menus.h"
 #include "mainwin/data_book_view.h"
 #include "mainwin/list_menus.h"
+#include "mainwin/main_form_pages.h"
 #include "data/chumoku_members.h"
 #include "lists/chumoku_commands.h"
 #include "lists/chumoku_menus.h"
@@ -137,7 +140,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     MainState.mnJikanChartTimer = false;
 
     SetMainWindowServices(this);
+    SetMacroAbortHook([this] { BiMLp1->Abort(); });
     RegisterCommandHandlers();
+    BuildSettingsDialogMenus();
     RegisterWideListWalkers();
     BuildInternetMenu();
     BuildListDialogMenus();
@@ -181,6 +186,7 @@ void TMainForm::FormDestroy() {
         SaveWindowPlacement(this, "MainForm");
     } catch (...) {
     }
+    SetMacroAbortHook(nullptr);
     if (MainForm == this) MainForm = nullptr;
     if (&MainWindowServices() == this) SetMainWindowServices(nullptr);
     if (&CommandHandlers() == &CommandHandlerRegistry) SetCommandHandlers(nullptr);
@@ -192,7 +198,7 @@ void TMainForm::FormActivate() {
     std::string today = TodayYYYYMMDD();
     today.erase(std::remove(today.begin(), today.end(), '/'), today.end());
     // Every activation shows the chart page.
-    if (Controls.PageControl1 != nullptr) Controls.PageControl1->setCurrentWidget(Controls.ChartPage);
+    if (PageWiring != nullptr) PageWiring->ShowChartPageQuietly();
     RunActivationSteps(today);
 }
 
@@ -236,6 +242,9 @@ void TMainForm::KDPAC1Click() {
 
 void TMainForm::ChartEndClick() { close(); }
 
+// The settings reader fills the gray scheme itself now.
+void TMainForm::SetGrayColorScheme() { ::SetGrayColorScheme(); }
+
 void TMainForm::mnEditUsaDataClick() {}
 
 void TMainForm::mnSetSisuClick() {
@@ -264,7 +273,6 @@ void TMainForm::SyncChartMenus() {
     ::SyncChartMenus();
     ShowDisplayState();
 }
-void TMainForm::SetGrayColorScheme() {}
 // A repaint of the form runs its paint entry, as the paint events no longer redraw.
 void TMainForm::RepaintMainWindow() { SchedulePaint(); }
 

@@ -21,6 +21,7 @@ class QHelpEvent;
 class TBiMLp;
 class TDataBookView;
 class TListMenus;
+class TMainPageWiring;
 class TUserToolBarView;
 
 class TMainForm : public QMainWindow, public TMainWindowServices {
@@ -33,7 +34,6 @@ public:
     void EndLineEdit() override;
     void EndHigaraEdit() override;
     void SyncChartMenus() override;
-    void SetGrayColorScheme() override;
     void ApplyMainColors() override;
     void LayoutMainWindow(bool redraw, int32_t issueIndex) override;
     void RepaintMainWindow() override;
@@ -64,6 +64,7 @@ public:
     // one that is released afterwards.
     void OpenKabukaDataForm() override;
     void ShowChartPage() override;
+    void SetGrayColorScheme() override;
 
     // The window's life: FormActivate runs on every activation, FormClose when the window
     // closes (it always closes), FormDestroy when it is destroyed.
@@ -109,6 +110,13 @@ public:
     // Opens the indicator settings dialog modally and releases it.
     void mnSetSisuClick();
 
+    // The basic settings and the small chart dialogs: menu items, commands, openers.
+    void BuildSettingsDialogMenus();
+    void ParameterClick() override;
+    void OpenDispPriceSubForm() override;
+    void ShowMenuCaptions();
+    QAction* mnNValueParameter = nullptr;  // "   〃   ﾊﾟﾗﾒｰﾀｰの設定"
+
     // Popup menus of the saved rising and falling ranking searches, filled from
     // MainState the first time each is opened. Qt menus have no column break of their
     // own: a separator stands where a new column of 20 starts.
@@ -135,6 +143,7 @@ public:
     // that resized the images and after a restore from minimised.
     QWidget* Client = nullptr;
     TMainControls Controls;
+    TMainPageWiring* PageWiring = nullptr;  // page handlers, wheel, indicator-pane mouse
     void FormPaint() override;
     void FormResize();
     void ShowMeigaraChart() override;
@@ -144,6 +153,10 @@ public:
     void AppendPrintLine(const std::string& line);
     void SetSpeedButtonsFlat(bool flat);
     void CaptionMainMenuByWidth();
+    // The full-colour scheme draws the top-level menus in the menu colours with captions
+    // by width, from its choice in the settings dialog to the next ApplyMainColors.
+    void SetMenuOwnerDrawn(bool on);
+    void StyleTabs();
     // The tooltip of a control: painting is suppressed, a bar button's hint is placed.
     bool ApplicationShowHint(QWidget* control, QHelpEvent* event);
     static QPoint PositionButtonHint(const QWidget* control);
@@ -188,6 +201,7 @@ private:
     bool paintPending_ = false;
     bool resizePending_ = false;
     bool wasMinimized_ = false;
+    bool menuOwnerDrawn_ = false;
 };
 
 // The one main window of the run; nullptr before it is created and after it is destroyed.

@@ -2,12 +2,15 @@
 #include "mainwin/main_form.h"
 
 #include "chart/main_layout.h"
+#include "chart/page_handlers.h"
+#include "core/color_table.h"
 #include "chart/chart_title.h"
 #include "chart/paint_entry.h"
 #include "chart/show_meigara_chart.h"
 #include "state/settings_record.h"
 #include "mainwin/chart_view.h"
 #include "mainwin/list_menus.h"
+#include "mainwin/main_form_pages.h"
 #include "mainwin/menu_width_captions.h"
 #include "mainwin/user_toolbar_view.h"
 #include "commands/user_toolbar.h"
@@ -21,9 +24,11 @@
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -53,7 +58,51 @@ void SetColors(QWidget* w, const TColor* back, const TColor* text) {
     w->setPalette(pal);
 }
 
+QString CssColor(TColor c) { return TColorToQColor(c).name(); }
+
+// Tabs in bktab with the chart text colour at the font size; width 0 leaves it to the text.
+// A scheme may give the text the tab colour itself: keep the captions readable.
+QString TabStyleSheet(int width) {
+    const TColor back = GetSettingColor(90);
+    TColor text = GetSettingColor(10);
+    if (ColorToRGB(text) == ColorToRGB(back)) text = TColorToQColor(back).lightness() < 128 ? clWhite : clBlack;
+    QString css = QStringLiteral("QTabBar::tab { background: %1; color: %2; padding: 3px 6px; ")
+                      .arg(CssColor(back), CssColor(text));
+    if (Settings.FontSize > 0) css += QStringLiteral("font-size: %1pt; ").arg(Settings.FontSize);
+    if (width > 12) css += QStringLiteral("width: %1px; padding: 3px 0px; ").arg(width - 2);
+    css += QStringLiteral("} QTabBar::tab:selected { font-weight: bold; }");
+    return css;
+}
+
 }  // namespace
+
+// The tabs of both page controls in the tab colour; the main tabs share the page width.
+void TMainForm::StyleTabs() {
+    const int pageTabWidth = MainLayout[C::PageControl1].Width / MainPageCount - 1;
+    const QString pageCss = TabStyleSheet(pageTabWidth);
+    if (Controls.PageControl1->tabBar()->styleSheet() != pageCss) Controls.PageControl1->tabBar()->setStyleSheet(pageCss);
+    const QString dataCss = TabStyleSheet(0);
+    if (Controls.DataBook->tabBar()->styleSheet() != dataCss) Controls.DataBook->tabBar()->setStyleSheet(dataCss);
+}
+
+void TMainForm::SetMenuOwnerDrawn(bool on) {
+    if (on == menuOwnerDrawn_ && !on) return;
+    menuOwnerDrawn_ = on;
+    QMenuBar* bar = menuBar();
+    if (!on || Settings.FormColorNo != 5) {
+        bar->setStyleSheet(QString());
+        CaptionMainMenuByWidth();
+        return;
+    }
+    bar->setStyleSheet(QStringLiteral("QMenuBar { background: %1; } QMenuBar::item { background: %1; color: %2; }")
+                           .arg(CssColor(GetSettingColor(79)), CssColor(GetSettingColor(84))));
+    const int32_t width = frameGeometry().width();
+    for (QMenu* menu : MenuBar.Menus) {
+        const std::string caption =
+            OwnerDrawnMenuCaption(FromQt(menu->objectName()), FromQt(menu->title()), width);
+        if (!caption.empty()) menu->setTitle(ToQt(caption));
+    }
+}
 
 void TMainForm::CreateMainControls() {
     Client = new QWidget(this);
@@ -72,6 +121,8 @@ void TMainForm::CreateMainControls() {
         const QWidget* page = Controls.PageControl1->currentWidget();
         MainState.SihyoPageActive = page != nullptr && page->objectName() == QStringLiteral("SihyoPage");
     });
+    // After the page flags above, which the handlers read.
+    PageWiring = new TMainPageWiring(this, Controls);
     for (int i = 0; i < MainControlCount; ++i)
         if (IsSpeedButton(MainControlAt(i)) && Controls.Widgets[i] != nullptr)
             Controls.Widgets[i]->installEventFilter(this);
@@ -140,6 +191,7 @@ void TMainForm::LayoutMainWindow(bool redraw, int32_t issueIndex) {
     SetSpeedButtonsFlat(Settings.SpeedBtnFlatFlag);
     ApplyMainColors();
     ComputeMainLayout(MeasureLayoutInput(), issueIndex, MainLayout);
+    StyleTabs();
     const bool resized = Controls.Apply(MainLayout);
     if (ToolBarView != nullptr) ToolBarView->Arrange(MainLayout.ToolBarButtonWidth);
     if (resized || redraw) SchedulePaint();
@@ -152,12 +204,8 @@ void TMainForm::ApplyMainColors() {
     SetColors(Controls[C::ToolBar1], &c.ToolBar, &c.ToolBarText);
     SetColors(Controls[C::ToolBarPanel], &c.ToolBar, nullptr);
     SetColors(Controls[C::SpeedNotebook], &c.SpeedBar, &c.SpeedBarText);
-    // The page controls keep the desktop's colours for their tabs.
-    const QPalette desktop = QApplication::palette();
-    const TColor window = QColorToTColor(desktop.color(QPalette::Window));
-    const TColor text = QColorToTColor(desktop.color(QPalette::WindowText));
-    for (QWidget* pages : {static_cast<QWidget*>(Controls.PageControl1), static_cast<QWidget*>(Controls.DataBook)})
-        SetColors(pages, &window, &text);
+    StyleTabs();
+    SetMenuOwnerDrawn(false);
     SetColors(Controls.ChartPage, &MainState.Controls.PageColor, nullptr);
     for (int i = 0; i < MainControlCount; ++i)
         if (TakesSpeedBarTextColor(MainControlAt(i)) && Controls.Widgets[i] != nullptr)

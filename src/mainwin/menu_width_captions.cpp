@@ -37,3 +37,36 @@ std::string MenuCaptionForWidth(const std::string& name, int32_t outerWidth) {
         if (name == menu.Name) return menu.Captions[band];
     return std::string();
 }
+
+namespace {
+
+struct TOwnerDrawnCaptions {
+    const char* Name;
+    const char* Narrow;  // up to 820 pixels
+    const char* Middle;  // 821 to 930
+    const char* Wide;
+};
+
+const TOwnerDrawnCaptions kOwnerDrawn[] = {
+    {"mnSisuMenu", "指数", "指数", "指数"},
+    {"mnMeigaraMenu", "銘柄", "銘柄", "銘柄"},
+    {"mnFlagMenu", "ﾌﾗｸﾞ", "ﾌﾗｸﾞ", "フラグ"},
+    {"mnUtility1", "ﾕｰﾃﾘ1", "ﾕｰﾃﾘ1", "ユーティリ１"},
+    {"mnUtility2", "ﾕｰﾃﾘ2", "ﾕｰﾃﾘ2", "ユーティリ２"},
+    {"mnInternetMenu", "ｲﾝﾀｰ", "ｲﾝﾀｰ", "インターネット"},
+    {"mnMacroMenu", "ﾏｸﾛ", "ﾏｸﾛ", "マクロ"},
+    {"mnOptionMenuSign", "ﾃｸﾆｶﾙ", "ﾃｸﾆｶﾙ", "テクニカル"},
+    {"mnOptionTankiSign", "短ｻｲﾝ", "短期ｻｲﾝ", "短期サイン"},
+    {"mnOptionMenu1", "ﾁｬｰﾄ2", "ﾁｬｰﾄ2", "チャート２"},
+    {"mnOtherMenu", "その他", "その他", "その他"},
+};
+
+}  // namespace
+
+std::string OwnerDrawnMenuCaption(const std::string& name, const std::string& ownCaption, int32_t outerWidth) {
+    for (const char* own : {"mnFileMenu", "mnShohinMenu", "mnDataMenu", "mnSetteiMenu", "mnChartMenu"})
+        if (name == own) return ownCaption;
+    for (const TOwnerDrawnCaptions& row : kOwnerDrawn)
+        if (name == row.Name) return outerWidth <= 820 ? row.Narrow : outerWidth <= 930 ? row.Middle : row.Wide;
+    return std::string();
+}

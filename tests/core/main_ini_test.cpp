@@ -208,7 +208,8 @@ TEST_F(MainIniTest, ShippedFileIsReadGrayedAndCopiedToTheMainFile) {
     EXPECT_EQ(Settings.FontSize, 12);
     EXPECT_EQ(Settings.SisuMemoriFontSize, 10);  // font_size - 2
     EXPECT_NE(Settings.ColorSettings[1], 123) << "the colour section is not read";
-    EXPECT_EQ(window_.Calls, (std::vector<std::string>{"SetGrayColorScheme", "ApplyMainColors"}));
+    EXPECT_EQ(Settings.ColorSettings[2], 0xE8E8E8) << "the gray scheme";
+    EXPECT_EQ(window_.Calls, (std::vector<std::string>{"ApplyMainColors"}));
     ASSERT_TRUE(fs::exists(MainFile()));
     EXPECT_EQ(ReadFile(MainFile()), shipped);
     EXPECT_TRUE(messages_.Events.empty());

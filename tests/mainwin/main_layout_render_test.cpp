@@ -233,9 +233,9 @@ TEST_F(MainLayoutRender, ResizeFollowsThePageAndTheSuppression) {
         QApplication::processEvents();
         EXPECT_GT(MainLayout.PageClientWidth, width);
         EXPECT_EQ(1, Passes);
+        // Coming back to the chart page draws the chart.
         form.Controls.PageControl1->setCurrentIndex(0);
         EXPECT_TRUE(MainState.ChartPageActive);
-        form.FormPaint();
         EXPECT_EQ(2, Passes);
         EXPECT_EQ(MainState.ChartBox.Width(), form.Controls[C::ChartBox]->width());
     }

@@ -1,0 +1,3 @@
+#include "core/selected_folder.h"
+
+std::string SelectedFolder;

@@ -1,0 +1,3 @@
+#include "state/main_page_state.h"
+
+TMainPageState MainPageState;

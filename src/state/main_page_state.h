@@ -1,0 +1,17 @@
+#pragma once
+// Fields of the main window's pages that the page handlers set and the pages read: the
+// issue list's button state (2 after a page change), the list's top row kept while another
+// page is shown, the watch-list editor's cell and the market-indicator count button shown
+// in red (1..4, 0 none).
+#include <cstdint>
+
+struct TMainPageState {
+    int32_t MeigaraGridButton = 0;
+    int32_t ListTopRow = 0;
+    int32_t ChumokuGridList = 0;
+    int32_t ChumokuGridRow = 0;
+    int32_t ChumokuGridCol = 0;
+    int32_t OtherDataRedButton = 0;
+};
+
+extern TMainPageState MainPageState;
