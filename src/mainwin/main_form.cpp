@@ -11,7 +11,6 @@
 #include "controls/sign_result_form.h"
 #include "controls/sisu_form.h"
 #include "controls/text_entry_dialog.h"
-#include "core/color_schemes.h"
 #include "core/main_ini.h"
 #include "core/ranking_menus.h"
 #include "state/settings_record.h"
@@ -241,9 +240,6 @@ void TMainForm::KDPAC1Click() {
 }
 
 void TMainForm::ChartEndClick() { close(); }
-
-// The settings reader fills the gray scheme itself now.
-void TMainForm::SetGrayColorScheme() { ::SetGrayColorScheme(); }
 
 void TMainForm::mnEditUsaDataClick() {}
 

@@ -64,7 +64,6 @@ public:
     // one that is released afterwards.
     void OpenKabukaDataForm() override;
     void ShowChartPage() override;
-    void SetGrayColorScheme() override;
 
     // The window's life: FormActivate runs on every activation, FormClose when the window
     // closes (it always closes), FormDestroy when it is destroyed.

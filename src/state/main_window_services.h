@@ -17,8 +17,6 @@ public:
     virtual void EndLineEdit() = 0;
     // Brings menus, buttons and captions in line with the shown issue and the data kind.
     virtual void SyncChartMenus() = 0;
-    // Fills the colour table and the window's own colours with the gray-background scheme.
-    virtual void SetGrayColorScheme() = 0;
     // Applies the colour table to the window: form, tool bar and its panel, speed buttons.
     virtual void ApplyMainColors() = 0;
     // Lays the window out for issue issueIndex of the current data kind.
@@ -122,7 +120,6 @@ class TNullMainWindowServices : public TMainWindowServices {
 public:
     void EndLineEdit() override {}
     void SyncChartMenus() override {}
-    void SetGrayColorScheme() override {}
     void ApplyMainColors() override {}
     void LayoutMainWindow(bool, int32_t) override {}
     void RepaintMainWindow() override {}

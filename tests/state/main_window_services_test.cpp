@@ -12,7 +12,6 @@ TEST(MainWindowServicesTest, RecorderServesForItsScopeOnly) {
         MainWindowServices().EndLineEdit();
         MainWindowServices().LayoutMainWindow(false, 12);
         MainWindowServices().SyncChartMenus();
-        MainWindowServices().SetGrayColorScheme();
         MainWindowServices().ApplyMainColors();
         MainWindowServices().RepaintMainWindow();
         MainWindowServices().LayoutMainWindow(true, 0);
@@ -20,7 +19,7 @@ TEST(MainWindowServicesTest, RecorderServesForItsScopeOnly) {
     EXPECT_EQ(&MainWindowServices(), defaults);
     EXPECT_EQ(fake.Calls, (std::vector<std::string>{
                               "EndLineEdit", "LayoutMainWindow(0,12)", "SyncChartMenus",
-                              "SetGrayColorScheme", "ApplyMainColors", "RepaintMainWindow",
+                              "ApplyMainColors", "RepaintMainWindow",
                               "LayoutMainWindow(1,0)"}));
     EXPECT_EQ(fake.Count("SyncChartMenus"), 1);
 
