@@ -31,6 +31,7 @@
 #include "mainwin/auto_data_get.h"
 #include "commands/command_catalog.h"
 #include "commands/command_routes.h"
+#include "company/kigyo_file_link.h"
 #include "mainwin/command_menus.h"
 #include "mainwin/list_menus.h"
 #include "data/chumoku_members.h"
@@ -133,6 +134,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     SetMainWindowServices(this);
     RegisterCommandHandlers();
     RegisterWideListWalkers();
+    RegisterKigyoLinkHook();
     BuildInternetMenu();
     BuildCommandMenus(MenuBar);
     MainForm = this;
