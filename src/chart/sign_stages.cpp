@@ -36,6 +36,7 @@ constexpr TColor MessageBlue = 0xFF0000;
 constexpr TColor MessageRed = 0x0000FF;
 
 TTankiSignRunner Runner;
+TKigyoLinkHook KigyoLinkHook;
 TSimulationRunner SimRunner;
 TSimSlotMacroRunner SlotMacroRunner = nullptr;
 
@@ -349,7 +350,9 @@ void TankiSignStage(TSignStageArgs& args) {
 // ---------------------------------------------------------------------------------------
 // Stage 7
 
-void CompanyPanelStage(TSignStageArgs&) {
+void SetKigyoLinkHook(TKigyoLinkHook hook) { KigyoLinkHook = std::move(hook); }
+
+void CompanyPanelStage(TSignStageArgs& args) {
     TMainState& m = MainState;
     const TSettingsRec& s = Settings;
     TMsgRequest ask;
@@ -358,8 +361,7 @@ void CompanyPanelStage(TSignStageArgs&) {
     if (m.KigyoLinkPending && s.DataKind == 3 && !m.MacroRunState.UseUserCanvas && (m.mnDispKigyoGraph || m.mnDispKigyoData)) {
         if (RecordFileExists(JoinPath(s.GyosekiDir.View(), "kigyo.dat"))) {
             ask.Text = "財務データが更新されたので銘柄リストとリンクします。\r\nいいでますか？";
-            ShowMessageRequest(ask);
-            // Linking the company file comes with the company-data unit.
+            if (ShowMessageRequest(ask) == TMsgAnswer::Ok && KigyoLinkHook) KigyoLinkHook(args.IssueIndex);
         }
         m.KigyoLinkPending = false;
     }

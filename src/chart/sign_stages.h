@@ -82,5 +82,9 @@ void SetTankiSignRunner(TTankiSignRunner runner);
 // kind order with the directional movement it reads prepared just before it.
 void TankiSignStage(TSignStageArgs& args);
 
+// Links the company file to the issue list and reads the shown issue's records, after
+// the user agreed to it; the company folder installs it at start-up (none: no link).
+using TKigyoLinkHook = std::function<void(int32_t issueIndex)>;
+void SetKigyoLinkHook(TKigyoLinkHook hook);
 // Company and margin data: the pending link questions.
 void CompanyPanelStage(TSignStageArgs& args);

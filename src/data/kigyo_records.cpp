@@ -58,23 +58,13 @@ void WriteSubRecords(int32_t recNo) {
 
 }  // namespace
 
-int16_t KigyoRecCode(const TKigyoRec& rec) {
-    int16_t code;
-    std::memcpy(&code, rec.Bytes, sizeof code);
-    return code;
-}
+int16_t KigyoRecCode(const TKigyoRec& rec) { return rec.Code; }
 
-void SetKigyoRecCode(TKigyoRec& rec, int16_t code) { std::memcpy(rec.Bytes, &code, sizeof code); }
+void SetKigyoRecCode(TKigyoRec& rec, int16_t code) { rec.Code = code; }
 
-int16_t KigyoRecTradingUnit(const TKigyoRec& rec) {
-    int16_t unit;
-    std::memcpy(&unit, rec.Bytes + KigyoRecUnitOffset, sizeof unit);
-    return unit;
-}
+int16_t KigyoRecTradingUnit(const TKigyoRec& rec) { return rec.TorihikiTani; }
 
-void SetKigyoRecTradingUnit(TKigyoRec& rec, int16_t unit) {
-    std::memcpy(rec.Bytes + KigyoRecUnitOffset, &unit, sizeof unit);
-}
+void SetKigyoRecTradingUnit(TKigyoRec& rec, int16_t unit) { rec.TorihikiTani = unit; }
 
 bool OpenKigyoFiles(bool& kigyo2Open, bool& kigyo3Open) {
     CloseKigyoFiles();

@@ -3,25 +3,80 @@
 // file Zaimu.Dat, all in Settings.GyosekiDir. The four files share one numbering: an
 // issue's record number is MeigaraInfo->Rec[i].KigyoRecNo (0 = none).
 //
-// The records are carried whole here; the company data tools give their fields meaning.
+// The fields are laid out as the files hold them (little-endian, no padding); reserved bytes
+// keep whatever the file holds.
 // The files stay open between calls; MainState.KigyoDataOpen, Kigyo2DataOpen,
 // Kigyo3DataOpen and ZaimuDataOpen tell which of them are in use (the data-kind switch
 // stores the results of opening them there). I/O errors never reach the user: they give
 // false, or clear the optional file's flag on reading.
+#include "core/real6.h"
+#include "platform/faults.h"
+#include "state/short_string.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
 #pragma pack(push, 1)
 
-// A company record of Kigyo.Dat. The issue code leads it (signed 16-bit); the trading
-// unit is the signed 16-bit value at byte 37.
-struct TKigyoRec {
-    uint8_t Bytes[823];
+// One fiscal period of one basis (parent-only or consolidated).
+struct TKessanSlot {
+    ShortString<5> Kessanki;   // period "YYMM"; empty = free slot
+    int16_t Shubetu;           // 0 parent closed, 1 parent forecast, 4 consolidated closed, 5 consolidated forecast
+    int32_t Uriage;            // sales, million yen
+    int32_t Eigyo;             // operating profit
+    int32_t Keijo;             // ordinary profit
+    int32_t Rieki;             // net profit
+    Real6 Hitokabueki;         // earnings per share, yen
+    Real6 Haito;               // dividend per share, yen
+    ShortString<6> HakkoDate;  // publication date "YYMMDD"
+    int16_t Joho;              // information source
+    uint8_t Reserved[8];
+    int16_t Shusei;            // 1 when the figures are a revision
 };
 
-// A record of Kigyo2.Dat or Kigyo3.Dat.
+// Six periods of one basis, numbered 1 to 6 as the period chain counts them (oldest
+// first; in Kigyo.Dat 1..4 are closed periods, 5 and 6 the two forecasts).
+struct TKessanSlots {
+    TKessanSlot Slot[6];
+
+    TKessanSlot& operator[](int32_t k) { return Slot[CheckedIndex(k, 1, 6) - 1]; }
+    const TKessanSlot& operator[](int32_t k) const { return Slot[CheckedIndex(k, 1, 6) - 1]; }
+};
+
+// A company record of Kigyo.Dat: the profile and the six newest periods of each basis.
+struct TKigyoRec {
+    int16_t Code;
+    ShortString<12> Name;
+    uint8_t Reserved1[6];
+    int32_t Sihon;              // capital, million yen
+    int32_t Kabu;               // shares issued, thousands
+    int32_t Sisan;              // total assets, million yen
+    int32_t KabunusiSihon;      // shareholders' equity, million yen
+    int16_t TorihikiTani;       // trading unit, shares
+    Real6 Bunkatuyoryoku;       // split capacity, times
+    Real6 FudoKabuhiritu;       // free-float ratio, per cent
+    int16_t SinyoKind;          // margin-kind flag bits
+    int16_t SijoNo;             // listed market code
+    int16_t KubunCode;          // classification code
+    ShortString<6> KigyoDate;   // date of the profile "YYMMDD"
+    Real6 Hitokabusisan;        // net assets per share, yen
+    uint8_t Reserved2[12];
+    int32_t Tjugyoin;           // employees, parent only
+    int32_t Rjugyoin;           // employees, consolidated
+    int32_t Shunyu;             // average annual salary, thousand yen
+    uint8_t Reserved3[6];
+    Real6 Nenrei;               // average age of employees
+    uint8_t Reserved4[6];
+    TKessanSlots Tandoku;       // parent-only periods
+    TKessanSlots Renketu;       // consolidated periods
+    ShortString<50> Tokushoku;  // features text
+};
+
+// A record of Kigyo2.Dat (six older parent periods) or Kigyo3.Dat (six older
+// consolidated periods), slot 1 the oldest.
 struct TKigyoSubRec {
-    uint8_t Bytes[330];
+    TKessanSlots Slots;
 };
 
 // A record of Zaimu.Dat.
@@ -31,11 +86,28 @@ struct TZaimuRec {
 
 #pragma pack(pop)
 
+static_assert(sizeof(TKessanSlot) == 55 && std::is_trivial_v<TKessanSlot>);
+static_assert(offsetof(TKessanSlot, Shubetu) == 6 && offsetof(TKessanSlot, Uriage) == 8 &&
+              offsetof(TKessanSlot, Eigyo) == 12 && offsetof(TKessanSlot, Keijo) == 16 &&
+              offsetof(TKessanSlot, Rieki) == 20 && offsetof(TKessanSlot, Hitokabueki) == 24 &&
+              offsetof(TKessanSlot, Haito) == 30 && offsetof(TKessanSlot, HakkoDate) == 36 &&
+              offsetof(TKessanSlot, Joho) == 43 && offsetof(TKessanSlot, Reserved) == 45 &&
+              offsetof(TKessanSlot, Shusei) == 53);
 static_assert(sizeof(TKigyoRec) == 823 && std::is_trivial_v<TKigyoRec>);
+static_assert(offsetof(TKigyoRec, Name) == 2 && offsetof(TKigyoRec, Reserved1) == 15 &&
+              offsetof(TKigyoRec, Sihon) == 21 && offsetof(TKigyoRec, Kabu) == 25 &&
+              offsetof(TKigyoRec, Sisan) == 29 && offsetof(TKigyoRec, KabunusiSihon) == 33 &&
+              offsetof(TKigyoRec, TorihikiTani) == 37 && offsetof(TKigyoRec, Bunkatuyoryoku) == 39 &&
+              offsetof(TKigyoRec, FudoKabuhiritu) == 45 && offsetof(TKigyoRec, SinyoKind) == 51 &&
+              offsetof(TKigyoRec, SijoNo) == 53 && offsetof(TKigyoRec, KubunCode) == 55 &&
+              offsetof(TKigyoRec, KigyoDate) == 57 && offsetof(TKigyoRec, Hitokabusisan) == 64 &&
+              offsetof(TKigyoRec, Reserved2) == 70 && offsetof(TKigyoRec, Tjugyoin) == 82 &&
+              offsetof(TKigyoRec, Rjugyoin) == 86 && offsetof(TKigyoRec, Shunyu) == 90 &&
+              offsetof(TKigyoRec, Reserved3) == 94 && offsetof(TKigyoRec, Nenrei) == 100 &&
+              offsetof(TKigyoRec, Reserved4) == 106 && offsetof(TKigyoRec, Tandoku) == 112 &&
+              offsetof(TKigyoRec, Renketu) == 442 && offsetof(TKigyoRec, Tokushoku) == 772);
 static_assert(sizeof(TKigyoSubRec) == 330 && std::is_trivial_v<TKigyoSubRec>);
 static_assert(sizeof(TZaimuRec) == 4889 && std::is_trivial_v<TZaimuRec>);
-
-constexpr int32_t KigyoRecUnitOffset = 37;
 
 int16_t KigyoRecCode(const TKigyoRec& rec);
 void SetKigyoRecCode(TKigyoRec& rec, int16_t code);

@@ -32,6 +32,7 @@
 #include "mainwin/auto_data_get.h"
 #include "commands/command_catalog.h"
 #include "commands/command_routes.h"
+#include "company/kigyo_file_link.h"
 #include "mainwin/command_menus.h"
 #include "mainwin/data_book_view.h"
 #include "mainwin/list_menus.h"
@@ -143,6 +144,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     RegisterCommandHandlers();
     BuildSettingsDialogMenus();
     RegisterWideListWalkers();
+    RegisterKigyoLinkHook();
     BuildInternetMenu();
     BuildListDialogMenus();
     BuildCommandMenus(MenuBar);

@@ -27,14 +27,19 @@ void SyncFolder(const fs::path& folder) {
 
 }  // namespace
 
-bool WriteFileAtomically(const fs::path& target, const std::function<bool(std::FILE*)>& write,
-                         std::string* error) {
-    fs::path folder = target.parent_path();
-    std::string pattern = (folder / (target.filename().string() + ".XXXXXX")).string();
+TAtomicFileSet::~TAtomicFileSet() {
+    for (Entry& e : entries_) {
+        if (e.File) std::fclose(e.File);
+        if (!e.Temporary.empty()) ::unlink(e.Temporary.c_str());
+    }
+}
+
+std::FILE* TAtomicFileSet::Add(const fs::path& target, std::string* error) {
+    std::string pattern = (target.parent_path() / (target.filename().string() + ".XXXXXX")).string();
     int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
         SetError(error, "cannot create a temporary file beside " + target.string());
-        return false;
+        return nullptr;
     }
     // Keep the permissions of the file being replaced.
     struct stat st {};
@@ -46,28 +51,44 @@ bool WriteFileAtomically(const fs::path& target, const std::function<bool(std::F
         SetError(error, "cannot open " + pattern);
         ::close(fd);
         ::unlink(pattern.c_str());
-        return false;
+        return nullptr;
     }
-    bool ok = write(file);
-    if (!ok) SetError(error, "cannot write " + target.string());
-    if (ok && (std::fflush(file) != 0 || ::fsync(fd) != 0)) {
-        SetError(error, "cannot flush " + target.string());
-        ok = false;
+    entries_.push_back({target, pattern, file});
+    return file;
+}
+
+bool TAtomicFileSet::Commit(std::string* error) {
+    for (Entry& e : entries_) {
+        bool ok = std::fflush(e.File) == 0 && ::fsync(::fileno(e.File)) == 0;
+        if (!ok) SetError(error, "cannot flush " + e.Target.string());
+        if (std::fclose(e.File) != 0 && ok) {
+            SetError(error, "cannot close " + e.Target.string());
+            ok = false;
+        }
+        e.File = nullptr;
+        if (!ok) return false;
     }
-    if (std::fclose(file) != 0 && ok) {
-        SetError(error, "cannot close " + target.string());
-        ok = false;
+    for (Entry& e : entries_) {
+        if (::rename(e.Temporary.c_str(), e.Target.c_str()) != 0) {
+            SetError(error, "cannot replace " + e.Target.string());
+            return false;
+        }
+        e.Temporary.clear();
+        SyncFolder(e.Target.parent_path());
     }
-    if (ok && ::rename(pattern.c_str(), target.c_str()) != 0) {
-        SetError(error, "cannot replace " + target.string());
-        ok = false;
-    }
-    if (!ok) {
-        ::unlink(pattern.c_str());
-        return false;
-    }
-    SyncFolder(folder);
     return true;
+}
+
+bool WriteFileAtomically(const fs::path& target, const std::function<bool(std::FILE*)>& write,
+                         std::string* error) {
+    TAtomicFileSet set;
+    std::FILE* file = set.Add(target, error);
+    if (!file) return false;
+    if (!write(file)) {
+        SetError(error, "cannot write " + target.string());
+        return false;
+    }
+    return set.Commit(error);
 }
 
 bool WriteFileAtomically(const fs::path& target, std::string_view contents, std::string* error) {

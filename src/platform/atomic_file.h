@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view contents,
                          std::string* error = nullptr);
@@ -14,6 +15,32 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::string_view c
 bool WriteFileAtomically(const std::filesystem::path& target,
                          const std::function<bool(std::FILE*)>& write,
                          std::string* error = nullptr);
+
+// Replaces several files together: each new file is written to a temporary file beside
+// its target; Commit flushes and syncs them all and only then renames each over its
+// target, so a failure while writing leaves every old file untouched. Temporary files
+// not installed are removed when the set ends.
+class TAtomicFileSet {
+public:
+    TAtomicFileSet() = default;
+    ~TAtomicFileSet();
+    TAtomicFileSet(const TAtomicFileSet&) = delete;
+    TAtomicFileSet& operator=(const TAtomicFileSet&) = delete;
+
+    // Creates the temporary file of a new target (keeping the permissions of the file it
+    // will replace); nullptr when it cannot be created.
+    std::FILE* Add(const std::filesystem::path& target, std::string* error = nullptr);
+    // False, with every target as it was, when a file could not be flushed or synced.
+    bool Commit(std::string* error = nullptr);
+
+private:
+    struct Entry {
+        std::filesystem::path Target;
+        std::string Temporary;
+        std::FILE* File;
+    };
+    std::vector<Entry> entries_;
+};
 
 // Reads a whole file; false when it cannot be opened or read.
 bool ReadWholeFile(const std::filesystem::path& path, std::string& contents);

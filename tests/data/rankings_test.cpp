@@ -139,8 +139,8 @@ TEST_F(RankingsTest, TradingUnitIsTheRankedIssuesOwn) {
     std::string bytes;
     for (int16_t unit : {1000, 100}) {
         TKigyoRec rec{};
-        std::memcpy(rec.Bytes + KigyoRecUnitOffset, &unit, sizeof unit);
-        bytes.append(reinterpret_cast<const char*>(rec.Bytes), sizeof rec.Bytes);
+        rec.TorihikiTani = unit;
+        bytes.append(reinterpret_cast<const char*>(&rec), sizeof rec);
     }
     Write("gyoseki/Kigyo.Dat", bytes);
     bool kigyo2 = false, kigyo3 = false;

@@ -197,8 +197,8 @@ TEST_F(KigyoFilesTest, ReadingNeedsAShownPanelAndClearsTheFlagOfAFailedSubFile) 
     EXPECT_FALSE(ReadKigyoData(2, 1));  // no record number
 
     ASSERT_TRUE(ReadKigyoData(1, 1));
-    EXPECT_EQ('b', KigyoRec.Bytes[0]);
-    EXPECT_EQ('b', Kigyo2Rec.Bytes[329]);
+    EXPECT_EQ('b', reinterpret_cast<const char*>(&KigyoRec)[0]);
+    EXPECT_EQ('b', reinterpret_cast<const char*>(&Kigyo2Rec)[329]);
     EXPECT_EQ(1, KigyoIndex);
     EXPECT_TRUE(MainState.Kigyo2DataOpen);
     EXPECT_FALSE(MainState.Kigyo3DataOpen);
@@ -263,7 +263,7 @@ TEST_F(KigyoFilesTest, AnAddedRecordCarriesNothingOfThePreviousIssue) {
     MeigaraInfo->Rec[1].KigyoRecNo = 1;
     MainState.sbDispData = true;
     ASSERT_TRUE(ReadKigyoData(1, 1));
-    EXPECT_EQ('a', Kigyo3Rec.Bytes[0]);
+    EXPECT_EQ('a', reinterpret_cast<const char*>(&Kigyo3Rec)[0]);
 
     ASSERT_TRUE(AddKigyoRecord(2));
     EXPECT_EQ(2, +MeigaraInfo->Rec[2].KigyoRecNo);
@@ -286,11 +286,12 @@ TEST_F(KigyoFilesTest, ClosedFilesAreNeitherReadNorWritten) {
 
 TEST(KigyoRecFields, CodeAndTradingUnit) {
     TKigyoRec rec{};
+    auto* bytes = reinterpret_cast<uint8_t*>(&rec);
     SetKigyoRecCode(rec, -2);
-    rec.Bytes[37] = 0xE8;  // 1000, little-endian
-    rec.Bytes[38] = 0x03;
-    EXPECT_EQ(0xFE, rec.Bytes[0]);
-    EXPECT_EQ(0xFF, rec.Bytes[1]);
+    bytes[37] = 0xE8;  // 1000, little-endian
+    bytes[38] = 0x03;
+    EXPECT_EQ(0xFE, bytes[0]);
+    EXPECT_EQ(0xFF, bytes[1]);
     EXPECT_EQ(-2, KigyoRecCode(rec));
     EXPECT_EQ(1000, KigyoRecTradingUnit(rec));
 }
