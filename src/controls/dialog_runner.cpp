@@ -1,9 +1,6 @@
 #include "controls/dialog_runner.h"
 
-#include "platform/text_codec.h"
-
 #include <QDialog>
-#include <QFileDialog>
 
 #include <utility>
 
@@ -12,11 +9,6 @@ namespace {
 TModalRunner& Runner() {
     static TModalRunner runner;
     return runner;
-}
-
-TFileChooser& Chooser() {
-    static TFileChooser chooser;
-    return chooser;
 }
 
 }  // namespace
@@ -28,24 +20,13 @@ int RunModal(QDialog& dialog) {
 
 void SetModalRunner(TModalRunner runner) { Runner() = std::move(runner); }
 
-std::string ChooseFile(const TFileRequest& request) {
-    if (Chooser()) return Chooser()(request);
-    const QString file =
-        request.Save
-            ? QFileDialog::getSaveFileName(nullptr, request.Caption, request.Folder, request.Filter)
-            : QFileDialog::getOpenFileName(nullptr, request.Caption, request.Folder, request.Filter);
-    return FromQt(file);
-}
-
-void SetFileChooser(TFileChooser chooser) { Chooser() = std::move(chooser); }
-
 TScopedDialogRunners::TScopedDialogRunners(TModalRunner runner, TFileChooser chooser)
-    : runner_(Runner()), chooser_(Chooser()) {
+    : runner_(Runner()), chooser_(CurrentFileChooser()) {
     Runner() = std::move(runner);
-    Chooser() = std::move(chooser);
+    SetFileChooser(std::move(chooser));
 }
 
 TScopedDialogRunners::~TScopedDialogRunners() {
     Runner() = std::move(runner_);
-    Chooser() = std::move(chooser_);
+    SetFileChooser(std::move(chooser_));
 }

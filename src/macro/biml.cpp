@@ -271,6 +271,7 @@ void TBaseBiML::FreeRun() {
     FExec.reset();
     FRoot.reset();
     FuncTable.RemoveMacroFunctions();
+    UserPickedPaths.clear();
 }
 
 void TBaseBiML::SetStatus(TResultStatus status) {

@@ -5,6 +5,7 @@
 // and the last error. Runs are synchronous; a run can be single-stepped, stopped at
 // breakpoints, paused, resumed and aborted.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -72,6 +73,9 @@ public:
     TStringList BreakLines;              // breakpoint lines counted from 0
     TStringList* DebugLines = nullptr;  // output of debug, watch and call tracing; none: no output
     TStatusChangeEvent OnStatusChange;
+    // Files and folders the user chose in a dialog of this run (resolved): the run may
+    // reach them wherever they lie. Forgotten when the run ends.
+    std::vector<std::filesystem::path> UserPickedPaths;
 
     // TExecOwner
     TBaseBiML* ExecComponent() override { return this; }

@@ -48,7 +48,7 @@ bool IsInside(const fs::path& path, const fs::path& folder) {
 
 }  // namespace
 
-bool ResolveMacroTextFile(const std::string& name, fs::path& resolved) {
+bool ResolveMacroTextFile(const std::string& name, fs::path& resolved, const std::vector<fs::path>& alsoAllowed) {
     if (name.empty() || HasParentStep(name)) return false;
     std::error_code error;
     const fs::path programFolder = fs::weakly_canonical(ProgramFolderPath(), error);
@@ -62,6 +62,7 @@ bool ResolveMacroTextFile(const std::string& name, fs::path& resolved) {
     bool allowed = IsInside(canonical, programFolder);
     for (const std::string& folder : folders)
         allowed = allowed || IsInside(canonical, CanonicalFolder(folder, programFolder));
+    for (const fs::path& picked : alsoAllowed) allowed = allowed || IsInside(canonical, picked);
     if (!allowed) return false;
     resolved = canonical;
     return true;

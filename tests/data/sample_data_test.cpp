@@ -8,6 +8,7 @@
 #include "data/pack_series.h"
 #include "data/price_loader.h"
 #include "data/price_model.h"
+#include "data/sinyo_records.h"
 #include "data/text_lines.h"
 #include "fixtures/registry_fixture.h"
 #include "fixtures/sample_data.h"
@@ -52,6 +53,19 @@ TEST_F(SampleData, LoadsThroughTheProgramsOwnReaders) {
     for (int32_t i = 1; i <= KabukaCount; ++i)
         if (!KabukaData->Rec[i].KenriDate.View().empty()) ++marked;
     EXPECT_EQ(1, marked);
+
+    // The same issue has twenty weekly margin entries, the newest on the last Friday.
+    MainState.SinyoDataOpen = true;
+    ASSERT_TRUE(ReadSinyoData(kenriIssue));
+    int32_t entries = 0;
+    for (const TSinyoEntry& e : SinyoRec.Entries) entries += e.Date.Empty() ? 0 : 1;
+    EXPECT_EQ(20, entries);
+    int32_t buy = 0, sell = 0;
+    bool found = false;
+    EXPECT_TRUE(FindSinyoZanByDate(KabukaData->Rec[KabukaCount].Date.View(), buy, sell, &found));
+    EXPECT_TRUE(found);
+    EXPECT_EQ(1200000 + 15000 * 19, buy);
+    MainState.SinyoDataOpen = false;
 
     // The text series take their newest day through the row writer, and the advance/decline
     // series has rows up to the last trading day.

@@ -9,6 +9,7 @@
 
 #include "chart_builtins_fixture.h"
 #include "ext_library_fixture.h"
+#include "controls/dialog_runner.h"
 #include "state/settings_record.h"
 
 namespace fs = std::filesystem;
@@ -119,6 +120,44 @@ TEST_F(ExtFilesTest, WholeTexts) {
     EXPECT_EQ(Read(Data() / "Out2.txt"), "s\r\nt\r\n");
     EXPECT_EQ(Read(Outside() / "o.txt"), "outside");
     EXPECT_FALSE(fs::exists(Data() / "in.txt"));
+}
+
+// A file or folder the user chose in a dialog may be used for the rest of that run only.
+TEST_F(ExtFilesTest, PickedFilesAndFoldersAreReachableInTheirRun) {
+    Write(Outside() / "o.txt", "outside");
+    fs::create_directories(Outside() / "sub");
+    Write(Outside() / "sub" / "s.txt", "s");
+    std::vector<TFileRequest> asked;
+    std::vector<std::string> answers;
+    TScopedDialogRunners runners(nullptr, [&](const TFileRequest& request) {
+        asked.push_back(request);
+        const std::string answer = answers.empty() ? std::string() : answers.front();
+        if (!answers.empty()) answers.erase(answers.begin());
+        return answer;
+    });
+
+    answers = {(Outside() / "o.txt").string()};
+    EXPECT_EQ(RunExtMacro(Macro("a := ''; out(gettext(O + '/o.txt') = '', filedlg(a, 'T', 'Text|*.txt;*.csv|All|*.*', "
+                                "'.txt'), gettext(a) = 'outside' + chr(13) + chr(10), fileexist(O + '/sub/s.txt'))")),
+              "1 1 1 0");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_FALSE(asked[0].Save || asked[0].PickFolder);
+    EXPECT_EQ(asked[0].Caption, QStringLiteral("T"));
+    EXPECT_EQ(asked[0].Filter, QStringLiteral("Text (*.txt *.csv);;All (*.*)"));
+    EXPECT_EQ(asked[0].DefaultSuffix, QStringLiteral("txt"));
+    // The next run has to ask again.
+    EXPECT_EQ(RunExtMacro(Macro("out(fileexist(O + '/o.txt'))")), "0");
+
+    // A picked folder opens what lies inside it; a cancelled choice leaves the variable.
+    answers = {(Outside() / "sub").string(), ""};
+    EXPECT_EQ(RunExtMacro(Macro("out(dirdlg(a, 'C', D), getfiles(b, a, '*.txt', 0), b[0]); a := 'kept'; "
+                                "out(filedlg(a, '', '', '', 'sx'), a)")),
+              "1 1 s.txt,0 kept");
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_TRUE(asked[1].PickFolder);
+    EXPECT_EQ(asked[1].Folder.toStdString(), Data().string());
+    EXPECT_TRUE(asked[2].Save);
+    EXPECT_EQ(asked[2].Folder, QStringLiteral("kept"));
 }
 
 TEST_F(ExtFilesTest, ArraysToAndFromFiles) {

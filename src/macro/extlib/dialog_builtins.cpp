@@ -1,8 +1,14 @@
 #include "macro/extlib/dialog_builtins.h"
 
+#include <QStringList>
+
 #include <cstdint>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "data/price_model.h"
+#include "macro/biml.h"
 #include "macro/builtins_host.h"
 #include "macro/chartlib/chart_builtin_family.h"
 #include "macro/chartlib/macro_bar_access.h"
@@ -10,10 +16,79 @@
 #include "macro/macro_args.h"
 #include "macro/macro_errors.h"
 #include "macro/macro_variables.h"
+#include "platform/file_chooser.h"
 #include "platform/message_handler.h"
+#include "platform/sys_path.h"
+#include "platform/text_codec.h"
 #include "state/main_state.h"
 
 namespace {
+
+// "Text files|*.txt;*.csv|All|*.*" in Qt's form: "Text files (*.txt *.csv);;All (*.*)".
+QString QtFilter(const std::string& filter) {
+    const QStringList parts = ToQt(filter).split(QLatin1Char('|'));
+    QStringList entries;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        entries << parts[i] + QStringLiteral(" (") + patterns.trimmed() + QLatin1Char(')');
+    }
+    return entries.join(QStringLiteral(";;"));
+}
+
+// The macro's name as the dialogs take it: "\" read as "/".
+QString DialogPath(const std::string& name) {
+    return name.empty() ? QString() : QString::fromStdString(SysPath(name).string());
+}
+
+// The choice becomes reachable for the rest of the run.
+void RememberPick(TBaseBiML* sender, const std::string& chosen) {
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::weakly_canonical(SysPath(chosen), error);
+    if (sender && !error) sender->UserPickedPaths.push_back(path);
+}
+
+void BuiltinFileDlg(TBaseBiML* sender, TArgs* args, TValue* result) {
+    args->CheckArgs("Vssss", true);
+    TVariable* target = BuiltinArg(args, 0);
+    TFileRequest request;
+    request.Folder = DialogPath(target ? target->AsString() : std::string());
+    if (ExtHasArg(args, 1)) request.Caption = ToQt(ExtTextArg(args, 1));
+    if (ExtHasArg(args, 2)) request.Filter = QtFilter(ExtTextArg(args, 2));
+    if (ExtHasArg(args, 3)) {
+        QString suffix = ToQt(ExtTextArg(args, 3));
+        while (suffix.startsWith(QLatin1Char('.'))) suffix.remove(0, 1);
+        request.DefaultSuffix = suffix;
+    }
+    // Of the option letters only S (save) changes what is asked: the dialogs here ask
+    // for existing files when opening and confirm overwriting when saving anyway.
+    if (ExtHasArg(args, 4)) request.Save = ToQt(ExtTextArg(args, 4)).contains(QLatin1Char('S'), Qt::CaseInsensitive);
+    const std::string chosen = ChooseFile(request);
+    if (chosen.empty()) {
+        result->SetNumber(0);
+        return;
+    }
+    RememberPick(sender, chosen);
+    if (target) target->SetString(chosen);
+    result->SetNumber(1);
+}
+
+void BuiltinDirDlg(TBaseBiML* sender, TArgs* args, TValue* result) {
+    args->CheckArgs("Vss", true);
+    TVariable* target = BuiltinArg(args, 0);
+    TFileRequest request;
+    request.PickFolder = true;
+    if (ExtHasArg(args, 1)) request.Caption = ToQt(ExtTextArg(args, 1));
+    if (ExtHasArg(args, 2)) request.Folder = DialogPath(ExtTextArg(args, 2));
+    const std::string chosen = ChooseFile(request);
+    if (chosen.empty()) {
+        result->SetNumber(0);
+        return;
+    }
+    RememberPick(sender, chosen);
+    if (target) target->SetString(chosen);
+    result->SetNumber(1);
+}
 
 void BuiltinInput(TBaseBiML*, TArgs* args, TValue* result) {
     args->CheckArgs("VSS", true);
@@ -56,6 +131,8 @@ void BuiltinMessage(TBaseBiML* sender, TArgs* args, TValue* result) {
 }
 
 const TChartBuiltin DialogBuiltins[] = {
+    {"filedlg", BuiltinFileDlg},
+    {"dirdlg", BuiltinDirDlg},
     {"input", BuiltinInput},
     {"message", BuiltinMessage},
 };

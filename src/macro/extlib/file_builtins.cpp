@@ -16,6 +16,7 @@
 #include "data/date_text.h"
 #include "data/price_model.h"
 #include "data/text_lines.h"
+#include "macro/biml.h"
 #include "macro/builtins_file_text.h"
 #include "macro/builtins_host.h"
 #include "macro/chartlib/chart_builtin_family.h"
@@ -121,7 +122,10 @@ void BuiltinExtractFileDrive(TBaseBiML*, TArgs* args, TValue* result) {
 }
 
 // The file a macro names, when it may reach it.
-bool MacroPath(const std::string& name, fs::path& path) { return ResolveMacroTextFile(name, path); }
+bool MacroPath(TBaseBiML* sender, const std::string& name, fs::path& path) {
+    static const std::vector<fs::path> none;
+    return ResolveMacroTextFile(name, path, sender ? sender->UserPickedPaths : none);
+}
 
 bool Exists(const fs::path& path) {
     std::error_code error;
@@ -195,80 +199,80 @@ std::vector<TFoundEntry> FindEntries(const fs::path& folder, const std::string& 
 }
 
 // The first entry of a path or a pattern: a name with wildcards is searched in its folder.
-bool FirstEntry(const std::string& name, fs::path& path) {
+bool FirstEntry(TBaseBiML* sender, const std::string& name, fs::path& path) {
     const size_t cut = AfterLast(name, "\\/");
     const std::string mask = name.substr(cut);
-    if (!HasWildcards(mask)) return MacroPath(name, path) && Exists(path);
+    if (!HasWildcards(mask)) return MacroPath(sender, name, path) && Exists(path);
     fs::path folder;
-    if (!MacroPath(cut == 0 ? std::string(".") : name.substr(0, cut), folder)) return false;
+    if (!MacroPath(sender, cut == 0 ? std::string(".") : name.substr(0, cut), folder)) return false;
     const std::vector<TFoundEntry> found = FindEntries(folder, mask, 0x3F);
     if (found.empty()) return false;
     path = found.front().Path;
     return true;
 }
 
-void BuiltinFileExist(TBaseBiML*, TArgs* args, TValue* result) {
+void BuiltinFileExist(TBaseBiML* sender, TArgs* args, TValue* result) {
     args->CheckArgs("S", true);
     fs::path path;
-    result->SetNumber(MacroPath(ExtTextArg(args, 0), path) && Exists(path) ? 1 : 0);
+    result->SetNumber(MacroPath(sender, ExtTextArg(args, 0), path) && Exists(path) ? 1 : 0);
 }
 
-void BuiltinFileAttr(TBaseBiML*, TArgs* args, TValue* result) {
+void BuiltinFileAttr(TBaseBiML* sender, TArgs* args, TValue* result) {
     args->CheckArgs("S", true);
     fs::path path;
-    result->SetNumber(MacroPath(ExtTextArg(args, 0), path) ? AttributesOf(path) : -1);
+    result->SetNumber(MacroPath(sender, ExtTextArg(args, 0), path) ? AttributesOf(path) : -1);
 }
 
-void BuiltinFileDate(TBaseBiML*, TArgs* args, TValue* result) {
+void BuiltinFileDate(TBaseBiML* sender, TArgs* args, TValue* result) {
     args->CheckArgs("S", true);
     fs::path path;
     std::string text;
-    if (FirstEntry(ExtTextArg(args, 0), path)) {
+    if (FirstEntry(sender, ExtTextArg(args, 0), path)) {
         const QDateTime modified = QFileInfo(QString::fromStdString(path.string())).lastModified();
         if (modified.isValid()) text = modified.date().toString(QStringLiteral("yyyy/MM/dd")).toStdString();
     }
     result->SetString(text);
 }
 
-void BuiltinFileSize(TBaseBiML*, TArgs* args, TValue* result) {
+void BuiltinFileSize(TBaseBiML* sender, TArgs* args, TValue* result) {
     args->CheckArgs("S", true);
     fs::path path;
     std::error_code error;
     int64_t size = -1;
-    if (FirstEntry(ExtTextArg(args, 0), path)) {
+    if (FirstEntry(sender, ExtTextArg(args, 0), path)) {
         const uintmax_t bytes = fs::is_directory(path, error) ? 0 : fs::file_size(path, error);
         if (!error) size = static_cast<int32_t>(static_cast<uint32_t>(bytes));  // a 32-bit size, as the macro sees it
     }
     result->SetNumber(static_cast<double>(size));
 }
 
-void BuiltinGetFiles(TBaseBiML*, TArgs* args, TValue* result) {
+void BuiltinGetFiles(TBaseBiML* sender, TArgs* args, TValue* result) {
     args->CheckArgs("VSSI", true);
     TVariable& array = *BuiltinArg(args, 0);
     std::string folder = ExtTextArg(args, 1);
     fs::path path;
-    if (MacroPath(folder.empty() ? std::string(".") : folder, path)) {
+    if (MacroPath(sender, folder.empty() ? std::string(".") : folder, path)) {
         for (const TFoundEntry& entry : FindEntries(path, ExtTextArg(args, 2), ExtIntArg(args, 3)))
             if (TVariable* element = array.ElementAt(array.ArrayCount())) element->SetString(entry.Name);
     }
     result->SetNumber(array.ArrayCount());
 }
 
-void BuiltinDeleteFile(TBaseBiML*, TArgs* args, TValue*) {
+void BuiltinDeleteFile(TBaseBiML* sender, TArgs* args, TValue*) {
     args->CheckArgs("S", true);
     fs::path path;
-    if (!MacroPath(ExtTextArg(args, 0), path)) return;
+    if (!MacroPath(sender, ExtTextArg(args, 0), path)) return;
     std::error_code error;
     if (!fs::is_regular_file(path, error)) return;
     if (!fs::remove(path, error) || error) RaiseExecError(nullptr, WithName("ファイルを削除できません:", args));
 }
 
-void BuiltinGetText(TBaseBiML*, TArgs* args, TValue* result) {
+void BuiltinGetText(TBaseBiML* sender, TArgs* args, TValue* result) {
     if (BuiltinArgCount(args) > 1) RaiseExecError(nullptr, "GetText関数のﾊﾟﾗﾒｰﾀが多いです。");
     args->CheckArgs("S", true);
     fs::path path;
     std::vector<std::string> lines;
-    if (!MacroPath(ExtTextArg(args, 0), path) || !ReadTextLines(PathText(path), lines)) lines.clear();
+    if (!MacroPath(sender, ExtTextArg(args, 0), path) || !ReadTextLines(PathText(path), lines)) lines.clear();
     result->SetString(JoinTextLines(lines));
 }
 
@@ -285,26 +289,26 @@ std::string WithCrLfLines(std::string_view text) {
     return out;
 }
 
-void BuiltinPutText(TBaseBiML*, TArgs* args, TValue*) {
+void BuiltinPutText(TBaseBiML* sender, TArgs* args, TValue*) {
     if (!args->CheckArgs("SS", false)) return;
     fs::path path;
-    if (!MacroPath(ExtTextArg(args, 1), path) || !WriteFileAtomically(path, WithCrLfLines(ExtTextArg(args, 0))))
+    if (!MacroPath(sender, ExtTextArg(args, 1), path) || !WriteFileAtomically(path, WithCrLfLines(ExtTextArg(args, 0))))
         RaiseExecError(nullptr, "ファイルアクセスでエラーが発生しました:puttext関数");
 }
 
-void BuiltinAppendText(TBaseBiML*, TArgs* args, TValue*) {
+void BuiltinAppendText(TBaseBiML* sender, TArgs* args, TValue*) {
     if (!args->CheckArgs("SS", false)) return;
     const std::string name = ExtTextArg(args, 1);
     fs::path path;
-    if (name.empty() || !MacroPath(name, path)) return;
+    if (name.empty() || !MacroPath(sender, name, path)) return;
     std::ofstream out(path, std::ios::binary | std::ios::app);
     out << ExtTextArg(args, 0) << "\r\n";
 }
 
-void BuiltinPutArrayToText(TBaseBiML*, TArgs* args, TValue*) {
+void BuiltinPutArrayToText(TBaseBiML* sender, TArgs* args, TValue*) {
     args->CheckArgs("Sv", true);
     fs::path path;
-    const bool reachable = MacroPath(ExtTextArg(args, 0), path);
+    const bool reachable = MacroPath(sender, ExtTextArg(args, 0), path);
     if (reachable && !Exists(path)) return;
     std::string text;
     if (TVariable* array = BuiltinArg(args, 1)) {
@@ -364,7 +368,7 @@ int32_t StoreByDate(TVariable& array, const std::vector<std::string>& lines, int
     return last;
 }
 
-void BuiltinGetTextToArray(TBaseBiML*, TArgs* args, TValue* result) {
+void BuiltinGetTextToArray(TBaseBiML* sender, TArgs* args, TValue* result) {
     args->CheckArgs("Sv", true);
     const int32_t offset = ExtIntArg(args, 3);
     int32_t field = ExtIntArg(args, 4);
@@ -372,7 +376,7 @@ void BuiltinGetTextToArray(TBaseBiML*, TArgs* args, TValue* result) {
     const bool byDate = ExtHasArg(args, 2) && ExtIntArg(args, 2) != 0;
     fs::path path;
     std::vector<std::string> lines;
-    if (!MacroPath(ExtTextArg(args, 0), path) || !Exists(path)) return;
+    if (!MacroPath(sender, ExtTextArg(args, 0), path) || !Exists(path)) return;
     if (!ReadTextLines(PathText(path), lines) || lines.empty()) return;
     TVariable* array = BuiltinArg(args, 1);
     if (!array) {
