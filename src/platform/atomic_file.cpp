@@ -27,15 +27,13 @@ void SyncFolder(const fs::path& folder) {
 
 }  // namespace
 
-bool WriteFileAtomically(const fs::path& target, const std::function<bool(std::FILE*)>& write,
-                         std::string* error) {
-    fs::path folder = target.parent_path();
-    std::string pattern = (folder / (target.filename().string() + ".XXXXXX")).string();
-    int fd = ::mkstemp(pattern.data());
-    if (fd < 0) {
-        SetError(error, "cannot create a temporary file beside " + target.string());
-        return false;
-    }
+namespace {
+
+// Writes through the open temporary file fd (at tempPath), then renames it over the target
+// unless beforeRename refuses; on failure the temporary file is removed.
+bool ReplaceThrough(const fs::path& target, int fd, const std::string& tempPath,
+                    const std::function<bool(std::FILE*)>& write,
+                    const std::function<bool(const fs::path&)>& beforeRename, std::string* error) {
     // Keep the permissions of the file being replaced.
     struct stat st {};
     if (::stat(target.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
@@ -43,9 +41,9 @@ bool WriteFileAtomically(const fs::path& target, const std::function<bool(std::F
 
     std::FILE* file = ::fdopen(fd, "wb");
     if (!file) {
-        SetError(error, "cannot open " + pattern);
+        SetError(error, "cannot open " + tempPath);
         ::close(fd);
-        ::unlink(pattern.c_str());
+        ::unlink(tempPath.c_str());
         return false;
     }
     bool ok = write(file);
@@ -58,26 +56,55 @@ bool WriteFileAtomically(const fs::path& target, const std::function<bool(std::F
         SetError(error, "cannot close " + target.string());
         ok = false;
     }
-    if (ok && ::rename(pattern.c_str(), target.c_str()) != 0) {
+    if (ok && beforeRename && !beforeRename(fs::path(tempPath))) {
+        if (error) *error = "replace of " + target.string() + " refused";
+        ok = false;
+    }
+    if (ok && ::rename(tempPath.c_str(), target.c_str()) != 0) {
         SetError(error, "cannot replace " + target.string());
         ok = false;
     }
     if (!ok) {
-        ::unlink(pattern.c_str());
+        ::unlink(tempPath.c_str());
         return false;
     }
-    SyncFolder(folder);
+    SyncFolder(target.parent_path());
     return true;
 }
 
+std::function<bool(std::FILE*)> WriteAll(std::string_view contents) {
+    return [contents](std::FILE* file) {
+        return contents.empty() || std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
+    };
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const fs::path& target, const std::function<bool(std::FILE*)>& write,
+                         std::string* error) {
+    std::string pattern = (target.parent_path() / (target.filename().string() + ".XXXXXX")).string();
+    int fd = ::mkstemp(pattern.data());
+    if (fd < 0) {
+        SetError(error, "cannot create a temporary file beside " + target.string());
+        return false;
+    }
+    return ReplaceThrough(target, fd, pattern, write, {}, error);
+}
+
+bool WriteFileAtomicallyVia(const fs::path& target, const std::string& tempName,
+                            std::string_view contents, std::string* error,
+                            const std::function<bool(const fs::path&)>& beforeRename) {
+    const std::string temp = (target.parent_path() / tempName).string();
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        SetError(error, "cannot create " + temp);
+        return false;
+    }
+    return ReplaceThrough(target, fd, temp, WriteAll(contents), beforeRename, error);
+}
+
 bool WriteFileAtomically(const fs::path& target, std::string_view contents, std::string* error) {
-    return WriteFileAtomically(
-        target,
-        [contents](std::FILE* file) {
-            return contents.empty() ||
-                   std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
-        },
-        error);
+    return WriteFileAtomically(target, WriteAll(contents), error);
 }
 
 bool ReadWholeFile(const fs::path& path, std::string& contents) {

@@ -15,5 +15,12 @@ bool WriteFileAtomically(const std::filesystem::path& target,
                          const std::function<bool(std::FILE*)>& write,
                          std::string* error = nullptr);
 
+// As above through the temporary file tempName beside the target (a fixed name some file
+// kinds use; a leftover is overwritten). beforeRename, when given, sees the complete
+// temporary file and may refuse the replace (test seams).
+bool WriteFileAtomicallyVia(const std::filesystem::path& target, const std::string& tempName,
+                            std::string_view contents, std::string* error = nullptr,
+                            const std::function<bool(const std::filesystem::path&)>& beforeRename = {});
+
 // Reads a whole file; false when it cannot be opened or read.
 bool ReadWholeFile(const std::filesystem::path& path, std::string& contents);
