@@ -19,31 +19,9 @@
 #include <cstring>
 #include <filesystem>
 
-namespace {
-
-std::mutex InstallerMutex;
-TPackInstaller Installer;
-
-}  // namespace
-
 std::mutex& DayImportMutex() {
     static std::mutex mutex;
     return mutex;
-}
-
-void SetPackInstaller(TPackInstaller installer) {
-    std::lock_guard<std::mutex> lock(InstallerMutex);
-    Installer = std::move(installer);
-}
-
-bool InstallPackFile(const std::string& path, std::string_view contents) {
-    TPackInstaller installer;
-    {
-        std::lock_guard<std::mutex> lock(InstallerMutex);
-        installer = Installer;
-    }
-    if (installer) return installer(path, contents);
-    return WriteFileAtomically(SysPath(path), contents);
 }
 
 std::string TDayDate::Yyyymmdd() const { return std::to_string(Year) + Yymmdd.substr(2); }

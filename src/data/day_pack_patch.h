@@ -8,6 +8,7 @@
 // apart from reading to installing.
 #include "data/day_file_reader.h"
 #include "data/pack_format.h"
+#include "data/pack_install.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,12 +19,6 @@
 #include <vector>
 
 std::mutex& DayImportMutex();
-
-// How a patched pack file is installed: WriteFileAtomically unless a test replaces it (an
-// empty function restores it).
-using TPackInstaller = std::function<bool(const std::string& path, std::string_view contents)>;
-void SetPackInstaller(TPackInstaller installer);
-bool InstallPackFile(const std::string& path, std::string_view contents);
 
 // The day's date: its pack date entry is year - 1970, month, day.
 struct TDayDate {

@@ -171,3 +171,16 @@ bool AddKigyoRecord(int32_t index) {
     WriteSubRecords(recNo);
     return written;
 }
+
+int32_t AppendEmptyKigyoRecord(int16_t code) {
+    if (!KigyoUsable()) return 0;
+    TKigyoRec rec{};
+    SetKigyoRecCode(rec, code);
+    int64_t recNo = 0;
+    if (!KigyoFile.AppendRecord(&rec, &recNo) || recNo <= 0 || recNo > std::numeric_limits<int32_t>::max())
+        return 0;
+    static const TKigyoSubRec emptySub{};
+    if (Kigyo2Usable()) Kigyo2File.WriteRecord(recNo, &emptySub);
+    if (Kigyo3Usable()) Kigyo3File.WriteRecord(recNo, &emptySub);
+    return static_cast<int32_t>(recNo);
+}

@@ -155,3 +155,7 @@ bool WriteZaimuData(int32_t index);
 // Gives the issue a new record at the end of Kigyo.Dat and writes cleared buffers there
 // (and at the same number of the open sub-files).
 bool AddKigyoRecord(int32_t index);
+// Appends an empty Kigyo.Dat record carrying the code (and empty records at the same
+// number of the open sub-files) without touching the buffers; returns its number, 0 when
+// it could not be written.
+int32_t AppendEmptyKigyoRecord(int16_t code);

@@ -336,12 +336,12 @@ int32_t LoadKabuList(const std::string& folder) {
     return count;
 }
 
-void SaveKabuList(bool withUserFile, const std::string& folder) {
-    if (Settings.DataKind != 3 && Settings.DataKind != 5) return;
-    if (!MeigaraList || !MeigaraInfo) return;
+bool SaveKabuList(bool withUserFile, const std::string& folder) {
+    if (Settings.DataKind != 3 && Settings.DataKind != 5) return false;
+    if (!MeigaraList || !MeigaraInfo) return false;
     // An empty table must never replace the list.
     const TMeigaraRec& first = MeigaraList->Rec[1];
-    if (first.Name.Empty() || first.Code < 1000 || first.Code > 9999) return;
+    if (first.Name.Empty() || first.Code < 1000 || first.Code > 9999) return false;
 
     std::vector<std::string> kabuLines;
     std::vector<std::string> userLines;
@@ -358,10 +358,11 @@ void SaveKabuList(bool withUserFile, const std::string& folder) {
     // Each file is replaced whole, so a failed write leaves the old list as it was.
     if (!WriteFileAtomically(SysPath(JoinPath(folder, "kabu.lst")), JoinTextLines(kabuLines))) {
         ShowMsgBox("指定のﾌｧｲﾙがありません(Kabu.lst)。", kFileErrorCaption, 3);
-        return;
+        return false;
     }
     if (withUserFile)
         WriteFileAtomically(SysPath(JoinPath(folder, "Userkabu.ini")), JoinTextLines(userLines));
+    return true;
 }
 
 namespace {
@@ -457,8 +458,8 @@ int32_t LoadShohinList() {
     return last;
 }
 
-void SaveShohinList() {
-    if (!MeigaraList) return;
+bool SaveShohinList() {
+    if (!MeigaraList) return false;
     int32_t last = 0;
     for (int32_t i = 1; i <= MaxMeigaraCount; ++i)
         if (MeigaraList->Rec[i].Code != 0) last = i;
@@ -469,8 +470,9 @@ void SaveShohinList() {
                                       : std::to_string(rec.Code) + "," + rec.Name.Str() + "," + rec.Kizami.Str());
     }
     const std::string path = JoinPath(ProgramFolder(), kShohinListName);
-    if (!WriteFileAtomically(SysPath(path), JoinTextLines(lines)))
-        ShowMsgBox("ファイルに書き込めません(Shohin.lst)。", kFileErrorCaption, 3);
+    if (WriteFileAtomically(SysPath(path), JoinTextLines(lines))) return true;
+    ShowMsgBox("ファイルに書き込めません(Shohin.lst)。", kFileErrorCaption, 3);
+    return false;
 }
 
 int32_t LoadMeigaraList() {
@@ -502,16 +504,14 @@ int32_t LoadMeigaraList() {
     }
 }
 
-void SaveMeigaraList(bool withUserFile) {
+bool SaveMeigaraList(bool withUserFile) {
     switch (Settings.DataKind) {
         case 3:
         case 5:
-            SaveKabuList(withUserFile, ProgramFolder());
-            break;
+            return SaveKabuList(withUserFile, ProgramFolder());
         case 6:
-            SaveShohinList();
-            break;
+            return SaveShohinList();
         default:
-            break;
+            return false;
     }
 }

@@ -9,13 +9,15 @@
 // and both MeigaraCount; callers store the result in MeigaraCount.
 int32_t LoadMeigaraList();
 // Writes the list of the current kind (stock kinds 3 and 5 only) to the program folder;
-// UserKabu.ini too when withUserFile is set.
-void SaveMeigaraList(bool withUserFile);
+// UserKabu.ini too when withUserFile is set. False when the list was not written (another
+// kind, an empty table or a write failure).
+bool SaveMeigaraList(bool withUserFile);
 
 // Kabu.lst of the folder, then its UserKabu.ini when present; sets MeigaraCount.
 int32_t LoadKabuList(const std::string& folder);
-// Writes kabu.lst (and Userkabu.ini) into the folder, each replaced whole.
-void SaveKabuList(bool withUserFile, const std::string& folder);
+// Writes kabu.lst (and Userkabu.ini) into the folder, each replaced whole; false when
+// kabu.lst was not written.
+bool SaveKabuList(bool withUserFile, const std::string& folder);
 // name + ".lst" of the program folder as a US list (at most 8000 entries).
 int32_t LoadUsaList(const std::string& name);
 // name + ".lst" of the program folder as a text-series list (at most 120 entries); an entry
@@ -28,4 +30,4 @@ int32_t LoadTextFileList(const std::string& name);
 int32_t LoadShohinList();
 // Writes entries 1 up to the last one with a code, an empty entry as an empty line,
 // replacing the file whole.
-void SaveShohinList();
+bool SaveShohinList();

@@ -232,3 +232,18 @@ bool FindSinyo2ByDate(std::string_view date, int32_t& pos, float& buy, float& se
     }
     return false;
 }
+
+int32_t AppendEmptySinyoRecord(int16_t code) {
+    if (!MainState.SinyoDataOpen) return 0;
+    TSinyoRec rec{};
+    rec.Code = code;
+    TRecordFile file(sizeof(TSinyoRec));
+    int64_t recNo = 0;
+    if (!file.Open(SinyoFile("Sinyo.Dat"), true) || !file.AppendRecord(&rec, &recNo) || recNo <= 0 ||
+        recNo > std::numeric_limits<int32_t>::max())
+        return 0;
+    file.Close();
+    WriteOlderSinyoRecord("Sinyo1.Dat", static_cast<int32_t>(recNo), rec);
+    WriteOlderSinyoRecord("Sinyo2.Dat", static_cast<int32_t>(recNo), rec);
+    return static_cast<int32_t>(recNo);
+}

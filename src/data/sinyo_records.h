@@ -49,6 +49,10 @@ bool ReadSinyoData(int32_t index);
 // Writes the three buffers at the issue's record (Sinyo1.Dat and Sinyo2.Dat only when
 // they exist), giving the issue a new record at the end of Sinyo.Dat when it has none.
 bool WriteSinyoData(int32_t index);
+// Appends a margin record holding only the code to Sinyo.Dat (and at the same number to
+// Sinyo1.Dat and Sinyo2.Dat when they exist), leaving the buffers alone; returns its
+// number, 0 on failure.
+int32_t AppendEmptySinyoRecord(int16_t code);
 
 // Balances of the date ("YYMMDD", or "YYYYMMDD" cut to its last six): the entry of that
 // date or else the latest entry before it, looked up in SinyoRec, then Sinyo1Rec, then

@@ -8,6 +8,7 @@
 #include "chart/line_commands.h"
 #include "controls/dialog_runner.h"
 #include "controls/form_placement.h"
+#include "mainwin/dpac_file_window.h"
 #include "controls/sign_result_form.h"
 #include "controls/sisu_form.h"
 #include "controls/text_entry_dialog.h"
@@ -147,6 +148,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     RegisterKigyoLinkHook();
     BuildInternetMenu();
     BuildListDialogMenus();
+    RegisterDpacFileForm(this);
     BuildCommandMenus(MenuBar);
     MainForm = this;
     // The chart built-ins register after the general and drawing libraries.
@@ -234,9 +236,9 @@ void TMainForm::KDPAC1Click() {
         ShowMsgBox("QPAC/DPACフォーマット専用です。", "", 3);
         return;
     }
-    // The price-file management window comes with its own feature.
     EndLineEdit();
     MainState.DpacFilePage = 1;
+    ShowModalForm("TDpacFileForm");
     MainState.SuppressPaint = 0;
     RepaintMainWindow();
 }

@@ -8,7 +8,7 @@
 #include "data/pack_format.h"
 #include "data/pack_series.h"
 #include "data/price_model.h"
-#include "packs/pack_replace.h"
+#include "data/pack_install.h"
 #include "packs/pending_meigara.h"
 #include "platform/atomic_file.h"
 #include "platform/sys_path.h"
@@ -43,7 +43,7 @@ bool ClearPackCode(int32_t n, int32_t code) {
         if (c != code) continue;
         std::memset(e, 0, PackCodeEntrySize);
         std::string error;
-        if (!ReplacePackFile(path, bytes, &error)) {
+        if (!InstallPackFile(path, bytes, &error)) {
             ShowMsgBox("書き込みに失敗しました。" + path, "", 3);
             return false;
         }

@@ -3,6 +3,7 @@
 #include "core/message_box.h"
 #include "data/meigara_list.h"
 #include "data/pack_format.h"
+#include "data/pack_install.h"
 #include "data/price_model.h"
 #include "platform/atomic_file.h"
 
@@ -14,11 +15,6 @@ namespace {
 constexpr int32_t MaxPackIssues = 8000;
 constexpr int32_t MaxPackDays = 12000;
 constexpr std::size_t BlockHeadSize = 13;
-
-TPackFileWriter& Writer() {
-    static TPackFileWriter writer;
-    return writer;
-}
 
 int32_t WordAt(std::string_view b, std::size_t at) {
     return static_cast<uint8_t>(b[at]) | (static_cast<uint8_t>(b[at + 1]) << 8);
@@ -37,6 +33,40 @@ std::string SliceOrZero(std::string_view file, std::size_t at, std::size_t size)
         std::memcpy(out.data(), file.data() + at, n);
     }
     return out;
+}
+
+void AppendHeader(std::string& out, int32_t p, int32_t q, int32_t w) {
+    std::string header(6, '\0');
+    PutWord(header, 0, p);
+    PutWord(header, 2, q);
+    PutWord(header, 4, w);
+    out += header;
+}
+
+// The date table cut or padded with free dates.
+void AppendDates(std::string& out, std::string_view oldFile, const TPackLayoutInfo& old, int32_t newQ) {
+    const std::size_t oldCodes = 6 + 3 * static_cast<std::size_t>(old.NumQ);
+    out += SliceOrZero(oldFile.substr(0, oldCodes), 6, 3 * static_cast<std::size_t>(newQ));
+}
+
+// The correction area with its repeated length set to newW, cut or padded with zeros.
+void AppendFix(std::string& out, std::string_view oldFile, const TPackLayoutInfo& old, int32_t newW) {
+    const std::size_t oldFix = 6 + 3 * static_cast<std::size_t>(old.NumQ) + 3 * static_cast<std::size_t>(old.NumP);
+    std::string fix = SliceOrZero(oldFile.substr(0, old.FirstBlock), oldFix, static_cast<std::size_t>(newW) + 2);
+    PutWord(fix, 0, newW);
+    out += fix;
+}
+
+// Bytes 0..7 of a block head: the name, padded with blanks to 8 when it has 3 to 7 bytes.
+void PutHeadName(std::string& block, const std::string& issueName) {
+    std::string name = issueName.substr(0, 12);
+    if (name.size() >= 3 && name.size() < 8) name.resize(8, ' ');
+    name.resize(8, '\0');
+    std::memcpy(block.data(), name.data(), 8);
+}
+
+bool NewSizesFit(int32_t newP, int32_t newQ, int32_t newW) {
+    return newP >= 1 && newP <= MaxPackIssues && newQ >= 1 && newQ <= MaxPackDays && newW >= 0 && newW <= 0xFFFF;
 }
 
 const char* TempFileMessage() {
@@ -73,7 +103,7 @@ bool BuildRewrittenPack(std::string_view oldFile, int32_t recSize,
     TPackLayoutInfo old;
     if (!CheckPackLayout(oldFile, recSize, old, error)) return false;
     const int32_t newP = static_cast<int32_t>(entries.size());
-    if (newP < 1 || newP > MaxPackIssues || newQ < 1 || newQ > MaxPackDays || newW < 1 || newW > 0xFFFF) {
+    if (!NewSizesFit(newP, newQ, newW)) {
         error = "new sizes";
         return false;
     }
@@ -81,18 +111,12 @@ bool BuildRewrittenPack(std::string_view oldFile, int32_t recSize,
     const std::size_t oldBlock = BlockHeadSize + r * static_cast<std::size_t>(old.NumQ);
     const std::size_t newBlock = BlockHeadSize + r * static_cast<std::size_t>(newQ);
     const std::size_t oldCodes = 6 + 3 * static_cast<std::size_t>(old.NumQ);
-    const std::size_t oldFix = oldCodes + 3 * static_cast<std::size_t>(old.NumP);
 
     out.clear();
     out.reserve(6 + 3 * static_cast<std::size_t>(newQ) + 3 * static_cast<std::size_t>(newP) + 2 +
                 static_cast<std::size_t>(newW) + static_cast<std::size_t>(newP) * newBlock);
-    std::string header(6, '\0');
-    PutWord(header, 0, newP);
-    PutWord(header, 2, newQ);
-    PutWord(header, 4, newW);
-    out += header;
-    // The date table is cut or padded with free dates.
-    out += SliceOrZero(oldFile.substr(0, oldCodes), 6, 3 * static_cast<std::size_t>(newQ));
+    AppendHeader(out, newP, newQ, newW);
+    AppendDates(out, oldFile, old, newQ);
 
     // Old slots by the code and market they hold; codes outside 1..9999 count as empty.
     std::vector<std::pair<int32_t, int32_t>> oldKeys(static_cast<std::size_t>(old.NumP));
@@ -110,9 +134,7 @@ bool BuildRewrittenPack(std::string_view oldFile, int32_t recSize,
     }
     out += codes;
 
-    std::string fix = SliceOrZero(oldFile.substr(0, old.FirstBlock), oldFix, static_cast<std::size_t>(newW) + 2);
-    PutWord(fix, 0, newW);
-    out += fix;
+    AppendFix(out, oldFile, old, newW);
 
     for (int32_t j = 0; j < newP; ++j) {
         const auto& e = entries[static_cast<std::size_t>(j)];
@@ -128,20 +150,64 @@ bool BuildRewrittenPack(std::string_view oldFile, int32_t recSize,
             const std::string oldData = SliceOrZero(oldFile, old.FirstBlock + slot * oldBlock, oldBlock);
             std::memcpy(block.data(), oldData.data(), std::min(oldBlock, newBlock));
         }
-        std::string name = e.Name.substr(0, 12);
-        if (name.size() >= 3 && name.size() < 8) name.resize(8, ' ');
-        name.resize(8, '\0');
-        std::memcpy(block.data(), name.data(), 8);
+        PutHeadName(block, e.Name);
         out += block;
     }
     return true;
 }
 
-void SetPackFileWriter(TPackFileWriter writer) { Writer() = std::move(writer); }
+int32_t HighestUsedPackSlot(std::string_view file, const TPackLayoutInfo& info) {
+    const std::size_t codes = 6 + 3 * static_cast<std::size_t>(info.NumQ);
+    for (int32_t i = info.NumP; i >= 1; --i)
+        if (WordAt(file, codes + 3 * static_cast<std::size_t>(i - 1)) != 0) return i;
+    return 0;
+}
 
-bool WritePackFileWhole(const std::filesystem::path& path, std::string_view contents) {
-    if (Writer()) return Writer()(path, contents);
-    return WriteFileAtomically(path, contents);
+bool BuildAppendedPack(std::string_view oldFile, int32_t recSize, const std::vector<TPackSlotEntry>& added,
+                       int32_t newP, int32_t newQ, int32_t newW, std::string& out, std::string& error) {
+    TPackLayoutInfo old;
+    if (!CheckPackLayout(oldFile, recSize, old, error)) return false;
+    const int32_t h = HighestUsedPackSlot(oldFile, old);
+    const std::size_t r = static_cast<std::size_t>(recSize);
+    const std::size_t oldBlock = BlockHeadSize + r * static_cast<std::size_t>(old.NumQ);
+    const std::size_t newBlock = BlockHeadSize + r * static_cast<std::size_t>(newQ);
+    if (oldFile.size() < old.FirstBlock + static_cast<std::size_t>(h) * oldBlock) {
+        error = "blocks";
+        return false;
+    }
+    const int32_t slots = h + static_cast<int32_t>(added.size());
+    if (!NewSizesFit(newP, newQ, newW) || slots > newP) {
+        error = "new sizes";
+        return false;
+    }
+    out.clear();
+    out.reserve(6 + 3 * static_cast<std::size_t>(newQ) + 3 * static_cast<std::size_t>(newP) + 2 +
+                static_cast<std::size_t>(newW) + static_cast<std::size_t>(slots) * newBlock);
+    AppendHeader(out, newP, newQ, newW);
+    AppendDates(out, oldFile, old, newQ);
+    const std::size_t oldCodes = 6 + 3 * static_cast<std::size_t>(old.NumQ);
+    std::string codes(3 * static_cast<std::size_t>(newP), '\0');
+    std::memcpy(codes.data(), oldFile.data() + oldCodes, 3 * static_cast<std::size_t>(h));
+    for (std::size_t k = 0; k < added.size(); ++k) {
+        const std::size_t at = 3 * (static_cast<std::size_t>(h) + k);
+        PutWord(codes, at, added[k].Code);
+        codes[at + 2] = static_cast<char>(added[k].Sijo & 0xFF);
+    }
+    out += codes;
+    AppendFix(out, oldFile, old, newW);
+    std::string block(newBlock, '\0');
+    for (int32_t i = 0; i < h; ++i) {
+        std::memset(block.data(), 0, newBlock);
+        std::memcpy(block.data(), oldFile.data() + old.FirstBlock + static_cast<std::size_t>(i) * oldBlock,
+                    std::min(oldBlock, newBlock));
+        out += block;
+    }
+    for (const TPackSlotEntry& e : added) {
+        std::memset(block.data(), 0, newBlock);
+        PutHeadName(block, e.Name);
+        out += block;
+    }
+    return true;
 }
 
 bool RewritePackFile(const std::filesystem::path& path, int32_t recSize,
@@ -155,7 +221,7 @@ bool RewritePackFile(const std::filesystem::path& path, int32_t recSize,
     }
     std::string rebuilt;
     if (!BuildRewrittenPack(old, recSize, entries, newQ, newW, rebuilt, error) ||
-        !WritePackFileWhole(path, rebuilt)) {
+        !InstallPackFile(path.string(), rebuilt)) {
         ShowMsgBox(TempFileMessage(), "", 3);
         return false;
     }
@@ -180,7 +246,7 @@ bool WriteMarketsToPack(const std::filesystem::path& path, const std::vector<int
             file[at + 2] = static_cast<char>(markets[i] & 0xFF);
         }
     }
-    if (!WritePackFileWhole(path, file)) {
+    if (!InstallPackFile(path.string(), file)) {
         ShowMsgBox(TempFileMessage(), "", 3);
         return false;
     }

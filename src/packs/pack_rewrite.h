@@ -4,7 +4,6 @@
 // file byte for byte as it was.
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,11 +37,16 @@ bool BuildRewrittenPack(std::string_view oldFile, int32_t recSize,
                         const std::vector<TPackSlotEntry>& entries, int32_t newQ, int32_t newW,
                         std::string& out, std::string& error);
 
-// Writes a whole file atomically; tests replace it to force a failure. nullptr restores
-// WriteFileAtomically.
-using TPackFileWriter = std::function<bool(const std::filesystem::path&, std::string_view)>;
-void SetPackFileWriter(TPackFileWriter writer);
-bool WritePackFileWhole(const std::filesystem::path& path, std::string_view contents);
+// The highest slot of a checked file whose code is not 0 (0 when none).
+int32_t HighestUsedPackSlot(std::string_view file, const TPackLayoutInfo& info);
+
+// Builds the file the new-issue add writes: slots 1..H (the highest used) as they were, with
+// their days cut or padded to newQ, then one slot per added entry with an empty block whose
+// head carries its name; the slots above have code 0 and no block, so the file ends after
+// the last added block. False when the old file does not hold blocks 1..H or the slots do
+// not fit into newP.
+bool BuildAppendedPack(std::string_view oldFile, int32_t recSize, const std::vector<TPackSlotEntry>& added,
+                       int32_t newP, int32_t newQ, int32_t newW, std::string& out, std::string& error);
 
 // Reads the file, rebuilds it and installs it. On failure shows the temporary-file message
 // (or the read message when the old file cannot be read) and leaves the file unchanged.

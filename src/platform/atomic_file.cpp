@@ -34,9 +34,12 @@ TAtomicFileSet::~TAtomicFileSet() {
     }
 }
 
-std::FILE* TAtomicFileSet::Add(const fs::path& target, std::string* error) {
-    std::string pattern = (target.parent_path() / (target.filename().string() + ".XXXXXX")).string();
-    int fd = ::mkstemp(pattern.data());
+std::FILE* TAtomicFileSet::Add(const fs::path& target, std::string* error, const std::string& tempName) {
+    std::string pattern = (target.parent_path() /
+                           (tempName.empty() ? target.filename().string() + ".XXXXXX" : tempName))
+                              .string();
+    int fd = tempName.empty() ? ::mkstemp(pattern.data())
+                              : ::open(pattern.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         SetError(error, "cannot create a temporary file beside " + target.string());
         return nullptr;
@@ -57,7 +60,7 @@ std::FILE* TAtomicFileSet::Add(const fs::path& target, std::string* error) {
     return file;
 }
 
-bool TAtomicFileSet::Commit(std::string* error) {
+bool TAtomicFileSet::Commit(std::string* error, const std::function<bool(const fs::path&)>& beforeRename) {
     for (Entry& e : entries_) {
         bool ok = std::fflush(e.File) == 0 && ::fsync(::fileno(e.File)) == 0;
         if (!ok) SetError(error, "cannot flush " + e.Target.string());
@@ -67,6 +70,10 @@ bool TAtomicFileSet::Commit(std::string* error) {
         }
         e.File = nullptr;
         if (!ok) return false;
+        if (beforeRename && !beforeRename(fs::path(e.Temporary))) {
+            if (error) *error = "replace of " + e.Target.string() + " refused";
+            return false;
+        }
     }
     for (Entry& e : entries_) {
         if (::rename(e.Temporary.c_str(), e.Target.c_str()) != 0) {
@@ -91,14 +98,28 @@ bool WriteFileAtomically(const fs::path& target, const std::function<bool(std::F
     return set.Commit(error);
 }
 
+namespace {
+
+bool WriteAll(std::FILE* file, std::string_view contents) {
+    return contents.empty() || std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
+}
+
+}  // namespace
+
 bool WriteFileAtomically(const fs::path& target, std::string_view contents, std::string* error) {
-    return WriteFileAtomically(
-        target,
-        [contents](std::FILE* file) {
-            return contents.empty() ||
-                   std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
-        },
-        error);
+    return WriteFileAtomically(target, [contents](std::FILE* file) { return WriteAll(file, contents); }, error);
+}
+
+bool WriteFileAtomicallyVia(const fs::path& target, const std::string& tempName, std::string_view contents,
+                            std::string* error, const std::function<bool(const fs::path&)>& beforeRename) {
+    TAtomicFileSet set;
+    std::FILE* file = set.Add(target, error, tempName);
+    if (!file) return false;
+    if (!WriteAll(file, contents)) {
+        SetError(error, "cannot write " + target.string());
+        return false;
+    }
+    return set.Commit(error, beforeRename);
 }
 
 bool ReadWholeFile(const fs::path& path, std::string& contents) {

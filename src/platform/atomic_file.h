@@ -28,10 +28,14 @@ public:
     TAtomicFileSet& operator=(const TAtomicFileSet&) = delete;
 
     // Creates the temporary file of a new target (keeping the permissions of the file it
-    // will replace); nullptr when it cannot be created.
-    std::FILE* Add(const std::filesystem::path& target, std::string* error = nullptr);
-    // False, with every target as it was, when a file could not be flushed or synced.
-    bool Commit(std::string* error = nullptr);
+    // will replace): a unique name beside it, or tempName there when given (a fixed name
+    // some file kinds use; a leftover is overwritten); nullptr when it cannot be created.
+    std::FILE* Add(const std::filesystem::path& target, std::string* error = nullptr,
+                   const std::string& tempName = {});
+    // False, with every target as it was, when a file could not be flushed or synced, or
+    // when beforeRename (given each complete temporary file) refuses.
+    bool Commit(std::string* error = nullptr,
+                const std::function<bool(const std::filesystem::path&)>& beforeRename = {});
 
 private:
     struct Entry {
@@ -41,6 +45,13 @@ private:
     };
     std::vector<Entry> entries_;
 };
+
+// As above through the temporary file tempName beside the target (a fixed name some file
+// kinds use; a leftover is overwritten). beforeRename, when given, sees the complete
+// temporary file and may refuse the replace (test seams).
+bool WriteFileAtomicallyVia(const std::filesystem::path& target, const std::string& tempName,
+                            std::string_view contents, std::string* error = nullptr,
+                            const std::function<bool(const std::filesystem::path&)>& beforeRename = {});
 
 // Reads a whole file; false when it cannot be opened or read.
 bool ReadWholeFile(const std::filesystem::path& path, std::string& contents);

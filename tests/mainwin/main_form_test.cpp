@@ -335,7 +335,16 @@ TEST_F(MainFormTest, PriceFileManagementIsForPackDataOnly) {
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{"QPAC/DPACフォーマット専用です。"});
     messages.Clear();
     Settings.DataKind = 3;
+    QString title;
+    TScopedDialogRunners runners(
+        [&title](QDialog& d) {
+            title = d.windowTitle();
+            return static_cast<int>(QDialog::Rejected);
+        },
+        nullptr);
     form.MenuBar.Action(QStringLiteral("EditDpacData"))->trigger();
+    EXPECT_EQ(title, ToQt(std::string("株価ファイル管理")));
+    EXPECT_EQ(MainState.DpacFilePage, 1);
     EXPECT_TRUE(messages.Texts().empty());
 }
 

@@ -2,7 +2,7 @@
 
 #include "data/pack_format.h"
 #include "data/small_file_fixture.h"
-#include "packs/pack_replace.h"
+#include "data/pack_install.h"
 #include "packs/pending_meigara.h"
 #include "platform/message_handler.h"
 

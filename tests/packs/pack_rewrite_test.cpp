@@ -1,6 +1,7 @@
 #include "packs/pack_rewrite.h"
 
 #include "data/meigara_list.h"
+#include "data/pack_install.h"
 #include "platform/atomic_file.h"
 #include "platform/message_handler.h"
 
@@ -167,9 +168,12 @@ TEST(PackRewrite, FailedInstallLeavesThePackUnchanged) {
     TRecordingMessageHandler messages;
     TScopedMessageHandler scoped{&messages};
 
-    SetPackFileWriter([](const std::filesystem::path&, std::string_view) { return false; });
+    SetPackInstallHook([](const std::string& temp, const std::string&) {
+        EXPECT_TRUE(std::filesystem::exists(temp));
+        return false;
+    });
     EXPECT_FALSE(RewritePackFile(path, R, EntriesOf(old), 5, 4));
-    SetPackFileWriter(nullptr);
+    SetPackInstallHook(nullptr);
     std::string now;
     ASSERT_TRUE(ReadWholeFile(path, now));
     EXPECT_EQ(now, old.Bytes());
