@@ -12,6 +12,7 @@
 #include "controls/text_entry_dialog.h"
 #include "core/main_ini.h"
 #include "core/ranking_menus.h"
+#include "core/settings_exchange.h"
 #include "state/settings_record.h"
 #include "data/kenri_file.h"
 #include "data/meigara_list.h"
@@ -39,8 +40,9 @@
 #include "lists/list_kinds.h"
 #include "lists/list_menu_builders.h"
 #include "lists/next_meigara.h"
+#include "mainwin/settings_file_menu.h"
 #include "mainwin/shutdown_steps.h"
-#include "mainwin/splash_form.h"
+#include "mainwin/about_form.h"
 #include "mainwin/startup_steps.h"
 #include "platform/sys_path.h"
 #include "platform/text_codec.h"
@@ -135,6 +137,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     RegisterWideListWalkers();
     BuildInternetMenu();
     BuildCommandMenus(MenuBar);
+    BuildSettingsFileMenus(*this);
     MainForm = this;
     // The chart built-ins register after the general and drawing libraries.
     try {
@@ -171,7 +174,7 @@ void TMainForm::FormDestroy() {
     SetMacroSourceChecker(nullptr);
     QuelbaSignResultForm = nullptr;
     try {
-        SaveWindowPlacement(this, "MainForm");
+        if (!MainIniReplacedByImport()) SaveWindowPlacement(this, "MainForm");
     } catch (...) {
     }
     if (MainForm == this) MainForm = nullptr;
@@ -208,7 +211,7 @@ void TMainForm::RestoreMainWindowPlacement(bool keepSize) {
 
 void TMainForm::AboutClick() {
     EndLineEdit();
-    TSplashForm about(this, true);
+    TAboutForm about(this);
     RunModal(about);
     MainState.SuppressPaint = 0;
     RepaintMainWindow();
