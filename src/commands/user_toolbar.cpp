@@ -83,21 +83,11 @@ std::string IssueHint(const std::string& hint) {
            formal;
 }
 
-std::string ButtonHint(const TToolBarItemRec& slot) {
-    const int32_t n = slot.CommandNo;
-    if (IsCommandNumber(n)) {
-        const std::string key = KeyBindingSuffix(Settings.KeyTable[n]);
-        if (!key.empty()) return CommandCaption(CommandCatalog[n]) + key;
-    }
-    return IssueHint(slot.Hint.Str());
-}
-
 void HideButtonsAbove(int32_t max) {
     for (int32_t k = max + 1; k <= UserToolButtonCount; ++k) UserToolButtons[k].Visible = false;
 }
 
 void ReadToolBar(const TCustomIniFile& ini) {
-    const bool translucent = MainWindowServices().CanMakeWindowTranslucent();
     std::vector<std::string_view> fields;
     int32_t p = 0;
     for (int32_t j = 1; j <= MaxButtons(); ++j) {
@@ -116,8 +106,8 @@ void ReadToolBar(const TCustomIniFile& ini) {
             slot = TToolBarItemRec{};
         }
         button.Caption = slot.Caption.Str();
-        button.Hint = ButtonHint(slot);
-        button.Enabled = number != kTranslucencyCommand || translucent;
+        button.Hint = UserToolButtonHint(slot);
+        button.Enabled = UserToolButtonEnabled(number);
         button.Visible = HasCaption(button.Caption);
     }
 }
@@ -194,6 +184,19 @@ int32_t ButtonNumber(int32_t n) {
 }
 
 }  // namespace
+
+bool UserToolButtonEnabled(int32_t number) {
+    return number != kTranslucencyCommand || MainWindowServices().CanMakeWindowTranslucent();
+}
+
+std::string UserToolButtonHint(const TToolBarItemRec& slot) {
+    const int32_t n = slot.CommandNo;
+    if (IsCommandNumber(n)) {
+        const std::string key = KeyBindingSuffix(Settings.KeyTable[n]);
+        if (!key.empty()) return CommandCaption(CommandCatalog[n]) + key;
+    }
+    return IssueHint(slot.Hint.Str());
+}
 
 void LoadUserToolBar() {
     ClearUserToolBarItems();

@@ -24,6 +24,12 @@ extern std::array<TToolButtonState, UserToolButtonCount + 1> UserToolButtons;
 // "Quelba.ini", else "Defalt.ini". Empty entries take no slot; an entry whose number is
 // not 1..279 gives an empty, hidden button. A failure says so and keeps what was read.
 void LoadUserToolBar();
+// Whether the button of command number is enabled: the translucency command only where
+// the window system can make the window translucent.
+bool UserToolButtonEnabled(int32_t number);
+// The hint of a button: the catalog caption with its key when the command has one bound,
+// else the slot's stored hint (an issue button's names the issue).
+std::string UserToolButtonHint(const TToolBarItemRec& slot);
 // Writes [toolbar] 1..Settings.MaxToolButtonNum from the slots into "Quelba.ini", each
 // as "NNN:caption:hint" with the number right-aligned in three characters.
 void SaveUserToolBar();

@@ -77,3 +77,8 @@ void GetSystemDir(std::string& folder) { folder.clear(); }
 void GetWindowsDir(std::string& folder) { folder.clear(); }
 
 void SetInternetOnline() {}
+
+bool CheckWow64(std::string& text) {
+    text = "IsWow64Process not present in kernel32.dll";
+    return false;
+}

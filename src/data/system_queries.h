@@ -21,3 +21,7 @@ void GetWindowsDir(std::string& folder);
 // Called by the downloads before they fetch; there is no system-wide off-line switch to
 // clear here, so it does nothing.
 void SetInternetOnline();
+
+// Whether the program runs as a 32-bit process on a 64-bit Windows. There is no such
+// layer here: always false, with text "IsWow64Process not present in kernel32.dll".
+bool CheckWow64(std::string& text);

@@ -4,7 +4,7 @@
 #include "mainwin/higara_para_form.h"
 #include "mainwin/line_menu_form.h"
 #include "mainwin/main_form.h"
-#include "mainwin/splash_form.h"
+#include "mainwin/about_form.h"
 #include "platform/program_folder.h"
 #include "platform/qt_message_handler.h"
 #include "platform/registry.h"
@@ -41,9 +41,10 @@ int main(int argc, char** argv) {
     // "/smallicon" starts without the splash and never minimised.
     const bool noSplash = HasCmdLineSwitch("/smallicon");
     bool smallIcon = false;
-    std::unique_ptr<TSplashForm> splash;
+    std::unique_ptr<TAboutForm> splash;
     if (!noSplash) {
-        splash = std::make_unique<TSplashForm>(nullptr, false);
+        splash = std::make_unique<TAboutForm>();
+        splash->ShowAsSplash();
         smallIcon = TRegistryIniFile().ReadBool("TMainform", "SmallIcon", false);
         splash->show();
         splash->repaint();

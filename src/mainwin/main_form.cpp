@@ -14,6 +14,7 @@
 #include "controls/text_entry_dialog.h"
 #include "core/main_ini.h"
 #include "core/ranking_menus.h"
+#include "core/settings_exchange.h"
 #include "state/settings_record.h"
 #include "data/kenri_file.h"
 #include "data/meigara_list.h"
@@ -45,8 +46,9 @@
 #include "lists/list_menu_builders.h"
 #include "lists/list_menu_handlers.h"
 #include "lists/next_meigara.h"
+#include "mainwin/settings_file_menu.h"
 #include "mainwin/shutdown_steps.h"
-#include "mainwin/splash_form.h"
+#include "mainwin/about_form.h"
 #include "mainwin/startup_steps.h"
 #include "platform/sys_path.h"
 #include "platform/text_codec.h"
@@ -150,6 +152,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     BuildListDialogMenus();
     RegisterDpacFileForm(this);
     BuildCommandMenus(MenuBar);
+    BuildSettingsFileMenus(*this);
     MainForm = this;
     // The chart built-ins register after the general and drawing libraries.
     try {
@@ -186,7 +189,7 @@ void TMainForm::FormDestroy() {
     SetMacroSourceChecker(nullptr);
     QuelbaSignResultForm = nullptr;
     try {
-        SaveWindowPlacement(this, "MainForm");
+        if (!MainIniReplacedByImport()) SaveWindowPlacement(this, "MainForm");
     } catch (...) {
     }
     SetMacroAbortHook(nullptr);
@@ -225,7 +228,7 @@ void TMainForm::RestoreMainWindowPlacement(bool keepSize) {
 
 void TMainForm::AboutClick() {
     EndLineEdit();
-    TSplashForm about(this, true);
+    TAboutForm about(this);
     RunModal(about);
     MainState.SuppressPaint = 0;
     RepaintMainWindow();

@@ -2,6 +2,7 @@
 
 #include "core/kaso_ini.h"
 #include "core/main_ini.h"
+#include "core/settings_exchange.h"
 #include "state/settings_record.h"
 #include "core/sjis_text.h"
 #include "data/kigyo_records.h"
@@ -108,14 +109,20 @@ void RunFormCloseSteps(const std::vector<std::string>& rirekiCaptions,
     Quietly([&] {
         if (m.MeigaraIndex > 0 && !Settings.DataDir.Empty()) SaveLineFile(m.MeigaraIndex);
     });
-    Quietly([] { WriteMainIni(""); });
+    // After an import the settings file on disk is newer than the settings in memory.
+    const bool keepMainIni = MainIniReplacedByImport();
+    Quietly([&] {
+        if (!keepMainIni) WriteMainIni("");
+    });
     Quietly([] {
         if (!Settings.DataDir.Empty()) SaveSihyoTable();
     });
     Quietly([&] {
         if (m.mnKasoTrade) WriteKasoIni();
     });
-    Quietly([&] { WriteCloseIniKeys(rirekiCaptions); });
+    Quietly([&] {
+        if (!keepMainIni) WriteCloseIniKeys(rirekiCaptions);
+    });
     Quietly([&] {
         if (Settings.DataKind >= 3 && Settings.DataKind <= 6 && m.ListsChanged) SaveMeigaraList(true);
     });

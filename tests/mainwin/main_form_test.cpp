@@ -7,13 +7,15 @@
 #include "state/settings_record.h"
 #include "core/sisu_periods.h"
 #include "data/small_file_fixture.h"
+#include "data/state_queries.h"
+#include "data/system_queries.h"
 #include "fixtures/recording_main_window_services.h"
 #include "fixtures/registry_fixture.h"
 #include "fixtures/sample_data.h"
 #include "fixtures/scoped_env.h"
 #include "indicators/sisu_settings.h"
 #include "macro/biml.h"
-#include "mainwin/splash_form.h"
+#include "mainwin/about_form.h"
 #include "platform/message_handler.h"
 #include "platform/atomic_file.h"
 #include "platform/ini_file.h"
@@ -376,19 +378,28 @@ TEST_F(MainFormTest, EndItemClosesAndTheNextStartReadsTheSettingsBack) {
     EXPECT_EQ(TIniFile(MainIniFileName()).ReadString("meigara_rireki", "rireki1", ""), "1301 sample");
 }
 
-TEST(SplashForm, ShowsTheVersionAndHidesItsButtonAtStart) {
-    TSplashForm splash(nullptr, false);
-    EXPECT_TRUE(splash.VerLabel->text().startsWith(QStringLiteral("Version ")));
+TEST(AboutForm, ShowsTheVersionAndTheRunningSystemAndHidesItsButtonAsSplash) {
+    std::string version;
+    GetVersionText(1, version);
+    TAboutForm splash;
+    splash.ShowAsSplash();
+    splash.show();
+    EXPECT_EQ(splash.VerLabel->text(), ToQt("Version " + version));
     EXPECT_EQ(splash.MakeOSVersion->text(), QStringLiteral("Made by Win10"));
-    // The platform is the one the program runs on.
+    EXPECT_FALSE(splash.OKBtn->isVisible());
+    // The platform is the one the program runs on, never a Windows name.
     EXPECT_EQ(splash.windowTitle(), QStringLiteral("Quelba for Linux"));
     EXPECT_EQ(splash.Label2->text(), QSysInfo::prettyProductName());
+    EXPECT_FALSE(splash.Label2->text().contains(QStringLiteral("Windows")));
     EXPECT_TRUE(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
-    splash.show();
-    EXPECT_FALSE(splash.OKBtn->isVisible());
-    TSplashForm about(nullptr, true);
+    TAboutForm about;
     about.show();
     EXPECT_TRUE(about.OKBtn->isVisible());
+    EXPECT_TRUE(about.MakeOSVersion->text().isEmpty());
+    std::string wow;
+    EXPECT_FALSE(CheckWow64(wow));
+    EXPECT_EQ(wow, "IsWow64Process not present in kernel32.dll");
+    EXPECT_EQ(GetWindowsVersionCode(), 12);
 }
 
 }  // namespace
