@@ -9,6 +9,7 @@
 #include "data/meigara_list.h"
 #include "data/price_model.h"
 #include "data/shohin_table.h"
+#include "core/text_shape.h"
 #include "indicators/data_box_columns.h"
 #include "platform/faults.h"
 #include "state/hl_band_series.h"
@@ -122,19 +123,6 @@ int32_t PaneCount() {
     return std::clamp(n, 0, 6);
 }
 
-std::string TrimmedShortName(int32_t kind) {
-    std::string name;
-    GetSisuShortName(kind, 0, name);
-    const size_t a = name.find_first_not_of(' ');
-    if (a == std::string::npos) return std::string();
-    return name.substr(a, name.find_last_not_of(' ') - a + 1);
-}
-
-std::string Padded(std::string text, size_t width) {
-    if (text.size() < width) text.append(width - text.size(), ' ');
-    return text;
-}
-
 float SeriesAt(const TSisuSeries* s, int32_t bar) { return s != nullptr ? s->Value[bar] : 0.0f; }
 
 void EmptyLabels(std::vector<std::string>& out) {
@@ -145,8 +133,8 @@ void EmptyLabels(std::vector<std::string>& out) {
     for (int32_t k = 1; k <= PaneCount(); ++k) {
         const int32_t kind = Settings.SisuKinds[k];
         if (kind == SkippedPaneKind) continue;
-        const std::string name = TrimmedShortName(kind);
-        out.push_back(name.size() <= 4 ? Padded(name, 4) + " =" : name + "=");
+        const std::string name = TrimmedSisuShortName(kind);
+        out.push_back(name.size() <= 4 ? PadRight(name, 4) + " =" : name + "=");
     }
 }
 
@@ -212,14 +200,14 @@ void IndicatorLines(int32_t bar, int32_t w, std::vector<std::string>& out) {
         char values[40];
         std::snprintf(values, sizeof values, "%.0f/%.0f", RoundHalfEven(double{SeriesAt(ShinoharaSeriesAR, bar)}),
                       RoundHalfEven(double{SeriesAt(ShinoharaSeriesBR, bar)}));
-        out.push_back(Padded(TrimmedShortName(SinoharaKind), 5) + values);
+        out.push_back(PadRight(TrimmedSisuShortName(SinoharaKind), 5) + values);
     } else {
         for (int32_t k = 1; k <= PaneCount(); ++k) {
             const int32_t kind = Settings.SisuKinds[k];
             if (kind == SkippedPaneKind) continue;
             std::string value;
             FormatDataBoxValue(3, kind, bar, value, w + 1);
-            out.push_back(Padded(TrimmedShortName(kind), 5) + "=" + value + " ");
+            out.push_back(PadRight(TrimmedSisuShortName(kind), 5) + "=" + value + " ");
         }
     }
     const bool tables = SisuSeriesTable != nullptr;

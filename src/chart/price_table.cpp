@@ -12,6 +12,7 @@
 #include "data/price_model.h"
 #include "data/sinyo_records.h"
 #include "data/text_series_loader.h"
+#include "core/text_shape.h"
 #include "indicators/data_box_columns.h"
 #include "platform/faults.h"
 #include "signals/bar_series.h"
@@ -58,19 +59,6 @@ bool ThreePeriodMode() { return Settings.DispMode >= 5 && Settings.DispMode <= 7
 std::string Fixed(int32_t w, int32_t d, double v) { return FloatToFixedText(w, d, v); }
 
 std::string Spaces(size_t n) { return std::string(n, ' '); }
-
-std::string Padded(std::string text, size_t width) {
-    if (text.size() < width) text.append(width - text.size(), ' ');
-    return text;
-}
-
-std::string TrimmedShortName(int32_t kind) {
-    std::string name;
-    GetSisuShortName(kind, 0, name);
-    const size_t a = name.find_first_not_of(' ');
-    if (a == std::string::npos) return std::string();
-    return name.substr(a, name.find_last_not_of(' ') - a + 1);
-}
 
 void DrawRow(TCanvas* canvas, int32_t valueWidth, int32_t rowHeight, float labelX, float valueX, int32_t& row,
              const std::string& label, const std::string& value, TColor colour) {
@@ -192,7 +180,7 @@ void IndicatorRows(TRows& rows, int32_t bar) {
     if (Settings.SinoharaFlag && Settings.DispMode == 8) {
         std::string value;
         FormatDataBoxValue(3, 0, bar, value, 6);
-        rows.Add(Padded(TrimmedShortName(0), 7), value);
+        rows.Add(PadRight(TrimmedSisuShortName(0), 7), value);
         return;
     }
     for (int32_t k = 1; k <= PaneCount(); ++k) {
@@ -200,7 +188,7 @@ void IndicatorRows(TRows& rows, int32_t bar) {
         if (kind == 22) continue;
         std::string value;
         FormatDataBoxValue(1, kind, bar, value, 6);
-        rows.Add(Padded(TrimmedShortName(kind), 9) + Spaces(7), value);
+        rows.Add(PadRight(TrimmedSisuShortName(kind), 9) + Spaces(7), value);
     }
 }
 
@@ -422,7 +410,7 @@ std::vector<TTableRow> PriceTableRows(int32_t Bar) {
         const int32_t pane = MainState.ThreeChartMouseNo;
         if ((Settings.DispMode == 5 || Settings.DispMode == 6) && pane != 3) {
             for (int32_t k = 1; k <= PaneCount(); ++k)
-                rows.Add(Padded(TrimmedShortName(Settings.SisuKinds[k]), 5), "  なし     ");
+                rows.Add(PadRight(TrimmedSisuShortName(Settings.SisuKinds[k]), 5), "  なし     ");
             return rows.List;
         }
         if (Settings.SisuPaneMode == 0 || Settings.SisuPaneMode == 2) IndicatorRows(rows, Bar);

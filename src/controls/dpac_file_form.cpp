@@ -74,7 +74,7 @@ std::string PackFilter() {
 // The chosen pack file's name without its folder; empty when cancelled.
 std::string ChoosePackName() {
     std::string folder;
-    GetPackFolder(Settings.DataKind == 5 ? 5 : 3, folder);
+    GetPackFolder(CurrentPackKind(), folder);
     TFileRequest request;
     request.Folder = Q(folder);
     request.Filter = Q(PackFilter());

@@ -124,6 +124,14 @@ void GetSisuShortName(int32_t kind, int32_t width, std::string& caption) {
     caption = Spaces(pad) + text;
 }
 
+std::string TrimmedSisuShortName(int32_t kind) {
+    std::string name;
+    GetSisuShortName(kind, 0, name);
+    const size_t a = name.find_first_not_of(' ');
+    if (a == std::string::npos) return std::string();
+    return name.substr(a, name.find_last_not_of(' ') - a + 1);
+}
+
 int32_t GetDataBoxValue(int32_t kind) {
     try {
         const TBoxKind* row = BoxKindOf(kind);

@@ -10,6 +10,8 @@
 // Shinohara ratio is shown), right-aligned to width by at most 77 spaces. A kind of 32 or
 // more (or below 0) leaves caption as it is.
 void GetSisuShortName(int32_t kind, int32_t width, std::string& caption);
+// The kind's short label without the spaces around it.
+std::string TrimmedSisuShortName(int32_t kind);
 
 // How many values the kind shows at bar KabukaCount: 1..3 for kinds with three series by
 // which of them are not 0, 1 or 2 for kind 11, 1 for kinds with one value, 3 for kinds 0,

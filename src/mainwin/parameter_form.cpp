@@ -297,15 +297,8 @@ void TParameterForm::FormActivate() {
     const int page = MainState.ParameterPage;
     Pages->setCurrentIndex(page >= 0 && page <= 5 ? page : 0);
     FillDefaultFolders();
-    const TParameterFields f = ShownParameters();
-    const std::pair<QLineEdit*, const std::string*> edits[] = {
-        {QpacDrive, &f.Qpac},          {SinyoDrive, &f.Sinyo},       {ChokanDrive, &f.Chokan},
-        {GyosekiDrive, &f.Gyoseki},    {UsaDrive, &f.Usa},           {ShohinDrive, &f.Shohin},
-        {TextDataDrive, &f.TextData},  {OtherDataDrive, &f.OtherData}, {HPAdrs, &f.HpAdrs},
-        {ToshoAdrs, &f.ToshoAdrs},     {DataDotComAdrs, &f.DataDotComAdrs}, {MujinzoAdrs, &f.MujinzoAdrs},
-        {KabukaJoho2Adrs, &f.KabukaJoho2Adrs}, {QpacDayFile, &f.QpacDayFile}, {EditorName, &f.EditorName},
-        {TermName, &f.TermName},       {OtherSoftName, &f.OtherSoftName}};
-    for (const auto& [edit, text] : edits) edit->setText(ToQt(*text));
+    TParameterFields f = ShownParameters();
+    for (const auto& [edit, text] : TextEdits(f)) edit->setText(ToQt(*text));
     for (int i = 0; i < 8; ++i) DotButton[i]->setText(ToQt(f.DotButtons[i]));
     UpFillAshi->setChecked(f.UpFillAshi);
     DnFillAshi->setChecked(f.DnFillAshi);
@@ -314,16 +307,18 @@ void TParameterForm::FormActivate() {
     ClearNewColorBox();
 }
 
+std::vector<std::pair<QLineEdit*, std::string*>> TParameterForm::TextEdits(TParameterFields& f) const {
+    return {{QpacDrive, &f.Qpac},          {SinyoDrive, &f.Sinyo},       {ChokanDrive, &f.Chokan},
+            {GyosekiDrive, &f.Gyoseki},    {UsaDrive, &f.Usa},           {ShohinDrive, &f.Shohin},
+            {TextDataDrive, &f.TextData},  {OtherDataDrive, &f.OtherData}, {HPAdrs, &f.HpAdrs},
+            {ToshoAdrs, &f.ToshoAdrs},     {DataDotComAdrs, &f.DataDotComAdrs}, {MujinzoAdrs, &f.MujinzoAdrs},
+            {KabukaJoho2Adrs, &f.KabukaJoho2Adrs}, {QpacDayFile, &f.QpacDayFile}, {EditorName, &f.EditorName},
+            {TermName, &f.TermName},       {OtherSoftName, &f.OtherSoftName}};
+}
+
 void TParameterForm::OKBtnClick() {
     TParameterFields f;
-    const std::pair<QLineEdit*, std::string*> edits[] = {
-        {QpacDrive, &f.Qpac},          {SinyoDrive, &f.Sinyo},       {ChokanDrive, &f.Chokan},
-        {GyosekiDrive, &f.Gyoseki},    {UsaDrive, &f.Usa},           {ShohinDrive, &f.Shohin},
-        {TextDataDrive, &f.TextData},  {OtherDataDrive, &f.OtherData}, {HPAdrs, &f.HpAdrs},
-        {ToshoAdrs, &f.ToshoAdrs},     {DataDotComAdrs, &f.DataDotComAdrs}, {MujinzoAdrs, &f.MujinzoAdrs},
-        {KabukaJoho2Adrs, &f.KabukaJoho2Adrs}, {QpacDayFile, &f.QpacDayFile}, {EditorName, &f.EditorName},
-        {TermName, &f.TermName},       {OtherSoftName, &f.OtherSoftName}};
-    for (const auto& [edit, text] : edits) *text = FromQt(edit->text());
+    for (const auto& [edit, text] : TextEdits(f)) *text = FromQt(edit->text());
     for (int i = 0; i < 8; ++i) f.DotButtons[i] = FromQt(DotButton[i]->text());
     f.UpFillAshi = UpFillAshi->isChecked();
     f.DnFillAshi = DnFillAshi->isChecked();

@@ -7,6 +7,10 @@
 
 #include <QDialog>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -15,6 +19,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTabWidget;
+struct TParameterFields;
 
 class TParameterForm : public QDialog {
     Q_OBJECT
@@ -71,6 +76,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The line edits of the folder, address and program texts and the fields they show.
+    std::vector<std::pair<QLineEdit*, std::string*>> TextEdits(TParameterFields& f) const;
     int ChosenSlot() const;
     void ClearNewColorBox();
     bool filled_ = false;

@@ -153,7 +153,7 @@ void AnalyzePackFiles() {
     const int32_t savedIssue = NowMeigaraNo;
     std::memset(&PackTable->MarketBytes, 0, sizeof PackTable->MarketBytes);
     std::string folder;
-    GetPackFolder(Settings.DataKind == 5 ? 5 : 3, folder);
+    GetPackFolder(CurrentPackKind(), folder);
     if (pg.AnalysisIndex == 0) pg.AnalysisIndex = 1;
     try {
         for (int32_t n = 1; n <= MaxAnalysisFiles; ++n) {

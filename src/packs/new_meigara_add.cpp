@@ -30,14 +30,6 @@ constexpr int32_t MaxNewP = 8000;
 constexpr int32_t MaxNewQ = 12000;
 constexpr int32_t SinyoKindMask = 0x1E;
 
-bool DpacKind() { return Settings.DataKind == 5; }
-
-std::string TargetPath(const std::string& name) {
-    std::string folder;
-    GetPackFolder(DpacKind() ? 5 : 3, folder);
-    return JoinPath(folder, name);
-}
-
 void Message(const std::string& text) { ShowMsgBox(text, "", 3); }
 
 int32_t LastListEntry() {
@@ -164,8 +156,8 @@ void AddNewMeigaraSideRecords(int32_t count) {
 
 bool AppendNewMeigaraToPack() {
     TDpacFileState& st = DpacFileState;
-    const bool dpac = DpacKind();
-    const std::string path = TargetPath(st.AddFname);
+    const bool dpac = CurrentPackKind() == 5;
+    const std::string path = CurrentPackFilePath(st.AddFname);
     const int32_t recSize = GetDayRecSize(dpac ? 5 : 3);
     std::string old;
     TPackLayoutInfo info;
@@ -211,7 +203,7 @@ bool AppendNewMeigaraToPack() {
 void AddNewMeigaraToPac(bool& keepOpen) {
     TDpacFileState& st = DpacFileState;
     keepOpen = true;
-    const bool dpac = DpacKind();
+    const bool dpac = CurrentPackKind() == 5;
     if (st.AddFname.empty()) {
         Message(dpac ? "出力用DPAC銘柄の指定がありません。" : "出力用QPAC銘柄の指定がありません。");
         return;
@@ -259,7 +251,7 @@ void AddFnameChange() {
     for (char& c : st.AddFname) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     uint16_t p = 0, q = 0, w = 0;
     int32_t lastIssue = 0, usedDays = 0;
-    if (ReadQpacHeader(TargetPath(st.AddFname), p, q, w, lastIssue, usedDays)) {
+    if (ReadQpacHeader(CurrentPackFilePath(st.AddFname), p, q, w, lastIssue, usedDays)) {
         st.FileNumP = p;
         st.FileNumQ = q;
         st.FileNumW = w;
@@ -270,6 +262,6 @@ void AddFnameChange() {
         st.AddNumW = std::to_string(w);
     }
     if (st.AddInTextFname.empty())
-        Message(DpacKind() ? "入力用ﾃｷｽﾄﾌｧｲﾙ/DPACﾌｧｲﾙの指定がありません。"
+        Message(CurrentPackKind() == 5 ? "入力用ﾃｷｽﾄﾌｧｲﾙ/DPACﾌｧｲﾙの指定がありません。"
                            : "入力用ﾃｷｽﾄﾌｧｲﾙ/QPACﾌｧｲﾙの指定がありません。");
 }

@@ -30,14 +30,6 @@ namespace {
 
 constexpr int32_t MaxSearchRows = 10;
 
-bool DpacKind() { return Settings.DataKind == 5; }
-
-std::string PackPath(const std::string& name) {
-    std::string folder;
-    GetPackFolder(DpacKind() ? 5 : 3, folder);
-    return JoinPath(folder, name);
-}
-
 std::string Upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
@@ -58,8 +50,8 @@ void ChangeFnameChange() {
     if (pg.ChangeFname.size() != 3) return;
     pg.ChangeFname = Upper(pg.ChangeFname);
     pg.Prompt = "ﾌｧｲﾙ読取中...";
-    const uint8_t kind = DpacKind() ? 5 : 3;
-    const std::string path = PackPath(pg.ChangeFname);
+    const uint8_t kind = CurrentPackKind();
+    const std::string path = CurrentPackFilePath(pg.ChangeFname);
     uint16_t p = 0, q = 0, w = 0;
     int32_t lastIssue = 0, usedDays = 0;
     int32_t lastIndex = 0;
@@ -97,7 +89,7 @@ void ChangeFnameChange() {
 bool SaveChangedPackFile() {
     TPackCorrectionPage& pg = PackCorrectionPage;
     const std::string name = Upper(pg.ChangeFname);
-    const bool dpac = DpacKind();
+    const bool dpac = CurrentPackKind() == 5;
     bool written = false;
     if (!name.empty() && name[0] == 'S')
         ShowMsgBox("S**ﾌｧｲﾙの各ｻｲｽﾞはK**ﾌｧｲﾙと一致している必要があります。\r\n"
@@ -108,7 +100,7 @@ bool SaveChangedPackFile() {
         ShowMsgBox("指定ﾌｧｲﾙに間違いがあります。(" + name + ")" + "\r\n" + "名前または個数 ? ", "", 3);
         return false;
     }
-    const std::string path = PackPath(name);
+    const std::string path = CurrentPackFilePath(name);
     uint16_t oldP = 0, oldQ = 0, oldW = 0;
     int32_t lastIssue = 0, usedDays = 0;
     if (!ReadQpacHeader(path, oldP, oldQ, oldW, lastIssue, usedDays)) return false;
@@ -176,7 +168,7 @@ bool WriteGridSijoToPack() {
             MeigaraInfo->Rec[i].Sijo = static_cast<int8_t>(sijo);
         }
     }
-    return WriteMarketsToPack(SysPath(PackPath(pg.ChangeFname)), markets);
+    return WriteMarketsToPack(SysPath(CurrentPackFilePath(pg.ChangeFname)), markets);
 }
 
 void DeleteSelectedPackRow() {

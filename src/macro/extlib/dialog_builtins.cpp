@@ -41,11 +41,19 @@ QString DialogPath(const std::string& name) {
     return name.empty() ? QString() : QString::fromStdString(SysPath(name).string());
 }
 
-// The choice becomes reachable for the rest of the run.
-void RememberPick(TBaseBiML* sender, const std::string& chosen) {
+// Result 1 with the variable set to the choice, which stays reachable for the rest of the
+// run; 0 with the variable unchanged when the choice was cancelled.
+void AskForPath(TBaseBiML* sender, const TFileRequest& request, TVariable* target, TValue* result) {
+    const std::string chosen = ChooseFile(request);
+    if (chosen.empty()) {
+        result->SetNumber(0);
+        return;
+    }
     std::error_code error;
     const std::filesystem::path path = std::filesystem::weakly_canonical(SysPath(chosen), error);
     if (sender && !error) sender->UserPickedPaths.push_back(path);
+    if (target) target->SetString(chosen);
+    result->SetNumber(1);
 }
 
 void BuiltinFileDlg(TBaseBiML* sender, TArgs* args, TValue* result) {
@@ -63,14 +71,7 @@ void BuiltinFileDlg(TBaseBiML* sender, TArgs* args, TValue* result) {
     // Of the option letters only S (save) changes what is asked: the dialogs here ask
     // for existing files when opening and confirm overwriting when saving anyway.
     if (ExtHasArg(args, 4)) request.Save = ToQt(ExtTextArg(args, 4)).contains(QLatin1Char('S'), Qt::CaseInsensitive);
-    const std::string chosen = ChooseFile(request);
-    if (chosen.empty()) {
-        result->SetNumber(0);
-        return;
-    }
-    RememberPick(sender, chosen);
-    if (target) target->SetString(chosen);
-    result->SetNumber(1);
+    AskForPath(sender, request, target, result);
 }
 
 void BuiltinDirDlg(TBaseBiML* sender, TArgs* args, TValue* result) {
@@ -80,14 +81,7 @@ void BuiltinDirDlg(TBaseBiML* sender, TArgs* args, TValue* result) {
     request.PickFolder = true;
     if (ExtHasArg(args, 1)) request.Caption = ToQt(ExtTextArg(args, 1));
     if (ExtHasArg(args, 2)) request.Folder = DialogPath(ExtTextArg(args, 2));
-    const std::string chosen = ChooseFile(request);
-    if (chosen.empty()) {
-        result->SetNumber(0);
-        return;
-    }
-    RememberPick(sender, chosen);
-    if (target) target->SetString(chosen);
-    result->SetNumber(1);
+    AskForPath(sender, request, target, result);
 }
 
 void BuiltinInput(TBaseBiML*, TArgs* args, TValue* result) {
