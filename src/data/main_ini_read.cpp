@@ -437,6 +437,7 @@ void ReadMainIni(const std::string& fileName) {
     std::string name = fileName;
     if (name.empty()) {
         std::memset(static_cast<void*>(&Settings), 0, sizeof Settings);
+        Settings.GapRate = 0.02f;  // kept in no settings file
         if (PackTable) std::memset(static_cast<void*>(PackTable), 0, sizeof *PackTable);
         name = MainIniFileName();
     }

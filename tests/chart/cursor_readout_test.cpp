@@ -83,6 +83,7 @@ protected:
         ChartFixture::SetUp();
         Settings.RangeStartDno = 1;
         Settings.RangeEndDno = 500;
+        Settings.GapRate = 0.02f;
         Settings.SisuKinds[1] = Settings.SisuKinds[2] = Settings.SisuKinds[3] = 0;
         TKabukaRec& prev = KabukaData->Rec[4];
         prev.Close = 1000;

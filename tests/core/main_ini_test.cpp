@@ -189,6 +189,7 @@ TEST_F(MainIniTest, NoFileAtAllGivesEveryDefaultAndCreatesNothing) {
     ExpectKeyedFieldsEqual(*expected, Settings);
     EXPECT_EQ(Settings.DataKind, 3);
     EXPECT_EQ(Settings.DispMode, 8);
+    EXPECT_FLOAT_EQ(Settings.GapRate, 0.02f);  // the read-out's gap, in no file
     for (int slot = 0; slot <= 97; ++slot)
         EXPECT_EQ(Settings.ColorSettings[slot], expected->ColorSettings[slot]) << slot;
     EXPECT_TRUE(window_.Calls.empty());
