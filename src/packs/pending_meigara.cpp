@@ -9,6 +9,7 @@
 #include "data/pack_folder.h"
 #include "data/pack_format.h"
 #include "data/pack_series.h"
+#include "packs/new_meigara_add.h"
 #include "platform/atomic_file.h"
 #include "platform/sys_path.h"
 #include "state/settings_record.h"
@@ -149,7 +150,12 @@ bool AddMissingMeigaraAuto() {
 void AddHenshuBtnClick() {
     TDpacFileState& st = DpacFileState;
     const std::string list(TrimBlanks(Settings.QpacDayFile.View()));
-    st.AddFname = list.size() > 3 ? list.substr(list.size() - 3) : list;
+    const std::string target = list.size() > 3 ? list.substr(list.size() - 3) : list;
+    // A new target file brings its sizes, as when its name is typed.
+    if (target != st.AddFname) {
+        st.AddFname = target;
+        AddFnameChange();
+    }
     if (st.AddInTextFname.empty()) {
         Message(Settings.DataKind == 5 ? "DPACﾌｧｲﾙの指定がありません。" : "QPACﾌｧｲﾙの指定がありません。");
         st.AddPrompt.clear();

@@ -98,6 +98,10 @@ TEST_F(DpacFileFormTest, WithoutAnErrorListThePageWaitsAndItsEditorShowsTheImpor
     EXPECT_EQ(FromQt(form.AddMeigaraGrid->item(0, 1)->text()), "4990");
     EXPECT_EQ(FromQt(form.AddMeigaraGrid->item(1, 1)->text()), "4991");
     EXPECT_EQ(FromQt(form.AddMeigaraGrid->item(1, 3)->text()), "6");
+    // It also names the last pack file as the target and shows that file's sizes.
+    EXPECT_EQ(DpacFileState.AddFname, "Q03");
+    EXPECT_EQ(DpacFileState.AddNumP, std::to_string(DpacFileState.FileNumP));
+    EXPECT_FALSE(DpacFileState.AddNumP.empty());
     form.reject();
 }
 
