@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int32_t kIssues = 4000, kSlots = 4010, kDays = 300, kRec = 14;
@@ -74,6 +76,8 @@ void AppendTwoNewIssues(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         PrepareAdd();
+        // The fresh copy's write-back must not fall into the timed append.
+        ::sync();
         state.ResumeTiming();
         if (!AppendNewMeigaraToPack()) state.SkipWithError("append failed");
     }
