@@ -2,12 +2,13 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <fstream>
-#include <sstream>
 #include <unistd.h>
+
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -126,11 +127,19 @@ bool ReadWholeFile(const fs::path& path, std::string& contents) {
     // A folder opens like a file here and reads as empty: it is no file to read.
     std::error_code error;
     if (!fs::is_regular_file(path, error)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return false;
-    contents = buffer.str();
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    // One read into a buffer of the file's size (pack files run to tens of megabytes);
+    // whatever the file gained meanwhile is read on to its end.
+    std::string buffer;
+    const std::uintmax_t size = fs::file_size(path, error);
+    if (!error) buffer.resize(static_cast<std::size_t>(size));
+    buffer.resize(std::fread(buffer.data(), 1, buffer.size(), file));
+    char chunk[65536];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) buffer.append(chunk, n);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) return false;
+    contents = std::move(buffer);
     return true;
 }
