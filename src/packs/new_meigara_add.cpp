@@ -3,6 +3,7 @@
 #include "core/message_box.h"
 #include "core/number_format.h"
 #include "core/text_parse.h"
+#include "core/text_shape.h"
 #include "data/data_paths.h"
 #include "data/kigyo_records.h"
 #include "data/meigara_list.h"
@@ -21,7 +22,6 @@
 #include "state/settings_record.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 namespace {
@@ -248,15 +248,11 @@ void AddFnameChange() {
     TDpacFileState& st = DpacFileState;
     if (st.AddFname.size() != 3) return;
     // Pack files are named in capitals ("Q03"); the folder's own case stays as it is.
-    for (char& c : st.AddFname) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    st.AddFname = UpperShortStr(st.AddFname);
     uint16_t p = 0, q = 0, w = 0;
     int32_t lastIssue = 0, usedDays = 0;
     if (ReadQpacHeader(CurrentPackFilePath(st.AddFname), p, q, w, lastIssue, usedDays)) {
-        st.FileNumP = p;
-        st.FileNumQ = q;
-        st.FileNumW = w;
-        st.FileLastIssue = lastIssue;
-        st.FileUsedDays = usedDays;
+        st.SetFileHeader(p, q, w, lastIssue, usedDays);
         st.AddNumP = std::to_string(p);
         st.AddNumQ = std::to_string(q);
         st.AddNumW = std::to_string(w);

@@ -4,6 +4,7 @@
 #include "core/number_format.h"
 #include "core/sjis_text.h"
 #include "core/text_parse.h"
+#include "core/text_shape.h"
 #include "data/data_paths.h"
 #include "data/market_codes.h"
 #include "data/meigara_list.h"
@@ -22,18 +23,12 @@
 #include "state/settings_record.h"
 
 #include <algorithm>
-#include <cctype>
 
 TPackCorrectionPage PackCorrectionPage;
 
 namespace {
 
 constexpr int32_t MaxSearchRows = 10;
-
-std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 bool Blank(const std::string& s) { return TrimBlanks(s).empty(); }
 
@@ -48,7 +43,7 @@ void ChangeFnameChange() {
     TPackCorrectionPage& pg = PackCorrectionPage;
     ReloadList();
     if (pg.ChangeFname.size() != 3) return;
-    pg.ChangeFname = Upper(pg.ChangeFname);
+    pg.ChangeFname = UpperShortStr(pg.ChangeFname);
     pg.Prompt = "ﾌｧｲﾙ読取中...";
     const uint8_t kind = CurrentPackKind();
     const std::string path = CurrentPackFilePath(pg.ChangeFname);
@@ -60,11 +55,7 @@ void ChangeFnameChange() {
         ok = ReadQpacHeader(path, p, q, w, lastIssue, usedDays) && ReadPackMeigaraTable(SysPath(path), kind, lastIndex);
     MainState.MeigaraLastIndex = lastIndex;
     if (!ok) ShowMsgBox(kind == 5 ? "DPACﾌｧｲﾙを読めません。" : "QPACﾌｧｲﾙを読めません。", "", 3);
-    DpacFileState.FileNumP = p;
-    DpacFileState.FileNumQ = q;
-    DpacFileState.FileNumW = w;
-    DpacFileState.FileLastIssue = lastIssue;
-    DpacFileState.FileUsedDays = usedDays;
+    DpacFileState.SetFileHeader(p, q, w, lastIssue, usedDays);
     pg.TxtNewNumP = std::to_string(p);
     pg.TxtNewNumQ = std::to_string(q);
     pg.TxtNewNumW = std::to_string(w);
@@ -88,7 +79,7 @@ void ChangeFnameChange() {
 
 bool SaveChangedPackFile() {
     TPackCorrectionPage& pg = PackCorrectionPage;
-    const std::string name = Upper(pg.ChangeFname);
+    const std::string name = UpperShortStr(pg.ChangeFname);
     const bool dpac = CurrentPackKind() == 5;
     bool written = false;
     if (!name.empty() && name[0] == 'S')
@@ -151,7 +142,7 @@ bool SaveChangedPackFile() {
 bool WriteGridSijoToPack() {
     TPackCorrectionPage& pg = PackCorrectionPage;
     DpacFileState.Saved = true;
-    pg.ChangeFname = Upper(pg.ChangeFname);
+    pg.ChangeFname = UpperShortStr(pg.ChangeFname);
     std::vector<int32_t> markets;
     for (std::size_t k = 0; k < pg.Rows.size(); ++k) {
         const TPackGridRow& row = pg.Rows[k];

@@ -131,11 +131,7 @@ bool AddMissingMeigaraAuto() {
         if (last.empty() ||
             !ReadQpacHeader(JoinPath(folder, last), p, q, w, lastIssue, usedDays) || p == 0)
             return true;
-        st.FileNumP = p;
-        st.FileNumQ = q;
-        st.FileNumW = w;
-        st.FileLastIssue = lastIssue;
-        st.FileUsedDays = usedDays;
+        st.SetFileHeader(p, q, w, lastIssue, usedDays);
         st.AutoRun = true;
         st.AddNumP = std::to_string(p);
         st.AddNumQ = std::to_string(std::max<int32_t>(q, 100));

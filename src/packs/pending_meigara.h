@@ -31,6 +31,13 @@ struct TDpacFileState {
     // Header of the last pack file read.
     uint16_t FileNumP = 0, FileNumQ = 0, FileNumW = 0;
     int32_t FileLastIssue = 0, FileUsedDays = 0;
+    void SetFileHeader(uint16_t p, uint16_t q, uint16_t w, int32_t lastIssue, int32_t usedDays) {
+        FileNumP = p;
+        FileNumQ = q;
+        FileNumW = w;
+        FileLastIssue = lastIssue;
+        FileUsedDays = usedDays;
+    }
     bool AutoRun = false;
     bool Saved = false;
     std::string AddPrompt, SortPrompt;
