@@ -175,14 +175,14 @@ bool BuildAppendedPack(std::string_view oldFile, int32_t recSize, const std::vec
         error = "blocks";
         return false;
     }
-    const int32_t slots = h + static_cast<int32_t>(added.size());
-    if (!NewSizesFit(newP, newQ, newW) || slots > newP) {
+    const int32_t slotCount = h + static_cast<int32_t>(added.size());
+    if (!NewSizesFit(newP, newQ, newW) || slotCount > newP) {
         error = "new sizes";
         return false;
     }
     out.clear();
     out.reserve(6 + 3 * static_cast<std::size_t>(newQ) + 3 * static_cast<std::size_t>(newP) + 2 +
-                static_cast<std::size_t>(newW) + static_cast<std::size_t>(slots) * newBlock);
+                static_cast<std::size_t>(newW) + static_cast<std::size_t>(slotCount) * newBlock);
     AppendHeader(out, newP, newQ, newW);
     AppendDates(out, oldFile, old, newQ);
     const std::size_t oldCodes = 6 + 3 * static_cast<std::size_t>(old.NumQ);
