@@ -181,8 +181,7 @@ std::string GetHelpFileName(char letter) {
                              : JoinPath(ProgramFolder(), "Quelba.chm");
         case 'M':
         case 'm':
-            return developer ? std::string("c:\\quelba\\htmlhelp\\macro\\macro.chm")
-                             : JoinPath(ProgramFolder(), "macro.chm");
+            return JoinPath(ProgramFolder(), "macro.chm");
         default:
             return std::string();
     }

@@ -37,5 +37,6 @@ inline constexpr std::string_view DeveloperSwitch = "qorvamp";
 bool IsDeveloperRun();
 
 // 'F'/'f': the program's manual, 'M'/'m': the macro manual, both in the program folder
-// (fixed developer paths under the developer switch); the empty text for any other letter.
+// (the manual at a fixed developer path under the developer switch); the empty text for
+// any other letter.
 std::string GetHelpFileName(char letter);

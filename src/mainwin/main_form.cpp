@@ -46,6 +46,7 @@
 #include "lists/list_menu_builders.h"
 #include "lists/list_menu_handlers.h"
 #include "lists/next_meigara.h"
+#include "macroui/user_chart_form.h"
 #include "mainwin/settings_file_menu.h"
 #include "mainwin/shutdown_steps.h"
 #include "mainwin/about_form.h"
@@ -165,7 +166,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     SetSimMacroInterpreter(BiMLp1.get());
     InstallMacroSourceChecker();
     QuelbaSignResultForm = new TQuelbaSignResultForm(this);
-    MacroEditorExists = true;
+    // The macro editor lives for the whole run (it also makes MacroEditorExists true).
+    CreateUserChartForm(this, BiMLp1.get());
     SetMacroOutputSink(TMacroOutputTarget::PrintMemo, [this](const std::string& line) { AppendPrintLine(line); });
     RunFormCreateSteps();
     MenuBar.ShowState();
@@ -183,6 +185,7 @@ TMainForm::~TMainForm() { FormDestroy(); }
 void TMainForm::FormDestroy() {
     MainState.FormDestroying = true;
     HookChartImages(false);
+    delete UserChartForm;
     MacroEditorExists = false;
     SetMacroOutputSink(TMacroOutputTarget::PrintMemo, nullptr);
     SetSimMacroInterpreter(nullptr);
@@ -381,6 +384,9 @@ void TMainForm::RegisterCommandHandlers() {
     });
     SetCommandHandlers(&CommandHandlerRegistry);
 }
+
+bool TMainForm::HasMacroEditor() { return UserChartForm != nullptr; }
+void TMainForm::ShowMacroEditor() { ShowUserChartForm(); }
 
 bool TMainForm::HasListMenu(const std::string& name) { return ListMenus->ListPopup(name); }
 

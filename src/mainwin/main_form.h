@@ -132,6 +132,8 @@ public:
     void BuildInternetMenu();
     // The items and the search button that open the dialogs of the issue lists.
     void BuildListDialogMenus();
+    bool HasMacroEditor() override;
+    void ShowMacroEditor() override;
     bool HasListMenu(const std::string& name) override;
     void PopupListMenu(const std::string& name, int32_t x, int32_t y) override;
     bool CanMakeWindowTranslucent() override;

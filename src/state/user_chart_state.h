@@ -8,6 +8,9 @@ struct TUserChartState {
     bool SlotChecked[6] = {};          // slot boxes A..E as 1..5 (element 0 unused)
     int32_t CurSlot = 0;               // slot shown, 1..5; 0 none
     bool UserCanvasRequested = false;  // the macro asks for the user canvas
+    // The execution conditions ticked in their dialog, 1..25 (element 0 unused); the
+    // insertion command writes their lines.
+    bool InsertFlags[26] = {};
 };
 
 extern TUserChartState UserChartState;

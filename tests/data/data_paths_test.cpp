@@ -121,7 +121,8 @@ TEST_F(DataPathsTest, HelpFilesLieInTheProgramFolderOrTheDeveloperPaths) {
     SetCommandLineParams({"qorvamp"});
     EXPECT_TRUE(IsDeveloperRun());
     EXPECT_EQ("c:\\quelba\\htmlhelp\\quelba\\quelba.chm", GetHelpFileName('F'));
-    EXPECT_EQ("c:\\quelba\\htmlhelp\\macro\\macro.chm", GetHelpFileName('m'));
+    // The macro manual stays in the program folder: no fixed drive path.
+    EXPECT_EQ(ProgramFolder() + "macro.chm", GetHelpFileName('m'));
     EXPECT_EQ("", GetHelpFileName('Z'));
     SetCommandLineParams(savedParams);
 }

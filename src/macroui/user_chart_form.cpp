@@ -1,0 +1,430 @@
+// The editor window's controls and their arrangement.
+#include "macroui/user_chart_form.h"
+
+#include "controls/form_placement.h"
+#include "data/data_paths.h"
+#include "macroui/af_edit.h"
+#include "macroui/macro_help.h"
+#include "macroui/macro_keywords.h"
+#include "platform/text_codec.h"
+#include "state/macro_output.h"
+#include "state/settings_record.h"
+#include "state/sim_grids.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+TUserChartForm* UserChartForm = nullptr;
+
+namespace {
+
+QString Q(const char* text) { return ToQt(std::string(text)); }
+
+template <class W>
+W* Named(W* w, const char* name) {
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+QPushButton* Button(const char* caption, const char* name) { return Named(new QPushButton(Q(caption)), name); }
+
+// The colours the two colour boxes offer.
+constexpr std::pair<const char*, TColor> kBoxColors[] = {
+    {"Black", clBlack},   {"Maroon", clMaroon}, {"Green", clGreen}, {"Olive", clOlive},   {"Navy", clNavy},
+    {"Purple", clPurple}, {"Teal", clTeal},     {"Gray", clGray},   {"Silver", clSilver}, {"Red", clRed},
+    {"Lime", clLime},     {"Yellow", clYellow}, {"Blue", clBlue},   {"Fuchsia", clFuchsia}, {"Aqua", clAqua},
+    {"White", clWhite},
+};
+
+QComboBox* ColorBox(const char* name) {
+    auto* box = Named(new QComboBox, name);
+    for (const auto& [caption, color] : kBoxColors) {
+        QPixmap swatch(14, 14);
+        swatch.fill(TColorToQColor(color));
+        box->addItem(QIcon(swatch), QString::fromLatin1(caption), QVariant::fromValue<qint64>(color));
+    }
+    return box;
+}
+
+const char* const kAnalysCaptions[17] = {
+    " ﾄﾚｰﾄﾞ期間",    " 総ﾄﾚｰﾄﾞ数",      " 利益ﾄﾚｰﾄﾞ数", " 損失ﾄﾚｰﾄﾞ数", " 同値ﾄﾚｰﾄﾞ数", " 勝       率",
+    " 総  損  益",   " 総  利  益",     " 総  損  失",   " ﾌﾟﾛﾌｨｯﾄ･ﾌｧｸﾀｰ", " 利益の平均値", " 損失の平均値",
+    " 利益の連続日数", " 損失の連続日数", " 損 益 ﾚｼｵ",     " 最大ﾄﾞﾛｰﾀﾞｳﾝ", "",
+};
+
+constexpr TColor kGridColor = 0xE8E8E8;
+
+}  // namespace
+
+TUserChartForm::TUserChartForm(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("UserChartForm"));
+    setWindowTitle(Q("マクロの編集"));
+    setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(true);
+    resize(1100, 720);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    BuildToolBar();
+    layout->addWidget(Panel1->parentWidget());
+    MacroControl = Named(new QTabWidget, "MacroControl");
+    layout->addWidget(MacroControl, 1);
+    BuildEditorPage();
+    BuildSearchPage();
+    BuildBackTestPage();
+    TabSheet5 = Named(new QWidget, "TabSheet5");
+    KensakuMemo = Named(new QPlainTextEdit, "KensakuMemo");
+    KensakuMemo->setReadOnly(true);
+    (new QVBoxLayout(TabSheet5))->addWidget(KensakuMemo);
+    MacroControl->addTab(TabSheet1, Q("マクロの編集"));
+    MacroControl->addTab(TabSheet7, Q("銘柄検索"));
+    MacroControl->addTab(TabSheet4, Q("バックテスト"));
+    MacroControl->addTab(TabSheet5, Q("検索、バックテストマクロの使い方"));
+    BuildPopupMenu();
+    FormCreate();
+}
+
+void TUserChartForm::BuildToolBar() {
+    auto* bar = new QWidget;
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    Panel1 = Named(new QWidget(bar), "Panel1");
+    auto* tools = new QHBoxLayout(Panel1);
+    tools->setContentsMargins(0, 0, 0, 0);
+    btCheck = Button("C&heck", "btCheck");
+    btRun = Button("&Run", "btRun");
+    btStep = Button("&Step", "btStep");
+    btPause = Button("&Pause", "btPause");
+    btAbort = Button("Ab&ort", "btAbort");
+    btClear = Button("C&lear", "btClear");
+    btReRun = Button("ReR&un", "btReRun");
+    btExec = Button("E&xec", "btExec");
+    pnStatus = Named(new QLabel, "pnStatus");
+    pnStatus->setMinimumWidth(90);
+    pnStatus->setAlignment(Qt::AlignCenter);
+    pnStatus->setAutoFillBackground(true);
+    pnStatus->setFrameShape(QFrame::Panel);
+    pnStatus->setFrameShadow(QFrame::Sunken);
+    OKBtn = Button("終り", "OKBtn");
+    OKBtn->setToolTip(Q("編集終了時、画面の内容は自動保存されます。"));
+    Sample1 = Button("雛形１", "Sample1");
+    Sample2 = Button("雛形２", "Sample2");
+    for (QWidget* w : std::initializer_list<QWidget*>{btCheck, btRun, btStep, btPause, btAbort, btClear, btReRun,
+                                                      btExec, pnStatus, OKBtn, Sample1, Sample2})
+        tools->addWidget(w);
+    ManualBtn = Button("マニュアル", "ManualBtn");
+    row->addStretch();
+    row->addWidget(Panel1);
+    row->addSpacing(20);
+    row->addWidget(ManualBtn);
+    for (QPushButton* b : {btCheck, btRun, btStep, btPause, btReRun, btExec, OKBtn, Sample1, Sample2, ManualBtn})
+        b->setAutoDefault(false);
+    btAbort->setAutoDefault(false);
+    btClear->setAutoDefault(false);
+    connect(btAbort, &QPushButton::clicked, this, [this] { btAbortClick(); });
+    connect(btClear, &QPushButton::clicked, this, [this] { ClearDebugDisplays(); });
+    connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
+    connect(ManualBtn, &QPushButton::clicked, this, [this] { OpenMacroHelpTopic(this, KeywordListTopic); });
+}
+
+void TUserChartForm::BuildEditorPage() {
+    TabSheet1 = Named(new QWidget, "TabSheet1");
+    auto* page = new QVBoxLayout(TabSheet1);
+    page->setContentsMargins(2, 2, 2, 2);
+
+    auto* options = new QHBoxLayout;
+    for (int slot = 1; slot <= 5; ++slot) {
+        chk[slot] = new QCheckBox;
+        chk[slot]->setObjectName(QStringLiteral("chk%1").arg(slot));
+        options->addWidget(chk[slot]);
+        // Exclusive by hand: all boxes off is allowed.
+        connect(chk[slot], &QCheckBox::clicked, this, [this, slot] { chk1Click(slot); });
+    }
+    options->addSpacing(12);
+    FontSize = Named(new QSpinBox, "FontSize");
+    FontSize->setRange(6, 40);
+    options->addWidget(FontSize);
+    ColorBox1 = ColorBox("ColorBox1");
+    ColorBox2 = ColorBox("ColorBox2");
+    options->addWidget(ColorBox1);
+    options->addWidget(ColorBox2);
+    dispCR = Named(new QCheckBox(Q("CR表示")), "dispCR");
+    DispHint = Named(new QCheckBox(Q("ヒントを表示")), "DispHint");
+    options->addWidget(dispCR);
+    options->addWidget(DispHint);
+    options->addStretch();
+    options->addWidget(new QLabel(Q("編集終了時")));
+    ExecAfterEdit = Named(new QCheckBox(Q("選択ﾏｸﾛを実行")), "ExecAfterEdit");
+    options->addWidget(ExecAfterEdit);
+    DeleteSimJokenBtn = Button("全削除", "DeleteSimJokenBtn");
+    SetSisuBtn = Button("指数設定", "SetSisuBtn");
+    DeleteSimJokenBtn->setAutoDefault(false);
+    SetSisuBtn->setAutoDefault(false);
+    options->addWidget(DeleteSimJokenBtn);
+    options->addWidget(SetSisuBtn);
+    page->addLayout(options);
+
+    SimJoken = Named(new TAFEdit, "SimJoken");
+    SimJoken->SetKeywords(MacroEditorKeywords());
+    SimJoken->setContextMenuPolicy(Qt::CustomContextMenu);
+    DebugOut = Named(new QTextEdit, "DebugOut");
+    DebugOut->setReadOnly(true);
+    DebugSplit = new QSplitter(Qt::Vertical);
+    DebugSplit->addWidget(SimJoken);
+    DebugSplit->addWidget(DebugOut);
+    DebugSplit->setStretchFactor(0, 1);
+
+    DebugPanel = Named(new QWidget, "DebugPanel");
+    auto* debug = new QVBoxLayout(DebugPanel);
+    debug->setContentsMargins(0, 0, 0, 0);
+    meStatus = Named(new QPlainTextEdit, "meStatus");
+    meStatus->setReadOnly(true);
+    meStatus->setMaximumHeight(60);
+    debug->addWidget(meStatus);
+    MacroDebugPage = Named(new QTabWidget, "MacroDebugPage");
+    tbVar = Named(new QWidget, "tbVar");
+    auto* vars = new QVBoxLayout(tbVar);
+    vars->setContentsMargins(0, 0, 0, 0);
+    VarTree = Named(new QTreeWidget, "VarTree");
+    VarTree->setHeaderHidden(true);
+    vars->addWidget(VarTree);
+    ArrayNum = Named(new QSpinBox, "ArrayNum");
+    ArrayNum->setRange(0, 100000);
+    vars->addWidget(ArrayNum);
+    tbPrint = Named(new QWidget, "tbPrint");
+    mePrint = Named(new QPlainTextEdit, "mePrint");
+    mePrint->setReadOnly(true);
+    auto* print = new QVBoxLayout(tbPrint);
+    print->setContentsMargins(0, 0, 0, 0);
+    print->addWidget(mePrint);
+    MacroDebugPage->addTab(tbVar, QStringLiteral("Variable"));
+    MacroDebugPage->addTab(tbPrint, QStringLiteral("Print"));
+    debug->addWidget(MacroDebugPage, 1);
+    BreakPointPanel = Named(new QWidget, "BreakPointPanel");
+    auto* breaks = new QGridLayout(BreakPointPanel);
+    breaks->setContentsMargins(0, 0, 0, 0);
+    meBreak = Named(new QPlainTextEdit, "meBreak");
+    meBreak->setMaximumHeight(60);
+    mtStartDno = Named(new QLineEdit, "mtStartDno");
+    mtEndDno = Named(new QLineEdit, "mtEndDno");
+    breaks->addWidget(meBreak, 0, 0, 1, 2);
+    breaks->addWidget(mtStartDno, 1, 0);
+    breaks->addWidget(mtEndDno, 1, 1);
+    debug->addWidget(BreakPointPanel);
+
+    EditorSplit = new QSplitter(Qt::Horizontal);
+    EditorSplit->addWidget(DebugSplit);
+    EditorSplit->addWidget(DebugPanel);
+    EditorSplit->setStretchFactor(0, 1);
+    page->addWidget(EditorSplit, 1);
+
+    auto* status = new QHBoxLayout;
+    UserChartError = Named(new QLabel, "UserChartError");
+    ChartLineNo = Named(new QLabel, "ChartLineNo");
+    ChartLineNo->setMinimumWidth(140);
+    status->addWidget(UserChartError, 1);
+    status->addWidget(ChartLineNo);
+    page->addLayout(status);
+}
+
+void TUserChartForm::BuildSearchPage() {
+    TabSheet7 = Named(new QWidget, "TabSheet7");
+    auto* grid = new QGridLayout(TabSheet7);
+    int row = 0;
+    auto add = [&](const char* label, QWidget* w) {
+        grid->addWidget(new QLabel(Q(label)), row, 0);
+        grid->addWidget(w, row++, 1);
+    };
+    KensakuAshiKind = Named(new QComboBox, "KensakuAshiKind");
+    KensakuAshiKind->addItems({Q("日足"), Q("週足"), Q("月足")});
+    add("足種", KensakuAshiKind);
+    SijoName = Named(new QComboBox, "SijoName");
+    add("市場", SijoName);
+    GyoshuBox = Named(new QComboBox, "GyoshuBox");
+    add("業種", GyoshuBox);
+    Kabuka = Named(new QLineEdit, "Kabuka");
+    Kabuka->setMaxLength(20);
+    add("株価", Kabuka);
+    CalcPriod = Named(new QSpinBox, "CalcPriod");
+    CalcPriod->setRange(1, 100000);
+    add("計算期間", CalcPriod);
+    KensakuHani = Named(new QLineEdit, "KensakuHani");
+    add("検索日数", KensakuHani);
+    InChumoku = Named(new QLineEdit, "InChumoku");
+    OutToChumoku = Named(new QLineEdit, "OutToChumoku");
+    OutToTextFile = Named(new QLineEdit, "OutToTextFile");
+    for (QLineEdit* e : {InChumoku, OutToChumoku, OutToTextFile}) e->setMaxLength(3);
+    add("検索対象の注目銘柄", InChumoku);
+    add("結果を注目銘柄へ", OutToChumoku);
+    add("結果をテキストファイルへ", OutToTextFile);
+    KensakuBtn = Button("検索", "KensakuBtn");
+    grid->addWidget(KensakuBtn, row++, 1, Qt::AlignRight);
+    grid->setRowStretch(row, 1);
+    KensakuOutGrid = Named(new QTableWidget(0, 6), "KensakuOutGrid");
+    grid->addWidget(KensakuOutGrid, 0, 2, row + 1, 1);
+    grid->setColumnStretch(2, 1);
+}
+
+void TUserChartForm::BuildBackTestPage() {
+    TabSheet4 = Named(new QWidget, "TabSheet4");
+    auto* grid = new QGridLayout(TabSheet4);
+    int row = 0;
+    auto add = [&](QWidget* label, QWidget* w) {
+        grid->addWidget(label, row, 0);
+        grid->addWidget(w, row++, 1);
+    };
+    BkAshiKind = Named(new QComboBox, "BkAshiKind");
+    BkAshiKind->addItems({Q("日足"), Q("週足"), Q("月足")});
+    add(new QLabel(Q("足種")), BkAshiKind);
+    BackTestCalcPriod = Named(new QSpinBox, "BackTestCalcPriod");
+    BackTestCalcPriod->setRange(1, 100000);
+    add(new QLabel(Q("計算期間")), BackTestCalcPriod);
+    BackTestCode = Named(new QLineEdit, "BackTestCode");
+    BackTestCode->setMaxLength(6);
+    add(new QLabel(Q("銘柄コード")), BackTestCode);
+    MeigaraName = Named(new QLabel, "MeigaraName");
+    grid->addWidget(MeigaraName, row++, 0, 1, 2);
+    Tesuryo = Named(new QLineEdit, "Tesuryo");
+    add(new QLabel(Q("手数料(%)")), Tesuryo);
+    KabuNumLabel = Named(new QLabel(Q("株数")), "KabuNumLabel");
+    KabuNum = Named(new QSpinBox, "KabuNum");
+    KabuNum->setRange(1, 100000000);
+    add(KabuNumLabel, KabuNum);
+    TejimaiAllAtLast = Named(new QCheckBox(Q("最終日に全て手仕舞い")), "TejimaiAllAtLast");
+    grid->addWidget(TejimaiAllAtLast, row++, 0, 1, 2);
+    UseComma = Button("カンマ不使用", "UseComma");
+    grid->addWidget(UseComma, row++, 0, 1, 2);
+    Prompt = Named(new QLabel, "Prompt");
+    grid->addWidget(Prompt, row++, 0, 1, 2);
+    AnalysGridView = Named(new QTableWidget(17, 2), "AnalysGrid");
+    AnalysGridView->horizontalHeader()->hide();
+    AnalysGridView->verticalHeader()->hide();
+    AnalysGridView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->addWidget(AnalysGridView, row++, 0, 1, 2);
+    grid->setRowStretch(row, 1);
+
+    BackTestControl = Named(new QTabWidget, "BackTestControl");
+    TabSheet2 = Named(new QWidget, "TabSheet2");
+    SonekiImage = Named(new QLabel, "SonekiImage");
+    (new QVBoxLayout(TabSheet2))->addWidget(SonekiImage);
+    TabSheet3 = Named(new QWidget, "TabSheet3");
+    ResultSimGridView = Named(new QTableWidget(1, 11), "ResultSimGrid");
+    ResultSimGridView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    (new QVBoxLayout(TabSheet3))->addWidget(ResultSimGridView);
+    TabSheet6 = Named(new QWidget, "TabSheet6");
+    BackTestControl->addTab(TabSheet2, Q("累積損益図"));
+    BackTestControl->addTab(TabSheet3, Q("売買履歴"));
+    BackTestControl->addTab(TabSheet6, Q("開発用"));
+    grid->addWidget(BackTestControl, 0, 2, row + 1, 1);
+    grid->setColumnStretch(2, 1);
+    connect(BackTestCode, &QLineEdit::textChanged, this,
+            [this](const QString& text) { ShowBackTestIssue(FromQt(text)); });
+}
+
+void TUserChartForm::BuildPopupMenu() {
+    PopupMenu3 = Named(new QMenu(this), "PopupMenu3");
+    PopupMenu3->addAction(Q("カーソル位置に実行条件を選択挿入(&J)"), this, [this] { mnInsertJikkoJokenClick(); })
+        ->setObjectName(QStringLiteral("mnInsertJikkoJoken"));
+    PopupMenu3->addAction(Q("指定の位置に関数を選択挿入(&U)"), this, [this] { mnInsertMacroFunctionClick(); })
+        ->setObjectName(QStringLiteral("mnInsertMacroFunction"));
+    PopupMenu3->addSeparator();
+    PopupMenu3->addAction(Q("元に戻す"), this, [this] { SimJoken->Undo(); });
+    PopupMenu3->addAction(Q("コピー"), this, [this] { SimJoken->CopyToClipboard(false); });
+    PopupMenu3->addAction(Q("切り取り"), this, [this] { SimJoken->CutToClipboard(); });
+    PopupMenu3->addAction(Q("貼り付け"), this, [this] { SimJoken->PasteFromClipboard(); });
+    PopupMenu3->addAction(Q("全て選択"), this, [this] { SimJoken->SelectAll(); });
+    PopupMenu3->addSeparator();
+    PopupMenu3->addAction(Q("マクロファイルを開く"), this, [this] { UserChartLoadBtnClick(); })
+        ->setObjectName(QStringLiteral("mmOpen"));
+    PopupMenu3->addAction(Q("名前を付けて保存"), this, [this] { UserChartSaveBtnClick(); })
+        ->setObjectName(QStringLiteral("mmSave"));
+    connect(SimJoken, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu3->popup(SimJoken->mapToGlobal(at)); });
+}
+
+void TUserChartForm::LayoutEditorWindow() {
+    KabuNumLabel->setVisible(IsDeveloperRun());
+    KabuNum->setVisible(IsDeveloperRun());
+
+    const QColor gridColor = TColorToQColor(kGridColor);
+    for (QWidget* w : std::initializer_list<QWidget*>{KensakuMemo, KensakuOutGrid, AnalysGridView, ResultSimGridView}) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::Base, gridColor);
+        w->setPalette(p);
+    }
+    const QSize imageSize(std::max(1, TabSheet4->width() - 140), std::max(1, TabSheet4->height() - 100));
+    QPixmap image(imageSize);
+    image.fill(gridColor);
+    {
+        QPainter painter(&image);
+        painter.setPen(Qt::black);
+        painter.drawRect(0, 0, imageSize.width() - 1, imageSize.height() - 1);
+    }
+    SonekiImage->setPixmap(image);
+    BackTestControl->setCurrentWidget(TabSheet2);
+
+    // The manual button goes when the tool bar leaves no room for it.
+    ManualBtn->setVisible(width() >= Panel1->sizeHint().width() + ManualBtn->sizeHint().width() + 20);
+
+    KensakuOutGrid->setRowCount(0);
+    const int searchWidths[5] = {50, 60, 60, 60, 120};
+    for (int c = 0; c < 5; ++c) KensakuOutGrid->setColumnWidth(c, searchWidths[c]);
+    KensakuOutGrid->horizontalHeader()->setStretchLastSection(true);
+    KensakuOutGrid->setHorizontalHeaderLabels({Q(" No."), Q(" ｺｰﾄﾞ"), Q("買/売"), Q(" 市場"), Q(" 業種"), Q(" 銘柄名")});
+
+    const int resultWidths[11] = {40, 100, 50, 120, 50, 100, 120, 80, 120, 80, 120};
+    for (int c = 0; c < 11; ++c) ResultSimGridView->setColumnWidth(c, resultWidths[c]);
+    ResultSimGrid.ClearRows(1);
+    ResultSimGridView->setRowCount(1);
+
+    AnalysGrid.SetRowCount(17);
+    AnalysGridView->setRowCount(17);
+    for (int r = 0; r < 17; ++r) {
+        AnalysGrid.Cell(0, r) = kAnalysCaptions[r];
+        AnalysGrid.Cell(1, r).clear();
+        AnalysGridView->setItem(r, 0, new QTableWidgetItem(Q(kAnalysCaptions[r])));
+        AnalysGridView->setItem(r, 1, new QTableWidgetItem);
+        AnalysGridView->setRowHeight(r, 18);
+    }
+    const int half = std::max(10, AnalysGridView->width() / 2 - 5);
+    AnalysGridView->setColumnWidth(0, half);
+    AnalysGridView->setColumnWidth(1, half);
+
+    const int panelWidth = std::clamp<int>(Settings.MacroDebugPanelWidth, 160, 600);
+    const int total = std::max(EditorSplit->width(), panelWidth + 200);
+    EditorSplit->setSizes({total - panelWidth, panelWidth});
+    if (Settings.MacroDebugOutHeight >= 100) {
+        const int all = std::max(DebugSplit->height(), Settings.MacroDebugOutHeight + 100);
+        DebugSplit->setSizes({all - Settings.MacroDebugOutHeight, Settings.MacroDebugOutHeight});
+    }
+    QFont f = DebugOut->font();
+    if (Settings.MacroFontSize > 2) f.setPointSize(Settings.MacroFontSize - 2);
+    DebugOut->setFont(f);
+    QPalette p = DebugOut->palette();
+    p.setColor(QPalette::Base, TColorToQColor(Settings.MacroBackColor));
+    DebugOut->setPalette(p);
+}
+
+void TUserChartForm::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (isVisible()) ManualBtn->setVisible(width() >= Panel1->sizeHint().width() + ManualBtn->sizeHint().width() + 20);
+}
