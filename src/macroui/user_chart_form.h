@@ -183,6 +183,8 @@ private:
     void StepBackBeyondRowEnd();
     void ShowCaretPosition();
     void StoreSearchSettings();
+    // The commission, share count and bar period of the search and back-test pages.
+    void StoreRunFields();
     bool ChooseMacroFolder(const std::string& file);
     bool closeRefused_ = false;
 };

@@ -434,9 +434,7 @@ bool TUserChartForm::FormClose() {
     Settings.MacroArrayNum = ArrayNum->value();
     Settings.MacroDebugOutHeight = DebugOut->height();
     Settings.ExecAfterMacroEditFlag = ExecAfterEdit->isChecked();
-    Settings.SimTesuryo = FromQt(Tesuryo->text()).empty() ? Settings.SimTesuryo : Tesuryo->text().toFloat();
-    Settings.SimKabuNum = KabuNum->value();
-    Settings.SimAshiKind = KensakuAshiKind->currentIndex();
+    StoreRunFields();
     MainState.MacroSlot = UserChartState.CurSlot;
     return true;
 }
@@ -498,7 +496,6 @@ void TUserChartForm::LoadSearchSettings() {
 }
 
 void TUserChartForm::StoreSearchSettings() {
-    Settings.SimAshiKind = KensakuAshiKind->currentIndex();
     Settings.simsijono = SijoName->currentIndex() + 1;
     Settings.simgyoshuno1 = GyoshuBox->currentIndex() + 1;
     Settings.simkabuka = FromQt(Kabuka->text()).substr(0, 20);
@@ -511,10 +508,15 @@ void TUserChartForm::StoreSearchSettings() {
         TankiSignWork->outchumokukind = three(OutToChumoku);
         TankiSignWork->outtextfilekind = three(OutToTextFile);
     }
+    StoreRunFields();
+}
+
+void TUserChartForm::StoreRunFields() {
     bool ok = false;
     const float tesuryo = Tesuryo->text().toFloat(&ok);
     if (ok) Settings.SimTesuryo = tesuryo;
     Settings.SimKabuNum = KabuNum->value();
+    Settings.SimAshiKind = KensakuAshiKind->currentIndex();
 }
 
 void TUserChartForm::ShowBackTestIssue(const std::string& codeText) {

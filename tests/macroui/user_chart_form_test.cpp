@@ -25,6 +25,8 @@
 #include <QCheckBox>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -112,6 +114,13 @@ TEST_F(UserChartFormTest, OpeningKeepsTheLastMarkedSlotAndLoadsItsFile) {
     EXPECT_EQ(TUserChartForm::CurSlot(), 5);
     EXPECT_EQ(Form->CurFile, (Dir() / "SisuE.sim").string());
     EXPECT_EQ(Form->SimJoken->Text(), "a:=1;\r\nb:=2;\r\n");
+    // A macro's Print, StatusOut and Debugout lines land in the window's lists.
+    AddMacroOutputLine(TMacroOutputTarget::EditorPrint, "printed");
+    AddMacroOutputLine(TMacroOutputTarget::EditorStatus, "status");
+    AddMacroOutputLine(TMacroOutputTarget::EditorDebug, "debug");
+    EXPECT_EQ(Form->mePrint->toPlainText(), QStringLiteral("printed"));
+    EXPECT_EQ(Form->meStatus->toPlainText(), QStringLiteral("status"));
+    EXPECT_EQ(Form->DebugOut->toPlainText(), QStringLiteral("debug"));
 
     // Without the file: no slot, an empty editor.
     fs::remove(Dir() / "SisuE.sim");
