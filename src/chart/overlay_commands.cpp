@@ -44,6 +44,12 @@ void Set(const TSwitch& sw, bool on) {
     M().*(sw.Check) = on;
 }
 
+// Flag and check are each inverted (they may differ).
+void InvertEach(const TSwitch& sw) {
+    S().*(sw.Flag) = !(S().*(sw.Flag));
+    M().*(sw.Check) = !(M().*(sw.Check));
+}
+
 // Flag and check become the opposite of the check; gives the new state.
 bool Toggle(const TSwitch& sw) {
     const bool on = !(M().*(sw.Check));
@@ -75,6 +81,8 @@ const TSwitch kTatiai{&TSettingsRec::DispTatiaiFlag, &TMainState::mnDispTatiai};
 const TSwitch kFixMemori{&TSettingsRec::FixMemoriFlag, &TMainState::mnFixMemori};
 const TSwitch kFixMemoriAll{&TSettingsRec::FixMemoriAllFlag, &TMainState::mnFixMemoriAll};
 const TSwitch kSisuTenkan{&TSettingsRec::SisuTenkanFlag, &TMainState::mnSisuTenkan};
+const TSwitch kSisuTenkanAlarm{&TSettingsRec::SisuTenkanAlarmFlag, &TMainState::mnSisuTenkanAlarm};
+const TSwitch kPlusCursor{&TSettingsRec::PlusCursorFlag, &TMainState::mnPlusCursor};
 
 // The signs ClearTradeSigns turns off, in its order.
 const TSwitch kTradeSigns[] = {
@@ -503,8 +511,7 @@ void ThreeChartClick(uint8_t dispMode) {
 
 void PlusCursorClick() {
     Guarded([] {
-        S().PlusCursorFlag = !S().PlusCursorFlag;
-        M().mnPlusCursor = !M().mnPlusCursor;
+        InvertEach(kPlusCursor);
         Paint();
     });
 }
@@ -518,8 +525,7 @@ void SisuTenkanClick() {
 
 void SisuTenkanAlarmClick() {
     Guarded([] {
-        S().SisuTenkanAlarmFlag = !S().SisuTenkanAlarmFlag;
-        M().mnSisuTenkanAlarm = !M().mnSisuTenkanAlarm;
+        InvertEach(kSisuTenkanAlarm);
         Paint();
     });
 }
