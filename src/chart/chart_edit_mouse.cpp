@@ -2,6 +2,7 @@
 
 #include "chart/chart_colors.h"
 #include "chart/cross_cursor.h"
+#include "chart/cursor_readout_update.h"
 #include "chart/fibonacci_lines.h"
 #include "chart/higara_commands.h"
 #include "chart/higara_set_drawing.h"
@@ -90,7 +91,7 @@ TLineRec* Grabbed() {
 
 TPoint ToPoint(TLinePoint p) { return {p.X, p.Y}; }
 
-void Readout(int32_t x, int32_t y) { MainWindowServices().UpdateCursorReadout(x, y); }
+void Readout(int32_t x, int32_t y) { UpdateCursorReadout(x, y); }
 
 // The first point of a figure at a press: snapped to its bar, with its date and price.
 void StartPoint(int32_t x, int32_t y) {

@@ -3,6 +3,7 @@
 #include "chart/chart_colors.h"
 #include "chart/chart_edit_mouse.h"
 #include "chart/cross_cursor.h"
+#include "chart/cursor_readout_update.h"
 #include "data/chart_geometry.h"
 #include "chart/chart_messages.h"
 #include "data/chart_pixels.h"
@@ -314,7 +315,7 @@ void MeasureMessage() {
 // Rows O and P: x snapped within the composite chart under the mouse.
 void CompositeReadout(int32_t x, int32_t y) {
     if (M().mnPlusCursor) MoveCrossCursor(M().ChartMouseX, M().ChartMouseY, x, y);
-    MainWindowServices().UpdateCursorReadout(x, y);
+    UpdateCursorReadout(x, y);
 }
 
 void NormalReadout(int32_t x, int32_t y) {
@@ -328,7 +329,7 @@ void NormalReadout(int32_t x, int32_t y) {
     } catch (const std::exception&) {
     }
     try {
-        MainWindowServices().UpdateCursorReadout(x, y);
+        UpdateCursorReadout(x, y);
     } catch (const std::exception&) {
     }
 }

@@ -154,6 +154,8 @@ void DispDataClick() {
         const bool on = !Settings.DispDataFlag;
         Settings.DispDataFlag = on;
         MainState.sbDispData = MainState.mnDispData = MainState.mnDispDataBox = on;
+        // The data book's own page choice holds the price table only while the box shows.
+        if (!on) MainState.DataPageChosen = false;
         Settings.RangeStartDno = 0;
         Layout();
     });

@@ -1,6 +1,7 @@
 #include "chart/page_handlers.h"
 
 #include "chart/chart_messages.h"
+#include "chart/cursor_readout_update.h"
 #include "chart/cross_cursor.h"
 #include "chart/display_commands.h"
 #include "chart/main_layout.h"
@@ -226,7 +227,7 @@ void SisuBoxMouseMove(int32_t x, int32_t y) {
         int32_t readoutX = x;
         if (GraphShownLeft())
             readoutX += MainLayout[TMainControl::GraphBox].Width + MainLayout[TMainControl::SisuMemoriBox].Width;
-        Window().UpdateCursorReadout(readoutX, y);
+        UpdateCursorReadout(readoutX, y);
     });
 }
 

@@ -167,6 +167,8 @@ bool TreeNodeDrawnPlain(int32_t node) {
 void DataBookClick(int32_t pageIndex) {
     TMainState& m = MainState;
     m.DataBookPageIndex = pageIndex;
+    m.DataBookActivePage = pageIndex;
+    m.DataPageChosen = true;
     ClearDataBoxes();
     m.ListTabShown = false;
     switch (pageIndex) {

@@ -46,7 +46,7 @@ const TButtonRow kButtons[] = {
     {C::sbDispLarg, "拡", "ローソク足全画面", true},
     {C::sbDispSisu, "指", "指数全画面", true},
     {C::sbDispData, "数", "データ表示", true},
-    {C::sbInstantP, "P", "インパルス・システム", false},
+    {C::sbInstantP, "i", "インパルス・システム", false},
     {C::sbChangeParameter, "C", "チャートの表示条件を保存または選択します。", false},
     {C::sbEditLine, "L", "ライン編集モード", false},
     {C::sbMonth, "月", "月足", true},

@@ -146,6 +146,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     SetMainWindowServices(this);
     SetMacroAbortHook([this] { BiMLp1->Abort(); });
     RegisterCommandHandlers();
+    BindOverlayCommands();
     BuildSettingsDialogMenus();
     RegisterWideListWalkers();
     RegisterKigyoLinkHook();

@@ -23,6 +23,7 @@ class TDataBookView;
 class TListMenus;
 class TMainPageWiring;
 class TUserToolBarView;
+struct TMainState;
 
 class TMainForm : public QMainWindow, public TMainWindowServices {
     Q_OBJECT
@@ -170,6 +171,11 @@ public:
     void RunDisplayCommand(const std::function<void()>& handler);
     void ShowDisplayState();
     void ApplyMenuItemStates();
+    // The overlay and sign commands: their menu items, two speed buttons and their
+    // handlers by name; the mouse over the images beside the chart; the check marks and
+    // the data book page kept in line with the state.
+    void BindOverlayCommands();
+    void ShowOverlayState();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -189,6 +195,7 @@ private:
     void BindDisplayCommands();
     bool FormMouseEvent(QEvent* event);
     std::vector<QAction*> displayActions_;
+    std::vector<std::pair<QAction*, bool TMainState::*>> overlayChecks_;
     std::map<std::string, QPointer<QObject>> menuTargets_;
     void WindowStateChanged();
     void SchedulePaint();

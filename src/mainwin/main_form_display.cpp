@@ -288,6 +288,7 @@ void TMainForm::ShowDisplayState() {
     for (const TToggleRow& row : kToggles)
         if (QToolButton* b = Controls.Button(row.Control)) b->setChecked(m.*(row.Down));
     MenuBar.ShowState();
+    ShowOverlayState();
     ApplyMenuItemStates();
     if (CanMakeWindowTranslucent()) setWindowOpacity(m.WindowAlpha / 255.0);
 }

@@ -262,6 +262,7 @@ void TMainForm::ShowChartImages() {
     if (QToolButton* timer = Controls.Button(C::sbTimer)) timer->setChecked(MainState.SlideShowOn);
     ShowDisplayState();
     Controls.ShowCursorLabels();
+    ShowOverlayState();
     Client->update();
     for (QWidget* w : Controls.Widgets)
         if (w != nullptr && qobject_cast<TImageBox*>(w) != nullptr) w->update();

@@ -599,6 +599,22 @@ struct TMainState {
     int32_t DataBookPageIndex = 0;
     bool ListTabShown = false;
     bool CursorTableDrawn = false;
+    // The user picked a data book page himself: the read-out leaves the book alone while
+    // the cursor stays within the shown range. DataBookActivePage is the page the book
+    // shows (0 prices, 1 parent-only, 2 consolidated, 3 list, 4 print output); the window
+    // follows it without taking it for a pick.
+    bool DataPageChosen = false;
+    int32_t DataBookActivePage = 0;
+    // The graph image's right edge works as a splitter: its sizing cursor and the drag.
+    bool GraphBoxSizeCursor = false;
+    bool GraphBoxCaptured = false;
+    // Sign overlays that only ClearTradeSigns turns off, the tops-and-bottoms marks and
+    // the composite-chart boxes of the settings page.
+    bool mnSwingIndex = false, mnBollingerSign = false, mnDirectionalMovement = false;
+    bool mnVolaSign = false, mnReactionTrend = false, mnTrendSMA = false, mnTFBreakOut = false;
+    bool mnThermostat = false, mnKingKeltner = false, mnCrossIdoHeikinWithStop = false;
+    bool mnPattern = false, mnDispTenzokoMark = false;
+    bool chThreeChart2 = false, chThreeChart3 = false, chThreeChart4 = false;
     TListTreeModel TreeView1;
     // The window is drawn translucent with this alpha (0..255); 255 opaque.
     int32_t WindowAlpha = 255;

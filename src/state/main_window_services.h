@@ -107,8 +107,6 @@ public:
     virtual bool ScrollChartOneBar() { return false; }
     virtual void StepKasoData() {}
     virtual void DrawKasoTradePanel() {}
-    // The cursor read-out of the chart's mouse handlers.
-    virtual void UpdateCursorReadout(int32_t /*x*/, int32_t /*y*/) {}
     virtual void OpenMemoForm() {}
     virtual void OpenDispPriceSubForm() {}
     // Brings the chart page to the front.

@@ -170,6 +170,13 @@ TEST_F(DisplayCommandsTest, ScreenDivisions) {
     EXPECT_TRUE(Settings.DispDataFlag);
     EXPECT_TRUE(MainState.sbDispData);
     EXPECT_TRUE(MainState.mnDispDataBox);
+    // The data book's own page choice holds only while the box shows.
+    MainState.DataPageChosen = true;
+    DispDataClick();
+    EXPECT_FALSE(MainState.DataPageChosen);
+    MainState.DataPageChosen = true;
+    DispDataClick();
+    EXPECT_TRUE(MainState.DataPageChosen);
 }
 
 TEST_F(DisplayCommandsTest, CommentSpinWrapsAround) {

@@ -1,17 +1,16 @@
 #include "chart/page_handlers.h"
 
+#include "chart/cursor_readout_update.h"
 #include "chart_fixture.h"
+#include "data/chart_geometry.h"
 #include "state/main_page_state.h"
 #include "data/kigyo_records.h"
 #include "platform/message_handler.h"
 
-// Records the chart-page request and the read-out too.
+// Records the chart-page request.
 class TPageServices : public TRecordingMainWindowServices {
 public:
     void ShowChartPage() override { Calls.push_back("ShowChartPage"); }
-    void UpdateCursorReadout(int32_t x, int32_t y) override {
-        Calls.push_back("UpdateCursorReadout(" + std::to_string(x) + "," + std::to_string(y) + ")");
-    }
 };
 
 class PageHandlersTest : public ChartFixture {
@@ -200,10 +199,17 @@ TEST_F(PageHandlersTest, SihyoPageHoldsTheCountAndMarksItsButton) {
 }
 
 TEST_F(PageHandlersTest, IndicatorPaneShowsTheReadoutOnlyBesideCompositeCharts) {
-    TPageServices& Services = Pages;
+    // The read-out's first step draws the price table of the bar under the mouse.
+    TRecordingMainWindowServices Services;
+    TReadoutDrawers drawers;
+    drawers.PriceTable = [&Services](int32_t, int32_t bar) {
+        Services.Calls.push_back("PriceTable(" + std::to_string(bar) + ")");
+    };
+    TScopedReadoutDrawers scoped(drawers);
     Settings.ChartKind = 0;
     SisuBoxMouseMove(100, 20);
-    EXPECT_EQ(1, Services.Count("UpdateCursorReadout(100,20)"));
+    ASSERT_NE(0, XToBarIndex(100));
+    EXPECT_LE(1, Services.Count("PriceTable(" + std::to_string(XToBarIndex(100)) + ")"));
 
     // Month and day: charts 1 and 3 take the cursor, the gap and the edges do not.
     Settings.DispMode = 7;
@@ -216,10 +222,14 @@ TEST_F(PageHandlersTest, IndicatorPaneShowsTheReadoutOnlyBesideCompositeCharts) 
         SisuBoxMouseMove(x, 20);
         EXPECT_EQ(0, MainState.ChartMouseX) << x;
     }
-    Services.Clear();
-    SisuBoxMouseMove(100, 20);
-    SisuBoxMouseMove(300, 20);
-    EXPECT_EQ(2, static_cast<int>(Services.Calls.size()));
+    // Inside a chart the cross follows the mouse.
+    MainState.mnPlusCursor = true;
+    for (int32_t x : {100, 300}) {
+        MainState.ChartMouseX = 0;
+        SisuBoxMouseMove(x, 20);
+        EXPECT_NE(0, MainState.ChartMouseX) << x;
+    }
+    MainState.mnPlusCursor = false;
 
     Settings.ChartKind = 2;  // a chart without the bar cursor
     Services.Clear();

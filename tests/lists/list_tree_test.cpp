@@ -197,8 +197,11 @@ TEST_F(ListTreeTest, TabChangeKeepsThePageAndShowsTheTreeOnTheListTab) {
     EXPECT_FALSE(MainState.ListTabShown);
     EXPECT_FALSE(MainState.CursorTableDrawn);
     EXPECT_EQ(2, Settings.KigyoGraphKind);
+    MainState.DataPageChosen = false;
     DataBookClick(1);
     EXPECT_EQ(1, Settings.KigyoGraphKind);
+    EXPECT_TRUE(MainState.DataPageChosen);  // the user's pick holds the price table
+    EXPECT_EQ(1, MainState.DataBookActivePage);
 
     // A press on the indicator image stops the slide show; the right button also unticks
     // the day-count-and-rate item.
