@@ -1,6 +1,7 @@
 #include "company/kigyo_panel.h"
 
 #include "chart/chart_colors.h"
+#include "chart/chart_surfaces.h"
 #include "chart/sign_stages.h"
 #include "core/color_table.h"
 #include "core/number_format.h"
@@ -91,24 +92,11 @@ std::string ProfitText(double p) {
     return FloatToFixedText(3, 0, p);
 }
 
-void Fill(TBitmap& image, TColor color) {
-    TCanvas& c = image.Canvas();
-    c.Brush.Color = color;
-    c.Brush.Style = bsSolid;
-    c.FillRect(0, 0, image.Width(), image.Height());
-}
-
+// The area filled and framed, its strips filled.
 void ClearPanel() {
-    TBitmap& graph = MainState.GraphBox;
-    Fill(graph, GetSettingColor(ciChartBk));
-    Fill(MainState.GraphLeftMemoriBox, GetSettingColor(ciChartBkMemori));
-    Fill(MainState.GraphRightMemoriBox, GetSettingColor(ciChartBkMemori));
-    TCanvas& c = graph.Canvas();
-    c.Pen.Color = GetSettingColor(ciChartWaku);
-    c.Pen.Style = psSolid;
-    c.Pen.Width = 1;
-    c.Pen.Mode = pmCopy;
-    c.Rectangle(0, 0, graph.Width(), graph.Height());
+    FrameImage(MainState.GraphLeftMemoriBox, ciChartBkMemori, ciChartBkMemori);
+    FrameImage(MainState.GraphRightMemoriBox, ciChartBkMemori, ciChartBkMemori);
+    FrameImage(MainState.GraphBox, ciChartBk, ciChartWaku);
 }
 
 // The PER of the newest period with an EPS, then PBR and ROE unless the consolidated basis
@@ -381,8 +369,9 @@ void UseRenketuGraphClick() {
         WarningBeep();
         return;
     }
+    // The setting leads: the menu item's own toggle may already have flipped its check.
     TMainState& m = MainState;
-    m.mnUseRenketuGraph = !m.mnUseRenketuGraph;
+    m.mnUseRenketuGraph = Settings.KigyoGraphKind != 2;
     Settings.KigyoGraphKind = m.mnUseRenketuGraph ? 2 : 1;
     m.MenuItemStates.Caption("sbTandoku") = m.mnUseRenketuGraph ? "連" : "単";
     DrawKigyoPanel(true, m.MeigaraIndex);
