@@ -8,6 +8,7 @@
 #include "data/state_queries.h"
 #include "core/text_parse.h"
 #include "data/data_paths.h"
+#include "data/meigara_list.h"
 #include "data/price_model.h"
 #include "data/record_files.h"
 #include "indicators/dmi.h"
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -37,6 +39,7 @@ constexpr TColor MessageRed = 0x0000FF;
 
 TTankiSignRunner Runner;
 TKigyoLinkHook KigyoLinkHook;
+TKigyoPanelHook KigyoPanelHook = nullptr;
 TSimulationRunner SimRunner;
 TSimSlotMacroRunner SlotMacroRunner = nullptr;
 
@@ -352,6 +355,27 @@ void TankiSignStage(TSignStageArgs& args) {
 
 void SetKigyoLinkHook(TKigyoLinkHook hook) { KigyoLinkHook = std::move(hook); }
 
+void SetKigyoPanelHook(TKigyoPanelHook hook) { KigyoPanelHook = hook; }
+
+namespace {
+
+// The side panel of the graph area: the company results of a QPAC issue with a company
+// record, in the normal display with the graph area shown and no profit curve in it.
+void SidePanel(const TSignStageArgs& args) {
+    const TMainState& m = MainState;
+    const TSettingsRec& s = Settings;
+    if (args.ProfitCurveDrawn || m.MacroRunState.UseUserCanvas || s.DispMode != 8) return;
+    if (s.SisuPaneMode != 1 && s.SisuPaneMode != 2) return;
+    static constexpr int32_t kinds[] = {0, 1, 3, 4, 5, 6, 7, 11, 12, 14, 15};
+    if (std::find(std::begin(kinds), std::end(kinds), s.ChartKind) == std::end(kinds)) return;
+    const int32_t index = args.IssueIndex;
+    if (s.DataKind != 3 || index < 1 || index > MaxMeigaraCount || MeigaraInfo == nullptr) return;
+    if (MeigaraInfo->Rec[index].KigyoRecNo > 0 && CanShowKigyoGraph(index) && KigyoPanelHook != nullptr)
+        KigyoPanelHook(true, index);
+}
+
+}  // namespace
+
 void CompanyPanelStage(TSignStageArgs& args) {
     TMainState& m = MainState;
     const TSettingsRec& s = Settings;
@@ -374,5 +398,6 @@ void CompanyPanelStage(TSignStageArgs& args) {
         }
         m.SinyoLinkPending = false;
     }
-    // The margin panel and the side panels come with their drawers.
+    // The margin panel comes with its drawer.
+    SidePanel(args);
 }

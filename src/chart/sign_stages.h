@@ -86,5 +86,10 @@ void TankiSignStage(TSignStageArgs& args);
 // the user agreed to it; the company folder installs it at start-up (none: no link).
 using TKigyoLinkHook = std::function<void(int32_t issueIndex)>;
 void SetKigyoLinkHook(TKigyoLinkHook hook);
-// Company and margin data: the pending link questions.
+// Draws the company results panel of an issue into the graph area (clearFirst, issue);
+// the company folder installs it at start-up (none: no panel).
+using TKigyoPanelHook = bool (*)(bool clearFirst, int32_t issueIndex);
+void SetKigyoPanelHook(TKigyoPanelHook hook);
+// Company and margin data: the pending link questions, then the company results panel in
+// the graph area.
 void CompanyPanelStage(TSignStageArgs& args);

@@ -57,7 +57,7 @@ const TButtonRow kButtons[] = {
     {C::sbItimoku, "一", "一目均衡表", false},
     {C::sbSinyo, "信", "信用残", false},
     {C::sbGraph, "企", "決算データのグラフ表示", false},
-    {C::sbTandoku, "単", "単独決算", false},
+    {C::sbTandoku, "単", "決算データの単独、連結切替", false},
     {C::sbSearchName, "名", "銘柄名で検索", false},
     {C::sbBuyBtn, "買", "買い", false},
     {C::sbSellBtn, "売", "売り", false},

@@ -35,6 +35,7 @@
 #include "commands/command_catalog.h"
 #include "commands/command_routes.h"
 #include "company/kigyo_file_link.h"
+#include "company/kigyo_panel.h"
 #include "mainwin/command_menus.h"
 #include "mainwin/data_book_view.h"
 #include "mainwin/list_menus.h"
@@ -150,6 +151,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     BuildSettingsDialogMenus();
     RegisterWideListWalkers();
     RegisterKigyoLinkHook();
+    RegisterKigyoPanelHook();
     BuildInternetMenu();
     BuildListDialogMenus();
     RegisterDpacFileForm(this);

@@ -8,6 +8,7 @@
 #include "chart/display_conditions.h"
 #include "chart/higara_commands.h"
 #include "chart/line_tool_commands.h"
+#include "company/kigyo_panel.h"
 #include "core/number_format.h"
 #include "state/settings_record.h"
 #include "mainwin/list_menus.h"
@@ -84,6 +85,7 @@ const std::vector<THandlerRow>& Handlers() {
             {"mnMemoriYobineClick", MemoriYobineClick},
             {"mnDispKigyoGraphClick", DispKigyoGraphClick},
             {"mnDispKigyoDataClick", DispKigyoDataClick},
+            {"mnUseRenketuGraphClick", UseRenketuGraphClick},
             {"mnHeikatuKenriClick", HeikatuKenriClick},
             {"mnHeikatuKenriDekiClick", HeikatuKenriDekiClick},
             {"sbReverseChartClick", ReverseChartClick},
@@ -172,6 +174,7 @@ const std::pair<C, const char*> kButtons[] = {
     {C::sbSellBtn, "sbRightAllowButtonClick"},  {C::sbDotenBtn, "sbRightAllowButtonClick"},
     {C::sbIdoheikin, "sbKabukaIdoClick"},       {C::sbRosokuAshi, "mnRosokuAshiClick"},
     {C::sbItimoku, "sbItimeClick"},             {C::sbGraph, "mnDispKigyoGraphClick"},
+    {C::sbTandoku, "mnUseRenketuGraphClick"},
     {C::sbEditLine, "mnLineEditClick"},         {C::sbEditHigara, "mnHigaraEditClick"},
 };
 
@@ -226,6 +229,8 @@ void TMainForm::BindDisplayCommands() {
     }
     if (QAction* graph = MenuBar.Action(QStringLiteral("mnDispKigyoGraph")))
         connect(graph, &QAction::triggered, this, [this] { RunDisplayCommand(DispKigyoGraphClick); });
+    if (QAction* basis = MenuBar.Action(QStringLiteral("mnUseRenketuGraph")))
+        connect(basis, &QAction::triggered, this, [this] { RunDisplayCommand(UseRenketuGraphClick); });
     for (const auto& [control, name] : kButtons) {
         const THandler handler = DisplayHandler(name);
         if (QToolButton* button = Controls.Button(control))

@@ -53,6 +53,8 @@ const TItemRow kItems[] = {
      &TMainState::mnToolBarFlat, false},
     {"mnChartMenu", "mnDispKigyoGraph", "決算データのグラフ表示", &TMainState::mnDispKigyoGraph,
      false},
+    {"mnChartMenu", "mnUseRenketuGraph", "  〃  グラフの単独・連決切替", &TMainState::mnUseRenketuGraph,
+     false},
     {"mnChartMenu", "mnLineDisp", "ライン表示", &TMainState::mnLineDisp, false},
     {"mnUtility1", "mnMouseChartToClip", "マウス指定画面->クリップボード",
      &TMainState::mnMouseChartToClip, false},

@@ -1,6 +1,7 @@
 #include "data/record_files.h"
 
 #include "data/kigyo_records.h"
+#include "platform/faults.h"
 #include "platform/message_handler.h"
 #include "small_file_fixture.h"
 
@@ -294,6 +295,72 @@ TEST(KigyoRecFields, CodeAndTradingUnit) {
     EXPECT_EQ(0xFF, bytes[1]);
     EXPECT_EQ(-2, KigyoRecCode(rec));
     EXPECT_EQ(1000, KigyoRecTradingUnit(rec));
+}
+
+// Fields read the bytes at their offsets: periods of 55 bytes from 112 (parent) and 442
+// (consolidated), six-byte reals converted on access.
+TEST(KigyoRecFields, PeriodFieldsAtTheirOffsets) {
+    TKigyoRec rec{};
+    auto* bytes = reinterpret_cast<uint8_t*>(&rec);
+    const std::size_t parent4 = 112 + 3 * 55;
+    const std::size_t renketu6 = 442 + 5 * 55;
+    const uint8_t sales[] = {0x40, 0xE2, 0x01, 0x00};  // 123456
+    std::memcpy(bytes + parent4 + 8, sales, 4);
+    const uint8_t eps[] = {0x86, 0, 0, 0, 0, 0x4A};   // 50.5
+    std::memcpy(bytes + parent4 + 24, eps, 6);
+    bytes[parent4] = 4;
+    std::memcpy(bytes + parent4 + 1, "2503", 4);
+    bytes[renketu6 + 53] = 1;
+    bytes[772] = 2;
+    std::memcpy(bytes + 773, "\x93\xc1", 2);  // "特" in CP932
+    EXPECT_EQ(123456, +rec.Tandoku[4].Uriage);
+    EXPECT_DOUBLE_EQ(50.5, rec.Tandoku[4].Hitokabueki);
+    EXPECT_EQ("2503", rec.Tandoku[4].Kessanki.Str());
+    EXPECT_EQ(1, +rec.Renketu[6].Shusei);
+    EXPECT_EQ("\x93\xc1", rec.Tokushoku.Str());
+
+    rec.Renketu[6].Haito = -100.0;
+    const uint8_t haito[] = {0x87, 0, 0, 0, 0, 0xC8};
+    EXPECT_EQ(0, std::memcmp(bytes + renketu6 + 30, haito, 6));
+    rec.Renketu[6].Haito = 0.0;
+    EXPECT_EQ(0, std::memcmp(bytes + renketu6 + 30, "\0\0\0\0\0\0", 6));
+    EXPECT_THROW(static_cast<void>(rec.Tandoku[7]), ERangeError);
+}
+
+// A record read, changed in a few fields and written back keeps every other byte, the
+// reserved ones among them.
+TEST_F(KigyoFilesTest, WritingBackKeepsTheReservedBytes) {
+    std::string record(sizeof(TKigyoRec), '\0');
+    for (std::size_t i = 0; i < record.size(); ++i) record[i] = static_cast<char>(i * 7 + 3);
+    std::string older(sizeof(TKigyoSubRec), '\0');
+    for (std::size_t i = 0; i < older.size(); ++i) older[i] = static_cast<char>(i * 5 + 1);
+    Write("gyoseki/Kigyo.Dat", record);
+    Write("gyoseki/Kigyo2.Dat", older);
+    Write("gyoseki/Kigyo3.Dat", older);
+    OpenAll();
+    MeigaraInfo->Rec[1].KigyoRecNo = 1;
+    MainState.sbDispData = true;
+    ASSERT_TRUE(ReadKigyoData(1, 1));
+
+    KigyoRec.Tandoku[4].Uriage = 480000;
+    KigyoRec.Renketu[5].Hitokabueki = 320.5;
+    Kigyo2Rec.Slots[6].Keijo = -5;
+    ASSERT_TRUE(WriteKigyoData(1));
+
+    std::string expected = record;
+    expected[0] = '\x15';  // the list's code 1301
+    expected[1] = '\x05';
+    const std::size_t sales = 112 + 3 * 55 + 8;
+    const int32_t newSales = 480000;
+    std::memcpy(&expected[sales], &newSales, 4);
+    const std::size_t eps = 442 + 4 * 55 + 24;
+    std::memcpy(&expected[eps], KigyoRec.Renketu[5].Hitokabueki.Bytes, 6);
+    EXPECT_EQ(expected, ReadData("Kigyo.Dat"));
+    std::string expectedOlder = older;
+    const int32_t newKeijo = -5;
+    std::memcpy(&expectedOlder[5 * 55 + 16], &newKeijo, 4);
+    EXPECT_EQ(expectedOlder, ReadData("Kigyo2.Dat"));
+    EXPECT_EQ(older, ReadData("Kigyo3.Dat"));
 }
 
 }  // namespace

@@ -327,6 +327,27 @@ TEST_F(MainFormTest, MouseToolButtonsFollowTheirState) {
     MainState.mnUserChart[1] = false;
 }
 
+// "単" and its menu item switch the basis of the company results panel; the button shows
+// the basis and the item is checked for the consolidated one.
+TEST_F(MainFormTest, BasisButtonAndItemSwitchTheCompanyPanel) {
+    TMainForm form;
+    QToolButton* button = form.Controls.Button(TMainControl::sbTandoku);
+    QAction* item = form.MenuBar.Action(QStringLiteral("mnUseRenketuGraph"));
+    ASSERT_TRUE(button != nullptr && item != nullptr);
+    EXPECT_EQ(ToQt(std::string("決算データの単独、連結切替")), button->toolTip());
+    EXPECT_EQ(ToQt(std::string("  〃  グラフの単独・連決切替")), item->text());
+    const bool before = MainState.mnUseRenketuGraph;
+    button->click();
+    EXPECT_NE(before, MainState.mnUseRenketuGraph);
+    EXPECT_EQ(MainState.mnUseRenketuGraph ? 2 : 1, Settings.KigyoGraphKind);
+    EXPECT_EQ(MainState.mnUseRenketuGraph, item->isChecked());
+    EXPECT_EQ(ToQt(std::string(MainState.mnUseRenketuGraph ? "連" : "単")), button->text());
+    item->trigger();
+    EXPECT_EQ(before, MainState.mnUseRenketuGraph);
+    EXPECT_EQ(before, item->isChecked());
+    EXPECT_EQ(ToQt(std::string(before ? "連" : "単")), button->text());
+}
+
 TEST_F(MainFormTest, PriceFileManagementIsForPackDataOnly) {
     TRecordingMessageHandler messages;
     TScopedMessageHandler scope(&messages);

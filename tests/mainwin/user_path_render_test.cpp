@@ -122,6 +122,10 @@ struct TStep {
 // scroll: each step shows a new picture of the chart with its bars and indicator lines.
 TEST_F(UserPathRender, EveryStepShowsTheNewChartOnScreen) {
     TMainForm form;
+    // The company results panel of 7203 would cover the left of the indicator panes whose
+    // lines this path checks.
+    Settings.GraphFlag = false;
+    MainState.mnDispKigyoGraph = false;
     form.LoadStartIssue();
     form.resize(1600, 1000);
     form.show();
