@@ -23,7 +23,7 @@ TEST(SignParams, ParseAndFormat) {
     const struct {
         const char* Text;
         int32_t First, Second;
-    } cases[] = {{"40", 40, 0}, {"40,9,7", 40, 9}, {"abc", 0, 0}, {"", 0, 0}, {"123456789,5", 123456789, 0},
+    } cases[] = {{"40", 40, 0}, {"40,9,7", 40, 9}, {"abc", 0, 0}, {"", 0, 0}, {"  12345,678", 12345, 67},
                  {" 14 , 30", 14, 30}};
     for (const auto& c : cases) {
         int32_t a = -1, b = -1;

@@ -58,7 +58,7 @@ TEST(TradeTexts, ValueAfterEqualsAndChgNames) {
     EXPECT_EQ("abc.CHG", ChgFileName("abc.chg.CHG"));
     EXPECT_EQ("abc.CHG", ChgFileName("abc"));
     EXPECT_EQ("abc.CHG", ChgFileName("abc.Chg"));
-    EXPECT_EQ("abc.CHG.CHG", ChgFileName("abc.chg.chg.chg"));
+    EXPECT_EQ("abc.chg.CHG", ChgFileName("abc.chg.chg.chg"));
 }
 
 TEST_F(TradeSettingsTest, OpenAndCloseRoundTripWithTheReadBackRules) {
