@@ -4,6 +4,8 @@
 #include "chart/chart_range.h"
 #include "chart/chart_surfaces.h"
 #include "chart/command_steps.h"
+#include "chart/kaso_panel.h"
+#include "chart/kaso_step.h"
 #include "chart/menu_captions.h"
 #include "chart/paint_entry.h"
 #include "core/color_table.h"
@@ -22,6 +24,7 @@
 #include "data/price_model.h"
 #include "platform/message_handler.h"
 #include "platform/window_services.h"
+#include "state/kaso_trade.h"
 #include "state/main_state.h"
 #include "state/main_window_services.h"
 
@@ -375,14 +378,14 @@ void RightArrowClick() {
         TSettingsRec& s = Settings;
         TMainState& m = MainState;
         if (m.mnKasoTrade) {
-            if (Window().KasoTradeCount() > 99) {
+            if (KasoTradeState.NowDno >= 100) {
                 ShowMessageRequest(TMsgRequest{"最大仮想データ(99)を超えました。\r\nクリアしてから再開して下さい。", "",
                                                TMsgButtons::Ok, TMsgIcon::None});
                 return;
             }
-            if (!Window().ScrollChartOneBar()) return;
-            Window().StepKasoData();
-            Window().DrawKasoTradePanel();
+            if (!ScrollChartOneBar()) return;
+            StepKasoData();
+            DrawKasoTradePanel(&MainState.DataBox1.Canvas());
             SisuBoxShiftX = 0;
             Layout();
             return;

@@ -7,18 +7,10 @@
 #include "data/sisu_panes.h"
 #include "data/text_file_captions.h"
 #include "platform/faults.h"
+#include "signals/sign_settings.h"
 #include "state/main_state.h"
 
 #include <string>
-
-const char* const TankiSignItemNames[23] = {
-    nullptr,
-    "mnSGNTurtleSoupPlusOne", "mnSGNmagBreakOut", "mnSGN1234", "mnSGNEpivot", "mnSGN180",
-    "mnSGNnonADX1234", "mnSGNjackIntheBox", "mnSGNBoomer", "mnSGNSlingShot", "mnSGNvthrust",
-    "mnSGNreversalNewHighMethod", "mnSGNELB", "mnSGNexpTurtleSoup", "mnSGNwhoops",
-    "mnSGNgilliganIsland", "mnSGNlizards", "mnSGNBoomerang", "mnSGNexpDoubleStick",
-    "mnSGNADXGapper", "mnSGNSmashDay", "mnSGNhotIPOpullback", "mnSGNSeihai",
-};
 
 namespace {
 
@@ -227,8 +219,9 @@ void TankiSigns() {
     for (int n = 1; n <= 22; ++n) {
         const int sign = n + FirstTankiSignIndex - 1;
         m.mnTankiSGN[n] = s.SignFlags[sign];
-        if (n != 21) CaptionOf(TankiSignItemNames[n]) = s.SignNames[sign].Str() + " [T" + std::to_string(n) + "]";
-        if (n <= 19) m.MenuItemStates.SetVisible(TankiSignItemNames[n], true);
+        const TSignMenuItem& item = SignMenuItems[n - 1];
+        if (n != 21) CaptionOf(item.ItemName) = s.SignNames[sign].Str() + " [" + item.Tag + "]";
+        if (n <= 19) m.MenuItemStates.SetVisible(item.ItemName, true);
     }
     CaptionOf("mnDispSGNOnNDot") =
         "　　〃　　　を指定ﾄﾞｯﾄ以上で表示(" + NumToText(static_cast<float>(s.DispSgnOnNDot)) + ")";

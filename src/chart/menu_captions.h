@@ -7,9 +7,6 @@
 #include <cstdint>
 #include <string>
 
-// The items of the short-term signals T1..T22 (element 0 unused).
-extern const char* const TankiSignItemNames[23];
-
 // The heikin-ashi, envelope, Bollinger and top-and-bottom parameter captions; the two
 // callers word the heikin-ashi and ratio items differently ("周期の設定(", "ﾚｼｵの設定( ").
 void WriteParameterCaptions(const std::string& heikinAshiWord, const std::string& tenzokoWord);

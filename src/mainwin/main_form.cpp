@@ -11,7 +11,9 @@
 #include "mainwin/dpac_file_window.h"
 #include "controls/sign_result_form.h"
 #include "controls/sisu_form.h"
+#include "controls/tanki_sign_form.h"
 #include "controls/text_entry_dialog.h"
+#include "controls/trade_form.h"
 #include "core/main_ini.h"
 #include "core/ranking_menus.h"
 #include "core/settings_exchange.h"
@@ -155,6 +157,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     BuildInternetMenu();
     BuildListDialogMenus();
     RegisterDpacFileForm(this);
+    RegisterTankiSignForm(this);
+    RegisterTradeForms(this);
     BuildCommandMenus(MenuBar);
     BuildSettingsFileMenus(*this);
     MainForm = this;

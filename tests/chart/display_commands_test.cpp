@@ -4,6 +4,7 @@
 
 #include "chart_fixture.h"
 #include "platform/message_handler.h"
+#include "state/kaso_trade.h"
 
 class DisplayCommandsTest : public ChartFixture {
 protected:
@@ -68,19 +69,21 @@ TEST_F(DisplayCommandsTest, PageScrollLeftAndRight) {
 }
 
 TEST_F(DisplayCommandsTest, VirtualTradingRightArrowStepsOneBar) {
+    const TKasoTradeState saved = KasoTradeState;
+    KasoTradeState = TKasoTradeState{};
     MainState.mnKasoTrade = true;
     SisuBoxShiftX = 40;
+    // No current record: only the step's message.
     RightArrowClick();
-    EXPECT_EQ((std::vector<std::string>{"EndLineEdit", "ScrollChartOneBar", "StepKasoData", "DrawKasoTradePanel",
-                                        "LayoutMainWindow(1,1)"}),
-              Services.Calls);
+    EXPECT_EQ(std::vector<std::string>{"NowCode/NowNoがゼロです。"}, Messages.Texts());
+    EXPECT_EQ(1, Services.Count("LayoutMainWindow(1,1)"));
     EXPECT_EQ(0, SisuBoxShiftX);
-    Services.Clear();
-    Services.KasoTrades = 100;
+    Messages.Clear();
+    KasoTradeState.NowDno = 100;
     RightArrowClick();
-    ASSERT_EQ(1u, Messages.Texts().size());
-    EXPECT_EQ("最大仮想データ(99)を超えました。\r\nクリアしてから再開して下さい。", Messages.Texts()[0]);
-    EXPECT_EQ(0, Services.Count("ScrollChartOneBar"));
+    EXPECT_EQ(std::vector<std::string>{"最大仮想データ(99)を超えました。\r\nクリアしてから再開して下さい。"},
+              Messages.Texts());
+    KasoTradeState = saved;
 }
 
 TEST_F(DisplayCommandsTest, DotButtonsAndWidths) {
