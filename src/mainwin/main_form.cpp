@@ -25,8 +25,10 @@
 #include "macro/chartlib/chart_data_exchange.h"
 #include "macro/chartlib/kabu_functions.h"
 #include "macro/extlib/ext_functions.h"
+#include "macro/graphlib/graph_functions.h"
 #include "macro/macro_checker.h"
 #include "macro/sim_macro_runner.h"
+#include "macro/user_chart.h"
 #include "state/macro_output.h"
 #include "core/message_box.h"
 #include "core/today.h"
@@ -157,12 +159,14 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     // The chart built-ins register after the general and drawing libraries.
     try {
         RegisterExtFunctions(*BiMLp1);
+        RegisterGraphFunctions(*BiMLp1);
         RegisterKabuFunctions(*BiMLp1);
         RegisterInitFinalFunctions(*BiMLp1);
     } catch (...) {
     }
     // Simulated trading: the interpreter of the slot macros and the trade breakdown window.
     SetSimMacroInterpreter(BiMLp1.get());
+    SetUserChartInterpreter(BiMLp1.get());
     InstallMacroSourceChecker();
     QuelbaSignResultForm = new TQuelbaSignResultForm(this);
     MacroEditorExists = true;
@@ -186,6 +190,7 @@ void TMainForm::FormDestroy() {
     MacroEditorExists = false;
     SetMacroOutputSink(TMacroOutputTarget::PrintMemo, nullptr);
     SetSimMacroInterpreter(nullptr);
+    SetUserChartInterpreter(nullptr);
     SetMacroSourceChecker(nullptr);
     QuelbaSignResultForm = nullptr;
     try {
