@@ -319,11 +319,15 @@ int32_t UserChartValueToY(float value) {
 }
 
 void Disp_User_Chart(int32_t warmUp) {
+    // The paint gate is shut while the macro runs and opened again as it was: left shut, a
+    // resize or repaint after a redraw with a user chart would draw nothing.
+    const uint8_t paintGate = MainState.SuppressPaint;
     try {
         UserChartSteps(warmUp);
     } catch (const EQuelbaFault&) {
         // The fault ends this user chart only; what it drew stays.
     }
+    MainState.SuppressPaint = paintGate;
 }
 
 void DispUserChartPane(int32_t k, int32_t, int32_t, TCanvas* chart, TCanvas* date, int32_t issueIndex, TSisuSeries* s1,

@@ -155,6 +155,7 @@ TEST_F(UserChartTest, DrawsTheSeriesAndShowsTheName) {
     Slot('A', "SisuName:=Band;\r\nSisuColor1:=red;\r\nvar a;\r\nbegin\r\n  UserSisu1[Dno] := Close[Dno];\r\nend;\r\n");
     Draw(1);
     EXPECT_EQ(MainState.MacroErrorText, "");
+    EXPECT_EQ(MainState.SuppressPaint, 0);
     EXPECT_EQ(Group(1)[0][30], 130.0f);
     // Bar 30 closes at 130: row 70.
     EXPECT_EQ(Pixel(X(30), 70), Red);
