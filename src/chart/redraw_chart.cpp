@@ -22,6 +22,7 @@
 #include "chart/risk_bands.h"
 #include "chart/sign_stages.h"
 #include "chart/signal_system_title.h"
+#include "chart/user_chart_stage.h"
 #include "indicators/sisu_scale.h"
 #include "core/color_table.h"
 #include "data/comment_panel.h"
@@ -552,7 +553,7 @@ void HeikinReentry(const TRedrawPass& pass) {
 }
 
 void UserCharts(const TRedrawPass& pass) {
-    // The user charts come with their drawers.
+    DrawCheckedUserCharts(ChartCanvases.Chart, ChartCanvases.Date, pass.IssueIndex);
     Settings.SavedLogChartFlag = Settings.DispLogChartFlag;
     if (MainState.MacroRunState.OrgAllChart && !pass.FullCanvas &&
         !(Settings.DataKind == 6 && Settings.AllGengetuFlag))

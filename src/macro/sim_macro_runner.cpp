@@ -15,16 +15,14 @@
 #include "data/meigara_list.h"
 #include "data/price_model.h"
 #include "data/recent_period.h"
-#include "indicators/kabuka_ido_draw.h"
 #include "macro/biml.h"
 #include "macro/macro_loop_wrap.h"
+#include "macro/macro_overlay_words.h"
 #include "macro/macro_run_reset.h"
 #include "macro/macro_slots.h"
 #include "platform/faults.h"
-#include "signals/hl_band.h"
 #include "signals/sim_profit_curve.h"
 #include "signals/sim_trades.h"
-#include "state/hl_band_series.h"
 #include "state/main_state.h"
 #include "state/sim_grids.h"
 
@@ -41,23 +39,6 @@ constexpr int32_t SimMacroKind = 3;
 std::string YearMonth(int32_t bar) {
     if (KabukaData == nullptr || bar < 0 || bar > MaxBarCount) return std::string();
     return std::string(KabukaData->Rec[bar].Date.View().substr(0, 4));
-}
-
-bool Has(const std::string& text, const char* word) { return text.find(word) != std::string::npos; }
-
-// Computes what the macro text names: the HL band and the price averages.
-void Precompute(const std::string& text) {
-    TMainState& m = MainState;
-    // The named indicator series come with the screening's pre-computation.
-    if (Has(text, "HLBAND"))
-        DrawSignalMarks(m.DispStartDno, m.DispEndDno, HLBandHigh, HLBandLow, SisuPeriodTable.HlBandPeriods[0], 1,
-                        nullptr, *KabukaData);
-    if (Has(text, "KABU") || Has(text, "'KH'") || Has(text, "'IDO'") || Has(text, "'KAIRI'") || Has(text, "'PARABOLIC'")) {
-        const bool parabolic = Settings.ParabolicFlag;
-        if (Has(text, "PARABOLIC")) Settings.ParabolicFlag = true;
-        DispKabukaIdo(KabukaIdoGlobalArgs(m.DispStartDno, m.DispEndDno, SisuDrawMacroFill, nullptr));
-        Settings.ParabolicFlag = parabolic;
-    }
 }
 
 void DrawUserSeries(TCanvas& c, TSisuSeries* const (&series)[5], int32_t dotw) {
@@ -178,7 +159,8 @@ int32_t RunSimMacro(int32_t slot, uint8_t runStatus, TCanvas* canvas, int32_t is
             ShowChartMessage(0, false, GetSettingColor(10),
                              std::string("ﾏｸﾛ:(") + static_cast<char>('A' + slot - 1) + ")" + std::string(CutAtCharBoundary(r.SisuName, 57)) + "   ");
 
-        Precompute(text);
+        // The named indicator series come with the screening's pre-computation.
+        DrawMacroOverlayWords(text, true, nullptr);
         if (canvas != nullptr) canvas->Brush.Style = bsClear;
 
         Interpreter->Abort();

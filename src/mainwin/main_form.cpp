@@ -27,8 +27,10 @@
 #include "macro/chartlib/chart_data_exchange.h"
 #include "macro/chartlib/kabu_functions.h"
 #include "macro/extlib/ext_functions.h"
+#include "macro/graphlib/graph_functions.h"
 #include "macro/macro_checker.h"
 #include "macro/sim_macro_runner.h"
+#include "macro/user_chart.h"
 #include "state/macro_output.h"
 #include "core/message_box.h"
 #include "core/today.h"
@@ -165,12 +167,14 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     // The chart built-ins register after the general and drawing libraries.
     try {
         RegisterExtFunctions(*BiMLp1);
+        RegisterGraphFunctions(*BiMLp1);
         RegisterKabuFunctions(*BiMLp1);
         RegisterInitFinalFunctions(*BiMLp1);
     } catch (...) {
     }
     // Simulated trading: the interpreter of the slot macros and the trade breakdown window.
     SetSimMacroInterpreter(BiMLp1.get());
+    SetUserChartInterpreter(BiMLp1.get());
     InstallMacroSourceChecker();
     QuelbaSignResultForm = new TQuelbaSignResultForm(this);
     // The macro editor lives for the whole run (it also makes MacroEditorExists true).
@@ -196,6 +200,7 @@ void TMainForm::FormDestroy() {
     MacroEditorExists = false;
     SetMacroOutputSink(TMacroOutputTarget::PrintMemo, nullptr);
     SetSimMacroInterpreter(nullptr);
+    SetUserChartInterpreter(nullptr);
     SetMacroSourceChecker(nullptr);
     QuelbaSignResultForm = nullptr;
     try {

@@ -1,5 +1,7 @@
 #include "state/sisu_series.h"
 
+#include "state/user_chart_outputs.h"
+
 #include <new>
 
 TSisuSeriesTable* SisuSeriesTable = nullptr;
@@ -152,11 +154,14 @@ TSisuSeries& SisuSeriesSlot(int32_t n) {
 
 void AllocateSisuSeries() {
     if (SisuSeriesTable == nullptr) SisuSeriesTable = new TSisuSeriesTable();  // zeroed
+    if (LastUserChartSeries == nullptr) LastUserChartSeries = new TSisuSeries[5]();
     PointNamedSlots(SisuSeriesTable);
 }
 
 void FreeSisuSeries() {
     delete SisuSeriesTable;
     SisuSeriesTable = nullptr;
+    delete[] LastUserChartSeries;
+    LastUserChartSeries = nullptr;
     PointNamedSlots(nullptr);
 }

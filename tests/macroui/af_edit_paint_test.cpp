@@ -254,7 +254,7 @@ TEST_F(TSampleMacroPaint, ChartAShowsItsKeywordsInTheKeywordColour) {
 
     TAFEdit edit;
     edit.ApplyFont(FontOfHeight(17), clBlack);
-    edit.SetKeywords({"ORGCHART", "OFF", "ON", "if", "then", "Plot3D", "Close"});
+    edit.SetKeywords({"SisuName", "Band", "ORGCHART", "OFF", "ON", "if", "then", "Plot3D", "Close"});
     edit.ColKeyWord = clBlue;
     edit.KeywordStyle = fsBold;
     edit.ApplyFont(edit.font(), clBlack);
@@ -267,14 +267,14 @@ TEST_F(TSampleMacroPaint, ChartAShowsItsKeywordsInTheKeywordColour) {
         return QRect(col * edit.CellWidth + edit.TextRect.Left, row * edit.RowHeight + edit.TextRect.Top,
                      n * edit.CellWidth, edit.RowHeight);
     };
-    // "ORGCHART := OFF;": the two keywords blue, ":=" and ";" black.
+    // "SisuName:=Band;": the two keywords blue, ":=" and ";" black.
     EXPECT_GT(TPaintFixture::Count(img, cell(0, 0, 8), clBlue, 10), 40);
-    EXPECT_EQ(TPaintFixture::Count(img, cell(9, 0, 2), clBlue, 10), 0);
-    EXPECT_GT(TPaintFixture::Count(img, cell(9, 0, 2), clBlack, 10), 4);
-    EXPECT_GT(TPaintFixture::Count(img, cell(12, 0, 3), clBlue, 10), 15);
-    EXPECT_EQ(TPaintFixture::Count(img, cell(15, 0, 1), clBlue, 10), 0);
-    // The CR mark ends the first row; the second is the last and ends with "< ".
-    EXPECT_GT(TPaintFixture::Count(img, cell(16, 0, 2), edit.ColCr, 10), 3);
+    EXPECT_EQ(TPaintFixture::Count(img, cell(8, 0, 2), clBlue, 10), 0);
+    EXPECT_GT(TPaintFixture::Count(img, cell(8, 0, 2), clBlack, 10), 4);
+    EXPECT_GT(TPaintFixture::Count(img, cell(10, 0, 4), clBlue, 10), 15);
+    EXPECT_EQ(TPaintFixture::Count(img, cell(14, 0, 1), clBlue, 10), 0);
+    // The CR mark ends the first row.
+    EXPECT_GT(TPaintFixture::Count(img, cell(15, 0, 2), edit.ColCr, 10), 3);
 }
 
 }  // namespace

@@ -142,6 +142,7 @@ TEST_F(ChartRender, FirstSampleIssueIsACandlestickChart) {
         TMainForm form;
         Settings.SgnUser1Flag = false;  // no simulation line across the candles
         form.LoadStartIssue();
+        Settings.UserChart1Flag = MainState.mnUserChart[1] = false;  // nor the user chart's band
         form.resize(1000, 700);
         form.show();
         QApplication::processEvents();

@@ -127,6 +127,8 @@ TEST_F(SimMarksRender, SampleSimulationDrawsItsAverage) {
         TMainForm form;
         form.LoadStartIssue();
         ASSERT_TRUE(Settings.SgnUser1Flag);
+        // The sample's user chart A draws a blue line of its own.
+        Settings.UserChart1Flag = MainState.mnUserChart[1] = false;
         form.resize(1000, 700);
         form.show();
         QApplication::processEvents();
