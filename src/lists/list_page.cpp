@@ -265,14 +265,22 @@ void RunSelection(int32_t s) {
     }
 }
 
-void StartDetailOrListView(int32_t k) {
+// Empties the grid below its fixed rows down to one empty row (at least `minRows` rows);
+// the fills then grow it.
+void ClearDataRows(int32_t minRows) {
     TListGrid& g = Grid();
+    g.ClearRows(g.FixedRows);
+    g.SetRowCount(std::max(g.FixedRows + 1, minRows));
+}
+
+void StartDetailOrListView(int32_t k) {
     if (ListDetailView()) {
         DetailHeader(k);
+        ClearDataRows(10);
     } else {
         LayoutListGrid(k);
+        ClearDataRows(1);
     }
-    g.ClearRows(g.FixedRows);
 }
 
 // The market button of Settings.SijoListNowNo (0 or beyond 7: AllBtn).
@@ -440,7 +448,7 @@ void FillRankingMenuList(int32_t k) {
         Settings.MeigaraListNowNo = k;
         LayoutListGrid(k);
         HideTitleAndSectors();
-        Grid().ClearRows(0);
+        ClearDataRows(1);
         TMenuModel& popup = k == kListRankUp ? MainState.PopupMenuRankUp : MainState.PopupMenuRankDn;
         if (popup.Count() == 1 && TrimBlanks(popup.Items[0].Caption).empty()) {
             popup.Clear();
@@ -465,7 +473,7 @@ void FillBookMarkList(int32_t k, int32_t list) {
         LayoutListGrid(k);
         Settings.MeigaraListNowNo = k;
         ReleaseSectorButtons();
-        Grid().ClearRows(0);
+        ClearDataRows(1);
         TIniFile ini(MainIniFileName());
         const std::string section = "book_mark" + std::to_string(list);
         TCellWriter cells = ListViewWriter();
@@ -484,8 +492,7 @@ void FillShohinTable() {
         Settings.MeigaraListNowNo = kListShohin;
         HideTitleAndSectors();
         TListGrid& g = Grid();
-        g.ClearRows(0);
-        if (g.RowCount < 2) g.SetRowCount(2);
+        ClearDataRows(2);
         g.SetCell(0, 0, "先限つなぎ足");
         for (int32_t c = 1; c < g.ColCount; ++c) g.SetCell(0, c, std::to_string(c));
         g.ColWidths[0] = 130;
@@ -528,11 +535,11 @@ void FillTextSeriesList() {
             g.SetSize(g.RowCount, p.ListColCount);
             g.DefaultColWidth = static_cast<int32_t>(std::lround(static_cast<double>(w) / p.ListColCount)) - 10;
         } else {
-            g.SetSize(std::max(g.RowCount, 70), 2);
+            g.SetSize(g.RowCount, 2);
             g.ColWidths[0] = 200;
             g.ColWidths[1] = w - 220;
         }
-        g.ClearRows(0);
+        ClearDataRows(listView ? 1 : 70);
         TCellWriter cells = ListViewWriter();
         for (int32_t i = 1; i <= 120; ++i) {
             const TMeigaraRec& rec = MeigaraList->Rec[i];
@@ -559,9 +566,9 @@ void FillUsaList() {
         p.ListKindCaption = kDetailViewCaption;
         TListGrid& g = Grid();
         g.FixedRows = 0;
-        g.SetSize(std::max(g.RowCount, 2), 2);
-        g.ClearRows(0);
+        g.SetSize(g.RowCount, 2);
         g.FixedRows = 1;
+        ClearDataRows(2);
         g.HorzScroll = false;
         g.ColWidths[0] = ListTextWidth("       1234       ");
         g.ColWidths[1] = p.ClientWidth - g.ColWidths[0] - 5;
@@ -586,6 +593,7 @@ void FillUsaList() {
 void tosho1BtnClick(int32_t s) {
     if (s < 0 || s > kListRankDn) return;
     TListPageState& p = Page();
+    const auto down = p.Down;
     PressListButton(s);
     SetListButtonsFlat(Settings.ListFlatBtnFlag, true);
     bool textOnly = false;
@@ -594,6 +602,12 @@ void tosho1BtnClick(int32_t s) {
                           : (Settings.ListSelectMeigaraWithSglClickFlag ? "クリック選択（シングル）" : "クリック選択（ダブル）");
     p.ListChosenIndex = 0;
     RunSelection(s);
+    // Every fill stores its selection once its data kind is switched: a refused switch
+    // leaves the buttons as they were.
+    if (Settings.MeigaraListNowNo != s) {
+        p.Down = down;
+        Changed();
+    }
 }
 
 void ListKindClick() {
@@ -734,6 +748,20 @@ void ShowListPage() {
         Grid().TopRow = MainPageState.ListTopRow;
     });
     Changed();
+}
+
+TListCellLook MeigaraGridDrawCell(int32_t row, int32_t col) {
+    const TListPageState& p = Page();
+    const TColor grid = p.ColorsSet ? p.GridColor : clWhite;
+    TListCellLook look{grid, false};
+    const bool band = ListDetailView() && row % 2 == 0 && (row >= 2 || Settings.DataKind == 0);
+    if (band) look.Back = grid == clWhite ? 15592941 : grid;
+    const int32_t k = Settings.MeigaraListNowNo;
+    const int32_t index = p.Grid.CellIndex(row, col);
+    if (((k >= 0 && k <= kListChumokuJ) || (k >= kListRankUp && k <= kListSector)) && Settings.DataKind == 3 &&
+        index >= 1 && index <= MaxMeigaraCount)
+        look.Bold = MeigaraList->Rec[index].Haishi != 0;
+    return look;
 }
 
 int32_t ReloadMeigaraList() {

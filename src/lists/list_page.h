@@ -144,6 +144,14 @@ std::string GetChumokuListName(int32_t list);
 // The list view's cell of master entry index: code, blank, 14 bytes of the formal name.
 std::string ListViewCellText(int32_t index);
 
+// How MeigaraGrid draws cell (row, col) of the grid: its background, and bold text for a
+// delisted issue.
+struct TListCellLook {
+    TColor Back;
+    bool Bold;
+};
+TListCellLook MeigaraGridDrawCell(int32_t row, int32_t col);
+
 // The page became active or was resized while active.
 void ShowListPage();
 void ListScrollBoxResize();

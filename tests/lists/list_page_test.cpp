@@ -250,6 +250,36 @@ TEST_F(ListPageTest, LeavingTheUsListWithoutAChoiceBringsTheKindAndIssueBack) {
     EXPECT_EQ(MainState.MeigaraIndex, 2);
 }
 
+TEST_F(ListPageTest, ARefusedKindSwitchLeavesTheListAndButtons) {
+    std::filesystem::remove(Program() / "USA.lst");
+    const std::vector<std::string> before = FilledCells();
+    const auto down = ListPageState.Down;
+    tosho1BtnClick(kListUsa);
+    EXPECT_EQ(Settings.DataKind, 3);
+    EXPECT_EQ(Settings.MeigaraListNowNo, kListAll);
+    EXPECT_EQ(ListPageState.Down, down);
+    EXPECT_EQ(FilledCells(), before);
+}
+
+TEST_F(ListPageTest, DetailViewBandsEvenRowsAndDrawsDelistedIssuesBold) {
+    ListKindClick();
+    tosho1BtnClick(kListAll);
+    const int32_t r = DetailRowOf(6758);
+    ASSERT_GT(r, 0);
+    MeigaraList->Rec[IndexOf(6758)].Haishi = 1;
+    EXPECT_TRUE(MeigaraGridDrawCell(r, 5).Bold);
+    EXPECT_FALSE(MeigaraGridDrawCell(DetailRowOf(7203), 5).Bold);
+    EXPECT_EQ(MeigaraGridDrawCell(0, 0).Back, clWhite);  // the header
+    EXPECT_EQ(MeigaraGridDrawCell(1, 0).Back, clWhite);
+    EXPECT_EQ(MeigaraGridDrawCell(2, 0).Back, 15592941);
+    Settings.MeigaraListBkColor = 2;
+    ApplyListBkColor();
+    EXPECT_EQ(MeigaraGridDrawCell(2, 0).Back, clMedGray);
+    ListKindClick();  // the list view has no band
+    EXPECT_EQ(MeigaraGridDrawCell(2, 0).Back, clMedGray);
+    EXPECT_EQ(MeigaraGridDrawCell(1, 0).Back, clMedGray);
+}
+
 TEST_F(ListPageTest, UsLinesShowTheirFirstTwoFieldsAndALineWithOneFieldAnEmptyName) {
     {
         std::ofstream out(Program() / "USA.lst", std::ios::binary | std::ios::trunc);
