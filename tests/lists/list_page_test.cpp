@@ -1,5 +1,6 @@
 // The issue list page on the sample program folder: the lists each button fills, the
 // titles, the views, choosing an issue from a cell, the popup commands and leaving the page.
+#include "chart/page_handlers.h"
 #include "core/main_ini.h"
 #include "data/chumoku_members.h"
 #include "data/issue_lookup.h"
@@ -278,6 +279,26 @@ TEST_F(ListPageTest, DetailViewBandsEvenRowsAndDrawsDelistedIssuesBold) {
     ListKindClick();  // the list view has no band
     EXPECT_EQ(MeigaraGridDrawCell(2, 0).Back, clMedGray);
     EXPECT_EQ(MeigaraGridDrawCell(1, 0).Back, clMedGray);
+}
+
+TEST_F(ListPageTest, ThePageChangeNotesTheKindThatLeavingPutsBack) {
+    TPageHooks hooks;
+    hooks.Show = [] { ShowListPage(); };
+    hooks.Apply = [] { LeaveListPage(); };
+    RegisterPageHooks(TMainPage::List, hooks);
+    const int32_t shown = IndexOf(7203);
+    MainState.MeigaraIndex = shown;
+    PageControl1Change(TMainPage::List);
+    EXPECT_TRUE(MainPageState.ListPageActive);
+    EXPECT_EQ(MainPageState.MeigaraGridButton, 2);
+    tosho1BtnClick(kListUsa);
+    ASSERT_EQ(Settings.DataKind, 0);
+    PageControl1Changing(TMainPage::List);
+    PageControl1Change(TMainPage::Chart);
+    ClearPageHooks();
+    EXPECT_FALSE(MainPageState.ListPageActive);
+    EXPECT_EQ(Settings.DataKind, 3);
+    EXPECT_EQ(MainState.MeigaraIndex, shown);
 }
 
 TEST_F(ListPageTest, UsLinesShowTheirFirstTwoFieldsAndALineWithOneFieldAnEmptyName) {
