@@ -189,6 +189,10 @@ void PageControl1Change(TMainPage shown) {
     Guarded([shown] {
         TMainState& m = MainState;
         MainPageState.MeigaraGridButton = 2;
+        // Leaving the list page puts back the data kind and issue of its entry.
+        MainPageState.NotedDataKind = Settings.DataKind;
+        MainPageState.NotedMeigaraIndex = m.MeigaraIndex;
+        MainPageState.ListPageActive = shown == TMainPage::List;
         m.LineEditArmed = false;
         Window().EndLineEdit();
         m.SuppressPaint = 1;

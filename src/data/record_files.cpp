@@ -68,10 +68,15 @@ int64_t TRecordFile::RecordCount() const {
 
 TRecordReadResult TRecordFile::ReadRecord(int64_t n, void* record) const {
     if (n < 1) return TRecordReadResult::Failed;
-    const int64_t count = RecordCount();
-    if (count < 0) return TRecordReadResult::Failed;
-    if (n > count) return TRecordReadResult::PastEnd;
-    if (ReadFaultDepth > 0) return TRecordReadResult::Failed;
+    // The size is asked only when the record cannot be read whole: a list that reads every
+    // issue's record pays one call per record, not two.
+    auto pastEndOrFailed = [this, n] {
+        const int64_t count = RecordCount();
+        return count >= 0 && n > count ? TRecordReadResult::PastEnd : TRecordReadResult::Failed;
+    };
+    if (fd_ < 0) return TRecordReadResult::Failed;
+    if (ReadFaultDepth > 0) return pastEndOrFailed();
+    if (n - 1 > (std::numeric_limits<off_t>::max() - recordSize_) / recordSize_) return pastEndOrFailed();
 
     std::vector<unsigned char> data(static_cast<std::size_t>(recordSize_));
     const off_t offset = static_cast<off_t>((n - 1) * recordSize_);
@@ -80,7 +85,7 @@ TRecordReadResult TRecordFile::ReadRecord(int64_t n, void* record) const {
         const ssize_t got = ::pread(fd_, data.data() + done, data.size() - done,
                                     offset + static_cast<off_t>(done));
         if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return TRecordReadResult::Failed;  // error, or the file shrank meanwhile
+        if (got <= 0) return pastEndOrFailed();  // beyond the end, an error, or a short file
         done += static_cast<std::size_t>(got);
     }
     std::memcpy(record, data.data(), data.size());

@@ -17,6 +17,7 @@
 #include "data/chumoku_members.h"
 #include "lists/chumoku_menus.h"
 #include "lists/list_menu_handlers.h"
+#include "lists/list_page_choose.h"
 #include "platform/faults.h"
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
@@ -37,9 +38,6 @@ namespace {
 constexpr int32_t TextSeriesColumn = 15;
 constexpr int32_t ListEntryColumnKey = 21;  // history and bookmark item that starts column 2
 
-// Handlers of the items whose work belongs to the list page: they come with that feature.
-TMenuClick NoHandler() { return {}; }
-
 std::string ListLabel(int32_t list) {
     const std::string name = Settings.ChumokuName[list].Str();
     return name.empty() ? std::string(ChumokuLetters[list]) : name;
@@ -49,15 +47,20 @@ std::string ListPrefix(int32_t list) { return list == 1 ? "注目銘柄の" : " 
 
 void BuildChumokuSetMenus() {
     TMainState& m = MainState;
+    // The list page's commands go by the item's position, 1 first.
+    auto byPosition = [](void (*command)(int32_t), int32_t item) -> TMenuClick {
+        return [command, item](const TMenuItemModel&) { command(item); };
+    };
     m.PopupMenuSetChumoku.Clear();
     for (int32_t list = 1; list <= 10; ++list)
-        m.PopupMenuSetChumoku.Add(ListPrefix(list) + ListLabel(list) + "に設定", NoHandler());
+        m.PopupMenuSetChumoku.Add(ListPrefix(list) + ListLabel(list) + "に設定", byPosition(ListPopupSetClick, list));
+    int32_t item = 10;
     for (const char* caption : {"注目銘柄の解除", "Yahoo Finaceへジャンプ", "リスト背景色の設定"})
-        m.PopupMenuSetChumoku.Add(caption, NoHandler());
+        m.PopupMenuSetChumoku.Add(caption, byPosition(ListPopupSetClick, ++item));
     m.PopupMenuDelChumoku.Clear();
     for (int32_t list = 1; list <= 10; ++list)
-        m.PopupMenuDelChumoku.Add(ListPrefix(list) + ListLabel(list) + "の解除", NoHandler());
-    m.PopupMenuDelChumoku.Add("     〃      の全解除", NoHandler());
+        m.PopupMenuDelChumoku.Add(ListPrefix(list) + ListLabel(list) + "の解除", byPosition(ListPopupUnsetClick, list));
+    m.PopupMenuDelChumoku.Add("     〃      の全解除", byPosition(ListPopupUnsetClick, 11));
 }
 
 void BuildTextSeriesMenus() {

@@ -186,6 +186,8 @@ protected:
 
 private:
     void CreateMainControls();
+    // The issue list page in the tab "銘柄ﾘｽﾄ" and its page hooks.
+    void AddListPage();
     // The toolbar's buttons, the chart popup's toolbar items and the flat switch.
     void CreateUserToolBar();
     // The window's key preview: the key rules run before the focused control gets the key.

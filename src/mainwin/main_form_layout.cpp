@@ -13,6 +13,7 @@
 #include "mainwin/main_form_pages.h"
 #include "mainwin/menu_width_captions.h"
 #include "mainwin/user_toolbar_view.h"
+#include "lists/list_page_widget.h"
 #include "commands/user_toolbar.h"
 #include "platform/text_codec.h"
 #include "state/main_state.h"
@@ -28,6 +29,8 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QVBoxLayout>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -123,10 +126,31 @@ void TMainForm::CreateMainControls() {
     });
     // After the page flags above, which the handlers read.
     PageWiring = new TMainPageWiring(this, Controls);
+    AddListPage();
     for (int i = 0; i < MainControlCount; ++i)
         if (IsSpeedButton(MainControlAt(i)) && Controls.Widgets[i] != nullptr)
             Controls.Widgets[i]->installEventFilter(this);
     HookChartImages(true);
+}
+
+void TMainForm::AddListPage() {
+    QWidget* page = Controls.PageControl1->findChild<QWidget*>(QString::fromLatin1(MainPageName(TMainPage::List)));
+    if (page == nullptr) return;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QPointer<TListPageWidget> list = new TListPageWidget(page);
+    layout->addWidget(list);
+    TPageHooks hooks;
+    hooks.Show = [list] {
+        if (list) list->ShowPage();
+    };
+    hooks.Apply = [list] {
+        if (list) list->LeavePage();
+    };
+    hooks.Resize = [list] {
+        if (list) list->ShowPage();
+    };
+    RegisterPageHooks(TMainPage::List, std::move(hooks));
 }
 
 void TMainForm::HookChartImages(bool on) {
