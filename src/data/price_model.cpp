@@ -7,6 +7,7 @@ TChukiKabukaBlock* ChukiKabukaData = nullptr;
 TTankiKabukaBlock* TankiKabukaData = nullptr;
 TAshiDotTable* AshiDotTable = nullptr;
 TWorkIndexTable* WorkIndexTable = nullptr;
+TWorkIndexTable* SinyoCodeTable = nullptr;
 TDateSlotTable* DateYear = nullptr;
 TDateSlotTable* DateMonth = nullptr;
 TDateSlotTable* DateDay = nullptr;
@@ -35,6 +36,7 @@ void AllocatePriceBlocks() {
     AllocateZeroed(TankiKabukaData);
     AllocateZeroed(AshiDotTable);
     AllocateZeroed(WorkIndexTable);
+    AllocateZeroed(SinyoCodeTable);
     AllocateZeroed(DateYear);
     AllocateZeroed(DateMonth);
     AllocateZeroed(DateDay);
@@ -46,6 +48,7 @@ void FreePriceBlocks() {
     Release(TankiKabukaData);
     Release(AshiDotTable);
     Release(WorkIndexTable);
+    Release(SinyoCodeTable);
     Release(DateYear);
     Release(DateMonth);
     Release(DateDay);
