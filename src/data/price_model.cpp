@@ -1,4 +1,5 @@
 #include "data/price_model.h"
+#include "data/sinyo_code_table.h"
 
 #include "state/main_state.h"
 

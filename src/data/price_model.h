@@ -11,7 +11,6 @@
 //     AshiDotTable->Dot[i]        0..12000
 //     DateYear->Slot[i]           0..12000 (likewise DateMonth, DateDay)
 //     WorkIndexTable->Entry[k]    1..16000 (Entry[0] is spare and stays 0)
-//     SinyoCodeTable->Entry[k]    1..16000 (likewise)
 //
 // The blocks are trivial types: clear one whole with ClearBlock(*KabukaData) and copy one
 // whole with plain assignment or memcpy (take large copies on the heap, not the stack).
@@ -101,7 +100,6 @@ extern TChukiKabukaBlock* ChukiKabukaData;
 extern TTankiKabukaBlock* TankiKabukaData;
 extern TAshiDotTable* AshiDotTable;
 extern TWorkIndexTable* WorkIndexTable;
-extern TWorkIndexTable* SinyoCodeTable;  // the margin link's codes of Sinyo.Dat by record
 extern TDateSlotTable* DateYear;
 extern TDateSlotTable* DateMonth;
 extern TDateSlotTable* DateDay;

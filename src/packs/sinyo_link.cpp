@@ -5,7 +5,7 @@
 #include "data/data_paths.h"
 #include "data/meigara_list.h"
 #include "data/meigara_list_files.h"
-#include "data/price_model.h"
+#include "data/sinyo_code_table.h"
 #include "data/record_files.h"
 #include "data/sinyo_records.h"
 #include "data/system_queries.h"

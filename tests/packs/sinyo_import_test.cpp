@@ -1,5 +1,7 @@
 #include "packs/sinyo_import.h"
 
+#include "packs/sinyo_file_make.h"
+
 #include "data/date_text.h"
 #include "data/meigara_list.h"
 #include "data/price_model.h"
@@ -353,6 +355,48 @@ TEST_F(SinyoImportTest, LinkGivesEachIssueTheFirstRecordOfItsCode) {
     LinkSinyoFile(true, done);
     EXPECT_EQ(done, 0);
     EXPECT_EQ(Texts(), (std::vector<std::string>{"SINYO.DATﾌｧｲﾙがありません。\r\n作成後実行して下さい。"}));
+}
+
+TEST_F(SinyoImportTest, TheDeveloperToolBuildsAnOlderFileFromTheDayFilesBeforeTheNewerFile) {
+    Issue(1, 7203, 1);
+    Issue(2, 6758, 2);
+    WriteMarginFile("Sinyo.Dat", {MakeRec(7203, {{"050520", 1, 1}}), MakeRec(6758, {})});
+    Write("in/S050519.DAT", "05/05/19\r\n6758,1,1\r\n7203,10,20\r\n");
+    Write("in/S050518.DAT", "05/05/18\r\n6758,1,1\r\n");
+    Write("in/S050513.DAT", "05/05/13\r\n7203,30,40\r\n");
+    TDpacFormState& form = DpacFormState;
+    form.InFolder = DirText() + "/in";
+
+    form.SinyoFileNo = 0;
+    form.NewSinyoFile = NewSinyoFilePath(0);
+    const std::string newest = Read("sinyo/Sinyo.Dat");
+    MakeSinyoBtnClick();
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Sinyo.datは作成出来ません。\r\nSinyo1.datかSinyo2.datを選んで下さい。"}));
+    EXPECT_EQ(Read("sinyo/Sinyo.Dat"), newest);
+
+    messages_.Clear();
+    form.SinyoFileNo = 1;
+    form.NewSinyoFile = NewSinyoFilePath(1);
+    messages_.Answers = {TMsgAnswer::Ok};
+    MakeSinyoBtnClick();
+    EXPECT_EQ(Texts(), (std::vector<std::string>{form.NewSinyoFile + "ファイルを新規に作成します。\r\nいいですか？",
+                                                 "日付データを作成しました。"}));
+    const TSinyoRec rec = Rec("Sinyo1.Dat", 1);
+    EXPECT_EQ(rec.Code, 7203);
+    EXPECT_EQ(rec.Entries[100].Date.Str() + ":" + std::to_string(rec.Entries[100].KaiZan), "050519:10");
+    EXPECT_EQ(rec.Entries[99].Date.Str() + ":" + std::to_string(rec.Entries[99].UriZan), "050513:40");
+    EXPECT_TRUE(rec.Entries[98].Date.Empty());
+    EXPECT_EQ(Rec("Sinyo1.Dat", 2).Code, 6758) << "an issue with no dated entry keeps an empty record";
+    EXPECT_TRUE(Rec("Sinyo1.Dat", 2).Entries[100].Date.Empty());
+
+    // A day file whose first line names another day ends that issue, which stays empty.
+    messages_.Clear();
+    Write("in/S050517.DAT", "05/05/16\r\n7203,1,1\r\n");
+    messages_.Answers = {TMsgAnswer::Ok};
+    MakeSinyoBtnClick();
+    EXPECT_EQ(Texts()[1], "Date=050517  fdate=050516");
+    EXPECT_TRUE(Rec("Sinyo1.Dat", 1).Entries[100].Date.Empty());
+    EXPECT_EQ(Rec("Sinyo1.Dat", 1).Code, 7203);
 }
 
 }  // namespace
