@@ -10,9 +10,13 @@
 #include "data/sinyo_records.h"
 #include "data/system_queries.h"
 #include "packs/dpac_form_state.h"
+#include "platform/sys_path.h"
 #include "state/main_state.h"
 #include "state/settings_record.h"
 
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -21,20 +25,23 @@ namespace {
 constexpr int32_t kLinkedRecords = 8000;
 
 // Codes of the first records of Sinyo.DAT into SinyoCodeTable (entry n for record n); the
-// number of records read, -1 when the file cannot be opened or read.
+// number of records read, -1 when the file cannot be opened or read. The records are read
+// in one go: a record at a time would cost a system call each.
 int32_t ReadSinyoCodes(const std::string& path) {
-    TRecordFile file(sizeof(TSinyoRec));
-    if (!file.Open(path, false)) return -1;
-    TSinyoRec rec;
-    int32_t n = 0;
-    for (; n < kLinkedRecords; ++n) {
-        const TRecordReadResult result = file.ReadRecord(n + 1, &rec);
-        if (result == TRecordReadResult::PastEnd) break;
-        if (result != TRecordReadResult::Ok) return -1;
-        SinyoCodeTable->Entry[n + 1] = rec.Code;
+    std::FILE* file = std::fopen(SysPath(path).c_str(), "rb");
+    if (!file) return -1;
+    constexpr std::size_t kSize = sizeof(TSinyoRec);
+    std::vector<char> bytes(kSize * kLinkedRecords);
+    const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
+    const bool failed = std::ferror(file) != 0;
+    if (std::fclose(file) != 0 || failed) return -1;
+    const int32_t records = static_cast<int32_t>(got / kSize);  // a torn tail does not count
+    for (int32_t n = 0; n < records; ++n) {
+        int16_t code;
+        std::memcpy(&code, bytes.data() + static_cast<std::size_t>(n) * kSize + offsetof(TSinyoRec, Code), sizeof code);
+        SinyoCodeTable->Entry[n + 1] = code;
     }
-    file.Close();
-    return n;
+    return records;
 }
 
 // Gives each issue the first record with its code; the number of issues linked.

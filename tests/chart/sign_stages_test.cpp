@@ -341,7 +341,7 @@ TEST_F(SignStagesTest, OkOnTheMarginQuestionLinksTheListAndRereadsTheShownIssue)
               (std::vector<std::string>{"信用データが更新されたので銘柄リストとリンクします。\r\nいいでますか？",
                                         "銘柄ﾘｽﾄと信用ﾃﾞｰﾀをリンクしました。[計1銘柄]"}));
     EXPECT_EQ(int32_t{MeigaraInfo->Rec[1].SinyoRecNo}, 1);
-    EXPECT_EQ(SinyoRec.Entries[1].KaiZan, 500) << "the shown issue's records are read again";
+    EXPECT_EQ(int32_t{SinyoRec.Entries[1].KaiZan}, 500) << "the shown issue's records are read again";
     EXPECT_FALSE(MainState.SinyoLinkPending);
     MainState.SinyoDataOpen = savedOpen;
     MeigaraInfo->Rec[1].SinyoRecNo = 0;

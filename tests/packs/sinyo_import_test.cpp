@@ -8,6 +8,7 @@
 #include "data/sinyo_records.h"
 #include "data/system_queries.h"
 #include "fixtures/archive_fixture.h"
+#include "fixtures/sinyo_fixture.h"
 #include "packs/dpac_form_state.h"
 #include "packs/sinyo_link.h"
 #include "packs/sinyo_placement.h"
@@ -22,24 +23,9 @@
 
 namespace {
 
-struct Entry {
-    std::string Date;
-    int32_t Buy = 0;
-    int32_t Sell = 0;
-};
+using Entry = TSinyoFixtureEntry;
 
-TSinyoRec MakeRec(int16_t code, const std::vector<Entry>& entries) {
-    TSinyoRec rec{};
-    rec.Code = code;
-    int n = 1;
-    for (const Entry& e : entries) {
-        rec.Entries[n].Date = e.Date;
-        rec.Entries[n].KaiZan = e.Buy;
-        rec.Entries[n].UriZan = e.Sell;
-        ++n;
-    }
-    return rec;
-}
+TSinyoRec MakeRec(int16_t code, const std::vector<Entry>& entries) { return MakeSinyoFixtureRec(code, entries); }
 
 // The used entries as "date:buy:sell", the empty ones in between as "-"; trailing empty
 // entries are left out.
@@ -210,7 +196,7 @@ TEST_F(SinyoImportTest, DailyFilesKeepOldBalancesBeforeMay2005AndGiveNewIssuesAR
         << "the date before 13 May 2005 keeps the entry's balances; a second line of a code is skipped";
     EXPECT_EQ(int32_t{MeigaraInfo->Rec[2].SinyoRecNo}, 2) << "records of Sinyo.Dat + 1";
     EXPECT_EQ(Shown(Rec("Sinyo.Dat", 2)), (std::vector<std::string>{"050512:0:0"}));
-    EXPECT_EQ(Rec("Sinyo.Dat", 2).Code, 6758);
+    EXPECT_EQ(int{Rec("Sinyo.Dat", 2).Code}, 6758);
     const std::string bytes = Read("sinyo/Sinyo.Dat");
     EXPECT_EQ(bytes.substr(2, 4), std::string(4, '\0')) << "the work field stays off the disk";
     EXPECT_FALSE(Exists("sinyo/Sinyo.Tmp"));
@@ -329,6 +315,13 @@ TEST_F(SinyoImportTest, WeeklyTablesReadTheDateLineAndShiftPastATriangle) {
     Boxes({"syumatsu0505200000.txt"});
     EXPECT_EQ(Import(), 1);
     EXPECT_EQ(Texts(), (std::vector<std::string>{"信用残ファイルの日付に誤りがあります。(正しい日付 ex 2002/08/02)"}));
+
+    // Without Sinyo.Dat nothing could be written: the run says so in place of succeeding.
+    std::filesystem::remove(Dir() / "sinyo/Sinyo.Dat");
+    Boxes({"syumatsu0505130000.txt"});
+    EXPECT_EQ(Import(), 1);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"SINYO.DATﾌｧｲﾙがありません。\r\n作成後実行して下さい。"}));
+    EXPECT_FALSE(Exists("sinyo/Sinyo.Dat"));
 }
 
 TEST_F(SinyoImportTest, LinkGivesEachIssueTheFirstRecordOfItsCode) {
@@ -382,11 +375,11 @@ TEST_F(SinyoImportTest, TheDeveloperToolBuildsAnOlderFileFromTheDayFilesBeforeTh
     EXPECT_EQ(Texts(), (std::vector<std::string>{form.NewSinyoFile + "ファイルを新規に作成します。\r\nいいですか？",
                                                  "日付データを作成しました。"}));
     const TSinyoRec rec = Rec("Sinyo1.Dat", 1);
-    EXPECT_EQ(rec.Code, 7203);
+    EXPECT_EQ(int{rec.Code}, 7203);
     EXPECT_EQ(rec.Entries[100].Date.Str() + ":" + std::to_string(rec.Entries[100].KaiZan), "050519:10");
     EXPECT_EQ(rec.Entries[99].Date.Str() + ":" + std::to_string(rec.Entries[99].UriZan), "050513:40");
     EXPECT_TRUE(rec.Entries[98].Date.Empty());
-    EXPECT_EQ(Rec("Sinyo1.Dat", 2).Code, 6758) << "an issue with no dated entry keeps an empty record";
+    EXPECT_EQ(int{Rec("Sinyo1.Dat", 2).Code}, 6758) << "an issue with no dated entry keeps an empty record";
     EXPECT_TRUE(Rec("Sinyo1.Dat", 2).Entries[100].Date.Empty());
 
     // A day file whose first line names another day ends that issue, which stays empty.
@@ -396,7 +389,7 @@ TEST_F(SinyoImportTest, TheDeveloperToolBuildsAnOlderFileFromTheDayFilesBeforeTh
     MakeSinyoBtnClick();
     EXPECT_EQ(Texts()[1], "Date=050517  fdate=050516");
     EXPECT_TRUE(Rec("Sinyo1.Dat", 1).Entries[100].Date.Empty());
-    EXPECT_EQ(Rec("Sinyo1.Dat", 1).Code, 7203);
+    EXPECT_EQ(int{Rec("Sinyo1.Dat", 1).Code}, 7203);
 }
 
 }  // namespace
