@@ -11,8 +11,10 @@
 #include "data/meigara_list.h"
 #include "data/price_model.h"
 #include "data/record_files.h"
+#include "data/sinyo_records.h"
 #include "indicators/dmi.h"
 #include "indicators/kabuka_ido.h"
+#include "packs/sinyo_link.h"
 #include "platform/faults.h"
 #include "platform/message_handler.h"
 #include "signals/chugensen.h"
@@ -393,8 +395,11 @@ void CompanyPanelStage(TSignStageArgs& args) {
         MessageHandler().Beep();
         if (RecordFileExists(JoinPath(s.SinyoDir.View(), "Sinyo.dat"))) {
             ask.Text = "信用データが更新されたので銘柄リストとリンクします。\r\nいいでますか？";
-            ShowMessageRequest(ask);
-            // Linking the margin file comes with the margin-data unit.
+            if (ShowMessageRequest(ask) == TMsgAnswer::Ok) {
+                uint8_t done = 0;
+                LinkSinyoFile(true, done);
+                ReadSinyoData(args.IssueIndex);
+            }
         }
         m.SinyoLinkPending = false;
     }

@@ -1,4 +1,5 @@
 #include "data/price_model.h"
+#include "data/sinyo_code_table.h"
 
 #include "state/main_state.h"
 
@@ -7,6 +8,7 @@ TChukiKabukaBlock* ChukiKabukaData = nullptr;
 TTankiKabukaBlock* TankiKabukaData = nullptr;
 TAshiDotTable* AshiDotTable = nullptr;
 TWorkIndexTable* WorkIndexTable = nullptr;
+TWorkIndexTable* SinyoCodeTable = nullptr;
 TDateSlotTable* DateYear = nullptr;
 TDateSlotTable* DateMonth = nullptr;
 TDateSlotTable* DateDay = nullptr;
@@ -35,6 +37,7 @@ void AllocatePriceBlocks() {
     AllocateZeroed(TankiKabukaData);
     AllocateZeroed(AshiDotTable);
     AllocateZeroed(WorkIndexTable);
+    AllocateZeroed(SinyoCodeTable);
     AllocateZeroed(DateYear);
     AllocateZeroed(DateMonth);
     AllocateZeroed(DateDay);
@@ -46,6 +49,7 @@ void FreePriceBlocks() {
     Release(TankiKabukaData);
     Release(AshiDotTable);
     Release(WorkIndexTable);
+    Release(SinyoCodeTable);
     Release(DateYear);
     Release(DateMonth);
     Release(DateDay);

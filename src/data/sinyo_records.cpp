@@ -23,7 +23,26 @@ namespace {
 
 constexpr int kEntryCount = 100;
 
-std::string SinyoFile(const char* name) { return JoinPath(Settings.SinyoDir.Str(), name); }
+// The files of TScopedSinyoFiles while one exists.
+bool Redirected = false;
+std::string RedirectedPaths[3];
+
+std::string SinyoFile(const char* name) {
+    if (Redirected) {
+        const char* names[3] = {"Sinyo.Dat", "Sinyo1.Dat", "Sinyo2.Dat"};
+        for (int k = 0; k < 3; ++k)
+            if (std::strcmp(name, names[k]) == 0) return RedirectedPaths[k];
+    }
+    return JoinPath(Settings.SinyoDir.Str(), name);
+}
+
+// The record as the files hold it: the work bytes after the code are zero there.
+TSinyoRec DiskImage(const TSinyoRec& rec) {
+    TSinyoRec image = rec;
+    std::memset(image.Reserved, 0, sizeof image.Reserved);
+    image.EntryNo = 0;
+    return image;
+}
 
 bool IsIssueIndex(int32_t index) { return index >= 1 && index <= MaxMeigaraCount; }
 
@@ -65,7 +84,8 @@ void WriteOlderSinyoRecord(const char* name, int32_t recNo, const TSinyoRec& rec
     const std::string path = SinyoFile(name);
     if (!RecordFileExists(path)) return;
     TRecordFile file(sizeof(TSinyoRec));
-    if (file.Open(path, true)) file.WriteRecord(recNo, &rec);
+    const TSinyoRec image = DiskImage(rec);
+    if (file.Open(path, true)) file.WriteRecord(recNo, &image);
 }
 
 // Developer tool for a missing Sinyo.Dat: after a question, each margin file that does
@@ -85,9 +105,10 @@ void RebuildSinyoFiles() {
         if (RecordFileExists(path)) continue;
         TRecordFile file(sizeof(TSinyoRec));
         if (!file.OpenOrCreate(path)) continue;
+        const TSinyoRec image = DiskImage(*f.Rec);
         for (int32_t i = 1; i <= count; ++i) {
             const int32_t recNo = MeigaraInfo->Rec[i].SinyoRecNo;
-            if (recNo > 0) file.WriteRecord(recNo, f.Rec);
+            if (recNo > 0) file.WriteRecord(recNo, &image);
         }
     }
 }
@@ -120,6 +141,18 @@ bool EntryMatchesBar(const TSinyoEntry& e, const TYmd& key) {
 }
 
 }  // namespace
+
+TScopedSinyoFiles::TScopedSinyoFiles(std::string sinyo, std::string sinyo1, std::string sinyo2) {
+    RedirectedPaths[0] = std::move(sinyo);
+    RedirectedPaths[1] = std::move(sinyo1);
+    RedirectedPaths[2] = std::move(sinyo2);
+    Redirected = true;
+}
+
+TScopedSinyoFiles::~TScopedSinyoFiles() {
+    Redirected = false;
+    for (std::string& path : RedirectedPaths) path.clear();
+}
 
 bool ReadSinyoData(int32_t index) {
     if (!MainState.SinyoDataOpen || !IsIssueIndex(index)) return false;
@@ -168,7 +201,8 @@ bool WriteSinyoData(int32_t index) {
         MainState.ListsChanged = true;
     }
     const int32_t recNo = info.SinyoRecNo;
-    const bool written = file.WriteRecord(recNo, &SinyoRec);
+    const TSinyoRec image = DiskImage(SinyoRec);
+    const bool written = file.WriteRecord(recNo, &image);
     file.Close();
     if (written && info.TaishakuKind == 0) {
         info.TaishakuKind = (info.Sijo == 0 || info.Sijo == 6) ? 2 : 4;  // 東証貸借 : その他貸借

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -22,7 +23,9 @@ struct TSinyoEntry {
 
 struct TSinyoRec {
     int16_t Code;                                // issue code
-    uint8_t Reserved[4];                         // zero in the files
+    uint8_t Reserved[2];                         // zero in the files
+    int16_t EntryNo;                             // work field of the import and the margin
+                                                 // panel; zero in the files
     TRangeArray<TSinyoEntry, 1, 100> Entries;
 };
 
@@ -32,6 +35,7 @@ static_assert(sizeof(TSinyoEntry) == 15);
 static_assert(offsetof(TSinyoEntry, KaiZan) == 7);
 static_assert(offsetof(TSinyoEntry, UriZan) == 11);
 static_assert(sizeof(TSinyoRec) == 1506);
+static_assert(offsetof(TSinyoRec, EntryNo) == 4);
 static_assert(offsetof(TSinyoRec, Entries) == 6);
 static_assert(std::is_trivial_v<TSinyoRec>);
 
@@ -49,6 +53,18 @@ bool ReadSinyoData(int32_t index);
 // Writes the three buffers at the issue's record (Sinyo1.Dat and Sinyo2.Dat only when
 // they exist), giving the issue a new record at the end of Sinyo.Dat when it has none.
 bool WriteSinyoData(int32_t index);
+// While one exists, the routines above and below use these files in place of Sinyo.Dat,
+// Sinyo1.Dat and Sinyo2.Dat of Settings.SinyoDir (CP932 paths; an empty path stands for a
+// missing file): the margin import works on copies that it installs only when a whole
+// input file went through.
+class TScopedSinyoFiles {
+public:
+    TScopedSinyoFiles(std::string sinyo, std::string sinyo1, std::string sinyo2);
+    ~TScopedSinyoFiles();
+    TScopedSinyoFiles(const TScopedSinyoFiles&) = delete;
+    TScopedSinyoFiles& operator=(const TScopedSinyoFiles&) = delete;
+};
+
 // Appends a margin record holding only the code to Sinyo.Dat (and at the same number to
 // Sinyo1.Dat and Sinyo2.Dat when they exist), leaving the buffers alone; returns its
 // number, 0 on failure.

@@ -1,6 +1,7 @@
 #pragma once
-// The fields of the add page of the price and margin data maintenance window: the window
-// shows and edits them, the add from local day files reads and writes them.
+// The fields of the add, margin, link and developer pages of the price and margin data
+// maintenance window: the window shows and edits them, the work of each page reads and
+// writes them.
 #include <cstdint>
 #include <string>
 
@@ -16,6 +17,21 @@ struct TDpacFormState {
     int32_t FileNumP = 0, FileNumQ = 0, FileNumW = 0;
     int32_t FileLastIssue = 0;  // highest issue slot with a code
     int32_t FileUsedDays = 0;   // date slots used
+
+    // Margin page: up to five margin source files (lower case) in SinyoInDir.
+    std::string SinyoFName1, SinyoFname2, SinyoFname3, SinyoFname4, SinyoFname5;
+    std::string SinyoInDir;
+    std::string SinyoOutDir;  // shows Settings.SinyoDir
+    std::string SinyoPrompt1, SinyoPrompt2, SinyoPrompt3;  // progress labels
+    // Link page.
+    std::string LinkFile;   // "Sinyo.DAT"
+    std::string LinkDrive;  // shows Settings.SinyoDir
+    std::string LinkPrompt1, LinkPrompt2;
+    // Developer group: an older margin file built anew from the day files in InFolder.
+    std::string InFolder;
+    std::string NewSinyoFile;         // full path of the file to build
+    int32_t SinyoFileNo = 2;          // 0 Sinyo.dat, 1 Sinyo1.dat, 2 Sinyo2.dat
+    std::string MakeNewSinyoDataPrompt;
 };
 
 extern TDpacFormState DpacFormState;

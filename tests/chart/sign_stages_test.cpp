@@ -5,6 +5,8 @@
 #include "chart_fixture.h"
 #include "core/color_table.h"
 #include "core/main_ini.h"
+#include "data/sinyo_records.h"
+#include "fixtures/scoped_env.h"
 #include "indicators/dmi.h"
 #include "macro/biml.h"
 #include "macro/sim_macro_runner.h"
@@ -311,6 +313,39 @@ TEST_F(SignStagesTest, LinkQuestionsOnlyWhenTheFileExistsAndAskedOnce) {
     CompanyPanelStage(args);
     EXPECT_TRUE(recorder.Texts().empty()) << "QPAC data only";
     EXPECT_TRUE(MainState.KigyoLinkPending);
+}
+
+TEST_F(SignStagesTest, OkOnTheMarginQuestionLinksTheListAndRereadsTheShownIssue) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string folder = dir.path().toStdString();
+    TScopedEnv home("QUELBA_HOME", folder);  // the linked list is saved there
+    Settings.SinyoDir = folder;
+    MainState.mnSinyoZan = true;
+    const bool savedOpen = MainState.SinyoDataOpen;
+    MainState.SinyoDataOpen = true;
+    TSinyoRec rec{};
+    rec.Code = 1301;
+    rec.Entries[1].Date = "240105";
+    rec.Entries[1].KaiZan = 500;
+    std::ofstream(folder + "/Sinyo.dat", std::ios::binary).write(reinterpret_cast<const char*>(&rec), sizeof rec);
+    MeigaraInfo->Rec[1].SinyoRecNo = 0;
+    TRecordingMessageHandler recorder;
+    TScopedMessageHandler scoped(&recorder);
+    recorder.Answers = {TMsgAnswer::Ok};
+    MainState.SinyoLinkPending = true;
+    TSignStageArgs args;
+    args.IssueIndex = 1;
+    CompanyPanelStage(args);
+    EXPECT_EQ(recorder.Texts(),
+              (std::vector<std::string>{"信用データが更新されたので銘柄リストとリンクします。\r\nいいでますか？",
+                                        "銘柄ﾘｽﾄと信用ﾃﾞｰﾀをリンクしました。[計1銘柄]"}));
+    EXPECT_EQ(int32_t{MeigaraInfo->Rec[1].SinyoRecNo}, 1);
+    EXPECT_EQ(int32_t{SinyoRec.Entries[1].KaiZan}, 500) << "the shown issue's records are read again";
+    EXPECT_FALSE(MainState.SinyoLinkPending);
+    MainState.SinyoDataOpen = savedOpen;
+    MeigaraInfo->Rec[1].SinyoRecNo = 0;
+    std::memset(&SinyoRec, 0, sizeof SinyoRec);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "data/sinyo_records.h"
+#include "fixtures/sinyo_fixture.h"
 
 #include "data/record_files.h"
 #include "platform/message_handler.h"
@@ -11,24 +12,9 @@
 
 namespace {
 
-struct Entry {
-    std::string Date;
-    int32_t Buy;
-    int32_t Sell;
-};
+using Entry = TSinyoFixtureEntry;
 
-TSinyoRec MakeRec(int16_t code, const std::vector<Entry>& entries) {
-    TSinyoRec rec{};
-    rec.Code = code;
-    int n = 1;
-    for (const Entry& e : entries) {
-        rec.Entries[n].Date = e.Date;
-        rec.Entries[n].KaiZan = e.Buy;
-        rec.Entries[n].UriZan = e.Sell;
-        ++n;
-    }
-    return rec;
-}
+TSinyoRec MakeRec(int16_t code, const std::vector<Entry>& entries) { return MakeSinyoFixtureRec(code, entries); }
 
 std::string Bytes(const TSinyoRec& rec) {
     return std::string(reinterpret_cast<const char*>(&rec), sizeof rec);
