@@ -1,6 +1,7 @@
 #include "controls/dpac_file_form.h"
 
 #include "controls/dialog_runner.h"
+#include "controls/named_widgets.h"
 #include "data/data_paths.h"
 #include "data/pack_folder.h"
 #include "packs/dpac_file_actions.h"
@@ -34,18 +35,6 @@ TDpacFileForm* DpacFileForm = nullptr;
 namespace {
 
 QString Q(const std::string& cp932) { return ToQt(cp932); }
-
-QPushButton* Button(QWidget* page, const char* name, const char* caption) {
-    auto* b = new QPushButton(Q(caption), page);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
-QLabel* Label(QWidget* page, const char* text, const char* name = nullptr) {
-    auto* l = new QLabel(Q(text), page);
-    if (name) l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
 
 QTableWidget* Grid(QWidget* page, const char* name, std::initializer_list<const char*> titles) {
     auto* g = new QTableWidget(page);
@@ -105,8 +94,8 @@ TDpacFileForm::TDpacFileForm(QWidget* parent) : QDialog(parent) {
     BuildDeletePage(pages[4]);
     BuildAnalysisPage(pages[5]);
     auto* bottom = new QHBoxLayout;
-    auto* help = Button(this, "BitBtn2", "ヘルプ");
-    auto* cancel = Button(this, "CancelBtn", "ｷｬﾝｾﾙ");
+    auto* help = NamedButton(this, "BitBtn2", "ヘルプ");
+    auto* cancel = NamedButton(this, "CancelBtn", "ｷｬﾝｾﾙ");
     bottom->addStretch();
     bottom->addWidget(help);
     bottom->addWidget(cancel);
@@ -133,19 +122,19 @@ QLineEdit* TDpacFileForm::BindEdit(QWidget* page, const char* name, std::string*
 void TDpacFileForm::BuildMakePage(QWidget* page) {
     auto* g = new QGridLayout(page);
     g->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    g->addWidget(Label(page, "ﾃﾞｰﾀﾌｧｲﾙ(QPAC)を作成します。", "MakeFileLabel"), 0, 0, 1, 2);
+    g->addWidget(NamedLabel(page, "ﾃﾞｰﾀﾌｧｲﾙ(QPAC)を作成します。", "MakeFileLabel"), 0, 0, 1, 2);
     const std::pair<const char*, const char*> rows[] = {
         {"作成ﾌｫﾙﾀﾞ", "MakeDrive"}, {"ﾌｧｲﾙ名", "MakeFname"}, {"銘柄数", "MakeNumP"}, {"ﾃﾞｰﾀ数", "MakeNumQ"},
         {"修正ﾃﾞｰﾀ数", "MakeNumW"}};
     std::string* fields[] = {&MakePackPage.MakeDrive, &MakePackPage.MakeFname, &MakePackPage.MakeNumP,
                              &MakePackPage.MakeNumQ, &MakePackPage.MakeNumW};
     for (int i = 0; i < 5; ++i) {
-        g->addWidget(Label(page, rows[i].first), i + 1, 0);
+        g->addWidget(NamedLabel(page, rows[i].first), i + 1, 0);
         g->addWidget(BindEdit(page, rows[i].second, fields[i]), i + 1, 1);
     }
-    g->addWidget(Label(page, "", "MakePrompt"), 6, 0, 1, 2);
-    auto* ok = Button(page, "MakeOKBtn", "実行");
-    auto* end = Button(page, "MakeCancelBtn", "終り");
+    g->addWidget(NamedLabel(page, "", "MakePrompt"), 6, 0, 1, 2);
+    auto* ok = NamedButton(page, "MakeOKBtn", "実行");
+    auto* end = NamedButton(page, "MakeCancelBtn", "終り");
     g->addWidget(ok, 7, 0);
     g->addWidget(end, 7, 1);
     connect(ok, &QPushButton::clicked, this, &TDpacFileForm::OkClicked);
@@ -155,32 +144,32 @@ void TDpacFileForm::BuildMakePage(QWidget* page) {
 void TDpacFileForm::BuildChangePage(QWidget* page) {
     auto* g = new QGridLayout(page);
     TPackCorrectionPage& pg = PackCorrectionPage;
-    g->addWidget(Label(page, "ﾌｧｲﾙ名"), 0, 0);
+    g->addWidget(NamedLabel(page, "ﾌｧｲﾙ名"), 0, 0);
     auto* name = BindEdit(page, "ChangeFname", &pg.ChangeFname);
     g->addWidget(name, 0, 1);
-    auto* browse = Button(page, "Button2", "参照");
+    auto* browse = NamedButton(page, "Button2", "参照");
     g->addWidget(browse, 0, 2);
     const char* const sizes[] = {"txtNewNumP", "txtNewNumQ", "txtNewNumW"};
     std::string* fields[] = {&pg.TxtNewNumP, &pg.TxtNewNumQ, &pg.TxtNewNumW};
     const char* const captions[] = {"新銘柄数", "新ﾃﾞｰﾀ数", "新修正ﾃﾞｰﾀ数"};
     for (int i = 0; i < 3; ++i) {
-        g->addWidget(Label(page, captions[i]), 1, 2 * i);
+        g->addWidget(NamedLabel(page, captions[i]), 1, 2 * i);
         g->addWidget(BindEdit(page, sizes[i], fields[i]), 1, 2 * i + 1);
     }
     DataGrid = Grid(page, "DataGrid", {"No", "ｺｰﾄﾞ", "銘柄名", "市場", "市場名"});
     g->addWidget(DataGrid, 2, 0, 1, 6);
-    g->addWidget(Label(page, "ｺｰﾄﾞ検索"), 3, 0);
+    g->addWidget(NamedLabel(page, "ｺｰﾄﾞ検索"), 3, 0);
     auto* check = BindEdit(page, "CheckCode", &pg.CheckCode);
     g->addWidget(check, 3, 1);
     SearchGrid = Grid(page, "SearchGrid", {"行", "市場", "市場名"});
     SearchGrid->setRowCount(10);
     SearchGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->addWidget(SearchGrid, 3, 2, 2, 4);
-    auto* del = Button(page, "BitBtn1", "指定行削除");
-    auto* ok = Button(page, "ChangeOKBtn", "確定保存");
-    auto* end = Button(page, "ChangeCancelBtn", "終り");
+    auto* del = NamedButton(page, "BitBtn1", "指定行削除");
+    auto* ok = NamedButton(page, "ChangeOKBtn", "確定保存");
+    auto* end = NamedButton(page, "ChangeCancelBtn", "終り");
     g->addWidget(del, 4, 0);
-    g->addWidget(Label(page, "", "Prompt"), 5, 0, 1, 2);
+    g->addWidget(NamedLabel(page, "", "Prompt"), 5, 0, 1, 2);
     g->addWidget(ok, 5, 4);
     g->addWidget(end, 5, 5);
     connect(name, &QLineEdit::textEdited, this, [this] {
@@ -226,36 +215,36 @@ void TDpacFileForm::BuildChangePage(QWidget* page) {
 void TDpacFileForm::BuildAddPage(QWidget* page) {
     auto* g = new QGridLayout(page);
     TDpacFileState& st = DpacFileState;
-    g->addWidget(Label(page, "入力ﾌｧｲﾙ"), 0, 0);
+    g->addWidget(NamedLabel(page, "入力ﾌｧｲﾙ"), 0, 0);
     g->addWidget(BindEdit(page, "AddInTextFname", &st.AddInTextFname), 0, 1, 1, 3);
-    auto* edit = Button(page, "AddHenshuBtn", "銘柄編集");
+    auto* edit = NamedButton(page, "AddHenshuBtn", "銘柄編集");
     g->addWidget(edit, 0, 4);
-    g->addWidget(Label(page, "追加先ﾌｧｲﾙ"), 1, 0);
+    g->addWidget(NamedLabel(page, "追加先ﾌｧｲﾙ"), 1, 0);
     auto* name = BindEdit(page, "AddFname", &st.AddFname);
     g->addWidget(name, 1, 1);
-    auto* browse = Button(page, "Button1", "参照");
+    auto* browse = NamedButton(page, "Button1", "参照");
     g->addWidget(browse, 1, 2);
     const char* const sizes[] = {"AddNumP", "AddNumQ", "AddNumW"};
     std::string* fields[] = {&st.AddNumP, &st.AddNumQ, &st.AddNumW};
     const char* const captions[] = {"新銘柄数", "新ﾃﾞｰﾀ数", "新修正ﾃﾞｰﾀ数"};
     for (int i = 0; i < 3; ++i) {
-        g->addWidget(Label(page, captions[i]), 2, 2 * i);
+        g->addWidget(NamedLabel(page, captions[i]), 2, 2 * i);
         g->addWidget(BindEdit(page, sizes[i], fields[i]), 2, 2 * i + 1);
     }
     AddMeigaraGrid = Grid(page, "AddMeigaraGrid", {});
     AddMeigaraGrid->setColumnCount(AddGridColumns);
     AddMeigaraGrid->setRowCount(AddGridLastRow);
     g->addWidget(AddMeigaraGrid, 3, 0, 1, 6);
-    g->addWidget(Label(page, "市場: 0:東証1 1:大証1 2:名証1 3:店頭 4:NAS･ﾏｻﾞｰ 5:指数 6:東証2 7:大証 8:名証 9:外国"), 4,
+    g->addWidget(NamedLabel(page, "市場: 0:東証1 1:大証1 2:名証1 3:店頭 4:NAS･ﾏｻﾞｰ 5:指数 6:東証2 7:大証 8:名証 9:外国"), 4,
                  0, 1, 6);
-    g->addWidget(Label(page, "日経:  1:日経225  2:日経300  3:日経225/300"), 5, 0, 1, 3);
-    g->addWidget(Label(page, "信用:  1:信用  2:東証貸借  3:大証貸借  4:その他貸借"), 5, 3, 1, 3);
-    auto* delRow = Button(page, "HenshuDelBtn", "削除");
-    auto* gridOk = Button(page, "HenshuOKBtn", "実行");
+    g->addWidget(NamedLabel(page, "日経:  1:日経225  2:日経300  3:日経225/300"), 5, 0, 1, 3);
+    g->addWidget(NamedLabel(page, "信用:  1:信用  2:東証貸借  3:大証貸借  4:その他貸借"), 5, 3, 1, 3);
+    auto* delRow = NamedButton(page, "HenshuDelBtn", "削除");
+    auto* gridOk = NamedButton(page, "HenshuOKBtn", "実行");
     gridOk->setVisible(false);
-    auto* ok = Button(page, "AddOKBtn", "実行");
-    auto* end = Button(page, "AddCancelBtn", "終り");
-    g->addWidget(Label(page, "", "AddPrompt"), 6, 0, 1, 3);
+    auto* ok = NamedButton(page, "AddOKBtn", "実行");
+    auto* end = NamedButton(page, "AddCancelBtn", "終り");
+    g->addWidget(NamedLabel(page, "", "AddPrompt"), 6, 0, 1, 3);
     g->addWidget(delRow, 6, 3);
     g->addWidget(ok, 6, 4);
     g->addWidget(end, 6, 5);
@@ -294,13 +283,13 @@ void TDpacFileForm::BuildAddPage(QWidget* page) {
 void TDpacFileForm::BuildSortPage(QWidget* page) {
     auto* g = new QGridLayout(page);
     g->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    g->addWidget(Label(page, "銘柄ﾘｽﾄをまず指定の市場順に、次に各市場の内部でｺｰﾄﾞ順に"), 0, 0, 1, 2);
-    g->addWidget(Label(page, "ｿｰﾄします。"), 1, 0, 1, 2);
-    g->addWidget(Label(page, "市場順"), 2, 0);
+    g->addWidget(NamedLabel(page, "銘柄ﾘｽﾄをまず指定の市場順に、次に各市場の内部でｺｰﾄﾞ順に"), 0, 0, 1, 2);
+    g->addWidget(NamedLabel(page, "ｿｰﾄします。"), 1, 0, 1, 2);
+    g->addWidget(NamedLabel(page, "市場順"), 2, 0);
     g->addWidget(BindEdit(page, "Sijojun", &DpacFileState.Sijojun), 2, 1);
-    g->addWidget(Label(page, "", "SortPrompt"), 3, 0, 1, 2);
-    auto* ok = Button(page, "SortOKBtn", "実行");
-    auto* end = Button(page, "SortCancelBtn", "終り");
+    g->addWidget(NamedLabel(page, "", "SortPrompt"), 3, 0, 1, 2);
+    auto* ok = NamedButton(page, "SortOKBtn", "実行");
+    auto* end = NamedButton(page, "SortCancelBtn", "終り");
     g->addWidget(ok, 4, 0);
     g->addWidget(end, 4, 1);
     connect(ok, &QPushButton::clicked, this, &TDpacFileForm::OkClicked);
@@ -311,14 +300,14 @@ void TDpacFileForm::BuildDeletePage(QWidget* page) {
     auto* g = new QGridLayout(page);
     g->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     TDpacFileState& st = DpacFileState;
-    g->addWidget(Label(page, "QPACﾌｧｲﾙ"), 0, 0);
+    g->addWidget(NamedLabel(page, "QPACﾌｧｲﾙ"), 0, 0);
     g->addWidget(BindEdit(page, "DeleteQpacNo", &st.DeleteQpacNo), 0, 1);
-    g->addWidget(Label(page, "銘柄ｺｰﾄﾞ"), 1, 0);
+    g->addWidget(NamedLabel(page, "銘柄ｺｰﾄﾞ"), 1, 0);
     g->addWidget(BindEdit(page, "DeleteMeigaraCode", &st.DeleteMeigaraCode), 1, 1);
-    g->addWidget(Label(page, "ファイル名を間違えると、必要なデータが消えてしまいます。　慎重に ！"), 2, 0, 1, 2);
-    g->addWidget(Label(page, "", "DeleteMeigaraPrompt"), 3, 0, 1, 2);
-    auto* ok = Button(page, "OKBtn", "実行");
-    auto* end = Button(page, "DeleteCancelBtn", "終り");
+    g->addWidget(NamedLabel(page, "ファイル名を間違えると、必要なデータが消えてしまいます。　慎重に ！"), 2, 0, 1, 2);
+    g->addWidget(NamedLabel(page, "", "DeleteMeigaraPrompt"), 3, 0, 1, 2);
+    auto* ok = NamedButton(page, "OKBtn", "実行");
+    auto* end = NamedButton(page, "DeleteCancelBtn", "終り");
     g->addWidget(ok, 4, 0);
     g->addWidget(end, 4, 1);
     connect(ok, &QPushButton::clicked, this, [this] {
@@ -331,12 +320,12 @@ void TDpacFileForm::BuildDeletePage(QWidget* page) {
 void TDpacFileForm::BuildAnalysisPage(QWidget* page) {
     auto* g = new QGridLayout(page);
     TPackAnalysisPage& pg = PackAnalysisPage;
-    g->addWidget(Label(page, "銘柄ｺｰﾄﾞ"), 0, 0);
+    g->addWidget(NamedLabel(page, "銘柄ｺｰﾄﾞ"), 0, 0);
     auto* code = BindEdit(page, "MeigaraCode", &pg.MeigaraCode);
     g->addWidget(code, 0, 1);
-    g->addWidget(Label(page, "", "MeigaraName"), 0, 2);
-    auto* pick = Button(page, "SanshoBtn", "参照");
-    auto* show = Button(page, "DispBtn", "表示");
+    g->addWidget(NamedLabel(page, "", "MeigaraName"), 0, 2);
+    auto* pick = NamedButton(page, "SanshoBtn", "参照");
+    auto* show = NamedButton(page, "DispBtn", "表示");
     g->addWidget(pick, 0, 3);
     g->addWidget(show, 0, 4);
     FileDataGrid = Grid(page, "FileDataGrid", {"ﾌｧｲﾙ", "最終銘柄", "期間", "ﾃﾞｰﾀ数", "本数", "市場"});

@@ -33,6 +33,7 @@
 #include "macro/user_chart.h"
 #include "state/macro_output.h"
 #include "core/message_box.h"
+#include "data/price_model.h"
 #include "core/today.h"
 #include "data/data_paths.h"
 #include "mainwin/auto_data_get.h"
@@ -136,6 +137,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
         {"ChartEnd", &TMainForm::ChartEndClick},
         {"N26", &TMainForm::AboutClick},
         {"EditDpacData", &TMainForm::KDPAC1Click},
+        {"EditKabukaData", &TMainForm::EditKabukaDataClick},
         {"mnEditUsaData", &TMainForm::mnEditUsaDataClick},
     };
     for (const auto& [name, handler] : handlers)
@@ -159,6 +161,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     BuildInternetMenu();
     BuildListDialogMenus();
     RegisterDpacFileForm(this);
+    RegisterDpacForm(this);
     RegisterTankiSignForm(this);
     RegisterTradeForms(this);
     BuildCommandMenus(MenuBar);
@@ -257,6 +260,23 @@ void TMainForm::KDPAC1Click() {
     EndLineEdit();
     MainState.DpacFilePage = 1;
     ShowModalForm("TDpacFileForm");
+    MainState.SuppressPaint = 0;
+    RepaintMainWindow();
+}
+
+void TMainForm::EditKabukaDataClick() {
+    if (Settings.DataKind != 3 && Settings.DataKind != 5) {
+        ShowMsgBox("QPAC株価データ専用です。", "", 3);
+        return;
+    }
+    EndLineEdit();
+    if (Settings.DispMode != 8) return;
+    // The add page; the page of an earlier link command must not stay in force.
+    MainState.DpacFormPage = 2;
+    MainState.SuppressPaint = 1;
+    ShowModalForm("TDpacForm");
+    NowMeigaraNo = 0;
+    Settings.RangeStartDno = 0;
     MainState.SuppressPaint = 0;
     RepaintMainWindow();
 }

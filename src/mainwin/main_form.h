@@ -76,6 +76,7 @@ public:
     // end of the program and the US data (nothing yet).
     void AboutClick();
     void KDPAC1Click();
+    void EditKabukaDataClick();
     void ChartEndClick();
     void mnEditUsaDataClick();
     void mnLineDispClick();

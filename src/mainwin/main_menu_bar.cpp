@@ -39,6 +39,7 @@ const TItemRow kItems[] = {
     {"mnFileMenu", "mnFukusuPrinterYoko", "印刷 （複数印刷、A4横）", nullptr, true},
     {"mnFileMenu", "testA4", "test 印刷 （A4横）", nullptr, true},
     {"mnFileMenu", "ChartEnd", "終了(&E)", nullptr, false},
+    {"mnDataMenu", "EditKabukaData", "株価・信用データ管理 （追加、訂正、リンク）", nullptr, false},
     {"mnDataMenu", "EditDpacData", "データ・ファイル管理 (作成、訂正、追加)", nullptr, false},
     {"mnDataMenu", "mnEditUsaData", "米国株データ管理(作成、追加)", nullptr, false},
     {"mnDataMenu", "mnReadDataWithinChart", "表示範囲のデータのみ読込(スピードUp)",

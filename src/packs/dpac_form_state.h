@@ -32,6 +32,30 @@ struct TDpacFormState {
     std::string NewSinyoFile;         // full path of the file to build
     int32_t SinyoFileNo = 2;          // 0 Sinyo.dat, 1 Sinyo1.dat, 2 Sinyo2.dat
     std::string MakeNewSinyoDataPrompt;
+    std::string NewSijoCode;
+
+    // Add page controls that the logic sets.
+    int32_t KabukaDataFrom = -1;      // selected local source entry (0..4); -1 = none
+    std::string KabukaDataSorceName;  // example file name of the source
+    std::string KabukaKetaFileName;   // digit file of the source
+    std::string QpacFileSize;         // " ﾌｧｲﾙｻｲｽﾞ(used/slots)"
+    bool TorakuRatio = false, TanikabuDekidaka = false;
+    bool SijoCheckBox = true, NotAddTaishoMeishoGaikoku = false;
+    int32_t SinyoDataSource = -1;  // selected margin source entry (0..3); -1 = none
+    std::string NewCodeFname;
+    int32_t ActivePage = 0;  // tab shown after activation (TDpacFormTab)
+
+    // The window's own state.
+    bool GridEditMode = false;  // correction grid in edit mode
+    bool KetaEdited = false;    // the digit file was opened for editing
+    bool GridSaved = true;      // the correction grid holds no unwritten change
+    int32_t IssueIndex = 0;     // issue of the correction grid
+    int32_t SelRow = 0, SelCol = 0;  // cell of the last press in the correction grid
+    // What activation saved and destruction puts back.
+    bool StateSaved = false;
+    uint8_t SavedDataKind = 0;
+    int32_t SavedPackNo = 0, SavedPackFiles = 0;
+    std::string SavedPackName;
 };
 
 extern TDpacFormState DpacFormState;

@@ -371,6 +371,32 @@ TEST_F(MainFormTest, PriceFileManagementIsForPackDataOnly) {
     EXPECT_TRUE(messages.Texts().empty());
 }
 
+TEST_F(MainFormTest, PriceAndMarginMaintenanceOpensOnTheAddPageForPackDataOnly) {
+    TRecordingMessageHandler messages;
+    TScopedMessageHandler scope(&messages);
+    TMainForm form;
+    messages.Clear();
+    Settings.DataKind = 7;
+    form.MenuBar.Action(QStringLiteral("EditKabukaData"))->trigger();
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"QPAC株価データ専用です。"});
+    messages.Clear();
+    Settings.DataKind = 3;
+    Settings.DispMode = 8;
+    MainState.DpacFormPage = 4;  // left by an earlier link command
+    QString title;
+    TScopedDialogRunners runners(
+        [&title](QDialog& d) {
+            title = d.windowTitle();
+            return static_cast<int>(QDialog::Rejected);
+        },
+        nullptr);
+    form.MenuBar.Action(QStringLiteral("EditKabukaData"))->trigger();
+    EXPECT_EQ(title, ToQt(std::string("株価・信用データ管理 （追加、訂正、リンク）")));
+    EXPECT_EQ(MainState.DpacFormPage, 2);
+    EXPECT_EQ(Settings.RangeStartDno, 0);
+    EXPECT_TRUE(messages.Texts().empty());
+}
+
 // The end item closes the window; closing saves the settings (a chart kind that is not
 // kept turned back to candlesticks), which the next start reads back.
 TEST_F(MainFormTest, EndItemClosesAndTheNextStartReadsTheSettingsBack) {

@@ -1,0 +1,63 @@
+#pragma once
+// "株価・信用データ管理 （追加、訂正、リンク）": adding days from day files, adding margin
+// balances and linking the issue list with the margin file. The window is thin: its fields
+// live in DpacFormState, the work in src/packs.
+#include <QDialog>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QTabWidget;
+
+class TDpacForm : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TDpacForm(QWidget* parent = nullptr);
+    ~TDpacForm() override;
+
+    QTabWidget* PageControl1 = nullptr;
+    QComboBox* KabukaDataFrom = nullptr;
+    QComboBox* SinyoDataSource = nullptr;
+
+    template <typename T>
+    T* Control(const char* name) const {
+        return findChild<T*>(QString::fromLatin1(name));
+    }
+
+    void FormActivate();
+    // Copies DpacFormState into the widgets with their signals blocked.
+    void ShowState();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    struct TEditBinding {
+        QLineEdit* Edit;
+        std::string* Field;
+    };
+    QLineEdit* BindEdit(QWidget* page, const char* name, std::string* field, int textCase, bool readOnly = false);
+    void BuildAddPage(QWidget* page);
+    void BuildSinyoPage(QWidget* page);
+    void BuildLinkPage(QWidget* page);
+    void BuildTestPage(QWidget* page);
+    void Execute(int tab);
+    void ChooseDayFile(int box);
+    void ChooseSinyoFile(int box);
+    void ChooseLinkFile();
+    void OpenPage(int page);
+    std::vector<TEditBinding> edits_;
+    bool activated_ = false;
+    int lastTab_ = 0;
+};
+
+// The window while it is shown; nullptr otherwise.
+extern TDpacForm* DpacForm;
+
+// Opens the address when it is an http or https URL; false otherwise.
+bool OpenWebPage(const std::string& url);

@@ -1,0 +1,10 @@
+#pragma once
+// Small builders of the forms' widgets: a button or a label with its CP932 caption and the
+// object name the form and its tests look it up by.
+class QLabel;
+class QPushButton;
+class QWidget;
+
+QPushButton* NamedButton(QWidget* parent, const char* name, const char* caption);
+// name may be nullptr for a label nobody looks up.
+QLabel* NamedLabel(QWidget* parent, const char* text, const char* name = nullptr);
