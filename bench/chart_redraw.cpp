@@ -5,10 +5,12 @@
 // the indicator pane frames and the N-value and PLdot lines. Later drawers extend the same
 // pass, once more with the risk bands, and as a kagi, N-bar new-price or neri-ashi chart. The
 // price scale alone over the 1,000 shown bars is measured too, as are the ARMS and
-// point-and-figure charts over all bars and one mouse move's read-out and data table.
+// point-and-figure charts over all bars, the close lines of six contract months of a
+// commodity and one mouse move's read-out and data table.
 #include "bench_bars.h"
 #include "data/chart_globals.h"
 #include "chart/cursor_readout.h"
+#include "chart/gengetu_lines.h"
 #include "chart/price_scale.h"
 #include "chart/price_table.h"
 #include "chart/redraw_chart.h"
@@ -21,11 +23,15 @@
 #include "platform/window_services.h"
 #include "state/main_state.h"
 
+#include <QImage>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -197,6 +203,88 @@ void BM_RedrawArmsPandF(benchmark::State& state) {
     if (state.range(0) != 0) state.SetLabel("aim 1.5 x kind 0");
 }
 BENCHMARK(BM_RedrawArmsPandF)->Arg(0)->Arg(2)->Arg(10)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// A commodity (code 12) at entries 2..8 of the list: the lead series "0000" and six contract
+// months "2601".."2606" of 1,000 bars down to 500, all ending on the same day, written
+// into a temporary commodity folder.
+constexpr int32_t kGengetuLead = 2;
+constexpr int32_t kGengetuContracts = 6;
+constexpr int32_t kGengetuBars = 1000;
+
+void WriteGengetuSeries(const std::string& folder, const std::string& name, int32_t first, float base) {
+    std::ofstream out(folder + "/012" + name, std::ios::binary);
+    out << "F:DSHLEK\r\n";
+    char row[96];
+    for (int32_t i = first; i <= kGengetuBars; ++i) {
+        const int32_t month = (i - 1) / 21;
+        const float c = std::round(base + 200.0f * std::sin(i / 40.0f) + 30.0f * std::sin(i / 3.0f));
+        std::snprintf(row, sizeof row, "%02d%02d%02d,%.0f,%.0f,%.0f,%.0f,%d\r\n", month / 12 % 100,
+                      month % 12 + 1, (i - 1) % 21 + 1, c - 5, c + 10, c - 10, c, 100 + i % 50);
+        out << row;
+    }
+}
+
+QTemporaryDir& GengetuFolder() {
+    static QTemporaryDir dir;
+    static bool written = false;
+    if (!written && dir.isValid()) {
+        written = true;
+        const std::string folder = dir.path().toStdString();
+        WriteGengetuSeries(folder, "0000", 1, 3000);
+        for (int32_t k = 1; k <= kGengetuContracts; ++k)
+            WriteGengetuSeries(folder, "260" + std::to_string(k), 1 + (k - 1) * 100, 3000.0f + 50.0f * k);
+    }
+    return dir;
+}
+
+}  // namespace
+
+// The contract-month chart of a commodity with six contracts, 1,000 bars shown; aim 3 times
+// the candlestick redraw of 1,000 shown bars (BM_RedrawChart).
+void BM_RedrawGengetuLines(benchmark::State& state) {
+    SetUpChart();
+    QTemporaryDir& dir = GengetuFolder();
+    if (!dir.isValid()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    // The redraw may load the commodity's own series: the bench's bars are put back after.
+    const TSettingsRec saved = Settings;
+    const auto bars = std::make_unique<TKabukaDataBlock>(*KabukaData);
+    const int32_t barCount = KabukaCount;
+    Settings.ShohinDir = dir.path().toStdString();
+    Settings.DataKind = 6;
+    Settings.AllGengetuFlag = true;
+    for (int32_t k = 0; k <= kGengetuContracts; ++k) {
+        TMeigaraRec& r = MeigaraList->Rec[kGengetuLead + k];
+        r.Code = 12;
+        r.Name = k == 0 ? std::string("0000") : "260" + std::to_string(k);
+    }
+    MeigaraCount = kGengetuLead + kGengetuContracts;
+    MainState.MeigaraIndex = kGengetuLead;
+    for (auto _ : state) {
+        Settings.RangeStartDno = 1;
+        RedrawChart(true, MainState.MeigaraIndex);
+        MainState.ChartBox.Canvas().EndPaint();
+        benchmark::DoNotOptimize(MainState.DispEndDno);
+    }
+    // The third contract's line must be there, or the chart drew something else.
+    const QImage& image = MainState.ChartBox.Image();
+    int32_t third = 0;
+    for (int32_t y = 0; y < image.height(); ++y)
+        for (int32_t x = 0; x < image.width(); ++x) third += QRgbToTColor(image.pixel(x, y)) == GengetuColor(3);
+    Settings = saved;
+    *KabukaData = *bars;
+    KabukaCount = barCount;
+    for (int32_t k = 0; k <= kGengetuContracts; ++k) MeigaraList->Rec[kGengetuLead + k] = TMeigaraRec{};
+    MeigaraCount = 1;
+    MainState.MeigaraIndex = 1;
+    if (third < 100) state.SkipWithError("no contract-month lines drawn");
+    state.SetLabel("aim 3 x BM_RedrawChart");
+}
+BENCHMARK(BM_RedrawGengetuLines)->Unit(benchmark::kMillisecond);
 
 // One mouse move over the chart: the read-out column written into the chart and the data
 // table redrawn for the bar under the cursor; aim under 1 ms.

@@ -16,6 +16,7 @@
 #include "state/main_state.h"
 #include "state/settings_record.h"
 #include "state/sisu_series.h"
+#include "state/user_chart_outputs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -193,6 +194,10 @@ void ValueLines(int32_t Issue, int32_t bar, std::vector<std::string>& out) {
             money = RoundHalfEven(unit * n);
         out.push_back("1N   =" + ReadoutNumber(w + 1, 0, money));
     }
+    const int32_t macro = Settings.SisuPaneMode == 0 || Settings.SisuPaneMode == 2 ? ShownUserChartNo() : 0;
+    if (macro > 0)
+        out.push_back(std::string("ﾏｸﾛ") + static_cast<char>('A' + macro - 1) + " = " +
+                      ReadoutNumber(6, 0, UserChartValue(macro, bar)) + "  ");
 }
 
 void IndicatorLines(int32_t bar, int32_t w, std::vector<std::string>& out) {
@@ -223,6 +228,8 @@ void IndicatorLines(int32_t bar, int32_t w, std::vector<std::string>& out) {
         out.push_back("RAVI =" + ReadoutNumber(w, 1, sum));
     else if (Settings.DispTripleMomentumFlag)
         out.push_back("TM   =" + ReadoutNumber(w, 1, sum));
+    if (SayaInSisuShown() && tables)
+        out.push_back("ｻﾔ   = " + ReadoutNumber(w, 1, SisuSeriesTable->Slot[RiskSeries1Slot].Value[bar]) + "     ");
 }
 
 }  // namespace
@@ -232,6 +239,20 @@ void DrawReadoutLine(int32_t X, int32_t& Y, const std::string& Text) {
     c.TextOut(X, Y, Text + "  ");
     Y += c.TextHeight("123");
 }
+
+int32_t ShownUserChartNo() {
+    if (MainState.MacroRunState.SisuDispPos != 2) return 0;
+    for (int32_t k = 1; k <= 5; ++k)
+        if (MainState.mnUserChart[k]) return k;
+    return 0;
+}
+
+float UserChartValue(int32_t No, int32_t bar) {
+    if (LastUserChartSeries == nullptr || No < 1 || No > 5 || bar < 0 || bar > SisuSeriesLast) return 0;
+    return LastUserChartSeries[No - 1].Value[bar];
+}
+
+bool SayaInSisuShown() { return Settings.DataKind == 6 && Settings.SayaFlag; }
 
 int32_t ReadoutBar(int32_t Bar) {
     int64_t bar = Bar;

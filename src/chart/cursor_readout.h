@@ -42,6 +42,15 @@ int32_t ReadoutBar(int32_t Bar);
 // Whether a read-out bar lies in the shown range and among the loaded bars.
 bool ReadoutBarShown(int32_t bar);
 
+// The number 1..5 of the first checked user chart A..E while the user charts draw in the
+// volume pane; 0 when none shows there.
+int32_t ShownUserChartNo();
+// Series No (1..5) of the user chart drawn last, at bar (0 before any was drawn).
+float UserChartValue(int32_t No, int32_t bar);
+// Whether a commodity shows its contract-month spread in the indicator area; the menu item
+// is checked together with the spread setting, so the setting stands for its check.
+bool SayaInSisuShown();
+
 // The lines of the read-out of the cursor bar: the bar's values and, with the
 // indicators-in-chart setting, the indicator values; the empty labels for a bar that is
 // not shown.

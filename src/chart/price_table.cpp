@@ -1,5 +1,6 @@
 #include "chart/price_table.h"
 
+#include "chart/cursor_readout.h"
 #include "chart/date_services.h"
 #include "chart/price_overlays.h"
 #include "core/color_table.h"
@@ -23,6 +24,7 @@
 #include "state/sisu_series.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 TEnvelopeValues CalcEnvelope(int32_t Bar) {
@@ -177,6 +179,11 @@ void BarRows(TRows& rows, int32_t bar, const TTableBar& t) {
 }
 
 void IndicatorRows(TRows& rows, int32_t bar) {
+    const int32_t macro = ShownUserChartNo();
+    if (macro > 0)
+        rows.Add(std::string("ﾏｸﾛ") + static_cast<char>('A' + macro - 1) + "    ",
+                 Fixed(8, 0, UserChartValue(macro, bar)),
+                 static_cast<TColor>(MainState.MacroRunState.SisuColor[macro]));
     if (Settings.SinoharaFlag && Settings.DispMode == 8) {
         std::string value;
         FormatDataBoxValue(3, 0, bar, value, 6);
@@ -236,6 +243,16 @@ void BandRows(TRows& rows, int32_t bar) {
     }
 }
 
+// The first two price averages (the crossing averages or the impulse system's EMAs): one
+// row for each period above 0.
+template <typename Label>
+void TwoAverageRows(TRows& rows, int32_t bar, std::array<int32_t, 2> periods, Label label) {
+    const TSisuSeries* series[2] = {KabukaIdoSeries1, KabukaIdoSeries2};
+    const TColor colours[2] = {GetSettingColor(ciSisuTanki), GetSettingColor(ciSisuChuki)};
+    for (int32_t k = 0; k < 2; ++k)
+        if (periods[k] > 0) rows.Add(label(periods[k]) + Spaces(6), Fixed(7, 0, SeriesAt(series[k], bar)), colours[k]);
+}
+
 void AverageRows(TRows& rows, int32_t bar) {
     const bool wide = Settings.DispMode != 5 && Settings.DispMode != 6;
     const TMainState& m = MainState;
@@ -248,12 +265,11 @@ void AverageRows(TRows& rows, int32_t bar) {
     } else if (Settings.DispTripleMomentumFlag) {
         rows.Add("TM         ", Fixed(3, 0, sum), tanki);
     } else if (Settings.DispCrossIdoHeikinFlag && wide) {
-        const TSisuSeries* series[2] = {KabukaIdoSeries1, KabukaIdoSeries2};
-        const TColor colours[2] = {tanki, GetSettingColor(ciSisuChuki)};
-        for (int32_t k = 0; k < 2; ++k) {
-            const int32_t period = Settings.CrossIdoHeikin[k + 1];
-            if (period > 0) rows.Add("移" + Fixed(3, 0, period) + Spaces(6), Fixed(7, 0, SeriesAt(series[k], bar)), colours[k]);
-        }
+        TwoAverageRows(rows, bar, {Settings.CrossIdoHeikin[1], Settings.CrossIdoHeikin[2]},
+                       [](int32_t n) { return "移" + Fixed(3, 0, n); });
+    } else if (Settings.InpulseSystemFlag && wide) {
+        TwoAverageRows(rows, bar, {SisuPeriodTable.InpulseEnvelopeW, SisuPeriodTable.InpulseEnvelopeAddW},
+                       [](int32_t n) { return "EMA" + NumToText(static_cast<float>(n)); });
     } else if (m.mnKabukaido && wide) {
         const TSisuPeriodTable& t = SisuPeriodTable;
         const int32_t periods[6] = {t.KabukaIdoPeriod1, t.KabukaIdoPeriod2, t.KabukaIdoPeriod3,
@@ -414,6 +430,7 @@ std::vector<TTableRow> PriceTableRows(int32_t Bar) {
             return rows.List;
         }
         if (Settings.SisuPaneMode == 0 || Settings.SisuPaneMode == 2) IndicatorRows(rows, Bar);
+        if (SayaInSisuShown()) rows.Add("ｻﾔ      " + Fixed(7, 1, SlotAt(RiskSeries1Slot, Bar)), "");
         const int32_t kind = Settings.DataKind;
         if (kind != 0 && kind != 3 && kind != 4 && kind != 5 && kind != 7) return rows.List;
         BandRows(rows, Bar);

@@ -2,9 +2,12 @@
 
 #include "chart_fixture.h"
 #include "core/color_table.h"
+#include "state/sisu_series.h"
+#include "state/user_chart_outputs.h"
 
 #include <QImage>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -165,4 +168,38 @@ TEST_F(CursorReadoutLinesTest, DrawnOnTheChartUnlessVirtualTrading) {
     MainState.mnKasoTrade = false;
     DrawCursorReadout(1, 5, 300, 100);
     EXPECT_GT(inked(), 200);
+}
+
+namespace {
+
+bool HasLine(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+}  // namespace
+
+TEST_F(CursorReadoutLinesTest, MacroLineOfTheFirstCheckedUserChart) {
+    MainState.mnUserChart[3] = MainState.mnUserChart[5] = true;
+    MainState.MacroRunState.SisuDispPos = 2;
+    LastUserChartSeries[2].Value[5] = 4321;
+    std::vector<std::string> lines = CursorReadoutLines(1, 5);
+    EXPECT_TRUE(HasLine(lines, "ﾏｸﾛC =   4321  "));
+    EXPECT_EQ(10u, lines.size());
+    // Not while the user charts draw elsewhere, nor with the indicator panes hidden.
+    MainState.MacroRunState.SisuDispPos = 0;
+    EXPECT_EQ(9u, CursorReadoutLines(1, 5).size());
+    MainState.MacroRunState.SisuDispPos = 2;
+    Settings.SisuPaneMode = 1;
+    EXPECT_EQ(9u, CursorReadoutLines(1, 5).size());
+}
+
+TEST_F(CursorReadoutLinesTest, ContractMonthSpreadLineWithTheIndicators) {
+    Settings.SisuInChartFlag = true;
+    Settings.SayaFlag = true;
+    SisuSeriesTable->Slot[RiskSeries1Slot].Value[5] = -2.5f;
+    EXPECT_FALSE(HasLine(CursorReadoutLines(1, 5), "ｻﾔ   =  -2.5     "));  // a share
+    Settings.DataKind = 6;
+    EXPECT_TRUE(HasLine(CursorReadoutLines(1, 5), "ｻﾔ   =  -2.5     "));
+    Settings.SisuInChartFlag = false;
+    EXPECT_FALSE(HasLine(CursorReadoutLines(1, 5), "ｻﾔ   =  -2.5     "));
 }

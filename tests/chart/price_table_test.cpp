@@ -1,7 +1,10 @@
 #include "chart/price_table.h"
 
 #include "chart_fixture.h"
+#include "core/color_table.h"
 #include "core/number_format.h"
+#include "state/sisu_series.h"
+#include "state/user_chart_outputs.h"
 
 #include <QImage>
 
@@ -167,4 +170,81 @@ TEST_F(PriceTableTest, TheCursorBarOfSeveralBarsADotColumn) {
     const QImage empty = MainState.DataBox1.Image().copy();
     UpdatePriceTableForCursor(&MainState.DataBox1.Canvas(), 1, 110);
     EXPECT_TRUE(empty == MainState.DataBox1.Image());
+}
+
+namespace {
+
+const TTableRow* RowOf(const std::vector<TTableRow>& rows, const std::string& label) {
+    for (const TTableRow& r : rows)
+        if (r.Label == label) return &r;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(PriceTableTest, MacroRowOfTheFirstCheckedUserChartInTheVolumePane) {
+    MainState.mnUserChart[2] = MainState.mnUserChart[4] = true;
+    MainState.MacroRunState.SisuDispPos = 2;
+    MainState.MacroRunState.SisuColor[2] = 0x00FF00;
+    LastUserChartSeries[1].Value[10] = 1234.4f;
+    LastUserChartSeries[3].Value[10] = 99;
+    const std::vector<TTableRow> rows = PriceTableRows(10);
+    const TTableRow* row = RowOf(rows, "ﾏｸﾛB    ");
+    ASSERT_NE(nullptr, row);
+    EXPECT_EQ("    1234", row->Value);
+    EXPECT_EQ(TColor{0x00FF00}, row->Colour);
+    EXPECT_EQ(nullptr, RowOf(PriceTableRows(10), "ﾏｸﾛD    "));
+    // Only while the user charts draw in the volume pane and the indicator rows are shown.
+    MainState.MacroRunState.SisuDispPos = 1;
+    EXPECT_EQ(nullptr, RowOf(PriceTableRows(10), "ﾏｸﾛB    "));
+    MainState.MacroRunState.SisuDispPos = 2;
+    Settings.SisuPaneMode = 1;
+    EXPECT_EQ(nullptr, RowOf(PriceTableRows(10), "ﾏｸﾛB    "));
+}
+
+TEST_F(PriceTableTest, ImpulseSystemRowsOfItsTwoAverages) {
+    constexpr TColor Tanki = 0x112233, Chuki = 0x445566;
+    SetSettingColor(16, Tanki);
+    SetSettingColor(17, Chuki);
+    Settings.InpulseSystemFlag = true;
+    SisuPeriodTable.InpulseEnvelopeW = 13;
+    SisuPeriodTable.InpulseEnvelopeAddW = 0;
+    KabukaIdoSeries1->Value[10] = 321.6f;
+    KabukaIdoSeries2->Value[10] = 300;
+    std::vector<TTableRow> rows = PriceTableRows(10);
+    const TTableRow* first = RowOf(rows, "EMA13      ");
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ("    322", first->Value);
+    EXPECT_EQ(Tanki, first->Colour);
+    EXPECT_EQ(nullptr, RowOf(rows, "EMA0      "));
+    SisuPeriodTable.InpulseEnvelopeAddW = 26;
+    rows = PriceTableRows(10);
+    const TTableRow* second = RowOf(rows, "EMA26      ");
+    ASSERT_NE(nullptr, second);
+    EXPECT_EQ("    300", second->Value);
+    EXPECT_EQ(Chuki, second->Colour);
+    ASSERT_NE(nullptr, RowOf(rows, "EMA13      "));
+    EXPECT_EQ(RowOf(rows, "EMA13      ")->Row + 1, second->Row);
+    // The summed indicator comes first; the three-period displays show no averages.
+    MainState.mnSumSisu = true;
+    EXPECT_EQ(nullptr, RowOf(PriceTableRows(10), "EMA13      "));
+    MainState.mnSumSisu = false;
+    Settings.DispMode = 6;
+    MainState.ThreeChartMouseNo = 3;
+    EXPECT_EQ(nullptr, RowOf(PriceTableRows(10), "EMA13      "));
+}
+
+TEST_F(PriceTableTest, ContractMonthSpreadRowOfACommodity) {
+    Settings.SayaFlag = true;
+    SisuSeriesTable->Slot[RiskSeries1Slot].Value[10] = 12.34f;
+    const std::string label = "ｻﾔ      " + FloatToFixedText(7, 1, 12.34f);
+    EXPECT_EQ(nullptr, RowOf(PriceTableRows(10), label));  // a share has no spread
+    Settings.DataKind = 6;
+    const std::vector<TTableRow> rows = PriceTableRows(10);
+    const TTableRow* row = RowOf(rows, label);
+    ASSERT_NE(nullptr, row);
+    EXPECT_EQ("ｻﾔ         12.3", row->Label);
+    EXPECT_EQ("", row->Value);
+    Settings.SayaFlag = false;
+    EXPECT_EQ(nullptr, RowOf(PriceTableRows(10), label));
 }
