@@ -1,4 +1,5 @@
 #include "macro/user_chart.h"
+#include "macro/user_sisu.h"
 
 #include "chart/chart_messages.h"
 #include "chart/date_axis.h"
@@ -97,19 +98,6 @@ double SeriesSum(int32_t from, int32_t to) {
     for (const TSisuSeries* series : Call.Series)
         for (int32_t b = from; b <= to; ++b) sum += (*series)[b];
     return sum;
-}
-
-// Step 15: the largest value (never below 0) and the smallest non-zero one.
-void ValueRange(float& max, float& min) {
-    const TMainState& m = MainState;
-    for (int32_t b = m.DispStartDno; b <= m.DispEndDno; ++b) {
-        if (b <= Settings.RangeStartDno + 10 || KabukaData->Rec[CheckedIndex(b, 0, MaxBarCount)].Close == 0) continue;
-        for (const TSisuSeries* series : Call.Series) {
-            const float v = (*series)[b];
-            if (v > max) max = v;
-            if (v != 0 && v < min) min = v;
-        }
-    }
 }
 
 TCanvas& ChartCanvas() { return *Call.Chart; }
@@ -260,7 +248,7 @@ void UserChartSteps(int32_t warmUp) {
     }
     if (!m.MacroErrorText.empty() || Call.Chart == nullptr) return;
 
-    ValueRange(max, min);
+    UserMacroValueRange(Call.Series, max, min);
     if (!r.SisuName.empty())
         ShowChartMessage(0, false, GetSettingColor(ChartTextSetting),
                          std::string("ユーザー") + (std::string("ＡＢＣＤＥ").substr((k - 1) * 2, 2)) + ":" + r.SisuName);
@@ -301,12 +289,25 @@ void SetUserChartInterpreter(TBaseBiML* interpreter) {
     Interpreter = interpreter;
     RepaintAfterRun = false;
     SetUserChartPaneEntry(interpreter ? DispUserChartPane : nullptr);
+    SetUserSisuInterpreter(interpreter);
     if (interpreter == nullptr) return;
     TStatusChangeEvent previous = interpreter->OnStatusChange;
     interpreter->OnStatusChange = [previous](TBaseBiML* sender, TResultStatus status) {
         if (previous) previous(sender, status);
         AfterRun(sender, status);
     };
+}
+
+void UserMacroValueRange(TSisuSeries* const series[5], float& max, float& min) {
+    const TMainState& m = MainState;
+    for (int32_t b = m.DispStartDno; b <= m.DispEndDno; ++b) {
+        if (b <= Settings.RangeStartDno + 10 || KabukaData->Rec[CheckedIndex(b, 0, MaxBarCount)].Close == 0) continue;
+        for (int32_t j = 0; j < 5; ++j) {
+            const float v = (*series[j])[b];
+            if (v > max) max = v;
+            if (v != 0 && v < min) min = v;
+        }
+    }
 }
 
 int32_t UserChartValueToY(float value) {

@@ -11,7 +11,7 @@
 class TBaseBiML;
 
 // The interpreter the user charts run on (the main window's, or a test's); it also becomes
-// the redraw's user-chart entry. None: no user chart runs. The interpreter's status
+// the redraw's user-chart entry and the user indicators' interpreter. None: no user chart runs. The interpreter's status
 // handler gets one repaint asked when a run ends during which a redraw left its user
 // charts out.
 void SetUserChartInterpreter(TBaseBiML* interpreter);
@@ -26,6 +26,11 @@ void DispUserChartPane(int32_t k, int32_t firstDno, int32_t lastDno, TCanvas* ch
 // The work of one user chart inside DispUserChartPane; warmUp: bars up to it are never
 // joined by lines.
 void Disp_User_Chart(int32_t warmUp);
+
+// The value range of a macro's five series over DispStartDno .. DispEndDno, leaving out
+// the bars up to RangeStartDno + 10 and those without a close: max the largest value (never
+// below its start), min the smallest non-zero one (unchanged when there is none).
+void UserMacroValueRange(TSisuSeries* const series[5], float& max, float& min);
 
 // y of a series value: the price pane's scale at position 0, else the chart's own scale
 // (base - value x scale); 0 without a price scale, never negative, and outside display

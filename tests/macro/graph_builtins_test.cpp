@@ -97,7 +97,7 @@ TEST_F(GraphBuiltinsTest, ConstantsAndValueBuiltins) {
     MainState.MacroRunState.UseUserCanvas = 1;
     EXPECT_EQ(Run("out(ChartW, ChartH);"), "150 120");
     // The families not built here stay unknown names.
-    EXPECT_NE(Run("GLineD(1, 1, 0, 0, 5, 5);"), "");
+    EXPECT_NE(Run("SoundWave(1);"), "");
 }
 
 TEST_F(GraphBuiltinsTest, ColourArgumentsArePaletteCodes) {
@@ -173,6 +173,54 @@ TEST_F(GraphBuiltinsTest, FilledShapesGiveTheBrushBackOnTheChart) {
     EXPECT_EQ(Run("FillEllipseD(Lime, 1, 80, 40, 6, 3);"), "");
     EXPECT_EQ(ChartPixel(84, 40), 0x00FF00u);
     EXPECT_EQ(ChartPixel(80, 44), White);
+}
+
+}  // namespace
+
+namespace {
+
+int Inked(const TBitmap& box, int x1, int y1, int x2, int y2) {
+    int n = 0;
+    for (int y = y1; y < y2; ++y)
+        for (int x = x1; x < x2; ++x) n += box.Image().pixel(x, y) != qRgb(255, 255, 255);
+    return n;
+}
+
+TEST_F(GraphBuiltinsTest, GraphAreaOnlyUnderItsConditionAndTheAxes) {
+    MainState.GraphBox.SetSize(200, 150);
+    MainState.GraphBox.Canvas().Brush.Color = White;
+    MainState.GraphBox.Canvas().FillRect(0, 0, 200, 150);
+    // Off: nothing is drawn and not even the arguments are checked.
+    EXPECT_EQ(Run("GLineD(1); GAxisX(1); GLineD(Red, 1, 0, 0, 50, 50);"), "");
+    EXPECT_EQ(Inked(MainState.GraphBox, 0, 0, 200, 150), 0);
+
+    MainState.UseGraphCanvas = true;
+    EXPECT_EQ(Run("out(GraphW, GraphH); GLineD(Red, 1, 0, 0, 50, 50);"), "200 150");
+    EXPECT_EQ(MainState.GraphBox.Canvas().GetPixel(25, 25), 0x0000FFu);
+    EXPECT_EQ(MainState.PenPosX, 50);
+    EXPECT_NE(Run("GLineD(1);"), "");
+    // Count 0: the start value alone under x, and without a name the font stays at 10.
+    MainState.GraphBox.Canvas().Brush.Color = White;
+    MainState.GraphBox.Canvas().FillRect(0, 0, 200, 150);
+    EXPECT_EQ(Run("GAxisX(10, 100, 20, 0, 5, 1, '');"), "");
+    EXPECT_EQ(MainState.GraphBox.Canvas().Font.Size, 10);
+    EXPECT_GT(Inked(MainState.GraphBox, 0, 100, 20, 125), 0);
+    EXPECT_EQ(Inked(MainState.GraphBox, 20, 100, 200, 150), 0);
+    // A named y scale leaves the turned font behind.
+    EXPECT_EQ(Run("GAxisY(60, 120, 20, 3, 0, 10, 'Y');"), "");
+    EXPECT_EQ(MainState.GraphBox.Canvas().Font.Orientation, 900);
+    EXPECT_EQ(MainState.GraphBox.Canvas().Font.Size, 12);
+
+    // Axis on the chart image: a step of 0 (or one going the wrong way) ends its loop after
+    // the first line.
+    ClearChart();
+    EXPECT_EQ(Run("Axis(100, 200, 0, 300, 0, 0, 100, 20); Axis(20, 100, 0, 50, 10, 0, 40, -5);"), "");
+    const TBitmap& chart = MainState.ChartBox;
+    EXPECT_GT(Inked(chart, 100, 101, 101, 119), 0);  // the one vertical grid line
+    EXPECT_EQ(Inked(chart, 101, 101, 200, 119), 0);
+    EXPECT_GT(Inked(chart, 150, 180, 200, 181), 0);  // horizontal grid every 20
+    EXPECT_EQ(Inked(chart, 21, 61, 30, 100), 0);     // stepY -5: only the line at 100
+    EXPECT_NE(Run("Axis(1, 2, 3, 4, 5);"), "");
 }
 
 }  // namespace

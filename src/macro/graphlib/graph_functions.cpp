@@ -7,7 +7,9 @@
 #include "macro/biml.h"
 #include "macro/chartlib/chart_builtin_family.h"
 #include "macro/graphlib/chart_draw_builtins.h"
+#include "macro/graphlib/graph_area_builtins.h"
 #include "macro/graphlib/graph_surface.h"
+#include "macro/graphlib/sisu_pane_builtins.h"
 #include "macro/macro_value.h"
 #include "platform/canvas.h"
 #include "state/main_state.h"
@@ -65,7 +67,7 @@ const char* const GraphFunctionNames[] = {
 static_assert(std::size(GraphFunctionNames) == 55);
 
 using TFamilyLookup = TBuiltinHandler (*)(const std::string& name);
-const TFamilyLookup Families[] = {FindChartDrawBuiltin};
+const TFamilyLookup Families[] = {FindChartDrawBuiltin, FindSisuPaneBuiltin, FindGraphAreaBuiltin};
 
 void AddFromFamilies(TBaseBiML& biml, const std::string& name) {
     for (TFamilyLookup lookup : Families) {
