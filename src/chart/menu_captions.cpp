@@ -1,6 +1,7 @@
 #include "chart/menu_captions.h"
 
 #include "core/number_format.h"
+#include "core/settings_keys.h"
 #include "state/settings_record.h"
 #include "core/sisu_periods.h"
 #include "data/state_queries.h"
@@ -219,16 +220,13 @@ void TankiSigns() {
     for (int n = 1; n <= 22; ++n) {
         const int sign = n + FirstTankiSignIndex - 1;
         m.mnTankiSGN[n] = s.SignFlags[sign];
-        const TSignMenuItem& item = SignMenuItems[n - 1];
+        const TSignMenuItem& item = TankiSignMenuItem(n - 1);
         if (n != 21) CaptionOf(item.ItemName) = s.SignNames[sign].Str() + " [" + item.Tag + "]";
         if (n <= 19) m.MenuItemStates.SetVisible(item.ItemName, true);
     }
     CaptionOf("mnDispSGNOnNDot") =
         "　　〃　　　を指定ﾄﾞｯﾄ以上で表示(" + NumToText(static_cast<float>(s.DispSgnOnNDot)) + ")";
-    s.WeeklySignOnFlag = false;
-    for (int k = 0; k < FirstTankiSignIndex; ++k) s.WeeklySignOnFlag = s.WeeklySignOnFlag || s.SignFlags[k];
-    s.TankiSignOnFlag = false;
-    for (int k = FirstTankiSignIndex; k <= 25; ++k) s.TankiSignOnFlag = s.TankiSignOnFlag || s.SignFlags[k];
+    RecomputeSignOnFlags(s);
 }
 
 void ParameterDefaults() {
@@ -236,8 +234,7 @@ void ParameterDefaults() {
     const std::string paramPrefix = std::string(kDitto) + "ﾊﾟﾗﾒｰﾀｰ";
     CaptionOf("mnNValueParameter") =
         paramPrefix + "の設定(" + NumToText(static_cast<float>(SisuPeriodTable.NValuePeriod)) + ")";
-    CaptionOf("mnNValueSongiriLevel") =
-        std::string(kDitto) + "損切ﾚﾍﾞﾙの設定(" + FloatToText1(s.NValueSongiriLevel) + "N)";
+    CaptionOf("mnNValueSongiriLevel") = SongiriLevelCaption(s.NValueSongiriLevel);
     CaptionOf("mnPLdotNum") = "   〃     ﾊﾟﾗﾒｰﾀｰ(" + NumToText(static_cast<float>(s.ChartPLDotNum)) + ")";
     CaptionOf("mnSARNum") = "   〃     ﾊﾟﾗﾒｰﾀｰ(" + NumToText(static_cast<float>(s.ChartSarNum)) + ")";
     // The kamakubi-ashi chart has no daily or weekly form.
@@ -312,4 +309,13 @@ std::string UserSisuLabel(const std::string& text, int32_t macro) {
     }
     if (name.empty() || name == "()") name = "(★)";
     return text + name;
+}
+
+std::string YobiLineCaption(int32_t weekday) {
+    static const char* const days[6] = {"なし", "月", "火", "水", "木", "金"};
+    return std::string("曜日ﾗｲﾝの表示(") + days[weekday >= 1 && weekday <= 5 ? weekday : 0] + ")";
+}
+
+std::string SongiriLevelCaption(float level) {
+    return std::string(kDitto) + "損切ﾚﾍﾞﾙの設定(" + FloatToText1(level) + "N)";
 }

@@ -19,3 +19,8 @@ void RefreshUserSisuItems();
 // text followed by the name part of the user-indicator item of macro 1..5 (from the 11th
 // byte of its caption in slot 1), or by "(★)" when that caption names none.
 std::string UserSisuLabel(const std::string& text, int32_t macro);
+
+// "曜日ﾗｲﾝの表示(月)" .. "(金)" for 1..5, "(なし)" otherwise.
+std::string YobiLineCaption(int32_t weekday);
+// "   〃   損切ﾚﾍﾞﾙの設定(1.5N)".
+std::string SongiriLevelCaption(float level);

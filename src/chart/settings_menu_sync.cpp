@@ -104,11 +104,9 @@ void ComparisonIssue() {
 }
 
 void WeekdayLine() {
-    static const char* const days[6] = {"なし", "月", "火", "水", "木", "金"};
     const int32_t d = Settings.ChartDispYobiLine;
-    const bool on = d >= 1 && d <= 5;
-    Items().Caption("mnDispYobiLine") = std::string("曜日ﾗｲﾝの表示(") + days[on ? d : 0] + ")";
-    MainState.mnDispYobiLine = on;
+    Items().Caption("mnDispYobiLine") = YobiLineCaption(d);
+    MainState.mnDispYobiLine = d >= 1 && d <= 5;
 }
 
 // Where the window cannot be translucent the setting is cleared, so it is saved as off.

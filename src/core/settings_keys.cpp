@@ -967,6 +967,10 @@ void ApplySettingDefaults(TSettingsRec& s) {
     for (const TSettingKey& key : SettingKeys) ApplySettingDefault(key, s);
     ApplyColorDefaults(s);
     s.GapRate = 0.02f;  // kept in no settings file
+    RecomputeSignOnFlags(s);
+}
+
+void RecomputeSignOnFlags(TSettingsRec& s) {
     s.WeeklySignOnFlag = false;
     s.TankiSignOnFlag = false;
     for (int i = 0; i < SignCount; ++i) {

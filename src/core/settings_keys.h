@@ -188,6 +188,9 @@ void StoreSettingText(TSettingKind kind, const TSettingRef& field, std::string_v
 // Every key's default in table order, then WeeklySignOnFlag and TankiSignOnFlag from the
 // sign flags. The colour slots are left to the colour table.
 void ApplySettingDefaults(TSettingsRec& s);
+// WeeklySignOnFlag (any of the four weekly signs on) and TankiSignOnFlag (any short-term
+// signal on) from the sign flags.
+void RecomputeSignOnFlags(TSettingsRec& s);
 
 // ---------------------------------------------------------------------------------------
 // Value forms shared by the reader and the writer

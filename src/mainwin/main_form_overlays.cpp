@@ -5,6 +5,12 @@
 
 #include "chart/chart_side_mouse.h"
 #include "chart/overlay_commands.h"
+#include "data/data_paths.h"
+#include "platform/window_services.h"
+#include "pages/display_toggles.h"
+#include "pages/sign_menu_commands.h"
+#include "pages/small_handlers.h"
+#include "signals/sign_settings.h"
 #include "platform/text_codec.h"
 #include "state/main_state.h"
 
@@ -70,11 +76,43 @@ const TOverlayItem kItems[] = {
     {"mnFlagMenu", "mnPlusCursor", "＋字線カーソル", "sbPlusCursorClick", &TMainState::mnPlusCursor},
     {"mnOptionMenu1", "mnPLdotNum", "   〃     パラメーター", "mnPLdotNumClick", nullptr},
     {"mnOptionMenu1", "mnSARNum", "   〃   パラメーター", "mnSARNumClick", nullptr},
+    {"mnChartMenu", "mnDispNValue", "N値の時系列表示", "mnDispNValueClick", &TMainState::mnDispNValue},
+    {"mnChartMenu", "mnDispLastNValue", "   〃   最終Ｎ値の表示", "mnDispLastNValueClick", &TMainState::mnDispLastNValue},
+    {"mnChartMenu", "mnNValueSongiriLevel", "   〃   損切ﾚﾍﾞﾙの設定", "mnNValueSongiriLevelClick", nullptr},
+    {"mnChartMenu", "mnDispYobiLine", "曜日ラインの表示", "mnDispYobiLineClick", &TMainState::mnDispYobiLine},
+    {"mnChartMenu", "mnDispLogChart", "対数チャート表示(除複数銘柄表示)", "mnDispLogChartClick",
+     &TMainState::mnDispLogChart},
+    {"mnSisuMenu", "mnRiskSisu", "リスク指数", "mnRiskSisuClick", &TMainState::mnRiskSisu},
+    {"mnMeigaraMenu", "mnNotDispJojohaishi", "　　　〃　　　上場廃止全銘柄の非表示", "mnNotDispJojohaishiClick",
+     &TMainState::mnNotDispJojohaishi},
+    {"mnOptionMenuSign", "mnSGNTotalQuelba", "  〃　時系列表示(日経週足時)", "mnSGNTotalQuelbaClick",
+     &TMainState::mnSGNTotalQuelba},
+    {"mnOptionMenuSign", "mnQuelbaMeigaraKensaku", "各種サイン、マクロの検証", "mnQuelbaMeigaraKensakuClick", nullptr},
+    {"mnOptionTankiSign", "mnCheckTankiSign", "◆短期サインのパラメーター設定", "mnCheckTankiSignClick", nullptr},
+    {"mnOptionTankiSign", "mnDispTankiSign", "◆下記の短期ｻｲﾝ表示ﾌﾗｸﾞ", "mnDispTankiSignClick", &TMainState::mnDispTankiSign},
+    {"mnOptionTankiSign", "mnDispSGNOnNDot", "　　〃　　　を指定ﾄﾞｯﾄ以上で表示", "mnDispSGNOnNDotClick", nullptr},
+    {"mnOptionTankiSign", "mnTankiSignMeigaraKensaku", "　　〃　　　の検索", "mnTankiSignMeigaraKensakuClick", nullptr},
+    {"mnOptionTankiSign", "mnSimulationkensaku", " 　  〃　　銘柄検索", "mnSimulationkensakuClick", nullptr},
+    {"mnSetteiMenu", "mnDataAreaWidth", "データ・ボックスの幅設定", "mnDataAreaWidthClick", nullptr},
+    {"mnSetteiMenu", "mnGraphAreaWidth", "グラフボックスの幅設定", "mnGraphAreaWidthClick", nullptr},
+    {"mnSetteiMenu", "mnTomeikaOfForm", "Quelbaフォームの透明化", "mnTomeikaOfFormClick", &TMainState::mnTomeikaOfForm},
+    {"mnSetteiMenu", "mnTomeikaRate", "　　〃　　透明化率の設定", "mnTomeikaRateClick", nullptr},
+    {"mnSisuMenu", "mnSetTrin", "　　　〃　　平滑パラメータ", "mnSetTrinClick", nullptr},
+    {"mnOtherMenu", "Quelbachm1", "マニュアル(Quelba.chm)", "Quelbachm1Click", nullptr},
+    {"mnOtherMenu", "Macrochm1", "　　〃　　(Macro.chm)", "Macrochm1Click", nullptr},
 };
 
-std::function<void()> OverlayHandler(const char* name) {
+// The page commands, which take the sender's name.
+std::vector<const std::vector<TSenderCommand>*> PageCommandLists() {
+    return {&SignMenuCommands(), &DisplayToggleCommands(), &SmallHandlerCommands()};
+}
+
+std::function<void()> OverlayHandler(const char* name, const std::string& from = std::string()) {
     for (const TOverlayCommand& row : OverlayCommands())
         if (std::string(name) == row.Name) return row.Run;
+    for (const auto* list : PageCommandLists())
+        for (const TSenderCommand& row : *list)
+            if (std::string(name) == row.Name) return [run = row.Run, from] { run(from); };
     return {};
 }
 
@@ -129,21 +167,45 @@ void TMainForm::BindOverlayCommands() {
         const std::function<void()> run = row.Run;
         CommandHandlerRegistry.Register(row.Name, [this, run](const std::string&) { RunDisplayCommand(run); });
     }
-    for (const TOverlayItem& row : kItems) {
-        QMenu* menu = MenuBar.Menu(QString::fromLatin1(row.Menu));
-        if (menu == nullptr) continue;
-        QAction* action = menu->addAction(ToQt(std::string(row.Caption)));
-        action->setObjectName(QString::fromLatin1(row.Name));
-        action->setCheckable(row.Check != nullptr);
-        const std::function<void()> run = OverlayHandler(row.Handler);
+    for (const auto* list : PageCommandLists())
+        for (const TSenderCommand& row : *list) {
+            const auto run = row.Run;
+            CommandHandlerRegistry.Register(row.Name, [this, run](const std::string& from) {
+                RunDisplayCommand([run, from] { run(from); });
+            });
+        }
+    auto addItem = [this](const char* menuName, const char* name, const char* caption, const char* handler) {
+        QMenu* menu = MenuBar.Menu(QString::fromLatin1(menuName));
+        if (menu == nullptr) return static_cast<QAction*>(nullptr);
+        QAction* action = menu->addAction(ToQt(std::string(caption)));
+        action->setObjectName(QString::fromLatin1(name));
+        const std::function<void()> run = OverlayHandler(handler, name);
         connect(action, &QAction::triggered, this, [this, run] { RunDisplayCommand(run); });
+        return action;
+    };
+    for (const TOverlayItem& row : kItems) {
+        QAction* action = addItem(row.Menu, row.Name, row.Caption, row.Handler);
+        if (action == nullptr) continue;
+        action->setCheckable(row.Check != nullptr);
         if (row.Check != nullptr) overlayChecks_.emplace_back(action, row.Check);
     }
+    // The four signs of the program's own, then the short-term signals.
+    for (const TSignMenuItem& item : SignMenuItems) {
+        const char* menu = item.FlagIndex < FirstTankiSignIndex ? "mnOptionMenuSign" : "mnOptionTankiSign";
+        if (QAction* action = addItem(menu, item.ItemName, item.Caption, "mnSGNTurtleSoupPlusOneClick"))
+            action->setCheckable(true);
+    }
+    MainState.MenuItemStates.SetEnabled("mnTankiSignMeigaraKensaku", HasCmdLineSwitch(DeveloperSwitch));
     // The item's own toggle already flipped the flag; the command flips it itself.
     if (QAction* smallIcon = MenuBar.Action(QStringLiteral("mnSmallIcon")))
         connect(smallIcon, &QAction::triggered, this, [this](bool on) {
             MainState.mnSmallIcon = !on;
             RunDisplayCommand(SmallIconClick);
+        });
+    if (QAction* flat = MenuBar.Action(QStringLiteral("mnSpeedBtnFlat")))
+        connect(flat, &QAction::triggered, this, [this](bool on) {
+            MainState.mnSpeedBtnFlat = !on;
+            RunDisplayCommand(SpeedBtnFlatClick);
         });
     const std::pair<C, const char*> buttons[] = {{C::sbSinyo, "sbSinyoZanClick"}, {C::sbInstantP, "sbInstantPClick"}};
     for (const auto& [control, name] : buttons) {
@@ -157,6 +219,9 @@ void TMainForm::BindOverlayCommands() {
 
 void TMainForm::ShowOverlayState() {
     for (const auto& [action, check] : overlayChecks_) action->setChecked(MainState.*check);
+    for (const TSignMenuItem& item : SignMenuItems)
+        if (QAction* action = findChild<QAction*>(QString::fromLatin1(item.ItemName)))
+            action->setChecked(SignCheck(item.FlagIndex));
     if (QToolButton* sinyo = Controls.Button(C::sbSinyo)) {
         sinyo->setCheckable(true);
         sinyo->setChecked(MainState.mnSinyoZan);

@@ -10,18 +10,33 @@
 #include "state/main_state.h"
 #include "state/settings_record.h"
 
-const std::array<TSignMenuItem, TankiSignCount> SignMenuItems = {{
-    {4, "mnSGNTurtleSoupPlusOne", "T1"},   {5, "mnSGNmagBreakOut", "T2"},
-    {6, "mnSGN1234", "T3"},                {7, "mnSGNEpivot", "T4"},
-    {8, "mnSGN180", "T5"},                 {9, "mnSGNnonADX1234", "T6"},
-    {10, "mnSGNjackIntheBox", "T7"},       {11, "mnSGNBoomer", "T8"},
-    {12, "mnSGNSlingShot", "T9"},          {13, "mnSGNvthrust", "T10"},
-    {14, "mnSGNreversalNewHighMethod", "T11"}, {15, "mnSGNELB", "T12"},
-    {16, "mnSGNexpTurtleSoup", "T13"},     {17, "mnSGNwhoops", "T14"},
-    {18, "mnSGNgilliganIsland", "T15"},    {19, "mnSGNlizards", "T16"},
-    {20, "mnSGNBoomerang", "T17"},         {21, "mnSGNexpDoubleStick", "T18"},
-    {22, "mnSGNADXGapper", "T19"},         {23, "mnSGNSmashDay", "T20"},
-    {24, "mnSGNhotIPOpullback", "T21"},    {25, "mnSGNSeihai", "T22"},
+const std::array<TSignMenuItem, SignCount> SignMenuItems = {{
+    {0, "mnSGNQuelba", "F1", "Quelba売買サイン(週足) [F1]"},
+    {1, "mnSGNSineTrend", "F2", "サイン・トレンドによる売買サイン [F2]"},
+    {2, "mnSGNiguana", "F2", "ｲｸﾞｱﾅ (週足) [F2]"},
+    {3, "mnSGNReverseBand", "F3", "ﾘﾊﾞｰｽﾊﾞﾝﾄﾞ(週足) [F3]"},
+    {4, "mnSGNTurtleSoupPlusOne", "T1", "ﾀｰﾄﾙ・ｽｰﾌﾟ・ﾌﾟﾗｽ・ﾜﾝ [T1]"},
+    {5, "mnSGNmagBreakOut", "T2", "拡大ﾌﾞﾚｲｸｱｵｳﾄ [T2]"},
+    {6, "mnSGN1234", "T3", "1234's [T3]"},
+    {7, "mnSGNEpivot", "T4", "拡大ﾋﾟﾎﾞｯﾄ [T4]"},
+    {8, "mnSGN180", "T5", "180 [T5]"},
+    {9, "mnSGNnonADX1234", "T6", "ﾉﾝADX1234's [T6]"},
+    {10, "mnSGNjackIntheBox", "T7", "ｼﾞｬｯｸ･ｲﾝ・ｻﾞ・ﾎﾞｯｸｽ [T7]"},
+    {11, "mnSGNBoomer", "T8", "ﾌﾞｰﾏｰ [T8]"},
+    {12, "mnSGNSlingShot", "T9", "ｽﾘﾝｸﾞ･ｼｮｯﾄ [T9]"},
+    {13, "mnSGNvthrust", "T10", "Vｽﾗｽﾄ [T10]"},
+    {14, "mnSGNreversalNewHighMethod", "T11", "ﾘﾊﾞｰｻﾙ･ﾆｭｰ･ﾊｲ･ﾒｻｯﾄﾞ [T11]"},
+    {15, "mnSGNELB", "T12", "ELB(拡大ﾚﾍﾞﾙ･ﾌﾞｰﾏｰ) [T12]"},
+    {16, "mnSGNexpTurtleSoup", "T13", "拡大ﾀｰﾄﾙ･ｽｰﾌﾟ [T13]"},
+    {17, "mnSGNwhoops", "T14", "ﾌｯﾌﾟｽ [T14]"},
+    {18, "mnSGNgilliganIsland", "T15", "ｷﾞﾘｶﾞﾝ･ｱｲﾗﾝﾄﾞ [T15]"},
+    {19, "mnSGNlizards", "T16", "ﾘｻﾞｰｽﾞ [T16]"},
+    {20, "mnSGNBoomerang", "T17", "ﾌﾞｰﾒﾗﾝ [T17]"},
+    {21, "mnSGNexpDoubleStick", "T18", "値幅拡大ﾀﾞﾌﾞﾙ･ｽﾃｯｸ [T18]"},
+    {22, "mnSGNADXGapper", "T19", "ＡＤＸｷﾞｬｯﾊﾟｰ [T19]"},
+    {23, "mnSGNSmashDay", "T20", "ｽﾏｯｼｭ・ﾃﾞｲ [T20]"},
+    {24, "mnSGNhotIPOpullback", "T21", "ﾎｯﾄIPOﾌﾟﾙﾊﾞｯｸ [T21]"},
+    {25, "mnSGNSeihai", "T22", "聖杯[T22]"},
 }};
 
 // Signals 5, 19 and 22 show the pairs their reset sets.
@@ -57,7 +72,7 @@ TTankiSignEdits LoadTankiSignEdits() {
     const TSettingsRec& s = Settings;
     TTankiSignEdits e;
     for (int k = 0; k < TankiSignCount; ++k) {
-        const int f = SignMenuItems[k].FlagIndex;
+        const int f = TankiSignMenuItem(k).FlagIndex;
         e.Names[k] = s.SignNames[f].Str();
         e.Params[k] = FormatSignParams(s.SignPara1[f], s.SignPara2[f]);
         e.Checks[k] = s.SignFlags[f];
@@ -69,7 +84,7 @@ void StoreTankiSignEdits(const TTankiSignEdits& edits) {
     TSettingsRec& s = Settings;
     TMainState& m = MainState;
     for (int k = 0; k < TankiSignCount; ++k) {
-        const TSignMenuItem& item = SignMenuItems[k];
+        const TSignMenuItem& item = TankiSignMenuItem(k);
         const int f = item.FlagIndex;
         s.SignNames[f] = ShortText(edits.Names[k], NameLength);
         m.MenuItemStates.Caption(item.ItemName) = s.SignNames[f].Str() + " [" + item.Tag + "]";

@@ -6,16 +6,21 @@
 #include <cstdint>
 #include <string>
 
+#include "state/settings_record.h"
+
 // One sign menu item: the sign's index in Settings.SignFlags / SignNames / SignPara1..2,
-// the menu item's name and the tag its caption ends with.
+// the menu item's name, the tag its caption ends with and its caption before any rename.
 struct TSignMenuItem {
     int FlagIndex;
     const char* ItemName;
     const char* Tag;
+    const char* Caption;
 };
 constexpr int TankiSignCount = 22;
-// Rows 0..21: the short-term signals 1..22.
-extern const std::array<TSignMenuItem, TankiSignCount> SignMenuItems;
+// Rows 0..25 in flag order: the program's four signs, then the short-term signals 1..22.
+extern const std::array<TSignMenuItem, SignCount> SignMenuItems;
+// Row of short-term signal k + 1 (k = 0..21).
+inline const TSignMenuItem& TankiSignMenuItem(int k) { return SignMenuItems[FirstTankiSignIndex + k]; }
 
 // The default shown beside each signal's parameters (signal 1 first).
 extern const std::array<const char*, TankiSignCount> TankiSignDefaultLabels;
