@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -20,6 +21,16 @@ constexpr int32_t kShownBars = 1000;
 
 inline float WaveClose(int32_t i) {
     return std::round(1000.0f + 200.0f * std::sin(i / 40.0f) + 30.0f * std::sin(i / 3.0f));
+}
+
+// The date text of bar i with twenty-one bars a month, so a thousand bars cross some
+// fifty months.
+inline std::string MonthlyBarDate(int32_t i) {
+    char date[8];
+    const int32_t month = (i - 1) / 21;
+    std::snprintf(date, sizeof date, "%02d%02d%02d", static_cast<int>(month / 12 % 100),
+                  static_cast<int>(month % 12 + 1), static_cast<int>((i - 1) % 21 + 1));
+    return date;
 }
 
 // MaxBarCount bars closing on WaveClose, 10 above and below the close, opening

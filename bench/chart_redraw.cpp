@@ -50,13 +50,8 @@ void SetUpChart() {
     InitMainState();
     for (int32_t i = 1; i <= MaxBarCount; ++i) {
         TKabukaRec& bar = KabukaData->Rec[i];
-        const float c = std::round(1000.0f + 200.0f * std::sin(i / 40.0f) + 30.0f * std::sin(i / 3.0f));
-        // Twenty-one bars a month, so the shown bars cross some fifty months.
-        char date[8];
-        const int32_t month = (i - 1) / 21;
-        std::snprintf(date, sizeof date, "%02d%02d%02d", static_cast<int>(month / 12 % 100),
-                      static_cast<int>(month % 12 + 1), static_cast<int>((i - 1) % 21 + 1));
-        bar.Date = date;
+        const float c = bench_bars::WaveClose(i);
+        bar.Date = bench_bars::MonthlyBarDate(i);
         // Alternate rising and falling candles.
         bar.Open = i % 2 == 0 ? c - 5 : c + 5;
         bar.High = c + 10;

@@ -12,7 +12,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -31,13 +30,7 @@ void SetUpChart() {
     bench_bars::StartGuiApp("bench_kaso_step");
     InitMainState();
     bench_bars::FillWaveBars(5);
-    for (int32_t i = 1; i <= MaxBarCount; ++i) {
-        char date[8];
-        const int32_t month = (i - 1) / 21;
-        std::snprintf(date, sizeof date, "%02d%02d%02d", static_cast<int>(month / 12 % 100),
-                      static_cast<int>(month % 12 + 1), static_cast<int>((i - 1) % 21 + 1));
-        KabukaData->Rec[i].Date = date;
-    }
+    for (int32_t i = 1; i <= MaxBarCount; ++i) KabukaData->Rec[i].Date = bench_bars::MonthlyBarDate(i);
     MeigaraCount = 1;
     MeigaraList->Rec[1].Code = 1301;
     MeigaraList->Rec[1].Name = "BENCH";
