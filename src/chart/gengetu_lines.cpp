@@ -21,7 +21,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -72,10 +71,15 @@ int32_t LoadEntry(int32_t index) {
     return std::clamp(LoadKabukaData(0, "", index, ok), 0, MaxBarCount);
 }
 
-bool DateInSeries(const TKabukaDataBlock& bars, int32_t count, std::string_view date) {
-    for (int32_t i = 1; i <= count; ++i)
-        if (bars.Rec[i].Date.View() == date) return true;
+bool DateInSeries(const std::vector<TKabukaRec>& bars, std::string_view date) {
+    for (std::size_t i = 1; i < bars.size(); ++i)
+        if (bars[i].Date.View() == date) return true;
     return false;
+}
+
+// Bars 0..count of the series just loaded; each contract is read once and drawn from this.
+std::vector<TKabukaRec> LoadedBars(int32_t count) {
+    return std::vector<TKabukaRec>(KabukaData->Rec, KabukaData->Rec + count + 1);
 }
 
 int32_t ScaleWidth() {
@@ -116,18 +120,20 @@ void DrawGengetuLinesSteps(TCanvas* canvas, TCanvas* dateCanvas, uint8_t volume,
     const int32_t leadCount = LoadEntry(entries.First - 1);
     int32_t start = 0, end = 0;
     if (leadCount <= 0 || !CalcVisibleRange(m.ChartBox.Width(), start, end)) return;
-    const auto lead = std::make_unique<TKabukaDataBlock>(*KabukaData);
+    const std::vector<TKabukaRec> lead = LoadedBars(leadCount);
 
     // Scale pass: the extremes of the contracts' last bars that fit the chart.
     ScaleHigh = 0;
     ScaleLow = 2147483648.0f;
     DataMaxVolume = 0;
     std::vector<TLastClose> table;
+    std::vector<std::vector<TKabukaRec>> contracts(static_cast<std::size_t>(entries.Last - entries.First + 1));
     int32_t no = 0;
     for (int32_t e = entries.First; e <= entries.Last; ++e) {
         ++no;
         const int32_t count = LoadEntry(e);
         if (count <= 0) continue;
+        contracts[static_cast<std::size_t>(e - entries.First)] = LoadedBars(count);
         if (static_cast<int32_t>(table.size()) < MaxLabelledContracts)
             table.push_back({KabukaData->Rec[count].Close, no});
         int32_t n = w > 0 ? SafeRound(static_cast<float>(m.ChartBox.Width()) / w) : count;
@@ -149,11 +155,15 @@ void DrawGengetuLinesSteps(TCanvas* canvas, TCanvas* dateCanvas, uint8_t volume,
     int32_t x = 0;
     no = 0;
     for (int32_t e = entries.First; e <= entries.Last; ++e) {
-        const int32_t count = LoadEntry(e);
-        if (count <= 0 || !DateInSeries(*lead, leadCount, KabukaData->Rec[1].Date.View())) continue;
+        const std::vector<TKabukaRec>& bars = contracts[static_cast<std::size_t>(e - entries.First)];
+        const int32_t count = static_cast<int32_t>(bars.size()) - 1;
+        if (count <= 0 || !DateInSeries(lead, bars[1].Date.View())) continue;
+        // The drawers below may look at the loaded series, as when it was just read.
+        std::copy(bars.begin(), bars.end(), KabukaData->Rec);
+        KabukaCount = count;
         x = CheckedAdd(CheckedMul(CheckedSub(CheckedSub(s.RangeEndDno, s.RangeStartDno), count), w), w);
-        DrawGengetuLine(canvas, dateCanvas, volume, issueIndex, MeigaraList->Rec[e].Name.Str(),
-                        &KabukaData->Rec[0], count, w, x, no);
+        DrawGengetuLine(canvas, dateCanvas, volume, issueIndex, MeigaraList->Rec[e].Name.Str(), bars.data(),
+                        count, w, x, no);
     }
     if (canvas != nullptr) DrawLabels(*canvas, table, x);
 }

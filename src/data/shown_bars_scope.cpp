@@ -3,7 +3,8 @@
 #include <algorithm>
 
 TShownBarsScope::TShownBarsScope()
-    : shown_(std::make_unique<TKabukaDataBlock>()), had_(KabukaData != nullptr), count_(KabukaCount),
+    // The block is trivial: plain new leaves it unzeroed, since it is filled at once.
+    : shown_(new TKabukaDataBlock), had_(KabukaData != nullptr), count_(KabukaCount),
       issue_(NowMeigaraNo) {
     if (had_)
         *shown_ = *KabukaData;

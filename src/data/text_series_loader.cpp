@@ -102,23 +102,21 @@ std::string TextSeriesPath(const std::string& name, int32_t code) {
     }
 }
 
-// Lines of a file split at CR LF, LF or CR.
+// Lines of a file split at CR LF, LF or CR, read a block at a time: a character at a
+// time through the locked stdio calls costs more than parsing the rows.
 class TLineReader {
 public:
     explicit TLineReader(std::FILE* file) : file_(file) {}
 
     bool Next(std::string& line) {
         line.clear();
-        int c = std::getc(file_);
+        int c = Get();
         if (c == EOF) return false;
         while (c != EOF && c != '\n' && c != '\r') {
             line.push_back(static_cast<char>(c));
-            c = std::getc(file_);
+            c = Get();
         }
-        if (c == '\r') {
-            const int next = std::getc(file_);
-            if (next != '\n' && next != EOF) std::ungetc(next, file_);
-        }
+        if (c == '\r' && Peek() == '\n') Get();
         return true;
     }
     // The next line that is not blank, trimmed on the right.
@@ -132,7 +130,19 @@ public:
     bool Failed() const { return std::ferror(file_) != 0; }
 
 private:
+    bool Fill() {
+        if (pos_ < size_) return true;
+        size_ = std::fread(buffer_, 1, sizeof buffer_, file_);
+        pos_ = 0;
+        return size_ > 0;
+    }
+    int Get() { return Fill() ? static_cast<unsigned char>(buffer_[pos_++]) : EOF; }
+    int Peek() { return Fill() ? static_cast<unsigned char>(buffer_[pos_]) : EOF; }
+
     std::FILE* file_;
+    char buffer_[16384];
+    std::size_t pos_ = 0;
+    std::size_t size_ = 0;
 };
 
 struct TFileCloser {

@@ -241,6 +241,26 @@ TEST_F(TextSeriesLoaderTest, DailyRows) {
     EXPECT_EQ(1, TextPageCount);
 }
 
+// Rows end in CR LF, LF or a lone CR, in any mix, and a line end may fall across the
+// reader's block boundary.
+TEST_F(TextSeriesLoaderTest, LineEndsOfEveryKind) {
+    Write("mixed.csv", "m\rF:DSHLEK\n240104,1,2,1,2,5\r240105,1,3,1,3,5\r\n240108,1,4,1,4,5");
+    ASSERT_EQ(3, Load("mixed"));
+    EXPECT_EQ("240105", Bar(2).Date);
+    EXPECT_EQ(4.0f, Bar(3).Close);
+
+    std::string text = "long\r\nF:DSHLEK\r\n";
+    const int rows = 2000;  // far more than one block
+    for (int i = 1; i <= rows; ++i) {
+        const QDate day = QDate(2000, 1, 1).addDays(i);
+        text += day.toString(QStringLiteral("yyMMdd")).toStdString() + "," + std::to_string(i) + ",1,1," +
+                std::to_string(i) + ",7" + (i % 3 == 0 ? "\r" : i % 3 == 1 ? "\n" : "\r\n");
+    }
+    Write("long.csv", text);
+    ASSERT_EQ(rows, Load("long"));
+    for (int i : {1, 817, 818, 1500, rows}) EXPECT_EQ(static_cast<float>(i), Bar(i).Close) << i;
+}
+
 TEST_F(TextSeriesLoaderTest, WeeklyMonthlyAndYearlyBars) {
     const std::string rows =
         "x\r\nF:DSHLEK\r\n"
