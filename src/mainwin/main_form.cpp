@@ -372,6 +372,11 @@ void TMainForm::LoadStartIssue() {
 }
 
 void TMainForm::EditTextDataClick() {
+    if (Settings.DataKind != 7) {
+        ShowMsgBox("テキストファイル専用です。", "", 3);
+        return;
+    }
+    if (Settings.DispMode != 8) return;
     TTextForm form(this);
     form.exec();
 }

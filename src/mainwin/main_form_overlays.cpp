@@ -9,6 +9,7 @@
 #include "platform/window_services.h"
 #include "pages/display_toggles.h"
 #include "pages/sign_menu_commands.h"
+#include "pages/file_menu_tools.h"
 #include "pages/small_handlers.h"
 #include "signals/sign_settings.h"
 #include "platform/text_codec.h"
@@ -100,11 +101,37 @@ const TOverlayItem kItems[] = {
     {"mnSisuMenu", "mnSetTrin", "　　　〃　　平滑パラメータ", "mnSetTrinClick", nullptr},
     {"mnOtherMenu", "Quelbachm1", "マニュアル(Quelba.chm)", "Quelbachm1Click", nullptr},
     {"mnOtherMenu", "Macrochm1", "　　〃　　(Macro.chm)", "Macrochm1Click", nullptr},
+    {"mnFileMenu", "KNOTEPADEXE1", "Notepad.exeの実行", "KNOTEPADEXE1Click", nullptr},
+    {"mnFileMenu", "DoEditor", "登録ソフトの実行(1)", "DoTermClick", nullptr},
+    {"mnFileMenu", "DoOtherSoft", "登録ソフトの実行(2)", "DoOtherSoftClick", nullptr},
+    {"mnFileMenu", "DoTerm", "登録ソフトの実行(3)", "DoTermClick", nullptr},
+    {"mnFileMenu", "EditCommentList", "売買ルールの編集", "EditCommentListClick", nullptr},
+    {"mnFileMenu", "mnEditQuelbaIni", "Quelba.iniの参照", "EditQuelbaIniClick", nullptr},
+    {"mnFileMenu", "KWINDOWS3", "終了 + Windows再起動", "KWINDOWS3Click", nullptr},
+    {"mnDataMenu", "EditDpacList", "銘柄リスト編集 (KABU．LST)", "EditDpacListClick", nullptr},
+    {"mnDataMenu", "EditKigyoData", "企業・決算ファイル (作成、追加、リンク)", "EditKigyoDataClick", nullptr},
+    {"mnDataMenu", "K9", "現表示銘柄データの参照", "EditNowKabuDataClick", nullptr},
+    {"mnDataMenu", "mnChgKabuData", "現表示銘柄データの参照 (株価データ)", "EditNowKabuDataClick", nullptr},
+    {"mnDataMenu", "mnChgTextData", "現表示銘柄データの参照 (テキストデータ)", "EditNowKabuDataClick", nullptr},
+    {"mnDataMenu", "mnCheckHTextData", "H******.DATの参照（株価データ１）", "CheckHtextDataClick", nullptr},
+    {"mnDataMenu", "mnCheckNTextData", "N******.DATの参照（株価データ２）", "CheckHtextDataClick", nullptr},
+    {"mnDataMenu", "mnCheckSTextData", "S******.DATの参照（信用ﾃﾞｰﾀ）", "CheckHtextDataClick", nullptr},
+    {"mnDataMenu", "NKDAT1", "NK******.DATの参照（企業決算ﾃﾞｰﾀ）", "NKDAT1Click", nullptr},
+    {"mnDataMenu", "DpacErrList", "株価ｴﾗｰﾌｧｲﾙ(DPACERR.LST)の参照", "DpacErrListClick", nullptr},
+    {"mnShohinMenu", "EditShohinList", "商品先物銘柄リスト (Shohin.lst)", "EditShohinListClick", nullptr},
+    {"mnShohinMenu", "mnEditShohinIni", "商品設定ファイル(Shohin.ini)", "EditQuelbaIniClick", nullptr},
+    {"mnShohinMenu", "mnDispSayaInSisu", "限月間サヤ表示(指定銘柄の限月間)", "mnDispSayaInSisuClick",
+     &TMainState::mnDispSayaInSisu},
+    {"mnShohinMenu", "mnShohinOresen", "全限月折線表示 (期間はドットボタンで指定)", "mnShohinOresen1Click",
+     &TMainState::mnShohinOresen},
+    {"mnShohinMenu", "mnCFileData", "C******．DATの参照", "CFileDataClick", nullptr},
+    {"mnShohinMenu", "mnFFileData", "F******．DATの参照", "CFileDataClick", nullptr},
+    {"mnShohinMenu", "CpacErrList", "CPACERR．LSTの参照", "DpacErrListClick", nullptr},
 };
 
 // The page commands, which take the sender's name.
 std::vector<const std::vector<TSenderCommand>*> PageCommandLists() {
-    return {&SignMenuCommands(), &DisplayToggleCommands(), &SmallHandlerCommands()};
+    return {&SignMenuCommands(), &DisplayToggleCommands(), &SmallHandlerCommands(), &FileMenuToolCommands()};
 }
 
 std::function<void()> OverlayHandler(const char* name, const std::string& from = std::string()) {

@@ -62,6 +62,11 @@ const TItemRow kItems[] = {
     {"mnUtility1", "mnMouseChartToBMPFile", "マウス指定画面->BMPファイル",
      &TMainState::mnMouseChartToBMPFile, false},
     {"mnOptionMenu1", "mnKasoTrade", "仮想トレード(日足、週足)", &TMainState::mnKasoTrade, false},
+    {"mnShohinMenu", "EditShohinData", "商品銘柄・データ管理 (入力,建玉,サヤ)", nullptr, false},
+    {"mnShohinMenu", "mnBacho", "場帳(工事中)", nullptr, false},
+    {"mnShohinMenu", "mnGyokucho", "玉帳", nullptr, false},
+    {"mnShohinMenu", "mnObihiroKion", "帯広の気温表示（小豆）", nullptr, false},
+    {"mnShohinMenu", "mnObihiroNisho", "帯広の日照表示（小豆）", nullptr, false},
     {"mnMeigaraMenu", "mnRanking", "今日のランキング(なし)", nullptr, false},
     {"mnOtherMenu", "N26", "バージョン", nullptr, false},
 };

@@ -1,6 +1,7 @@
 // The settings dialogs of the main window: the basic settings and the three small chart
 // dialogs, their menu items, their numbered commands and their openers by class name.
 #include "chart/layout_switches.h"
+#include "chart/paint_entry.h"
 #include "mainwin/chart_dialogs.h"
 #include "mainwin/main_form.h"
 #include "mainwin/parameter_form.h"
@@ -23,8 +24,14 @@ void TMainForm::BuildSettingsDialogMenus() {
         return action;
     };
     auto parameter = [this] {
+        EndLineEdit();
+        MainState.SuppressPaint = 1;
+        RewindWidePage();
         MainState.ParameterPage = 0;
         OpenParameterForm(this);
+        MainState.SuppressPaint = 0;
+        LayoutMainWindow(true, MainState.MeigaraIndex);
+        RepaintMainWindow();
     };
     auto nValue = [this] {
         MainState.SisuParaPageIndex = 1;

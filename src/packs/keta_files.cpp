@@ -11,16 +11,11 @@
 #include "platform/atomic_file.h"
 #include "platform/message_handler.h"
 #include "platform/program_folder.h"
+#include "platform/shell_launch.h"
 #include "platform/sys_path.h"
 #include "platform/text_codec.h"
 #include "state/main_state.h"
 
-#include <QDesktopServices>
-#include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QStringList>
-#include <QUrl>
 
 #include <unordered_map>
 #include <vector>
@@ -30,33 +25,6 @@ const TRangeArray<ShortString<30>, 1, 5> KetaFileNames = {{
 
 namespace {
 
-QString Utf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
-
-bool StartEditor(const TKetaEditorLaunch& launch) {
-    if (launch.Program.empty())
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(Utf8(launch.File)));
-    return QProcess::startDetached(Utf8(launch.Program), QStringList{Utf8(launch.File)},
-                                   Utf8(launch.WorkDir));
-}
-
-std::function<bool(const TKetaEditorLaunch&)>& Launcher() {
-    static std::function<bool(const TKetaEditorLaunch&)> launcher;
-    return launcher;
-}
-
-// The installed program that name gives: a path to an executable file, or a name found on
-// the search path; empty for anything else (such as the Windows editors' names).
-QString InstalledProgram(const std::string& name) {
-    if (name.empty()) return QString();
-    const QString text = ToQt(name);
-    if (text.contains(QLatin1Char('/'))) {
-        const QFileInfo info(text);
-        return info.isFile() && info.isExecutable() ? info.absoluteFilePath() : QString();
-    }
-    return QStandardPaths::findExecutable(text);
-}
-
-// n such that a / 10^n equals b, for n from maxDigits down to 1; 0 when none or a is 0.
 int32_t DigitShift(int32_t a, int32_t b, int32_t maxDigits) {
     if (a == 0) return 0;
     double scale = 1;
@@ -84,27 +52,22 @@ bool ReadKetaFile(const std::string&) {
     return false;
 }
 
-TKetaEditorLaunch KetaEditorLaunch(int32_t source) {
-    TKetaEditorLaunch launch;
+TShellLaunch KetaEditorLaunch(int32_t source) {
+    TShellLaunch launch;
     const std::string folder = ProgramFolder();
     const std::string fileName =
         source >= 1 && source <= 5 ? KetaFileNames[source].Str() : std::string();
     launch.File = SysPath(JoinPath(folder, fileName)).u8string();
     launch.WorkDir = ProgramFolderPath().u8string();
-    launch.Program = InstalledProgram(Settings.EditorName.Str()).toStdString();
+    launch.Program = InstalledProgramPath(Settings.EditorName.Str());
     return launch;
-}
-
-void SetKetaEditorLauncher(std::function<bool(const TKetaEditorLaunch&)> launcher) {
-    Launcher() = std::move(launcher);
 }
 
 bool EditKetaFile() {
     const int32_t source = Settings.KabukaSourceNo;
     if (source < 1 || source > 5) return false;
-    const TKetaEditorLaunch launch = KetaEditorLaunch(source);
-    if (Launcher()) Launcher()(launch);
-    else StartEditor(launch);
+    const TShellLaunch launch = KetaEditorLaunch(source);
+    ShellLaunch(launch);
     MainState.ListsChanged = true;
     return true;
 }

@@ -3,11 +3,11 @@
 // prices and volume from a source are to be scaled. The exponents live in the issues'
 // details (TMeigaraInfoRec.KabukaKeta, DekidakaKeta) and are always reset before an import:
 // the files are kept, edited and produced by a developer tool, but no import reads them.
+#include "platform/shell_launch.h"
 #include "state/settings_record.h"
 #include "state/short_string.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,20 +18,10 @@ extern const TRangeArray<ShortString<30>, 1, 5> KetaFileNames;
 // The file at path is not opened. Always false: nothing was read.
 bool ReadKetaFile(const std::string& path);
 
-// How the digit file is opened for editing: Program (a path, with the file as its one
-// argument and WorkDir as working folder), or the desktop's default application for the file
-// when Program is empty.
-struct TKetaEditorLaunch {
-    std::string Program;  // UTF-8 path of an installed program; empty = desktop default
-    std::string File;     // UTF-8 path of the digit file
-    std::string WorkDir;  // UTF-8 path of the program folder
-};
 // The launch for the digit file of local source: Settings.EditorName when it names an
-// installed program (a path or a name on the search path), else the desktop default.
-TKetaEditorLaunch KetaEditorLaunch(int32_t source);
-// Replaces what starts the editor (tests); an empty function restores QProcess and the
-// desktop services.
-void SetKetaEditorLauncher(std::function<bool(const TKetaEditorLaunch&)> launcher);
+// installed program (the file as its one argument, the program folder as working folder),
+// else the desktop's viewer.
+TShellLaunch KetaEditorLaunch(int32_t source);
 // The button "桁編集": without a local source (Settings.KabukaSourceNo outside 1..5) nothing
 // happens and the result is false; otherwise the editor is started on the source's digit
 // file, MainState.ListsChanged is set and the result is true (the window then notes that the

@@ -68,7 +68,7 @@ void DispYobiLineClick() {
 void RiskSisuClick() {
     if (ToggleBoth(&TSettingsRec::RiskSisuFlag, &TMainState::mnRiskSisu)) {
         SetBoth(&TSettingsRec::ReadDataWithinChartFlag, &TMainState::mnReadDataWithinChart, false);
-        S().SayaFlag = false;  // its item shows the flag
+        SetBoth(&TSettingsRec::SayaFlag, &TMainState::mnDispSayaInSisu, false);
     }
     Repaint();
 }

@@ -587,7 +587,7 @@ struct TMainState {
     bool mnWideStartFlag = false, mnNotDispJojohaishi = false, mnSisuTenkan = false;
     bool mnSisuTenkanAlarm = false, mnDispCompMeigaraChart = false, mnDispYobiLine = false;
     bool mnTomeikaOfForm = false, mnMonth = false, mnUseRenketuGraph = false, mnFixStartDot = false;
-    bool mnMemoSamePos = false;
+    bool mnMemoSamePos = false, mnDispSayaInSisu = false, mnShohinOresen = false;
     bool mnwidenum221 = false, mnwidenum231 = false, mnwidenum331 = false;
     bool mnwidenum341 = false, mnwidenum441 = false, mnwidenum551 = false;
     // The short-term signal items T1..T22 (element 0 unused), in the order of

@@ -24,7 +24,7 @@ protected:
         savedChanged_ = MainState.ListsChanged;
     }
     void TearDown() override {
-        SetKetaEditorLauncher(nullptr);
+        SetShellLauncher(nullptr);
         MainState.ListsChanged = savedChanged_;
         SmallFileTest::TearDown();
     }
@@ -82,8 +82,8 @@ TEST(KetaDelta, PowersOfTenBetweenTheSources) {
 }
 
 TEST_F(KetaFilesTest, EditOpensTheSourcesFileWithoutAShell) {
-    std::vector<TKetaEditorLaunch> launches;
-    SetKetaEditorLauncher([&](const TKetaEditorLaunch& l) {
+    std::vector<TShellLaunch> launches;
+    SetShellLauncher([&](const TShellLaunch& l) {
         launches.push_back(l);
         return true;
     });
