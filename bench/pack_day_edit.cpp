@@ -34,12 +34,7 @@ std::filesystem::path MakePack() {
 
 void PlainReadPlusAtomicWrite(benchmark::State& state) {
     const auto path = MakePack();
-    for (auto _ : state) {
-        std::string contents;
-        ReadWholeFile(path, contents);
-        benchmark::DoNotOptimize(contents.data());
-        WriteFileAtomically(Folder() / "Q02", contents);
-    }
+    for (auto _ : state) pack_image::PlainReadPlusAtomicWrite(path, Folder() / "Q02");
 }
 BENCHMARK(PlainReadPlusAtomicWrite)->Unit(benchmark::kMillisecond);
 

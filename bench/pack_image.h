@@ -5,6 +5,7 @@
 #include "data/meigara_list.h"
 #include "data/pack_format.h"
 #include "data/price_model.h"
+#include "platform/atomic_file.h"
 
 #include <cstdint>
 #include <cstring>
@@ -66,6 +67,15 @@ inline std::string PatternPackBytes(int32_t issues, int32_t days, int32_t recSiz
         for (int64_t d = PackBlockHeadSize; d < layout.BlockSize(); ++d) block[d] = static_cast<uint8_t>((k + d) % 200 + 1);
     }
     return std::string(bytes.begin(), bytes.end());
+}
+
+// The yardstick of the pack rewrites: a plain read of `source` and one atomic write of
+// `contents` (of the bytes read when null) to `target`.
+inline void PlainReadPlusAtomicWrite(const std::filesystem::path& source, const std::filesystem::path& target,
+                                     const std::string* contents = nullptr) {
+    std::string read;
+    ReadWholeFile(source, read);
+    WriteFileAtomically(target, contents ? *contents : read);
 }
 
 // The blocks allocated and the settings of a daily stock chart that loads from the pack

@@ -41,12 +41,7 @@ std::size_t NewSize() {
 void PlainReadPlusAtomicWrite(benchmark::State& state) {
     const auto path = MakePack();
     const std::string newFile(NewSize(), '\1');
-    for (auto _ : state) {
-        std::string contents;
-        ReadWholeFile(path, contents);
-        benchmark::DoNotOptimize(contents.data());
-        WriteFileAtomically(Folder() / "Q02", newFile);
-    }
+    for (auto _ : state) pack_image::PlainReadPlusAtomicWrite(path, Folder() / "Q02", &newFile);
 }
 BENCHMARK(PlainReadPlusAtomicWrite)->Unit(benchmark::kMillisecond);
 

@@ -4,7 +4,6 @@
 #include "data/pack_table.h"
 #include "data/pack_writer.h"
 #include "data/price_loader.h"
-#include "platform/atomic_file.h"
 #include "platform/sys_path.h"
 
 #include "pack_series_folder.h"
@@ -43,15 +42,11 @@ BENCHMARK(WriteBackFullDailySeries)->Unit(benchmark::kMicrosecond);
 
 void PlainReadPlusAtomicWrite(benchmark::State& state) {
     const fs::path dir = SysPath(Series().Text());
-    for (auto _ : state) {
+    for (auto _ : state)
         for (int32_t f = 1; f <= kFiles; ++f) {
             const fs::path path = dir / ("Q0" + std::to_string(f));
-            std::string contents;
-            ReadWholeFile(path, contents);
-            benchmark::DoNotOptimize(contents.data());
-            WriteFileAtomically(path, contents);
+            pack_image::PlainReadPlusAtomicWrite(path, path);
         }
-    }
 }
 BENCHMARK(PlainReadPlusAtomicWrite)->Unit(benchmark::kMicrosecond);
 

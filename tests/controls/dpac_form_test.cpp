@@ -1,13 +1,8 @@
 #include "controls/dpac_form.h"
 
 #include "controls/dialog_runner.h"
-#include "core/main_ini.h"
-#include "data/meigara_list.h"
-#include "data/meigara_list_files.h"
-#include "data/pack_series.h"
 #include "data/pack_table.h"
-#include "fixtures/registry_fixture.h"
-#include "fixtures/sample_data.h"
+#include "fixtures/sample_folder_test.h"
 #include "packs/dpac_form_actions.h"
 #include "packs/dpac_form_state.h"
 #include "platform/atomic_file.h"
@@ -32,29 +27,16 @@
 
 namespace {
 
-class DpacFormTest : public RegistryFolderTest {
+class DpacFormTest : public SampleFolderTest {
 protected:
     void SetUp() override {
-        RegistryFolderTest::SetUp();
-        saved_ = std::make_unique<TSettingsRec>(Settings);
-        InitMainState();
-        ASSERT_TRUE(BuildSampleProgramFolder(Program(), info_, error_)) << error_;
-        Settings = TSettingsRec{};
-        ReadMainIni("");
-        MeigaraCount = LoadMeigaraList();
-        LoadPackList();
-        MainState.MeigaraIndex = 1;
+        SampleFolderTest::SetUp();
         DpacFormState = TDpacFormState{};
     }
     void TearDown() override {
         DpacFormState = TDpacFormState{};
-        FreeMainState();
-        Settings = *saved_;
-        RegistryFolderTest::TearDown();
+        SampleFolderTest::TearDown();
     }
-    TSampleDataInfo info_;
-    std::string error_;
-    std::unique_ptr<TSettingsRec> saved_;
 };
 
 TEST_F(DpacFormTest, TheAddPageShowsTheLastPackFileAndActivationKeepsTheForeignIssueSetting) {

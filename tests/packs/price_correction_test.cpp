@@ -1,15 +1,11 @@
 #include "packs/price_correction.h"
 
-#include "core/main_ini.h"
 #include "data/market_codes.h"
 #include "data/meigara_list.h"
-#include "data/meigara_list_files.h"
-#include "data/pack_series.h"
 #include "data/pack_table.h"
 #include "data/price_loader.h"
 #include "data/price_model.h"
-#include "fixtures/registry_fixture.h"
-#include "fixtures/sample_data.h"
+#include "fixtures/sample_folder_test.h"
 #include "packs/dpac_form_actions.h"
 #include "packs/dpac_form_state.h"
 #include "platform/atomic_file.h"
@@ -28,19 +24,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class PriceCorrection : public RegistryFolderTest {
+class PriceCorrection : public SampleFolderTest {
 protected:
     void SetUp() override {
-        RegistryFolderTest::SetUp();
-        saved_ = std::make_unique<TSettingsRec>(Settings);
-        InitMainState();
-        ASSERT_TRUE(BuildSampleProgramFolder(Program(), info_, error_)) << error_;
-        Settings = TSettingsRec{};
-        ReadMainIni("");
+        SampleFolderTest::SetUp();
+        if (HasFatalFailure()) return;
         Settings.ReadDataWithinChartFlag = false;
-        MeigaraCount = LoadMeigaraList();
-        LoadPackList();
-        MainState.MeigaraIndex = 1;
         MainState.DpacFormPage = 1;
         DpacFormState = TDpacFormState{};
         handler_ = std::make_unique<TScopedMessageHandler>(&messages_);
@@ -53,9 +42,7 @@ protected:
         DpacFormDestroy();
         handler_.reset();
         DpacFormState = TDpacFormState{};
-        FreeMainState();
-        Settings = *saved_;
-        RegistryFolderTest::TearDown();
+        SampleFolderTest::TearDown();
     }
     fs::path Q03() const { return Program() / "QPAC" / "Q03"; }
     std::string Bytes(const fs::path& path) const {
@@ -86,9 +73,6 @@ protected:
         return {b.Open, b.High, b.Low, b.Close};
     }
 
-    TSampleDataInfo info_;
-    std::string error_;
-    std::unique_ptr<TSettingsRec> saved_;
     TRecordingMessageHandler messages_;
     std::unique_ptr<TScopedMessageHandler> handler_;
     int32_t savedPackNo_ = 0, savedFiles_ = 0;
