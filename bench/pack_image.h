@@ -5,8 +5,10 @@
 #include "data/meigara_list.h"
 #include "data/pack_format.h"
 #include "data/price_model.h"
+#include "platform/atomic_file.h"
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -44,6 +46,36 @@ inline bool WriteImage(const std::filesystem::path& path, const std::vector<uint
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
+}
+
+// A whole pack file of `issues` issues and `days` used day slots as bytes: weekday dates
+// from 1990 on, codes 1000 up, every block's days filled with a pattern.
+inline std::string PatternPackBytes(int32_t issues, int32_t days, int32_t recSize, int32_t numW) {
+    const TPackLayout layout(issues, days, numW, recSize);
+    std::vector<uint8_t> bytes(static_cast<std::size_t>(layout.FileSize()));
+    PutWord(&bytes[0], issues);
+    PutWord(&bytes[2], days);
+    PutWord(&bytes[4], numW);
+    PutWord(&bytes[static_cast<std::size_t>(layout.FixLengthPos())], numW);
+    for (int32_t t = 1; t <= days; ++t) PutWeekdayDate(bytes, layout, t, t - 1, 1990);
+    for (int32_t k = 1; k <= issues; ++k) {
+        uint8_t* code = &bytes[static_cast<std::size_t>(layout.CodeEntryPos(k))];
+        PutWord(code, 1000 + k - 1);
+        code[2] = 1;
+        uint8_t* block = &bytes[static_cast<std::size_t>(layout.BlockPos(k))];
+        std::memcpy(block, "ISSUE       ", 12);
+        for (int64_t d = PackBlockHeadSize; d < layout.BlockSize(); ++d) block[d] = static_cast<uint8_t>((k + d) % 200 + 1);
+    }
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The yardstick of the pack rewrites: a plain read of `source` and one atomic write of
+// `contents` (of the bytes read when null) to `target`.
+inline void PlainReadPlusAtomicWrite(const std::filesystem::path& source, const std::filesystem::path& target,
+                                     const std::string* contents = nullptr) {
+    std::string read;
+    ReadWholeFile(source, read);
+    WriteFileAtomically(target, contents ? *contents : read);
 }
 
 // The blocks allocated and the settings of a daily stock chart that loads from the pack

@@ -3,6 +3,8 @@
 #include "packs/pack_rewrite.h"
 #include "platform/atomic_file.h"
 
+#include "pack_image.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -27,28 +29,8 @@ std::vector<TPackSlotEntry> Entries() {
 
 // A pack file of the old size whose days are filled with a pattern.
 std::filesystem::path MakePack() {
-    std::string file;
-    auto word = [&file](int32_t v) {
-        file += static_cast<char>(v & 0xFF);
-        file += static_cast<char>((v >> 8) & 0xFF);
-    };
-    word(kIssues);
-    word(kDays);
-    word(kW);
-    file.append(3 * kDays, '\1');
-    for (int32_t i = 0; i < kIssues; ++i) {
-        word(1000 + i);
-        file += '\1';
-    }
-    word(kW);
-    file.append(kW, '\0');
-    for (int32_t i = 0; i < kIssues; ++i) {
-        file += "ISSUE       ";
-        file += '\0';
-        for (int32_t d = 0; d < kRec * kDays; ++d) file += static_cast<char>((i + d) % 200 + 1);
-    }
     const auto path = Folder() / "Q01";
-    WriteFileAtomically(path, file);
+    WriteFileAtomically(path, pack_image::PatternPackBytes(kIssues, kDays, kRec, kW));
     return path;
 }
 
@@ -59,12 +41,7 @@ std::size_t NewSize() {
 void PlainReadPlusAtomicWrite(benchmark::State& state) {
     const auto path = MakePack();
     const std::string newFile(NewSize(), '\1');
-    for (auto _ : state) {
-        std::string contents;
-        ReadWholeFile(path, contents);
-        benchmark::DoNotOptimize(contents.data());
-        WriteFileAtomically(Folder() / "Q02", newFile);
-    }
+    for (auto _ : state) pack_image::PlainReadPlusAtomicWrite(path, Folder() / "Q02", &newFile);
 }
 BENCHMARK(PlainReadPlusAtomicWrite)->Unit(benchmark::kMillisecond);
 

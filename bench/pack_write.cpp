@@ -1,8 +1,10 @@
-// Writing an issue's 12,000 daily bars back over its three pack files.
+// Writing an issue's 12,000 daily bars back over its three pack files, beside a plain read
+// of those files plus one atomic write of each.
 #include "data/pack_series.h"
 #include "data/pack_table.h"
 #include "data/pack_writer.h"
 #include "data/price_loader.h"
+#include "platform/sys_path.h"
 
 #include "pack_series_folder.h"
 
@@ -12,9 +14,13 @@ namespace {
 
 using namespace bench_series;
 
-void WriteBackFullDailySeries(benchmark::State& state) {
+const TSeriesFolder& Series() {
     static const TSeriesFolder folder;
-    SetUpSeries(folder);
+    return folder;
+}
+
+void WriteBackFullDailySeries(benchmark::State& state) {
+    SetUpSeries(Series());
     MeigaraInfo->Rec[1].Sijo = 1;  // as the code tables hold it
     bool ok = false;
     LoadKabukaData(0, "", 1, ok);
@@ -33,5 +39,15 @@ void WriteBackFullDailySeries(benchmark::State& state) {
     }
 }
 BENCHMARK(WriteBackFullDailySeries)->Unit(benchmark::kMicrosecond);
+
+void PlainReadPlusAtomicWrite(benchmark::State& state) {
+    const fs::path dir = SysPath(Series().Text());
+    for (auto _ : state)
+        for (int32_t f = 1; f <= kFiles; ++f) {
+            const fs::path path = dir / ("Q0" + std::to_string(f));
+            pack_image::PlainReadPlusAtomicWrite(path, path);
+        }
+}
+BENCHMARK(PlainReadPlusAtomicWrite)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "controls/dpac_form.h"
 
+#include "controls/correction_grid_model.h"
 #include "controls/dialog_runner.h"
 #include "controls/named_widgets.h"
 #include "core/main_ini.h"
@@ -9,6 +10,8 @@
 #include "packs/dpac_form_actions.h"
 #include "packs/dpac_form_state.h"
 #include "packs/keta_files.h"
+#include "packs/price_correction.h"
+#include "platform/canvas_types.h"
 #include "platform/message_handler.h"
 #include "platform/sys_path.h"
 #include "platform/text_codec.h"
@@ -22,12 +25,15 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -111,6 +117,7 @@ TDpacForm::TDpacForm(QWidget* parent) : QDialog(parent) {
         PageControl1->addTab(pages[i], Q(captions[i]));
     }
     BuildAddPage(pages[DpacTabAdd]);
+    BuildCorrectPage(pages[DpacTabCorrect]);
     BuildTestPage(pages[DpacTabTest]);
     BuildSinyoPage(pages[DpacTabSinyo]);
     BuildLinkPage(pages[DpacTabLink]);
@@ -377,6 +384,174 @@ void TDpacForm::BuildTestPage(QWidget* page) {
     });
 }
 
+void TDpacForm::BuildCorrectPage(QWidget* page) {
+    TDpacFormState& f = DpacFormState;
+    auto* v = new QVBoxLayout(page);
+    for (const char* note : {"1. 必ず、ﾃﾞｰﾀはバックｱｯﾌﾟしてから、実行してください。", "2. QPAC株価ﾌｧｲﾙ(ex Q24)を個別に修正します。",
+                             "3. ﾃﾞｰﾀを選択し，株価変更ﾎﾞﾀﾝを押します(Shiftｷｰを押しながらの複数行選択可)",
+                             "4. 出来高１００倍、1/100は同じ操作を2度行なってください。"})
+        v->addWidget(NamedLabel(page, note));
+    auto* boxes = new QGridLayout;
+    boxes->addWidget(NamedLabel(page, "ﾌｧｲﾙ名 (ex Q35)"), 0, 0);
+    auto* fname = BindEdit(page, "DpacFname", &f.DpacFname, Upper);
+    boxes->addWidget(fname, 0, 1);
+    auto* browse = NamedButton(page, "Button4", "参照");
+    boxes->addWidget(browse, 0, 2);
+    boxes->addWidget(NamedLabel(page, "変更後市場"), 0, 3);
+    boxes->addWidget(BindEdit(page, "NewSijoCode", &f.NewSijoCode, Keep), 0, 4);
+    boxes->addWidget(NamedLabel(page, "(0-9)"), 0, 5);
+    boxes->addWidget(NamedLabel(page, "銘柄コード ---"), 1, 0);
+    auto* code = BindEdit(page, "meigaraCode", &f.meigaraCode, Upper);
+    boxes->addWidget(code, 1, 1);
+    auto* take = NamedButton(page, "MeigaraBtn", "参照");
+    boxes->addWidget(take, 1, 2);
+    boxes->addWidget(NamedLabel(page, "(ex. 9432 or 19432)"), 1, 3, 1, 2);
+    boxes->addWidget(NamedLabel(page, "", "MeigaraName"), 2, 0, 1, 3);
+    boxes->addWidget(NamedLabel(page, "", "Prompt"), 2, 3, 1, 3);
+    v->addLayout(boxes);
+
+    auto* body = new QHBoxLayout;
+    DataGrid = new QTableView(page);
+    DataGrid->setObjectName(QStringLiteral("DataGrid"));
+    gridModel_ = new TCorrectionGridModel(f.DataGrid, DataGrid);
+    DataGrid->setModel(gridModel_);
+    DataGrid->verticalHeader()->setVisible(false);
+    DataGrid->verticalHeader()->setDefaultSectionSize(20);
+    DataGrid->horizontalHeader()->setDefaultSectionSize(60);
+    DataGrid->setShowGrid(true);
+    DataGrid->setTabKeyNavigation(true);
+    body->addWidget(DataGrid, 1);
+    auto* side = new QVBoxLayout;
+    auto* write = NamedButton(page, "ChangeOKBtn", "書込");
+    write->setDefault(true);
+    auto* end = NamedButton(page, "CancelBtn", "終り");
+    side->addWidget(write);
+    side->addWidget(end);
+    const std::pair<const char*, const char*> scales[] = {{"To10", "株価10倍"},     {"To100", "株価100倍"},
+                                                          {"To1_10", "株価 1/10"},  {"To1_100", "株価 1/100"},
+                                                          {"Deki10", "出来高10倍"}, {"Deki1_10", "出来高1/10"}};
+    for (int i = 0; i < 6; ++i) {
+        auto* b = NamedButton(page, scales[i].first, scales[i].second);
+        side->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [this, i] {
+            const auto [top, bottom] = SelectedGridRows();
+            ScaleCorrectionRows(static_cast<TCorrectionScale>(i), top, bottom);
+            ShowCorrection();
+        });
+    }
+    auto* mode = NamedButton(page, "Button6", "編集-ﾏﾙﾁ選択切替");
+    side->addWidget(mode);
+    side->addWidget(NamedLabel(page, "", "EditMode"));
+    auto* analysis = NamedButton(page, "Button7", "ﾌｧｲﾙ分析");
+    auto* remove = NamedButton(page, "DpacDeleteBtn", "削除");
+    auto* insert = NamedButton(page, "DpacInsertBtn", "挿入");
+    auto* vendor = NamedButton(page, "ReadDataBtn", "実行");
+    vendor->setVisible(IsDeveloperRun());
+    for (QPushButton* b : {analysis, remove, insert, vendor}) side->addWidget(b);
+    side->addStretch();
+    body->addLayout(side);
+    v->addLayout(body, 1);
+
+    connect(fname, &QLineEdit::textEdited, this, [this](const QString& text) {
+        CorrectionFnameChange(FromQt(text.toUpper()), PageControl1->currentIndex() == DpacTabCorrect);
+        ShowState();
+    });
+    connect(code, &QLineEdit::textEdited, this, [this](const QString& text) {
+        CorrectionCodeChange(FromQt(text.toUpper()));
+        ShowState();
+    });
+    connect(browse, &QPushButton::clicked, this, [this] {
+        const bool dpac = Settings.DataKind == 5;
+        std::string dir, name;
+        if (!ChooseIn(dpac ? Settings.DpacDir.Str() : Settings.QpacDir.Str(),
+                      dpac ? "DPACﾌｧｲﾙ(K**)|K*" : "QPACﾌｧｲﾙ(Q**)|Q*", dir, name))
+            return;
+        CorrectionFnameChange(name, PageControl1->currentIndex() == DpacTabCorrect);
+        ShowState();
+    });
+    connect(take, &QPushButton::clicked, this, [this] {
+        TakeShownIssue();
+        ShowState();
+    });
+    connect(write, &QPushButton::clicked, this, [this] {
+        WriteCorrectionGrid();
+        ShowState();
+    });
+    connect(end, &QPushButton::clicked, this, [this] {
+        CorrectionEnd();
+        reject();
+    });
+    connect(mode, &QPushButton::clicked, this, [this] {
+        ToggleCorrectionGridMode();
+        ShowState();
+    });
+    connect(analysis, &QPushButton::clicked, this, [] { OpenPackFileAnalysis(); });
+    connect(remove, &QPushButton::clicked, this, [this] {
+        DeleteCorrectionDay();
+        ShowState();
+    });
+    connect(insert, &QPushButton::clicked, this, [this] {
+        InsertCorrectionDay();
+        ShowState();
+    });
+    connect(vendor, &QPushButton::clicked, this, [this] {
+        ReadVendorDayPrices();
+        ShowState();
+    });
+    connect(DataGrid, &QTableView::pressed, this, [this](const QModelIndex& index) {
+        CorrectionGridPress(index.row() + 1, index.column());
+    });
+    // Queued: the re-date loads the grid again, which must not happen inside the model's edit.
+    connect(
+        gridModel_, &TCorrectionGridModel::DateEdited, this,
+        [this](int row, const QString& text) {
+            CorrectionDateEdited(row, FromQt(text));
+            ShowState();
+        },
+        Qt::QueuedConnection);
+}
+
+std::pair<int, int> TDpacForm::SelectedGridRows() const {
+    int top = -1, bottom = -1;
+    for (const QModelIndex& index : DataGrid->selectionModel()->selectedIndexes()) {
+        if (top < 0 || index.row() < top) top = index.row();
+        if (index.row() > bottom) bottom = index.row();
+    }
+    if (top < 0) top = bottom = DataGrid->currentIndex().row();
+    return {top + 1, bottom + 1};
+}
+
+void TDpacForm::ShowCorrection() {
+    const TDpacFormState& f = DpacFormState;
+    auto setLabel = [this](const char* name, const std::string& text, TColor color) {
+        auto* l = Control<QLabel>(name);
+        if (!l) return;
+        l->setText(Q(text));
+        QPalette palette = l->palette();
+        palette.setColor(QPalette::WindowText, TColorToQColor(color));
+        l->setPalette(palette);
+    };
+    setLabel("MeigaraName", f.MeigaraName, f.MeigaraNameColor);
+    setLabel("Prompt", f.Prompt, f.PromptColor);
+    setLabel("EditMode", f.EditMode, clBlack);
+    if (auto* b = Control<QPushButton>("ReadDataBtn")) b->setText(Q(f.ReadDataBtnCaption));
+    gridModel_->SetEditable(f.GridEditMode);
+    const bool refilled = gridModel_->Refresh();
+    const auto selection = f.GridEditMode ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection;
+    if (DataGrid->selectionMode() != selection) {
+        DataGrid->setSelectionMode(selection);
+        DataGrid->setSelectionBehavior(f.GridEditMode ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
+        DataGrid->setEditTriggers(f.GridEditMode ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                                       QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
+                                                 : QAbstractItemView::NoEditTriggers);
+    }
+    const int current = f.DataGrid.CurrentRow - 1;
+    if (refilled && current >= 0 && current < gridModel_->rowCount()) {
+        DataGrid->setCurrentIndex(gridModel_->index(current, 1));
+        DataGrid->scrollTo(gridModel_->index(current, 1));
+    }
+}
+
 void TDpacForm::ChooseDayFile(int box) {
     const int32_t source = Settings.KabukaSourceNo;
     const TLocalSource* src = LocalSource(source);
@@ -475,4 +650,5 @@ void TDpacForm::ShowState() {
             QSignalBlocker block(c);
             c->setChecked(on);
         }
+    ShowCorrection();
 }

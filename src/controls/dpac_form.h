@@ -6,12 +6,15 @@
 #include <QString>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QTabWidget;
+class QTableView;
+class TCorrectionGridModel;
 
 class TDpacForm : public QDialog {
     Q_OBJECT
@@ -23,6 +26,7 @@ public:
     QTabWidget* PageControl1 = nullptr;
     QComboBox* KabukaDataFrom = nullptr;
     QComboBox* SinyoDataSource = nullptr;
+    QTableView* DataGrid = nullptr;  // the correction grid
 
     template <typename T>
     T* Control(const char* name) const {
@@ -46,12 +50,18 @@ private:
     void BuildSinyoPage(QWidget* page);
     void BuildLinkPage(QWidget* page);
     void BuildTestPage(QWidget* page);
+    void BuildCorrectPage(QWidget* page);
+    // The correction page's labels, grid and grid mode from DpacFormState.
+    void ShowCorrection();
+    // First and last grid rows of the grid's selection (the current row without one).
+    std::pair<int, int> SelectedGridRows() const;
     void Execute(int tab);
     void ChooseDayFile(int box);
     void ChooseSinyoFile(int box);
     void ChooseLinkFile();
     void OpenPage(int page);
     std::vector<TEditBinding> edits_;
+    TCorrectionGridModel* gridModel_ = nullptr;
     bool activated_ = false;
     int lastTab_ = 0;
 };

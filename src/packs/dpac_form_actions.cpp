@@ -15,6 +15,7 @@
 #include "packs/dpac_form_state.h"
 #include "packs/keta_files.h"
 #include "packs/local_day_add.h"
+#include "packs/price_correction.h"
 #include "packs/sinyo_file_make.h"
 #include "packs/sinyo_import.h"
 #include "packs/sinyo_link.h"
@@ -340,6 +341,7 @@ void DpacFormActivate() {
         f.MakeNewSinyoDataPrompt.clear();
         f.NewSijoCode.clear();
         f.GridEditMode = true;
+        f.EditMode = "編集モード";
         f.GridSaved = true;
         f.KetaEdited = false;
         Settings.KabukaSourceNo = NormalizeKabukaSourceNo(Settings.KabukaSourceNo);
@@ -405,6 +407,7 @@ void DpacFormActivate() {
         if (f.ActivePage == DpacTabSinyo && Settings.SinyoDataSourceNo != 4) f.SinyoFName1 = SelectedFolder;
         f.SelRow = 0;
         f.SelCol = 0;
+        for (std::string* text : {&f.DpacFname, &f.meigaraCode, &f.Prompt, &f.MeigaraName, &f.lbPrompt}) text->clear();
         f.StateSaved = false;
         if (MainState.DpacFormPage != 4) {
             MainState.ShohinWideIndex = MainState.MeigaraIndex;
@@ -430,11 +433,7 @@ void DpacFormDestroy() {
     f.StateSaved = false;
     MainState.MeigaraIndex = MainState.ShohinWideIndex;
     Settings.DataKind = f.SavedDataKind;
-    Settings.PackNo = f.SavedPackNo;
-    if (f.SavedPackNo >= 0 && f.SavedPackNo <= 100) {
-        PackTable->PackNames[f.SavedPackNo] = f.SavedPackName;
-        PackTable->FilesPerRange[f.SavedPackNo] = f.SavedPackFiles;
-    }
+    RestoreSavedPackRange();
 }
 
 bool DpacFormPageChanging() {

@@ -2,6 +2,8 @@
 // The fields of the add, margin, link and developer pages of the price and margin data
 // maintenance window: the window shows and edits them, the work of each page reads and
 // writes them.
+#include "packs/correction_grid.h"
+
 #include <cstdint>
 #include <string>
 
@@ -44,6 +46,15 @@ struct TDpacFormState {
     int32_t SinyoDataSource = -1;  // selected margin source entry (0..3); -1 = none
     std::string NewCodeFname;
     int32_t ActivePage = 0;  // tab shown after activation (TDpacFormTab)
+
+    // Correction page ("個別株価の訂正").
+    std::string DpacFname;    // pack file ("Q35", "K05"), upper case
+    std::string meigaraCode;  // four digits, or five with a leading market digit
+    std::string MeigaraName, Prompt, lbPrompt;
+    int32_t MeigaraNameColor = 0, PromptColor = 0;  // TColor of the two labels
+    std::string EditMode;                            // label of the grid mode
+    std::string ReadDataBtnCaption = "実行";
+    TCorrectionGrid DataGrid;
 
     // The window's own state.
     bool GridEditMode = false;  // correction grid in edit mode

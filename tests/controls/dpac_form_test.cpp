@@ -1,14 +1,11 @@
 #include "controls/dpac_form.h"
 
 #include "controls/dialog_runner.h"
-#include "core/main_ini.h"
-#include "data/meigara_list.h"
-#include "data/meigara_list_files.h"
-#include "data/pack_series.h"
-#include "fixtures/registry_fixture.h"
-#include "fixtures/sample_data.h"
+#include "data/pack_table.h"
+#include "fixtures/sample_folder_test.h"
 #include "packs/dpac_form_actions.h"
 #include "packs/dpac_form_state.h"
+#include "platform/atomic_file.h"
 #include "platform/message_handler.h"
 #include "platform/sys_path.h"
 #include "platform/text_codec.h"
@@ -22,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -29,29 +27,16 @@
 
 namespace {
 
-class DpacFormTest : public RegistryFolderTest {
+class DpacFormTest : public SampleFolderTest {
 protected:
     void SetUp() override {
-        RegistryFolderTest::SetUp();
-        saved_ = std::make_unique<TSettingsRec>(Settings);
-        InitMainState();
-        ASSERT_TRUE(BuildSampleProgramFolder(Program(), info_, error_)) << error_;
-        Settings = TSettingsRec{};
-        ReadMainIni("");
-        MeigaraCount = LoadMeigaraList();
-        LoadPackList();
-        MainState.MeigaraIndex = 1;
+        SampleFolderTest::SetUp();
         DpacFormState = TDpacFormState{};
     }
     void TearDown() override {
         DpacFormState = TDpacFormState{};
-        FreeMainState();
-        Settings = *saved_;
-        RegistryFolderTest::TearDown();
+        SampleFolderTest::TearDown();
     }
-    TSampleDataInfo info_;
-    std::string error_;
-    std::unique_ptr<TSettingsRec> saved_;
 };
 
 TEST_F(DpacFormTest, TheAddPageShowsTheLastPackFileAndActivationKeepsTheForeignIssueSetting) {
@@ -97,6 +82,65 @@ TEST_F(DpacFormTest, OpenedForTheLinkCommandThePageCannotChange) {
     ASSERT_FALSE(messages.Texts().empty());
     EXPECT_EQ(messages.Texts().back(), "起動リンク時は他の操作は出来ません。");
     form.reject();
+}
+
+TEST_F(DpacFormTest, TheCorrectionTabLoadsAnIssueInBothGridModes) {
+    MainState.DpacFormPage = 1;
+    TRecordingMessageHandler messages;
+    TScopedMessageHandler scoped(&messages);
+    const int32_t packNo = Settings.PackNo == 0 ? 1 : Settings.PackNo;
+    const std::string packName = PackTable->PackNames[packNo].Str();
+    TDpacForm form;
+    form.show();
+    QApplication::processEvents();
+    EXPECT_EQ(form.PageControl1->currentIndex(), DpacTabCorrect);
+    EXPECT_EQ(FromQt(form.Control<QLabel>("EditMode")->text()), "編集モード");
+    QTest::keyClicks(form.Control<QLineEdit>("DpacFname"), QStringLiteral("q03"));
+    QTest::keyClicks(form.Control<QLineEdit>("meigaraCode"), QStringLiteral("19432"));
+    EXPECT_EQ(FromQt(form.Control<QLineEdit>("DpacFname")->text()), "Q03");
+    EXPECT_EQ(FromQt(form.Control<QLineEdit>("NewSijoCode")->text()), "1");
+    EXPECT_EQ(FromQt(form.Control<QLabel>("Prompt")->text()), "ﾃﾞｰﾀ修正可...");
+    QAbstractItemModel* model = form.DataGrid->model();
+    ASSERT_GE(model->rowCount(), 501);
+    EXPECT_EQ(FromQt(model->headerData(1, Qt::Horizontal).toString()), "日付");
+    EXPECT_EQ(model->data(model->index(0, 1)).toString().size(), 6);
+    EXPECT_TRUE(model->flags(model->index(0, 5)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model->flags(model->index(0, 0)) & Qt::ItemIsEditable) << "the row number";
+    EXPECT_NE(form.DataGrid->editTriggers(), QAbstractItemView::NoEditTriggers);
+
+    // A date typed into a cell asks before the whole file is re-dated; Cancel keeps the file.
+    const std::string q03 = (Program() / "QPAC" / "Q03").string();
+    std::string before, after;
+    ASSERT_TRUE(ReadWholeFile(q03, before));
+    messages.Answers.push_back(TMsgAnswer::Cancel);
+    model->setData(model->index(1, 1), QStringLiteral("491231"));
+    QApplication::processEvents();
+    ASSERT_FALSE(messages.Texts().empty());
+    EXPECT_EQ(messages.Texts().back(), "491231の日付を訂正します。\r\n日付ﾃﾞｰﾀはこのﾌｧｲﾙの全銘柄で共通です。\r\n訂正しますか？");
+    ASSERT_TRUE(ReadWholeFile(q03, after));
+    EXPECT_EQ(after, before);
+
+    // Multi-select mode: rows are selected, nothing is edited, the scale buttons take the rows.
+    QTest::mouseClick(form.Control<QPushButton>("Button6"), Qt::LeftButton);
+    EXPECT_EQ(FromQt(form.Control<QLabel>("EditMode")->text()), "ﾏﾙﾁ選択ﾓｰﾄﾞ");
+    EXPECT_EQ(form.DataGrid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(form.DataGrid->selectionMode(), QAbstractItemView::ExtendedSelection);
+    EXPECT_FALSE(model->flags(model->index(0, 5)) & Qt::ItemIsEditable);
+    const int close3 = model->data(model->index(2, 5)).toString().toInt();
+    const QString close5 = model->data(model->index(4, 5)).toString();
+    form.DataGrid->selectRow(2);
+    form.DataGrid->selectionModel()->select(model->index(3, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QTest::mouseClick(form.Control<QPushButton>("To1_10"), Qt::LeftButton);
+    EXPECT_EQ(model->data(model->index(2, 5)).toString().toInt(), close3 / 10);
+    EXPECT_EQ(model->data(model->index(4, 5)).toString(), close5);
+    QTest::mouseClick(form.Control<QPushButton>("Button6"), Qt::LeftButton);
+    EXPECT_EQ(FromQt(form.Control<QLabel>("EditMode")->text()), "編集ﾓｰﾄﾞ");
+
+    // "終り" puts the pack range back and closes the window.
+    QTest::mouseClick(form.Control<QPushButton>("CancelBtn"), Qt::LeftButton);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(Settings.PackNo, packNo);
+    EXPECT_EQ(PackTable->PackNames[packNo].Str(), packName);
 }
 
 TEST_F(DpacFormTest, OnlyHttpAddressesAreOpened) {

@@ -9,8 +9,7 @@
 #include "data/pack_table.h"
 #include "data/price_loader.h"
 #include "data/price_model.h"
-#include "fixtures/registry_fixture.h"
-#include "fixtures/sample_data.h"
+#include "fixtures/sample_folder_test.h"
 #include "packs/dpac_file_actions.h"
 #include "packs/dpac_form_state.h"
 #include "platform/atomic_file.h"
@@ -45,28 +44,18 @@ bool HasText(const std::vector<std::string>& texts, const std::string& part) {
     return false;
 }
 
-class DpacFormActions : public RegistryFolderTest {
+class DpacFormActions : public SampleFolderTest {
 protected:
     void SetUp() override {
-        RegistryFolderTest::SetUp();
-        saved_ = std::make_unique<TSettingsRec>(Settings);
-        InitMainState();
-        ASSERT_TRUE(BuildSampleProgramFolder(Program(), info_, error_)) << error_;
-        Settings = TSettingsRec{};
-        ReadMainIni("");
+        SampleFolderTest::SetUp();
         Settings.ReadDataWithinChartFlag = false;
-        MeigaraCount = LoadMeigaraList();
-        LoadPackList();
-        MainState.MeigaraIndex = 1;
         DpacFormState = TDpacFormState{};
         MainState.DpacFormPage = 2;
     }
     void TearDown() override {
         RegisterModalForm("TDpacFileForm", nullptr);
         DpacFormState = TDpacFormState{};
-        FreeMainState();
-        Settings = *saved_;
-        RegistryFolderTest::TearDown();
+        SampleFolderTest::TearDown();
     }
     // The first issue's bar count, loaded as the program loads it.
     int32_t LoadIssue(int32_t index) {
@@ -91,9 +80,7 @@ protected:
         Settings.DataDotComDir = PathText(Program() / "day");
         return name;
     }
-    TSampleDataInfo info_;
-    std::string error_, last_, next_;
-    std::unique_ptr<TSettingsRec> saved_;
+    std::string last_, next_;
 };
 
 TEST_F(DpacFormActions, StoredSourceNumbersAreNormalisedAndWithoutASourceNothingIsAdded) {
