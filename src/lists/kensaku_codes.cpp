@@ -7,6 +7,7 @@
 #include "core/rounding.h"
 #include "core/sisu_periods.h"
 #include "data/price_model.h"
+#include "data/text_lines.h"
 #include "indicators/dekidaka_ido.h"
 #include "indicators/sisu_kinds.h"
 #include "indicators/sisu_pane.h"
@@ -117,15 +118,6 @@ const std::vector<TPrecalcGroup>& PrecalcGroups() {
     return groups;
 }
 
-std::string MacroTextOf(const TStringList& lines) {
-    std::string text;
-    for (const std::string& line : lines.Lines) {
-        text += line;
-        text += "\r\n";
-    }
-    return text;
-}
-
 int32_t SumSisuCount() {
     return Settings.AshiKind == 0 ? Settings.SimMaxDispSumSisu : Settings.SimShuashiMaxDispSumSisu;
 }
@@ -188,6 +180,6 @@ void InstallPrecalcMacroSisu() {
     // The result is not stored into the run state: its first word holds the trade flags.
     SetPrecalcMacroSisuEntry([](TMacroRunState&, int32_t index, int32_t, int32_t) {
         int32_t result = 0;
-        PrecalcMacroSisu(result, index, 0, MacroTextOf(MainState.MacroText));
+        PrecalcMacroSisu(result, index, 0, JoinTextLines(MainState.MacroText.Lines));
     });
 }
