@@ -1,5 +1,7 @@
 #include "lists/meigara_joken.h"
 
+#include "lists/kensaku_codes.h"
+
 #include "chart/chart_range.h"
 #include "core/field_split.h"
 #include "state/settings_record.h"
@@ -18,10 +20,7 @@
 int32_t DispSisuByKind(int32_t index, int32_t kind, uint8_t mode, int32_t first, int32_t last,
                        int32_t span) {
     if (kind < 1 || kind == 15 || kind > 21) return 0;
-    TSisuPaneArgs args = SisuKindArgs(kind, first, last, mode, &MainState.SisuBox.Canvas());
-    args.Window = span;
-    args.IssueIndex = index;
-    return CallSisuEntry(kind, args);
+    return CalcKensakuSisu(index, kind, mode, first, last, span);
 }
 
 bool CheckMeigaraJoken(int32_t index) {

@@ -48,11 +48,13 @@
 #include "data/chumoku_members.h"
 #include "lists/chumoku_commands.h"
 #include "lists/chumoku_menus.h"
+#include "lists/kensaku_codes.h"
 #include "lists/list_kinds.h"
 #include "lists/list_menu_builders.h"
 #include "lists/list_menu_handlers.h"
 #include "lists/next_meigara.h"
 #include "macroui/user_chart_form.h"
+#include "screening/kensaku_form.h"
 #include "mainwin/settings_file_menu.h"
 #include "mainwin/shutdown_steps.h"
 #include "mainwin/about_form.h"
@@ -164,6 +166,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     RegisterDpacForm(this);
     RegisterTankiSignForm(this);
     RegisterTradeForms(this);
+    RegisterKensakuForm(this);
+    InstallPrecalcMacroSisu();
     BuildCommandMenus(MenuBar);
     BuildSettingsFileMenus(*this);
     MainForm = this;

@@ -8,8 +8,7 @@
 #include "data/price_loader.h"
 #include "data/price_model.h"
 #include "fixtures/recording_main_window_services.h"
-#include "fixtures/registry_fixture.h"
-#include "fixtures/sample_data.h"
+#include "fixtures/sample_folder_test.h"
 #include "lists/next_meigara.h"
 #include "state/main_state.h"
 #include "state/tanki_sign_work.h"
@@ -21,42 +20,17 @@
 namespace {
 
 // The sample program folder with its issues and prices loaded.
-class MeigaraJokenTest : public RegistryFolderTest {
+class MeigaraJokenTest : public SampleFolderPricesTest {
 protected:
     void SetUp() override {
-        RegistryFolderTest::SetUp();
-        saved_ = Settings;
-        InitMainState();
-        std::string error;
-        ASSERT_TRUE(BuildSampleProgramFolder(Program(), info_, error)) << error;
-        Settings = TSettingsRec{};
-        ReadMainIni("");
-        ASSERT_GT(LoadMeigaraList(), 2);
-        LoadPackList();
-        AllocateTankiSignWork();
-        *TankiSignWork = TTankiSignWork{};
+        SampleFolderPricesTest::SetUp();
         MainState.ChartBox.SetSize(400, 200);
-        for (int32_t i = 1; i <= info_.IssueCount; ++i) {
-            bool ok = false;
-            LoadKabukaData(1, "", i, ok);
-            if (KabukaCount > 0) closes_[i] = KabukaData->Rec[KabukaCount].Close;
-        }
-        ASSERT_GE(closes_.size(), 2u);
-    }
-    void TearDown() override {
-        FreeMainState();
-        Settings = saved_;
-        RegistryFolderTest::TearDown();
     }
     bool Check(int32_t index) {
         bool ok = false;
         LoadKabukaData(1, "", index, ok);
         return CheckMeigaraJoken(index);
     }
-
-    TSampleDataInfo info_;
-    TSettingsRec saved_;
-    std::map<int32_t, float> closes_;  // last close per issue with prices
 };
 
 }  // namespace
