@@ -1,4 +1,5 @@
 #include "commands/execute_command.h"
+#include "data/price_model.h"
 #include "mainwin/command_menus.h"
 #include "mainwin/main_form.h"
 #include "mainwin/sample_window_fixture.h"
@@ -66,11 +67,17 @@ TEST_F(NavigationTogglesWindow, ItemsAndUserToolCommandsSwitchTheDisplays) {
     EXPECT_FALSE(sim->isChecked());
     EXPECT_FALSE(quelba->isChecked());
 
-    const bool within = MainState.mnReadDataWithinChart;
-    range->trigger();
-    QApplication::processEvents();
-    EXPECT_EQ(!within, Settings.ReadDataWithinChartFlag);
-    EXPECT_EQ(!within, range->isChecked());
+    // The sample's simulation keeps every bar loaded; without it the item switches the
+    // reading and the shown issue is loaded again.
+    Settings.SgnUser1Flag = false;
+    MainState.mnSGNUser[1] = false;
+    for (const bool on : {true, false}) {
+        range->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(on, Settings.ReadDataWithinChartFlag);
+        EXPECT_EQ(on, range->isChecked());
+        EXPECT_EQ(MainState.MeigaraIndex, NowMeigaraNo);
+    }
     form.close();
 }
 
