@@ -184,6 +184,7 @@ TListPageWidget::TListPageWidget(QWidget* parent) : QWidget(parent) {
     ListComment1->setObjectName(QStringLiteral("ListComment1"));
     ShuseiOfList = new QPushButton(ToQt(std::string("銘柄リストの修正")), this);
     ShuseiOfList->setObjectName(QStringLiteral("ShuseiOfList"));
+    ShuseiOfList->setPalette(buttons);
     connect(ShuseiOfList, &QPushButton::clicked, this, [] { ShuseiOfListClick(); });
     ListPageState.Changed = [this] {
         if (!syncing_) Sync();
