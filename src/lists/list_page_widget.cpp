@@ -4,6 +4,7 @@
 #include "data/sector_names.h"
 #include "lists/list_page.h"
 #include "lists/list_page_choose.h"
+#include "lists/master_list_correction.h"
 #include "platform/canvas_types.h"
 #include "platform/text_codec.h"
 #include "state/main_page_state.h"
@@ -181,6 +182,10 @@ TListPageWidget::TListPageWidget(QWidget* parent) : QWidget(parent) {
     MeigaraLabel1->setObjectName(QStringLiteral("MeigaraLabel1"));
     MeigaraLabel2->setObjectName(QStringLiteral("MeigaraLabel2"));
     ListComment1->setObjectName(QStringLiteral("ListComment1"));
+    ShuseiOfList = new QPushButton(ToQt(std::string("銘柄リストの修正")), this);
+    ShuseiOfList->setObjectName(QStringLiteral("ShuseiOfList"));
+    ShuseiOfList->setPalette(buttons);
+    connect(ShuseiOfList, &QPushButton::clicked, this, [] { ShuseiOfListClick(); });
     ListPageState.Changed = [this] {
         if (!syncing_) Sync();
     };
@@ -252,7 +257,10 @@ void TListPageWidget::Place() {
     ListFlatBtn->move(gridLeft + gridW - ListFlatBtn->width(), ListComment2->y());
     MeigaraLabel1->setGeometry(gridLeft, top + gridH + 2, gridW, labelH);
     MeigaraLabel2->setGeometry(gridLeft, top + gridH + 2 + labelH, gridW, labelH);
-    ListComment1->setGeometry(gridLeft, top + gridH + 2 + 2 * labelH + 5, gridW, labelH);
+    ShuseiOfList->adjustSize();
+    const int bottomRow = top + gridH + 2 + 2 * labelH + 5;
+    ShuseiOfList->move(gridLeft + gridW - ShuseiOfList->width(), bottomRow);
+    ListComment1->setGeometry(gridLeft, bottomRow, std::max(gridW - ShuseiOfList->width() - 20, 0), labelH);
 }
 
 void TListPageWidget::resizeEvent(QResizeEvent* event) {

@@ -40,6 +40,7 @@ public:
     QLabel* MeigaraLabel1 = nullptr;
     QLabel* MeigaraLabel2 = nullptr;
     QLabel* ListComment1 = nullptr;
+    QPushButton* ShuseiOfList = nullptr;  // the master list correction
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,11 +1,13 @@
-// The main window's overlay and sign commands: their items in the menus "指数",
-// "テクニカル", "ユーティリ１", "チャート", "フラグ" and "チャート２", the speed buttons "信"
-// and "i", their handlers by name, and the mouse over the images beside the chart.
+// The main window's overlay, sign and display-switch commands: their items in the menus
+// "設定", "指数", "テクニカル", "ユーティリ１", "チャート", "フラグ", "マクロ" and "チャート２",
+// the speed buttons "信" and "i", their handlers by name, and the mouse over the images
+// beside the chart.
 #include "mainwin/main_form.h"
 
 #include "chart/chart_side_mouse.h"
 #include "chart/overlay_commands.h"
 #include "data/data_paths.h"
+#include "lists/navigation_toggles.h"
 #include "platform/window_services.h"
 #include "pages/display_toggles.h"
 #include "pages/sign_menu_commands.h"
@@ -127,7 +129,19 @@ const TOverlayItem kItems[] = {
     {"mnShohinMenu", "mnCFileData", "C******．DATの参照", "CFileDataClick", nullptr},
     {"mnShohinMenu", "mnFFileData", "F******．DATの参照", "CFileDataClick", nullptr},
     {"mnShohinMenu", "CpacErrList", "CPACERR．LSTの参照", "DpacErrListClick", nullptr},
+    {"mnFlagMenu", "mnMonth", "月齢", "sbMonthClick", &TMainState::mnMonth},
+    {"mnMacroMenu", "mnDispSimSonekizu", "シミューレーション損益図", "mnDispSimSonekizuClick",
+     &TMainState::mnDispSimSonekizu},
+    {"mnOptionMenuSign", "mnDispQuelbaSonekizu", "  〃　損益図の表示", "mnDispQuelbaSonekizuClick",
+     &TMainState::mnDispQuelbaSonekizu},
+    {"mnSetteiMenu", "mnReadDataWithinChart", "表示範囲のデータのみ読込(スピードUp)", "mnReadDataWithinChartClick",
+     &TMainState::mnReadDataWithinChart},
 };
+
+// The handlers without a sender.
+std::vector<const std::vector<TOverlayCommand>*> OverlayCommandLists() {
+    return {&OverlayCommands(), &NavigationToggleCommands()};
+}
 
 // The page commands, which take the sender's name.
 std::vector<const std::vector<TSenderCommand>*> PageCommandLists() {
@@ -135,8 +149,9 @@ std::vector<const std::vector<TSenderCommand>*> PageCommandLists() {
 }
 
 std::function<void()> OverlayHandler(const char* name, const std::string& from = std::string()) {
-    for (const TOverlayCommand& row : OverlayCommands())
-        if (std::string(name) == row.Name) return row.Run;
+    for (const auto* list : OverlayCommandLists())
+        for (const TOverlayCommand& row : *list)
+            if (std::string(name) == row.Name) return row.Run;
     for (const auto* list : PageCommandLists())
         for (const TSenderCommand& row : *list)
             if (std::string(name) == row.Name) return [run = row.Run, from] { run(from); };
@@ -190,10 +205,11 @@ private:
 }  // namespace
 
 void TMainForm::BindOverlayCommands() {
-    for (const TOverlayCommand& row : OverlayCommands()) {
-        const std::function<void()> run = row.Run;
-        CommandHandlerRegistry.Register(row.Name, [this, run](const std::string&) { RunDisplayCommand(run); });
-    }
+    for (const auto* list : OverlayCommandLists())
+        for (const TOverlayCommand& row : *list) {
+            const std::function<void()> run = row.Run;
+            CommandHandlerRegistry.Register(row.Name, [this, run](const std::string&) { RunDisplayCommand(run); });
+        }
     for (const auto* list : PageCommandLists())
         for (const TSenderCommand& row : *list) {
             const auto run = row.Run;
@@ -221,6 +237,13 @@ void TMainForm::BindOverlayCommands() {
         const char* menu = item.FlagIndex < FirstTankiSignIndex ? "mnOptionMenuSign" : "mnOptionTankiSign";
         if (QAction* action = addItem(menu, item.ItemName, item.Caption, "mnSGNTurtleSoupPlusOneClick"))
             action->setCheckable(true);
+    }
+    // The profit graph's item of this menu sits below the program's weekly sign.
+    if (QMenu* sign = MenuBar.Menu(QStringLiteral("mnOptionMenuSign"))) {
+        const QList<QAction*> actions = sign->actions();
+        const qsizetype at = actions.indexOf(findChild<QAction*>(QStringLiteral("mnSGNQuelba")));
+        QAction* graph = findChild<QAction*>(QStringLiteral("mnDispQuelbaSonekizu"));
+        if (at >= 0 && at + 1 < actions.size() && graph != nullptr) sign->insertAction(actions[at + 1], graph);
     }
     MainState.MenuItemStates.SetEnabled("mnTankiSignMeigaraKensaku", HasCmdLineSwitch(DeveloperSwitch));
     // The item's own toggle already flipped the flag; the command flips it itself.
