@@ -44,8 +44,3 @@ void TTextGridModel::Refresh() {
     beginResetModel();
     endResetModel();
 }
-
-void TTextGridModel::RowChanged(int gridRow) {
-    if (gridRow < 1 || gridRow >= grid_.RowCount() || shownCols_ < 1) return;
-    emit dataChanged(index(gridRow - 1, 0), index(gridRow - 1, shownCols_ - 1));
-}

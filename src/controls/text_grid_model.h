@@ -20,10 +20,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    // The grid changed as a whole (rows added, cells moved): the view reads it again.
+    // The grid changed (rows added, cells moved): the view reads it again.
     void Refresh();
-    // One grid row changed.
-    void RowChanged(int gridRow);
 
 private:
     bool Editable(int col) const { return editable_ && editable_(col); }
