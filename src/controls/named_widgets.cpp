@@ -2,6 +2,7 @@
 
 #include "platform/text_codec.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <string>
@@ -16,4 +17,8 @@ QLabel* NamedLabel(QWidget* parent, const char* text, const char* name) {
     auto* l = new QLabel(ToQt(std::string(text)), parent);
     if (name) l->setObjectName(QString::fromLatin1(name));
     return l;
+}
+
+void NoAutoDefault(QDialog* dialog) {
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) button->setAutoDefault(false);
 }

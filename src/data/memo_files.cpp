@@ -44,21 +44,21 @@ bool LoadMemoFile(int32_t index, TStringList& list) {
     }
 }
 
-void SaveMemoFile(int32_t index, const TStringList& list) {
+bool SaveMemoFile(int32_t index, const TStringList& list) {
     try {
         const std::string path = MemoFileName(index);
-        if (path.empty()) return;
+        if (path.empty()) return false;
         const fs::path target = SysPath(path);
         if (list.Empty() && IsFile(path)) {
             std::error_code ec;
-            fs::remove(target, ec);
-            return;
+            return fs::remove(target, ec) && !ec;
         }
         std::vector<std::string> kept;
         for (const std::string& line : list.Lines)
             if (!line.empty()) kept.push_back(line);
-        WriteFileAtomically(target, JoinTextLines(kept));
+        return WriteFileAtomically(target, JoinTextLines(kept));
     } catch (...) {
+        return false;
     }
 }
 

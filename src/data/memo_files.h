@@ -15,8 +15,9 @@ std::string MemoFileName(int32_t index);
 bool LoadMemoFile(int32_t index, TStringList& list);
 
 // Writes the non-empty lines of the list as the memo file (replaced whole). An
-// empty list deletes an existing file instead; with no file it writes an empty one.
-void SaveMemoFile(int32_t index, const TStringList& list);
+// empty list deletes an existing file instead; with no file it writes an empty one. False
+// when the file could not be written or deleted (a file that was there then stays whole).
+bool SaveMemoFile(int32_t index, const TStringList& list);
 
 // Appends the lines of Comment.Lst (of Settings.DataDir, else of the program folder) to
 // MainState.CommentList; false when neither file can be read.

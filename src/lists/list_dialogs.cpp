@@ -3,8 +3,11 @@
 #include "controls/dialog_runner.h"
 #include "data/issue_change.h"
 #include "data/kigyo_records.h"
+#include "lists/bookmark_form.h"
+#include "lists/memo_forms.h"
 #include "lists/search_form.h"
 #include "lists/set_joken_form.h"
+#include "lists/text_list_form.h"
 #include "lists/zosi_form.h"
 #include "platform/window_services.h"
 #include "state/main_state.h"
@@ -30,6 +33,10 @@ void RegisterListDialogs(QWidget* parent) {
     RegisterOpener<TSearchForm>("TSearchForm", parent);
     RegisterOpener<TSetJokenForm>("TSetJokenForm", parent);
     RegisterOpener<TZosiForm>("TZosiForm", parent);
+    RegisterOpener<TBookMarkForm>("TBookMarkForm", parent);
+    RegisterOpener<TTextListForm>("TTextListForm", parent);
+    RegisterOpener<TMemoForm>("TMemoForm", parent);
+    RegisterOpener<TEditMemoForm>("TEditMemoForm", parent);
 }
 
 void SearchNameClick() {
@@ -53,6 +60,17 @@ void SearchNameClick() {
 
 void SetUserClick() {
     ShowModalForm("TSetJokenForm");
+    MainState.SuppressPaint = 0;
+    MainWindowServices().RepaintMainWindow();
+}
+
+void OpenMemoForm() {
+    ShowModalForm("TMemoForm");
+    MainWindowServices().ShowMeigaraChart();
+}
+
+void EditMemoClick() {
+    ShowModalForm("TEditMemoForm");
     MainState.SuppressPaint = 0;
     MainWindowServices().RepaintMainWindow();
 }

@@ -1,10 +1,12 @@
 #pragma once
 // The dialogs of the issue lists that other commands open by class name: "TSearchForm"
-// (銘柄検索), "TSetJokenForm" (表示条件設定) and "TZosiForm" (増減資情報の編集), and the
-// main-window commands that open them.
+// (銘柄検索), "TSetJokenForm" (表示条件設定), "TZosiForm" (増減資情報の編集),
+// "TBookMarkForm" (ブックマークの編集), "TTextListForm" (テキスト管理銘柄リストの編集),
+// "TMemoForm" (メモ入力) and "TEditMemoForm" (メモの全銘柄編集), and the main-window
+// commands that open them.
 class QWidget;
 
-// Registers the three openers (ShowModalForm): each creates its dialog over parent, shows
+// Registers the openers (ShowModalForm): each creates its dialog over parent, shows
 // it modally and releases it.
 void RegisterListDialogs(QWidget* parent);
 
@@ -14,6 +16,11 @@ void RegisterListDialogs(QWidget* parent);
 void SearchNameClick();
 // The display conditions items: opens the dialog, then repaints.
 void SetUserClick();
+// The memo of the shown issue ("MEMO入力・変更" and a click on the chart's memo box):
+// the memo dialog, then the chart again.
+void OpenMemoForm();
+// "MEMO全銘柄編集": the all-issue memo editor, then a repaint.
+void EditMemoClick();
 // The rights-off item: opens the editor on the shown issue; the issue's series and side
 // data load afresh at the repaint.
 void ZosijohoClick();

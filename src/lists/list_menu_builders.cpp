@@ -1,5 +1,6 @@
 #include "lists/list_menu_builders.h"
 
+#include "lists/text_list_files.h"
 #include "chart/chart_history.h"
 #include "chart/display_conditions.h"
 #include "core/field_split.h"
@@ -189,16 +190,12 @@ void RebuildTextListMenus() {
     for (TMenuModel& menu : m.TextListMenus) menu.Clear();
     const int32_t lineHeight = 3 + m.MenuTextHeight;
     const int32_t column = lineHeight > 0 ? m.ClientHeight / lineHeight : 0;
-    const TSettingsRec& s = Settings;
-    const ShortString<255>* paths[10] = {&s.TextFileList1, &s.TextFileList2, &s.TextFileList3,
-                                         &s.TextFileList4, &s.TextFileList5, &s.TextFileList6,
-                                         &s.TextFileList7, &s.TextFileList8, &s.TextFileList9,
-                                         &s.TextFileList10};
     int32_t counter[11] = {};
     for (int32_t n = 1; n <= 10; ++n) {
         Guarded([&] {
             std::vector<std::string> lines;
-            if (paths[n - 1]->Empty() || !ReadTextLines(paths[n - 1]->Str(), lines)) return;
+            const std::string path = TextFileListPath(n);
+            if (path.empty() || !ReadTextLines(path, lines)) return;
             for (const std::string& line : lines) {
                 int32_t index = 0;
                 if (line.size() < 4 || !MeigaraCodeToIndex(std::string_view(line).substr(0, 4), index) ||

@@ -1,5 +1,6 @@
 #include "lists/next_list_entry.h"
 
+#include "lists/text_list_files.h"
 #include "chart/show_meigara_chart.h"
 #include "data/data_kind_switch.h"
 #include "core/number_format.h"
@@ -103,15 +104,6 @@ const TMenuModel* TextListMenuOfKind(int32_t kind) {
     return list == 0 ? nullptr : &MainState.TextListMenus[list];
 }
 
-std::string TextListPath(int32_t list) {
-    const TSettingsRec& s = Settings;
-    const ShortString<255>* paths[10] = {&s.TextFileList1, &s.TextFileList2, &s.TextFileList3,
-                                         &s.TextFileList4, &s.TextFileList5, &s.TextFileList6,
-                                         &s.TextFileList7, &s.TextFileList8, &s.TextFileList9,
-                                         &s.TextFileList10};
-    return list >= 1 && list <= 10 ? paths[list - 1]->Str() : std::string();
-}
-
 }  // namespace
 
 int32_t NextBookMarkMeigara() {
@@ -207,7 +199,7 @@ int32_t LoadTextListCodes(int32_t list, int32_t menuMode, int32_t& position) {
         if (list < 1 || list > 10) return 0;
         Settings.SelectMeigara = ListKindOfTextList(list);
         m.ListWorkList.Clear();
-        const std::string path = TextListPath(list);
+        const std::string path = TextFileListPath(list);
         if (path.empty()) return 0;
         std::vector<std::string> lines;
         if (!ReadTextLines(path, lines)) {

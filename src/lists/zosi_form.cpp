@@ -1,5 +1,6 @@
 #include "lists/zosi_form.h"
 
+#include "controls/text_grid_model.h"
 #include "data/data_paths.h"
 #include "lists/kenri_records.h"
 #include "platform/internet_link.h"
@@ -7,7 +8,6 @@
 #include "state/main_state.h"
 #include "state/settings_record.h"
 
-#include <QAbstractTableModel>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -42,44 +42,6 @@ QPushButton* NewButton(QWidget* parent, const char* name, const char* caption) {
 
 }  // namespace
 
-// Rows 1.. of the grid; row 0 gives the titles. Date, kind and rate are edited.
-class TKenriGridModel : public QAbstractTableModel {
-public:
-    TKenriGridModel(TTextGrid& grid, QObject* parent) : QAbstractTableModel(parent), grid_(grid) {}
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
-        return parent.isValid() ? 0 : std::max(grid_.RowCount() - 1, 0);
-    }
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override {
-        return parent.isValid() ? 0 : grid_.ColCount();
-    }
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return QVariant();
-        return ToQt(grid_.At(index.column(), index.row() + 1));
-    }
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
-        if (!index.isValid() || role != Qt::EditRole || !Editable(index.column())) return false;
-        grid_.Cell(index.column(), index.row() + 1) = FromQt(value.toString());
-        emit dataChanged(index, index);
-        return true;
-    }
-    Qt::ItemFlags flags(const QModelIndex& index) const override {
-        Qt::ItemFlags f = QAbstractTableModel::flags(index);
-        return Editable(index.column()) ? f | Qt::ItemIsEditable : f;
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (role != Qt::DisplayRole || orientation != Qt::Horizontal) return QVariant();
-        return ToQt(grid_.At(section, 0));
-    }
-    void Refresh() {
-        beginResetModel();
-        endResetModel();
-    }
-
-private:
-    static bool Editable(int column) { return column >= 1 && column <= 3; }
-    TTextGrid& grid_;
-};
-
 TZosiForm::TZosiForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("ZosiForm"));
     setWindowTitle(Q("増減資情報の編集"));
@@ -89,7 +51,9 @@ TZosiForm::TZosiForm(QWidget* parent) : QDialog(parent) {
     ImportPage = new QWidget;
     PageControl1->addTab(ImportPage, Q("データ取得"));
 
-    model_ = new TKenriGridModel(Grid, this);
+    // Date, kind and rate are edited.
+    model_ = new TTextGridModel(Grid, Grid.ColCount(), this,
+                                [](int col) { return col >= 1 && col <= 3; });
     ZosiGrid = new QTableView(DataPage);
     ZosiGrid->setObjectName(QStringLiteral("ZosiGrid"));
     ZosiGrid->setModel(model_);

@@ -12,7 +12,7 @@ class QLabel;
 class QPushButton;
 class QTabWidget;
 class QTableView;
-class TKenriGridModel;
+class TTextGridModel;
 
 class TZosiForm : public QDialog {
     Q_OBJECT
@@ -51,6 +51,6 @@ private:
     // Ends an edit in progress so that its text is in Grid.
     void CommitEdit();
     void ShowGrid();
-    TKenriGridModel* model_ = nullptr;
+    TTextGridModel* model_ = nullptr;
     bool activated_ = false;
 };

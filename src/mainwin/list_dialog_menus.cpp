@@ -19,6 +19,8 @@ QAction* AddItem(QMenu* menu, const char* name, const char* caption) {
 
 }  // namespace
 
+void TMainForm::OpenMemoForm() { ::OpenMemoForm(); }
+
 void TMainForm::BuildListDialogMenus() {
     RegisterListDialogs(this);
     if (QToolButton* search = Controls.Button(TMainControl::sbSearchName))
@@ -34,6 +36,7 @@ void TMainForm::BuildListDialogMenus() {
         {"mnRenzokuMeigara", "mnSetUser", "     〃      (　　　〃　　　条件設定)", &SetUserClick},
         {"mnFukusuMeigara", "mnWideSetUser", "     〃     (   〃   パレメータ)", &SetUserClick},
         {"mnMeigaraMenu", "mnZosijoho", "　　　〃　　　増減資(株式分割)情報の変更", &ZosijohoClick},
+        {"mnDataMenu", "mnEditMemo", "MEMO全銘柄編集", &EditMemoClick},
     };
     for (const TItem& item : items) {
         QMenu* menu = findChild<QMenu*>(QString::fromLatin1(item.Menu));

@@ -134,6 +134,8 @@ public:
     void BuildInternetMenu();
     // The items and the search button that open the dialogs of the issue lists.
     void BuildListDialogMenus();
+    // The chart's memo box: the memo dialog of the shown issue.
+    void OpenMemoForm() override;
     bool HasMacroEditor() override;
     void ShowMacroEditor() override;
     bool HasListMenu(const std::string& name) override;
