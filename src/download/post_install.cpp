@@ -198,6 +198,7 @@ void RelinkRecordNumbers(const std::string& name) {
     bool ok = true;
     if (upper.empty() || upper == "SINYO.DAT") ok = RelinkSinyo();
     if (ok && (upper.empty() || upper == "KIGYO.DAT")) ok = RelinkKigyo();
-    if (ok) SaveKabuList(false, ProgramFolder());
+    // The record numbers live in Userkabu.ini beside the list.
+    if (ok) SaveKabuList(true, ProgramFolder());
     Settings.DataKind = savedKind;
 }

@@ -18,6 +18,6 @@ void ParsePackRange(const std::string& text, int32_t& low, int32_t& high);
 void AddPackFileToSettings(const std::string& name);
 
 // "SINYO.DAT" relinks SinyoRecNo, "KIGYO.DAT" KigyoRecNo and the margin kind, the empty
-// name both, over Kabu.lst of the program folder (loaded as the DPAC kind), which is then
-// written back once. A record file that cannot be read ends it with Kabu.lst untouched.
+// name both, over Kabu.lst and Userkabu.ini of the program folder (loaded as the DPAC kind),
+// which are then written back once. A record file that cannot be read ends it with Kabu.lst untouched.
 void RelinkRecordNumbers(const std::string& name);

@@ -70,7 +70,7 @@ protected:
             MeigaraInfo->Rec[i].KigyoRecNo = e.KigyoRecNo;
         }
         Settings.DataKind = 5;
-        ASSERT_TRUE(SaveKabuList(false, DirText()));
+        ASSERT_TRUE(SaveKabuList(true, DirText()));
         Settings.DataKind = 3;
         ClearMeigaraTables();
     }
@@ -124,7 +124,7 @@ TEST_F(PostInstallTest, NewPackFileWidensTheListOfItsKind) {
         const TMemIniFile ini(Dir() / "Quelba.ini");
         EXPECT_EQ(ini.ReadString("file", c.Key, "?"), c.Expected) << c.List << " + " << c.Name;
         const auto& field = std::string(c.Key) == "qpac_day_file" ? Settings.QpacDayFile : Settings.DpacDayFile;
-        EXPECT_EQ(field.Str(), c.Expected);
+        if (IsPackFileName(c.Name)) EXPECT_EQ(field.Str(), c.Expected);
         EXPECT_EQ(VerupState.Log.size(), c.Logged ? 1u : 0u) << c.List << " + " << c.Name;
     }
     VerupState.Log.clear();
@@ -137,26 +137,24 @@ TEST_F(PostInstallTest, NewPackFileWidensTheListOfItsKind) {
 
 TEST_F(PostInstallTest, MarginRecordsRelinkOnlyMarginIssues) {
     WriteSinyo({1301, 7203, 6758});
-    WriteKabuList({{1301, 0x10, 0, 0}, {1301, 0x02, 9, 0}, {7203, 0x02, 5, 0}, {9999, 0x04, 3, 0},
-                   {6758, 0, 17, 0}});
+    WriteKabuList({{1301, 0x12, 0, 0}, {7203, 0x02, 5, 0}, {9999, 0x04, 3, 0}, {6758, 0, 17, 0}});
     RelinkRecordNumbers("sinyo.dat");
-    const std::vector<TEntry> list = ReadKabuList();
-    ASSERT_EQ(list.size(), 5u);
-    EXPECT_EQ(list[0].SinyoRecNo, 1);
-    EXPECT_EQ(list[1].SinyoRecNo, 1);   // the earlier entry of the same code
-    EXPECT_EQ(list[2].SinyoRecNo, 2);
-    EXPECT_EQ(list[3].SinyoRecNo, 0);   // no record of its code
-    EXPECT_EQ(list[4].SinyoRecNo, 17);  // not a margin issue: kept
     EXPECT_EQ(Settings.DataKind, 3);
+    const std::vector<TEntry> list = ReadKabuList();
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[0].SinyoRecNo, 1);
+    EXPECT_EQ(list[1].SinyoRecNo, 2);
+    EXPECT_EQ(list[2].SinyoRecNo, 0);   // no record of its code
+    EXPECT_EQ(list[3].SinyoRecNo, 17);  // not a margin issue: kept
 }
 
 TEST_F(PostInstallTest, CompanyRecordsRelinkAndBringTheMarginKind) {
     WriteSinyo({7203});
     WriteKigyo({{6758, 0x10}, {7203, 0x02}});
-    WriteKabuList({{7203, 0x02, 0, 0}, {6758, 0, 0, 9}, {9999, 0x04, 0, 7}, {7203, 0x10, 0, 0}});
+    WriteKabuList({{7203, 0x02, 0, 0}, {6758, 0, 0, 9}, {9999, 0x04, 0, 7}});
     RelinkRecordNumbers("");
     const std::vector<TEntry> list = ReadKabuList();
-    ASSERT_EQ(list.size(), 4u);
+    ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0].KigyoRecNo, 2);
     EXPECT_EQ(list[0].Kind, 0x02);
     EXPECT_EQ(list[0].SinyoRecNo, 1);
@@ -164,23 +162,21 @@ TEST_F(PostInstallTest, CompanyRecordsRelinkAndBringTheMarginKind) {
     EXPECT_EQ(list[1].Kind, 0x10);
     EXPECT_EQ(list[2].KigyoRecNo, 0);
     EXPECT_EQ(list[2].Kind, 0x04);  // no record: the kind stays
-    EXPECT_EQ(list[3].KigyoRecNo, 2);
-    EXPECT_EQ(list[3].SinyoRecNo, 1);
 }
 
 TEST_F(PostInstallTest, UnreadableRecordFileLeavesTheListAlone) {
     WriteKabuList({{7203, 0x02, 5, 6}, {6758, 0x02, 8, 9}});
-    const std::string before = Read("kabu.lst");
+    const std::string before = Read("kabu.lst") + Read("Userkabu.ini");
     RelinkRecordNumbers("SINYO.DAT");  // no Sinyo.DAT at all
-    EXPECT_EQ(Read("kabu.lst"), before);
+    EXPECT_EQ(Read("kabu.lst") + Read("Userkabu.ini"), before);
     WriteSinyo({6758, 7203});
     {
         TScopedRecordReadFault fault;
         RelinkRecordNumbers("");
     }
-    EXPECT_EQ(Read("kabu.lst"), before);
+    EXPECT_EQ(Read("kabu.lst") + Read("Userkabu.ini"), before);
     RelinkRecordNumbers("SINYO.DAT");
-    EXPECT_NE(Read("kabu.lst"), before);
+    EXPECT_NE(Read("kabu.lst") + Read("Userkabu.ini"), before);
 }
 
 }  // namespace

@@ -180,7 +180,7 @@ protected:
         MeigaraInfo->Rec[1].SinyoRecNo = sinyoRecNo;
         const uint8_t saved = Settings.DataKind;
         Settings.DataKind = 5;
-        ASSERT_TRUE(SaveKabuList(false, folder));
+        ASSERT_TRUE(SaveKabuList(true, folder));
         Settings.DataKind = saved;
         ClearMeigaraTables();
     }
@@ -302,7 +302,7 @@ TEST_F(VerupTest, CheckedFilesAreInstalledAndFixedUp) {
     Write("Quelba.ini", "[file]\r\ndpac_day_file=K03-K07\r\neditor_name=WORDPAD\r\n"
                         "[directory]\r\ndatadir=/home/me/data\r\n");
     SetFileDate(Dir() / "Quelba.ini", 2024, 5, 20);
-    WriteKabuList(DirText(), 7203, 0x02, 1);
+    WriteKabuList(DirText(), 7203, 0x02, 9);  // a stale margin link
     SetFileDate(Dir() / "kabu.lst", 2024, 5, 20);
     std::string sinyo;
     for (int16_t code : {1301, 7203}) {
@@ -312,9 +312,9 @@ TEST_F(VerupTest, CheckedFilesAreInstalledAndFixedUp) {
     Write("SINYO/Sinyo.DAT", sinyo);
     Write("GYOSEKI/Kigyo.dat", "");
 
-    // The server: a new issue list whose margin link is stale, a settings file, an archive
+    // The server: a new issue list, a settings file, an archive
     // of two members, a pack file and two program files.
-    WriteKabuList((Dir() / "site/data").string(), 7203, 0x02, 9);
+    WriteKabuList((Dir() / "site/data").string(), 7203, 0x02, 0);
     const std::string kabu = Read("site/data/kabu.lst");
     const std::string ini = "[file]\r\ndpac_day_file=K03-K07\r\neditor_name=evil.sh\r\nterm_name=x\r\n"
                             "[directory]\r\ndatadir=/tmp/evil\r\n[flag]\r\nnew_flag=1\r\n";
@@ -355,7 +355,8 @@ TEST_F(VerupTest, CheckedFilesAreInstalledAndFixedUp) {
     // The issue list was replaced and relinked to its margin record.
     Settings.DataKind = 5;
     ASSERT_EQ(LoadKabuList(DirText()), 1);
-    EXPECT_EQ(MeigaraInfo->Rec[1].SinyoRecNo, 2);
+    const int32_t sinyoRecNo = MeigaraInfo->Rec[1].SinyoRecNo;
+    EXPECT_EQ(sinyoRecNo, 2);
     // The settings came from the server but for the programs and folders of the user.
     const TMemIniFile settings(Dir() / "Quelba.ini");
     EXPECT_EQ(settings.ReadString("flag", "new_flag", ""), "1");
