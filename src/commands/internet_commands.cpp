@@ -152,7 +152,7 @@ void mnSetAutoKabuDataClick(const std::string&) {
 }
 
 void mnDLDataFromHPClick(const std::string&) {
-    ShowModalForm("TVerupForm");
+    ShowModalForm("TDataDLForm");
     MainWindowServices().RepaintMainWindow();
 }
 

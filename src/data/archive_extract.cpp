@@ -7,6 +7,8 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -122,6 +124,10 @@ void ExtractArchive(const std::string& archivePath, const std::string& folder,
             &writeError);
         if (!readError.empty()) Fail(name, readError);
         if (!written) Fail(name, writeError.empty() ? "書き込みエラー" : writeError);
+        if (options.KeepTimes && archive_entry_mtime_is_set(entry)) {
+            const timespec times[2] = {{0, UTIME_OMIT}, {archive_entry_mtime(entry), 0}};
+            ::utimensat(AT_FDCWD, target.c_str(), times, 0);
+        }
         if (options.Written) options.Written->push_back(name);
     }
 }

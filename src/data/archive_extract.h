@@ -21,6 +21,7 @@ struct TExtractOptions {
     TArchiveKinds Kinds = TArchiveKinds::Any;
     bool AppendCrLf = false;                  // each file gets CR LF after its content
     uint64_t MaxBytes = 0;                    // cap of all unpacked bytes; 0 = none
+    bool KeepTimes = false;                   // files take the entries' modification times
     std::vector<std::string>* Written = nullptr;  // receives the names of the files written
 };
 

@@ -37,16 +37,20 @@ THttpRequest Request(const std::string& url, int32_t timeoutMs) {
     request.Url = url;
     request.ConnectTimeoutMs = timeoutMs;
     request.ReadTimeoutMs = timeoutMs;
-    if (Settings.UseProxy && !Settings.ProxyName.Str().empty()) {
-        request.ProxyMode = THttpProxyMode::Given;
-        request.ProxyHost = Settings.ProxyName.Str();
-        request.ProxyPort = std::atoi(Settings.ProxyPort.Str().c_str());
-    }
+    ApplyProxySettings(request);
     request.OnProgress = ReportProgress;
     return request;
 }
 
 }  // namespace
+
+void ApplyProxySettings(THttpRequest& request) {
+    if (Settings.UseProxy && !Settings.ProxyName.Str().empty()) {
+        request.ProxyMode = THttpProxyMode::Given;
+        request.ProxyHost = Settings.ProxyName.Str();
+        request.ProxyPort = std::atoi(Settings.ProxyPort.Str().c_str());
+    }
+}
 
 bool HttpGetText(const std::string& url, std::string& text) {
     return HttpGetToString(Request(url, SettingsTimeout()), text).Ok;

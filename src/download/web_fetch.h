@@ -6,6 +6,10 @@
 
 #include <string>
 
+struct THttpRequest;
+// Points the request at the proxy of the settings when one is set.
+void ApplyProxySettings(THttpRequest& request);
+
 // Plain HTTP (https addresses work too) with Settings' proxy and TimeoutMiliSec.
 bool HttpGetText(const std::string& url, std::string& text);      // the raw body
 bool HttpGetUtf8Text(const std::string& url, std::string& text);  // through Utf8BomToAnsi

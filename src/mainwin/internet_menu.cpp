@@ -1,4 +1,5 @@
 #include "commands/internet_commands.h"
+#include "controls/data_dl_form.h"
 #include "controls/dialog_runner.h"
 #include "controls/kabuka_data_form.h"
 #include "data/data_paths.h"
@@ -36,6 +37,7 @@ void TMainForm::BuildInternetMenu() {
         form.reset();
         KabukaDataForm = kept;
     });
+    RegisterDataDLForm(this);
 }
 
 void TMainForm::OpenKabukaDataForm() {

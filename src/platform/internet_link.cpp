@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <atomic>
 #include <filesystem>
 
 namespace {
@@ -35,7 +36,16 @@ QUrl WebUrl(const std::string& url) {
 
 }  // namespace
 
-bool HangUpDialUp() { return true; }
+namespace {
+std::atomic<int> HangUps{0};
+}  // namespace
+
+bool HangUpDialUp() {
+    ++HangUps;
+    return true;
+}
+
+int HangUpDialUpCount() { return HangUps.load(); }
 
 bool IsWebAddress(const std::string& url) { return !url.empty() && WebUrl(url).isValid(); }
 

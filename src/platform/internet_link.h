@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
-// Hangs up an automatic dial-up connection; nothing to do here.
+// Hangs up an automatic dial-up connection; nothing to do here but count the call.
 bool HangUpDialUp();
+// How many hang-ups were asked for so far (tests check that a run hung up).
+int HangUpDialUpCount();
 
 // True for an absolute http or https address that QUrl parses without error.
 bool IsWebAddress(const std::string& url);

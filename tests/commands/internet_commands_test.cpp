@@ -118,10 +118,10 @@ TEST_F(InternetCommandsTest, OtherWindowsOpenThroughTheModalFormService) {
     // Not built yet: nothing opens.
     mnSetAutoKabuDataClick("mnSetAutoKabuData");
     RegisterModalForm("TKabukaDataSubForm", [&shown] { shown.push_back("TKabukaDataSubForm"); });
-    RegisterModalForm("TVerupForm", [&shown] { shown.push_back("TVerupForm"); });
+    RegisterModalForm("TDataDLForm", [&shown] { shown.push_back("TDataDLForm"); });
     mnSetAutoKabuDataClick("mnSetAutoKabuData");
     mnDLDataFromHPClick("mnDLDataFromHP");
-    EXPECT_EQ(shown, (std::vector<std::string>{"TKabukaDataSubForm", "TVerupForm"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"TKabukaDataSubForm", "TDataDLForm"}));
 }
 
 TEST_F(InternetCommandsTest, VersionUpWritesTheRestartSignAndStartsOnlyTheConfiguredUpdater) {

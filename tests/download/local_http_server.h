@@ -5,6 +5,10 @@
 // headers or answer late. Stops with the object.
 #include <httplib.h>
 
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -135,3 +139,18 @@ private:
     std::vector<std::vector<std::string>> requests_;
     std::map<std::string, std::string> routes_;
 };
+
+// A self-signed certificate for 127.0.0.1, "cert.pem" with its key "key.pem" in the folder,
+// made with the openssl command.
+inline bool MakeTestCertificate(const std::filesystem::path& folder) {
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                   QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
+                   QStringLiteral("1"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                   QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
+                   QStringLiteral("-keyout"), QString::fromStdString((folder / "key.pem").string()),
+                   QStringLiteral("-out"), QString::fromStdString((folder / "cert.pem").string())});
+    return openssl.waitForFinished(60000) && openssl.exitStatus() == QProcess::NormalExit &&
+           openssl.exitCode() == 0;
+}

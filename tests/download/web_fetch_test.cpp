@@ -7,8 +7,6 @@
 #include "download/local_http_server.h"
 #include "platform/http_client.h"
 
-#include <QProcess>
-#include <QStringList>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -55,21 +53,7 @@ protected:
     }
     std::string Local(const std::string& name) const { return DirText() + "/" + name; }
 
-    // A self-signed certificate for 127.0.0.1 made with the openssl command.
-    bool MakeCertificate() {
-        QProcess openssl;
-        openssl.start(QStringLiteral("openssl"),
-                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                       QStringLiteral("rsa:2048"), QStringLiteral("-nodes"),
-                       QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"),
-                       QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
-                       QStringLiteral("subjectAltName=IP:127.0.0.1"), QStringLiteral("-keyout"),
-                       QString::fromStdString((Dir() / "key.pem").string()),
-                       QStringLiteral("-out"),
-                       QString::fromStdString((Dir() / "cert.pem").string())});
-        return openssl.waitForFinished(60000) && openssl.exitStatus() == QProcess::NormalExit &&
-               openssl.exitCode() == 0;
-    }
+    bool MakeCertificate() { return MakeTestCertificate(Dir()); }
     std::string Cert() const { return (Dir() / "cert.pem").string(); }
     std::string Key() const { return (Dir() / "key.pem").string(); }
 };
