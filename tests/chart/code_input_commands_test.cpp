@@ -35,6 +35,7 @@ TEST_F(CodeInputCommandsTest, CodeInput) {
     };
     for (const TCase& c : cases) {
         Reset();
+        Services.Clear();
         Messages.Clear();
         Messages.InputAnswers.push_back({c.Text});
         Settings.DispMode = 4;
@@ -80,6 +81,7 @@ TEST_F(CodeInputCommandsTest, OneCandleRefusals) {
     };
     for (const TCase& c : cases) {
         Reset();
+        Services.Clear();
         Settings.DataKind = c.Kind;
         Settings.DispMode = c.Mode;
         MainState.ChartPageActive = c.ChartPage;

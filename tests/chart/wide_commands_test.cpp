@@ -37,6 +37,7 @@ TEST_F(WideCommandsTest, SwitchOnAndOffKeepsThePage) {
     EXPECT_EQ(1, Services.Count("SyncChartMenus"));
 
     // Off again: the issue that was first on the last page.
+    Services.Clear();
     Settings.CompSeriesMeigaraNo = 3;
     NowMeigaraNo = 5;
     WideClick();
@@ -76,6 +77,7 @@ TEST_F(WideCommandsTest, RefusalsLeaveTheChartShown) {
     };
     for (const TCase& c : {TCase{2, false, true}, TCase{8, false, true}, TCase{10, false, true}, TCase{0, true, false}}) {
         Reset();
+        Services.Clear();
         Messages.Clear();
         Settings.ChartKind = c.ChartKind;
         MainState.SlideShowOn = c.SlideShow;
