@@ -108,56 +108,38 @@ void CodeClick() {
     });
 }
 
-void MoveRight1RosokuClick() {
-    Guarded([] {
+// Both moves: the refusals, the limit of the data, then the step that the redraw applies.
+static void MoveOneCandle(bool right) {
+    Guarded([right] {
         TMainState& m = MainState;
+        bool& item = right ? m.mnMoveRight1Rosoku : m.mnMoveLeft1Rosoku;
         Window().EndLineEdit();
-        if (const char* refusal = CandleMoveRefusal(kRightTexts)) {
+        if (const char* refusal = CandleMoveRefusal(right ? kRightTexts : kLeftTexts)) {
             ShowMessage(refusal);
-            m.mnMoveRight1Rosoku = false;
+            item = false;
             return;
         }
-        if (Settings.RangeEndDno >= KabukaCount) {
+        if (right ? Settings.RangeEndDno >= KabukaCount : Settings.RangeStartDno <= 2) {
             WarningBeep();
+            // A pending move to the right ends with either limit.
             m.OneCandleMoved = false;
-            ShowMessage(kAtLimit);
             m.mnMoveRight1Rosoku = false;
+            ShowMessage(kAtLimit);
+            item = false;
             return;
         }
         ClearStartPosition();
-        m.OneCandleMoved = true;
         m.OneCandleStep = true;
-        m.OneCandleMovedLeft = false;
+        m.OneCandleMoved = right;
+        m.OneCandleMovedLeft = !right;
         m.mnMoveRight1Rosoku = m.mnMoveLeft1Rosoku = false;
         Window().FormPaint();
     });
 }
 
-void MoveLeft1RosokuClick() {
-    Guarded([] {
-        TMainState& m = MainState;
-        Window().EndLineEdit();
-        if (const char* refusal = CandleMoveRefusal(kLeftTexts)) {
-            ShowMessage(refusal);
-            m.mnMoveLeft1Rosoku = false;
-            return;
-        }
-        if (Settings.RangeStartDno <= 2) {
-            WarningBeep();
-            m.OneCandleMoved = false;
-            m.mnMoveRight1Rosoku = false;
-            ShowMessage(kAtLimit);
-            m.mnMoveLeft1Rosoku = false;
-            return;
-        }
-        ClearStartPosition();
-        m.OneCandleStep = true;
-        m.OneCandleMoved = false;
-        m.OneCandleMovedLeft = true;
-        m.mnMoveRight1Rosoku = m.mnMoveLeft1Rosoku = false;
-        Window().FormPaint();
-    });
-}
+void MoveRight1RosokuClick() { MoveOneCandle(true); }
+
+void MoveLeft1RosokuClick() { MoveOneCandle(false); }
 
 void ChgMeigaraClick() {
     if (Settings.DataKind != 3) {
@@ -181,11 +163,9 @@ void ChgMeigaraClick() {
     });
 }
 
+// The window's opener repaints after the dialog.
 void DispPriceAndDateInChartClick() {
-    Guarded([] {
-        Window().OpenDispPriceSubForm();
-        Window().FormPaint();
-    });
+    Guarded([] { Window().OpenDispPriceSubForm(); });
 }
 
 void ChartPageMouseMove() { MainState.LineEditArmed = false; }
