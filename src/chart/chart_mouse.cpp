@@ -10,29 +10,23 @@
 #include "chart/date_axis.h"
 #include "chart/line_drawing.h"
 #include "chart/price_axis.h"
+#include "chart/screen_capture.h"
 #include "chart/xor_drawing.h"
 #include "core/color_table.h"
 #include "data/data_kind_switch.h"
-#include "core/message_box.h"
 #include "state/settings_record.h"
 #include "data/state_queries.h"
 #include "data/chart_units.h"
-#include "data/data_paths.h"
 #include "data/meigara_list.h"
 #include "data/price_model.h"
-#include "platform/message_handler.h"
-#include "platform/sys_path.h"
 #include "state/main_state.h"
 #include "state/main_window_services.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <exception>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -509,23 +503,6 @@ void DropBox(bool memo) {
     Repaint();
 }
 
-void SaveCapture(const QImage& picture) {
-    const std::string dir = Settings.DataDir.Str();
-    std::string name = JoinPath(dir, "temp.bmp");
-    // A cancelled box saves nothing, like an empty name.
-    bool confirmed = false;
-    name = InputBox("保存BMPﾌｧｲﾙ名入力)", ".ﾃﾞﾌｫﾙﾄの出力ﾌｫﾙﾀﾞｰは" + dir, name, &confirmed);
-    if (!confirmed || name.empty()) return;
-    std::error_code ec;
-    if (std::filesystem::exists(SysPath(name), ec)) {
-        TMsgRequest ask{"同名のﾌｧｲﾙがあります。\r\n削除していいですか？", std::string(),
-                        TMsgButtons::OkCancel, TMsgIcon::Question};
-        if (ShowMessageRequest(ask) != TMsgAnswer::Ok) return;
-    }
-    const QString path = QString::fromStdString(SysPath(name).string());
-    if (!picture.save(path, "BMP")) ShowMsgBox("BMPﾌｧｲﾙの保存は出来ません。", "", 1);
-}
-
 // Rows 14 and 15: the framed part of the chart to the clipboard, and to a file.
 void Capture(bool toFile) {
     TMainState& m = M();
@@ -538,8 +515,9 @@ void Capture(bool toFile) {
     const int32_t h = std::abs(m.LineAnchorY - m.PenPosY);
     if (w > 0 && h > 0) {
         const QImage picture = m.ChartBox.Image().copy(left, top, w, h);
-        if (QClipboard* clip = QGuiApplication::clipboard()) clip->setImage(picture);
-        if (toFile) SaveCapture(picture);
+        PutPictureOnClipboard(picture);
+        // A cancelled name box saves nothing here.
+        if (toFile) SaveBitmapFile(picture, ".ﾃﾞﾌｫﾙﾄの出力ﾌｫﾙﾀﾞｰは", false);
     }
     m.ChartMouseX = m.ChartMouseY = 0;
     (toFile ? m.mnMouseChartToBMPFile : m.mnMouseChartToClip) = false;

@@ -52,19 +52,6 @@ void AfterPeriodSwitch() {
     if (Settings.DispMode == 4) MainState.MeigaraIndex = MainState.ListMeigaraIndex;
 }
 
-int32_t* RememberedIssue(uint8_t kind) {
-    TSettingsRec& s = Settings;
-    switch (kind) {
-        case 0: return &s.UNoBefore;
-        case 3: return &s.QNoBefore;
-        case 4: return &s.ANoBefore;
-        case 5: return &s.DNoBefore;
-        case 6: return &s.CNoBefore;
-        case 7: return &s.TNoBefore;
-        default: return nullptr;
-    }
-}
-
 void ShowCommentLine() {
     TMainState& m = MainState;
     const int32_t i = m.CommentNo;
@@ -317,7 +304,7 @@ void DotWidthCommonSteps() {
     s.CompSeriesMeigaraNo = 0;
     SetReadDataWithinChart(s.AshiDot > 3 && !s.RiskSisuFlag && !IsSimulationOn());
     if (s.DispMode == 4) {
-        if (const int32_t* remembered = RememberedIssue(s.DataKind)) m.MeigaraIndex = *remembered - 1;
+        if (const int32_t* remembered = RememberedListPosition(s.DataKind)) m.MeigaraIndex = *remembered - 1;
         int32_t* const positions[5] = {&m.ChumokuPos, &m.GyoshuPos, &m.RankingPos, &m.TextListPos, &m.UsaPos};
         for (int k = 0; k < 5; ++k) *positions[k] = m.SavedListPos[k] - 1;
     }
@@ -607,4 +594,17 @@ void ClearStartPosition() {
     m.sbStartThisPointDown = false;
     for (bool& flag : m.StartPointFlag) flag = false;
     m.sbStartThisPoint1 = m.sbStartThisPoint2 = m.sbStartThisPoint3 = m.sbStartThisPoint4 = false;
+}
+
+int32_t* RememberedListPosition(uint8_t kind) {
+    TSettingsRec& s = Settings;
+    switch (kind) {
+        case 0: return &s.UNoBefore;
+        case 3: return &s.QNoBefore;
+        case 4: return &s.ANoBefore;
+        case 5: return &s.DNoBefore;
+        case 6: return &s.CNoBefore;
+        case 7: return &s.TNoBefore;
+        default: return nullptr;
+    }
 }

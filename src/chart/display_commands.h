@@ -57,6 +57,9 @@ void WideMouseDown(int32_t x, int32_t y);  // left button
 void WideDblClick();
 void WideMouseUp();
 
+// The remembered list position of a data kind (UNoBefore .. TNoBefore); null for the
+// kinds 1 and 2, which keep none.
+int32_t* RememberedListPosition(uint8_t kind);
 // Releases the start-position modes (unless the start point is 1 or 2).
 void ClearStartPosition();
 // Releases the eight dot buttons and unchecks their menu items and mnNikkeiJikanChart.

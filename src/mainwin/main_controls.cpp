@@ -41,7 +41,7 @@ const TButtonRow kButtons[] = {
     {C::sbNextBtn, "次", "次の銘柄", false},
     {C::sbMouseSpreadBtn, "範", "マウスで範囲指定", true},
     {C::sbStartThisPoint, "始点", "この点から表示", false},
-    {C::sbNewDataBtn, "新", "最新データ", false},
+    {C::sbNewDataBtn, "再", "最新データ", false},
     {C::sbDispStandard, "標", "標準画面", true},
     {C::sbDispLarg, "拡", "ローソク足全画面", true},
     {C::sbDispSisu, "指", "指数全画面", true},

@@ -1,4 +1,5 @@
 #include "mainwin/main_form.h"
+#include "mainwin/chart_utility_menus.h"
 
 #include "chart/chart_history.h"
 #include "chart/chart_menu_sync.h"
@@ -170,6 +171,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     InstallPrecalcMacroSisu();
     BuildCommandMenus(MenuBar);
     BuildSettingsFileMenus(*this);
+    BuildChartUtilityMenus(*this);
     MainForm = this;
     // The chart built-ins register after the general and drawing libraries.
     try {

@@ -15,6 +15,7 @@
 #include "fixtures/scoped_env.h"
 #include "indicators/sisu_settings.h"
 #include "macro/biml.h"
+#include "commands/command_handlers.h"
 #include "mainwin/about_form.h"
 #include "platform/message_handler.h"
 #include "platform/atomic_file.h"
@@ -450,3 +451,29 @@ TEST(AboutForm, ShowsTheVersionAndTheRunningSystemAndHidesItsButtonAsSplash) {
 }
 
 }  // namespace
+
+// The items are in their menus; "複" on a kagi chart is refused and stays up, from the
+// button and from command 43 alike.
+TEST_F(MainFormTest, MultiIssueItemsAndButton) {
+    TRecordingMessageHandler messages;
+    TScopedMessageHandler scope(&messages);
+    TMainForm form;
+    QAction* free = form.findChild<QAction*>(QStringLiteral("mnwidenumXy1"));
+    ASSERT_TRUE(free != nullptr);
+    EXPECT_EQ(free->text(), ToQt(std::string("任意設定(x,y)")));
+    EXPECT_TRUE(free->isCheckable());
+    for (const char* name : {"mnChartToBMPFile", "mnMEMOdelete", "mnZigZag", "mnMoveRight1Rosoku", "mnUtil"})
+        EXPECT_TRUE(form.findChild<QAction*>(QString::fromLatin1(name)) != nullptr) << name;
+
+    Settings.ChartKind = 8;
+    QToolButton* wide = form.Controls.Button(TMainControl::sbWide);
+    ASSERT_TRUE(wide != nullptr);
+    messages.Clear();
+    wide->click();
+    EXPECT_FALSE(wide->isChecked());
+    EXPECT_TRUE(CommandHandlers().Run("sbWideClick", "sbWide"));
+    EXPECT_EQ((std::vector<std::string>{"このチャートは複数表示に対応していません。",
+                                        "このチャートは複数表示に対応していません。"}),
+              messages.Texts());
+    EXPECT_EQ(8, Settings.DispMode);
+}
