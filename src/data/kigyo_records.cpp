@@ -111,13 +111,15 @@ bool ReadKigyoData(int32_t index, int32_t flags) {
     return true;
 }
 
-int16_t ReadIssueTradingUnit(int32_t index) {
-    if (!KigyoUsable() || !IsIssueIndex(index)) return 0;
+bool ReadKigyoRecordInto(int32_t index, TKigyoRec& rec) {
+    if (!KigyoUsable() || !IsIssueIndex(index)) return false;
     const int32_t recNo = MeigaraInfo->Rec[index].KigyoRecNo;
-    if (recNo <= 0) return 0;
+    return recNo > 0 && KigyoFile.ReadRecord(recNo, &rec) == TRecordReadResult::Ok;
+}
+
+int16_t ReadIssueTradingUnit(int32_t index) {
     TKigyoRec rec;
-    if (KigyoFile.ReadRecord(recNo, &rec) != TRecordReadResult::Ok) return 0;
-    return KigyoRecTradingUnit(rec);
+    return ReadKigyoRecordInto(index, rec) ? KigyoRecTradingUnit(rec) : 0;
 }
 
 bool ReadZaimuData(int32_t index) {

@@ -138,6 +138,10 @@ void CloseZaimuFile();
 // an odd flags value the Kigyo2.Dat and Kigyo3.Dat records too (a failed read clears that
 // file's open flag). KigyoIndex becomes index on success.
 bool ReadKigyoData(int32_t index, int32_t flags);
+// Record KigyoRecNo of Kigyo.Dat into rec whatever the display switches, leaving KigyoRec
+// and KigyoIndex alone; false when the file is not open, the issue has no record or the
+// read fails.
+bool ReadKigyoRecordInto(int32_t index, TKigyoRec& rec);
 // The trading unit in the issue's Kigyo.Dat record, read without touching KigyoRec; 0
 // when the file is not open or the issue has no record.
 int16_t ReadIssueTradingUnit(int32_t index);

@@ -184,6 +184,21 @@ bool ReadSinyoData(int32_t index) {
     return true;
 }
 
+bool ReadSinyoRecordInto(int32_t index, TSinyoRec& rec) {
+    std::memset(&rec, 0, sizeof rec);
+    if (!MainState.SinyoDataOpen || !IsIssueIndex(index)) return false;
+    const int32_t recNo = MeigaraInfo->Rec[index].SinyoRecNo;
+    if (recNo <= 0) return false;
+    TRecordFile file(sizeof(TSinyoRec));
+    if (!file.Open(SinyoFile("Sinyo.Dat"), false) ||
+        file.ReadRecord(recNo, &rec) != TRecordReadResult::Ok) {
+        std::memset(&rec, 0, sizeof rec);
+        return false;
+    }
+    CleanSinyoEntries(rec);
+    return true;
+}
+
 bool WriteSinyoData(int32_t index) {
     if (!MainState.SinyoDataOpen || !IsIssueIndex(index)) return false;
     TMeigaraInfoRec& info = MeigaraInfo->Rec[index];

@@ -50,6 +50,9 @@ extern TSinyoRec Sinyo2Rec;
 // A record number past the end of Sinyo.Dat gets an all-zero record there; a failed read
 // inside the file gives false and leaves the file untouched.
 bool ReadSinyoData(int32_t index);
+// The issue's record of Sinyo.Dat into rec, cleaned as ReadSinyoData cleans it but never
+// written back (a screening worker's read); false with rec cleared when there is none.
+bool ReadSinyoRecordInto(int32_t index, TSinyoRec& rec);
 // Writes the three buffers at the issue's record (Sinyo1.Dat and Sinyo2.Dat only when
 // they exist), giving the issue a new record at the end of Sinyo.Dat when it has none.
 bool WriteSinyoData(int32_t index);

@@ -212,6 +212,25 @@ TEST_F(KigyoFilesTest, ReadingNeedsAShownPanelAndClearsTheFlagOfAFailedSubFile) 
     EXPECT_EQ(0, ZaimuRec.Bytes[4888]);
 }
 
+TEST_F(KigyoFilesTest, AWorkerReadsTheRecordWhateverTheDisplaySwitches) {
+    WriteRecords("Kigyo.Dat", sizeof(TKigyoRec), "ab");
+    OpenAll();
+    Settings.KigyoDataFlag = false;
+    MainState.sbDispData = false;
+    MeigaraInfo->Rec[1].KigyoRecNo = 2;
+    MeigaraInfo->Rec[2].KigyoRecNo = 3;  // past the end of the file
+
+    TKigyoRec rec{};
+    ASSERT_TRUE(ReadKigyoRecordInto(1, rec));
+    EXPECT_EQ('b', reinterpret_cast<const char*>(&rec)[822]);
+    EXPECT_EQ(0, reinterpret_cast<const char*>(&KigyoRec)[0]);  // the panel's buffer stays
+    EXPECT_EQ(0, KigyoIndex);
+    EXPECT_FALSE(ReadKigyoRecordInto(2, rec));
+    EXPECT_FALSE(ReadKigyoRecordInto(0, rec));
+    CloseKigyoFiles();
+    EXPECT_FALSE(ReadKigyoRecordInto(1, rec));
+}
+
 TEST_F(KigyoFilesTest, WritingAnIssueWithoutRecordAsksAndAppendsToAllFour) {
     WriteRecords("Kigyo.Dat", sizeof(TKigyoRec), "ab");
     WriteRecords("Kigyo2.Dat", sizeof(TKigyoSubRec), "ab");

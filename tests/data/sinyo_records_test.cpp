@@ -130,6 +130,25 @@ TEST_F(SinyoFilesTest, DamagedEntriesAreClearedAndTheOlderRecordsStillRead) {
     EXPECT_EQ(7, +RecAt(ReadSinyo("Sinyo1.Dat"), 1).Entries[1].KaiZan);
 }
 
+TEST_F(SinyoFilesTest, AWorkerReadCleansInItsOwnBufferAndWritesNothing) {
+    const std::string bytes = Bytes(MakeRec(1301, {{"240105", 10, 20}, {"24a105", 1, 1}}));
+    WriteSinyo("Sinyo.Dat", bytes);
+    MeigaraInfo->Rec[1].SinyoRecNo = 1;
+    MeigaraInfo->Rec[2].SinyoRecNo = 3;  // past the end of the file
+
+    TSinyoRec rec{};
+    ASSERT_TRUE(ReadSinyoRecordInto(1, rec));
+    EXPECT_EQ(10, +rec.Entries[1].KaiZan);
+    EXPECT_EQ("", rec.Entries[2].Date.View());  // damaged entry dropped in memory only
+    EXPECT_EQ(bytes, ReadSinyo("Sinyo.Dat"));
+    EXPECT_EQ(0, +SinyoRec.Code);  // the chart's buffer is left alone
+
+    rec.Entries[1].KaiZan = 5;
+    EXPECT_FALSE(ReadSinyoRecordInto(2, rec));
+    EXPECT_EQ(0, +rec.Entries[1].KaiZan);
+    EXPECT_EQ(bytes, ReadSinyo("Sinyo.Dat"));  // no record is added for the issue
+}
+
 TEST_F(SinyoFilesTest, ARecordIsCreatedOnlyPastTheEndOfTheFile) {
     const std::string first = Bytes(MakeRec(1301, {{"240105", 10, 20}}));
     WriteSinyo("Sinyo.Dat", first);
