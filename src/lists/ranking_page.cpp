@@ -148,7 +148,7 @@ bool MarketFitsKind(int32_t sijo, int32_t kind) {
 // The master index of a ranking record's code, looked up with its market as prefix unless
 // the prefix is left out; 0 when not found.
 int32_t FindRankedIssue(int32_t code, int32_t sijo, bool withMarket) {
-    if (code <= 0) return 0;
+    if (code <= 0 || code > 9999) return 0;
     std::string text = NumToText(static_cast<float>(code));
     if (withMarket && sijo > 0 && sijo <= 99) text = std::to_string(sijo) + text;
     int32_t index = 0;

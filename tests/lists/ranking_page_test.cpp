@@ -1,18 +1,16 @@
 // The ranking page on the sample program folder: the fills of the rising and falling
 // tables, the volume ranking and the advance/decline counts, the grid click, and the popup
 // commands that save the shown ranking to a watch list, a text list or the clipboard.
-#include "core/main_ini.h"
 #include "data/chumoku_members.h"
 #include "data/meigara_list.h"
-#include "data/meigara_list_files.h"
 #include "data/price_model.h"
 #include "data/rankings.h"
 #include "data/text_lines.h"
 #include "data/watch_lists.h"
 #include "fixtures/recording_main_window_services.h"
 #include "fixtures/registry_fixture.h"
-#include "fixtures/sample_data.h"
 #include "lists/list_state_fixture.h"
+#include "lists/sample_list_fixture.h"
 #include "lists/ranking_page.h"
 #include "platform/message_handler.h"
 #include "platform/sys_path.h"
@@ -33,17 +31,10 @@ class RankingPageTest : public TListStateTest<RegistryFolderTest> {
 protected:
     void SetUp() override {
         TListStateTest::SetUp();
-        TSampleDataInfo info;
-        std::string error;
-        ASSERT_TRUE(BuildSampleProgramFolder(Program(), info, error)) << error;
-        Settings = TSettingsRec{};
-        ReadMainIni("");
-        Settings.DataKind = 3;
+        LoadSampleLists(Program());
+        if (HasFatalFailure()) return;
         Settings.rankoutup = 'E';
         Settings.rankoutdn = 'F';
-        ASSERT_GT(LoadMeigaraList(), 20);
-        MeigaraCount = info.IssueCount;
-        CountChumokuMembers();
         RankPageState = TRankPageState();
         RankPageState.SetClipboardText = [this](const std::string& text) { clipboard_.push_back(text); };
         RankOutDeki = 0;

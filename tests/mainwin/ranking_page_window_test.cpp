@@ -24,12 +24,6 @@ namespace {
 
 class RankingPageWindowTest : public SampleWindowTest {
 protected:
-    int32_t IndexOfCode(int code) const {
-        for (int32_t i = 1; i <= Info.IssueCount; ++i)
-            if (MeigaraList->Rec[i].Code == code) return i;
-        return 0;
-    }
-    static QString Q(const char* text) { return ToQt(std::string(text)); }
     static QString GridText(QTableView* grid, int row, int col) {
         return grid->model()->index(row, col).data().toString();
     }
