@@ -14,6 +14,7 @@
 #include "mainwin/menu_width_captions.h"
 #include "mainwin/user_toolbar_view.h"
 #include "lists/list_page_widget.h"
+#include "lists/ranking_page_widget.h"
 #include "commands/user_toolbar.h"
 #include "platform/text_codec.h"
 #include "state/main_state.h"
@@ -127,6 +128,8 @@ void TMainForm::CreateMainControls() {
     // After the page flags above, which the handlers read.
     PageWiring = new TMainPageWiring(this, Controls);
     AddListPage();
+    InstallRankingPage(Controls.PageControl1->findChild<QWidget*>(
+        QString::fromLatin1(MainPageName(TMainPage::Ranking))));
     for (int i = 0; i < MainControlCount; ++i)
         if (IsSpeedButton(MainControlAt(i)) && Controls.Widgets[i] != nullptr)
             Controls.Widgets[i]->installEventFilter(this);

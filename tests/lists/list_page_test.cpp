@@ -16,6 +16,7 @@
 #include "lists/list_page.h"
 #include "lists/list_page_choose.h"
 #include "lists/list_state_fixture.h"
+#include "lists/sample_list_fixture.h"
 #include "platform/ini_file.h"
 #include "platform/internet_link.h"
 #include "platform/message_handler.h"
@@ -33,15 +34,8 @@ class ListPageTest : public TListStateTest<RegistryFolderTest> {
 protected:
     void SetUp() override {
         TListStateTest::SetUp();
-        TSampleDataInfo info;
-        std::string error;
-        ASSERT_TRUE(BuildSampleProgramFolder(Program(), info, error)) << error;
-        Settings = TSettingsRec{};
-        ReadMainIni("");
-        Settings.DataKind = 3;
-        ASSERT_GT(LoadMeigaraList(), 20);
-        MeigaraCount = info.IssueCount;
-        CountChumokuMembers();
+        LoadSampleLists(Program());
+        if (HasFatalFailure()) return;
         ListPageState = TListPageState();
         MainPageState = TMainPageState();
         Settings.ListGyoshuNo = 0;

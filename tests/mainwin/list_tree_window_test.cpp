@@ -22,15 +22,7 @@
 
 namespace {
 
-class ListTreeWindowTest : public SampleWindowTest {
-protected:
-    int32_t IndexOfCode(int code) const {
-        for (int32_t i = 1; i <= Info.IssueCount; ++i)
-            if (MeigaraList->Rec[i].Code == code) return i;
-        return 0;
-    }
-    static QString Q(const char* text) { return ToQt(std::string(text)); }
-};
+class ListTreeWindowTest : public SampleWindowTest {};
 
 }  // namespace
 

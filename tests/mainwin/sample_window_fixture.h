@@ -1,7 +1,10 @@
 #pragma once
 // A main window's test over the sample program folder: the folder built in a temporary
-// place with a fresh main state, and the settings and the redraw hook put back afterwards.
+// place with a fresh main state, and the settings and the redraw hook put back afterwards;
+// helpers to find a sample issue and to write a CP932 text as a QString.
 #include "chart/redraw_chart.h"
+#include "data/meigara_list.h"
+#include "platform/text_codec.h"
 #include "state/settings_record.h"
 #include "fixtures/registry_fixture.h"
 #include "fixtures/sample_data.h"
@@ -33,6 +36,14 @@ protected:
             if (s == TRedrawStage::Controls) ++Passes;
         });
     }
+
+    // The master index of the sample issue with the code, 0 when none.
+    int32_t IndexOfCode(int code) const {
+        for (int32_t i = 1; i <= Info.IssueCount; ++i)
+            if (MeigaraList->Rec[i].Code == code) return i;
+        return 0;
+    }
+    static QString Q(const char* text) { return ToQt(std::string(text)); }
 
     TSampleDataInfo Info;
     int Passes = 0;

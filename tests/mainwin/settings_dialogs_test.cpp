@@ -27,8 +27,6 @@
 
 namespace {
 
-QString Q(const char* cp932) { return ToQt(std::string(cp932)); }
-
 class SettingsDialogsTest : public SampleWindowTest {
 protected:
     TRecordingMessageHandler Messages;
