@@ -2,6 +2,7 @@
 
 #include "core/text_parse.h"
 #include "data/data_paths.h"
+#include "data/text_lines.h"
 #include "download/archiver_loader.h"
 #include "download/verup_install.h"
 #include "download/verup_list.h"
@@ -49,19 +50,11 @@ void ClearProgress() {
 
 // The notice into the program folder and the notice tab.
 bool TakeNotice() {
+    const std::string notice = JoinPath(VerupState.TempDir, "infor.txt");
     std::string text;
-    if (!ReadWholeFile(SysPath(JoinPath(VerupState.TempDir, "infor.txt")), text)) return false;
+    if (!ReadWholeFile(SysPath(notice), text)) return false;
     if (!WriteFileAtomically(SysPath(ProgramFolder() + "infor.txt"), text)) return false;
-    VerupState.Notice.clear();
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        VerupState.Notice.push_back(line);
-        start = end + 1;
-    }
+    if (!ReadTextLines(notice, VerupState.Notice)) return false;
     VerupServices().ShowNotice();
     return true;
 }

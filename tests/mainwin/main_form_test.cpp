@@ -6,6 +6,7 @@
 #include "core/main_ini.h"
 #include "state/settings_record.h"
 #include "core/sisu_periods.h"
+#include "data/data_kind_switch.h"
 #include "data/small_file_fixture.h"
 #include "data/state_queries.h"
 #include "data/system_queries.h"
@@ -151,6 +152,15 @@ TEST_F(MainFormTest, DataMenuOpensTheTextEntryDialog) {
             firstSeries = FromQt(item->text());
         dialog->TextInCancelBtn->click();
     });
+    // Outside the text series it only says what it is for.
+    {
+        TRecordingMessageHandler messages;
+        TScopedMessageHandler scope(&messages);
+        form.EditTextData->trigger();
+        EXPECT_FALSE(seen);
+        EXPECT_EQ(std::vector<std::string>{"テキストファイル専用です。"}, messages.Texts());
+    }
+    ASSERT_TRUE(ChangeDataKind(7, Settings.AshiKind));
     form.EditTextData->trigger();
     EXPECT_TRUE(seen);
     EXPECT_EQ(firstSeries, "NIKKEI");
