@@ -67,7 +67,8 @@ void WideOn() {
     s.DispRuisekiDekidakaFlag = false;
     m.sbWideDown = true;
     s.DispMode = 4;
-    if (m.MeigaraIndex > 1)
+    // The first issue is remembered too: left stale, the way back showed another issue.
+    if (m.MeigaraIndex >= 1)
         if (int32_t* remembered = RememberedListPosition(s.DataKind)) *remembered = m.MeigaraIndex - 1;
     Layout();
     ClearMainFormCanvas(2);

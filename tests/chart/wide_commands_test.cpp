@@ -51,12 +51,22 @@ TEST_F(WideCommandsTest, SwitchOnAndOffKeepsThePage) {
     EXPECT_EQ(0, Messages.BeepCount());
 }
 
-TEST_F(WideCommandsTest, FirstIssueKeepsTheRememberedPosition) {
+TEST_F(WideCommandsTest, FirstIssueComesBackAfterTheGrid) {
     MainState.MeigaraIndex = 1;
     Settings.QNoBefore = 9;
     WideClick();
-    EXPECT_EQ(9, Settings.QNoBefore);
+    EXPECT_EQ(0, Settings.QNoBefore);
     EXPECT_EQ(0, MainState.MeigaraIndex);
+    WideClick();
+    EXPECT_EQ(1, MainState.MeigaraIndex);
+
+    // With no issue shown the remembered position stays.
+    MainState.MeigaraIndex = 0;
+    Settings.QNoBefore = 9;
+    WideClick();
+    EXPECT_EQ(9, Settings.QNoBefore);
+    WideClick();
+    EXPECT_EQ(10, MainState.MeigaraIndex);
 }
 
 TEST_F(WideCommandsTest, CompositeDisplayBecomesTheGrid) {
