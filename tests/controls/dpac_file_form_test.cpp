@@ -6,8 +6,7 @@
 #include "data/pack_format.h"
 #include "data/price_loader.h"
 #include "data/price_model.h"
-#include "fixtures/registry_fixture.h"
-#include "fixtures/sample_data.h"
+#include "fixtures/sample_folder_test.h"
 #include "packs/dpac_file_actions.h"
 #include "packs/pack_correction.h"
 #include "packs/pending_meigara.h"
@@ -29,17 +28,11 @@
 
 namespace {
 
-class DpacFileFormTest : public RegistryFolderTest {
+class DpacFileFormTest : public SampleFolderTest {
 protected:
     void SetUp() override {
-        RegistryFolderTest::SetUp();
-        saved_ = std::make_unique<TSettingsRec>(Settings);
-        InitMainState();
-        ASSERT_TRUE(BuildSampleProgramFolder(Program(), info_, error_)) << error_;
-        Settings = TSettingsRec{};
-        ReadMainIni("");
-        MeigaraCount = LoadMeigaraList();
-        MainState.MeigaraIndex = 1;
+        SampleFolderTest::SetUp();
+        if (HasFatalFailure()) return;
         bool ok = false;
         KabukaCount = LoadKabukaData(0, std::string(), 1, ok);
         ASSERT_TRUE(ok);
@@ -51,9 +44,7 @@ protected:
         DpacFileState = TDpacFileState{};
         PackCorrectionPage = TPackCorrectionPage{};
         PackAnalysisPage = TPackAnalysisPage{};
-        FreeMainState();
-        Settings = *saved_;
-        RegistryFolderTest::TearDown();
+        SampleFolderTest::TearDown();
     }
     int32_t LastUsedSlotOfQ03() {
         uint16_t p = 0, q = 0, w = 0;
@@ -61,9 +52,6 @@ protected:
         EXPECT_TRUE(ReadQpacHeader(Settings.QpacDir.Str() + "/Q03", p, q, w, last, used));
         return last;
     }
-    TSampleDataInfo info_;
-    std::string error_;
-    std::unique_ptr<TSettingsRec> saved_;
 };
 
 TEST_F(DpacFileFormTest, AfterADataAddTheNewListingIsAddedAndTheWindowClosesItself) {
