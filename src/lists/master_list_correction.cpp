@@ -8,6 +8,7 @@
 #include "data/kigyo_records.h"
 #include "data/meigara_list.h"
 #include "data/meigara_list_files.h"
+#include "data/record_files.h"
 #include "data/text_lines.h"
 #include "platform/atomic_file.h"
 #include "platform/file_chooser.h"
@@ -115,11 +116,6 @@ bool CorrectNames(TEntry& e, std::string_view code, std::string_view formal, std
     return true;
 }
 
-bool Exists(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(SysPath(path), ec);
-}
-
 std::string DataFile(const char* name) { return JoinPath(Settings.DataDir.View(), name); }
 
 // The issue-information files lie in their own folder below the day files.
@@ -149,7 +145,7 @@ void VendorChoice(TListCorrection choice) {
     if (path.empty()) return;
     const char* what = names ? "Kabu.lstの銘柄名、業種を修正します。" : "Kabu.lstの上場廃止銘柄を修正します。";
     if (!AskOkCancel(std::string(what) + "\r\nファイル : " + path + "\r\nいいですか？")) return;
-    if (!Exists(path)) {
+    if (!RecordFileExists(path)) {
         ShowMessage("指定のファイルがありません。");
         return;
     }
@@ -167,7 +163,7 @@ void Nikkei225Choice() {
     const std::string path = DataFile(kNikkei225File);
     if (!AskOkCancel("日経225.txtで、Kabu.lstの日経225銘柄を修正します。")) return;
     if (!AskOkCancel("Kabu.lstの日経２２５銘柄をチェックします。\r\nファイル : " + path + "\r\nいいですか？")) return;
-    if (!Exists(path)) {
+    if (!RecordFileExists(path)) {
         ShowMessage("指定のファイル(" + path + ")がありません。");
         return;
     }

@@ -10,6 +10,7 @@
 #include "data/data_paths.h"
 #include "data/meigara_list.h"
 #include "data/memo_files.h"
+#include "data/record_files.h"
 #include "platform/program_folder.h"
 #include "platform/shell_launch.h"
 #include "platform/sys_path.h"
@@ -28,11 +29,6 @@ namespace {
 
 TMainState& M() { return MainState; }
 TSettingsRec& S() { return Settings; }
-
-bool Exists(const std::string& path) {
-    std::error_code ec;
-    return !path.empty() && std::filesystem::is_regular_file(SysPath(path), ec);
-}
 
 std::string Utf8Path(const std::string& cp932Path) { return SysPath(cp932Path).u8string(); }
 
@@ -121,7 +117,7 @@ void EditCommentListClick() {
     bool shown = false;
     for (const std::string& folder : {S().DataDir.Str(), ProgramFolder()}) {
         const std::string file = JoinPath(folder, "COMMENT.LST");
-        if (!Exists(file)) continue;
+        if (!RecordFileExists(file)) continue;
         ShowInViewer(file, folder);
         shown = true;
         break;
