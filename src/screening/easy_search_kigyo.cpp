@@ -10,12 +10,6 @@
 
 namespace {
 
-// Period slots of the record's blocks: 3 the period before last, 4 the last, 5 the
-// current forecast.
-constexpr int32_t BeforeLastSlot = 3;
-constexpr int32_t LastSlot = 4;
-constexpr int32_t ForecastSlot = 5;
-
 struct TKigyoFigures {
     int32_t P2;  // ordinary profit of the period before last
     int32_t P1;  // of the last period
@@ -26,9 +20,9 @@ struct TKigyoFigures {
 };
 
 TKigyoFigures Figures(const TKigyoRec& rec, int32_t basis) {
-    const TKessanSlots& block = basis == 1 ? rec.Renketu : rec.Tandoku;
-    return {block[BeforeLastSlot].Keijo, block[LastSlot].Keijo, block[ForecastSlot].Keijo,
-            block[ForecastSlot].Hitokabueki.Value(), block[ForecastSlot].Haito.Value(),
+    const TKessanSlots& block = KigyoBasisSlots(rec, basis);
+    return {block[KigyoBeforeLastSlot].Keijo, block[KigyoLastSlot].Keijo, block[KigyoForecastSlot].Keijo,
+            block[KigyoForecastSlot].Hitokabueki.Value(), block[KigyoForecastSlot].Haito.Value(),
             rec.KabunusiSihon};
 }
 
@@ -60,6 +54,10 @@ TBoxOutcome KigyoBox(const TKensaku2Conditions& c, const TEasySearchWorker& w, c
 }
 
 }  // namespace
+
+const TKessanSlots& KigyoBasisSlots(const TKigyoRec& rec, int32_t tandokurenketu) {
+    return tandokurenketu == 1 ? rec.Renketu : rec.Tandoku;
+}
 
 bool ReadKigyoRecord(TEasySearchWorker& w) {
     w.KigyoReadFlag = false;

@@ -10,6 +10,14 @@
 // switches; false without a record number or when the read fails. Sets KigyoReadFlag.
 bool ReadKigyoRecord(TEasySearchWorker& w);
 
+// Period slots of a record's blocks: 3 the period before last, 4 the last, 5 the current
+// forecast.
+constexpr int32_t KigyoBeforeLastSlot = 3;
+constexpr int32_t KigyoLastSlot = 4;
+constexpr int32_t KigyoForecastSlot = 5;
+// The periods of the basis tandokurenketu chooses: 1 consolidated, anything else parent-only.
+const TKessanSlots& KigyoBasisSlots(const TKigyoRec& rec, int32_t tandokurenketu);
+
 // Judges chkKigyo 1..9 on the worker's company record (read first unless KigyoReadFlag
 // says it holds the issue's). The P/E ratio takes the close of the last bar. Any fault
 // (a profit product beyond 32 bits) gives false.
