@@ -1,6 +1,11 @@
 #include "screening/easy_search_ranking.h"
 
+#include "core/number_format.h"
 #include "core/sisu_periods.h"
+#include "core/sjis_text.h"
+#include "data/issue_lookup.h"
+#include "data/market_codes.h"
+#include "data/meigara_list.h"
 #include "core/text_parse.h"
 #include "platform/faults.h"
 #include "screening/easy_search_kigyo.h"
@@ -135,8 +140,8 @@ TMeasured AverageSalary(const TMeasureArgs& a) {
     return CompanyFigure(a, [](const TKigyoRec& r) { return r.Shunyu; });
 }
 
-const char* const Rise = "  上　昇";
-const char* const Fall = "  下　落";
+const char* const Rise = RankingRisingCaption;
+const char* const Fall = RankingFallingCaption;
 const char* const Kairi = " カイリ(％)";
 
 struct TMeasureRow {
@@ -206,4 +211,16 @@ bool CheckRanking(const TKensaku2Conditions& c, TEasySearchWorker& w, TEasySearc
                   int32_t back) {
     EnterRanking(r, MeasureRanking(c, w, back), w.IssueIndex);
     return false;
+}
+
+void FillRankingMenu(const TTextGrid& grid, TMenuModel& menu) {
+    menu.Clear();
+    for (int32_t row = 1; row <= RankingListRows; ++row) {
+        int32_t n = 0;
+        if (!MeigaraCodeToIndex(TrimBlanks(grid.At(1, row)), n) || n < 1) continue;
+        const TMeigaraRec& rec = MeigaraList->Rec[n];
+        menu.Add(NumToText(rec.Code) + "/" + GetSijoShortName(MeigaraInfo->Rec[n].Sijo) + "/" +
+                     FloatToFixedText(5, 2, TextToFloat(grid.At(3, row))) + "/" + rec.Name.Str(),
+                 {}, row == 20 || row == 40 ? TMenuBreak::BarColumn : TMenuBreak::None);
+    }
 }

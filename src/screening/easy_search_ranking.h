@@ -7,6 +7,7 @@
 #include "screening/easy_search_results.h"
 #include "screening/easy_search_worker.h"
 #include "screening/kensaku2_conditions.h"
+#include "platform/menu_model.h"
 
 #include <cstdint>
 
@@ -33,3 +34,8 @@ void EnterRanking(TEasySearchResults& r, const TRankingEntry& e, int32_t n);
 // Both steps at once, for a run on one thread. Always false: the lists are the output.
 bool CheckRanking(const TKensaku2Conditions& c, TEasySearchWorker& w, TEasySearchResults& r,
                   int32_t back);
+
+// The main window's menu of a ranking list, emptied and refilled from its rows 1..50 that
+// name an issue: "1301/東１/ 3.50/極洋" (code, market, value with two decimals, short
+// name); the items of rows 20 and 40 start a column with a bar.
+void FillRankingMenu(const TTextGrid& grid, TMenuModel& menu);

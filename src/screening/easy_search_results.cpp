@@ -11,6 +11,12 @@
 #include "state/main_state.h"
 
 const char* const EasySearchSectorHeading = "   業 種";
+const char* const RankingRisingCaption = "  上　昇";
+const char* const RankingFallingCaption = "  下　落";
+
+namespace {
+const char* const ResultCaption = "検索結果";
+}  // namespace
 
 namespace {
 
@@ -60,6 +66,22 @@ void ResetEasySearchResults(TEasySearchResults& r) {
         grid->Row = 0;
     }
     r.ResultNum.clear();
+    r.ResultCaption = r.Result2Caption = ResultCaption;
+    r.Result2Visible = false;
+}
+
+void PrepareEasySearchPages(TEasySearchResults& r, bool ranking) {
+    for (TTextGrid* grid : {&r.ResultGrid, &r.ResultGrid2}) {
+        grid->ClearRows(1);
+        grid->Row = 0;
+        if (ranking)
+            for (int32_t row = 1; row <= RankingListRows; ++row) grid->Cell(0, row) = FloatToFixedText(4, 0, row);
+        else
+            grid->Cell(3, 0) = EasySearchSectorHeading;
+    }
+    r.Result2Visible = ranking;
+    r.ResultCaption = ranking ? RankingRisingCaption : ResultCaption;
+    r.Result2Caption = ranking ? RankingFallingCaption : ResultCaption;
 }
 
 std::string ResultCloseText(float close) {

@@ -18,6 +18,9 @@ constexpr int32_t RankingFalling = 2;  // ResultGrid2: the smallest values
 
 // Column 3's heading outside a ranking run.
 extern const char* const EasySearchSectorHeading;
+// The page captions of a ranking run, also the headings of the rising and falling measures.
+extern const char* const RankingRisingCaption;   // "  上　昇"
+extern const char* const RankingFallingCaption;  // "  下　落"
 
 struct TEasySearchResults {
     TEasySearchResults();
@@ -27,6 +30,10 @@ struct TEasySearchResults {
     std::string ResultNum;
     // Called when ResultNum changed, so the window can repaint the label at once.
     std::function<void()> ResultNumChanged;
+    // Captions of the two result pages; the second is shown only after a ranking run.
+    std::string ResultCaption;
+    std::string Result2Caption;
+    bool Result2Visible = false;
 
     // Grid 1 or 2 (ranking list numbers).
     TTextGrid& Grid(int32_t list) { return list == RankingFalling ? ResultGrid2 : ResultGrid; }
@@ -36,8 +43,12 @@ struct TEasySearchResults {
 TEasySearchResults& EasySearchResults();
 
 // Both grids back to 101 rows with only their headings, the cursor at row 0, the counter
-// label empty.
+// label empty, the second page hidden.
 void ResetEasySearchResults(TEasySearchResults& r);
+// The pages before a scan: every row below the headings emptied; for a ranking run the
+// rank numbers 1..50 in column 0 and the second page shown as "  下　落", else the
+// sector heading back in column 3 and the second page hidden.
+void PrepareEasySearchPages(TEasySearchResults& r, bool ranking);
 
 // Column 4 of a result row: above 9999999 a blank and the whole number, else the close
 // right-aligned in 10 characters and a blank.

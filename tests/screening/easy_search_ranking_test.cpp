@@ -253,4 +253,20 @@ TEST_F(RankingLists, RowCells) {
     EXPECT_TRUE(R.ResultGrid.At(0, 1).empty());  // the rank numbers are the run's
 }
 
+TEST_F(RankingLists, MenusOfTheLists) {
+    Settings.DataKind = 3;
+    MeigaraInfo->Rec[Issue(1)].Sijo = 0;
+    Insert(RankingRising, 1, 3.5);
+    for (int32_t k = 2; k <= 45; ++k) Insert(RankingRising, k, 3 - k);
+    R.ResultGrid.Cell(1, 45) = " 9999";  // names no issue of the list
+    TMenuModel menu;
+    menu.Add("old");
+    FillRankingMenu(R.ResultGrid, menu);
+    ASSERT_EQ(44, menu.Count());
+    EXPECT_EQ("2001/東１/ 3.50/Short", menu.Items[0].Caption);
+    EXPECT_EQ("2004/東１/-1.00/Short", menu.Items[3].Caption);
+    for (int32_t i = 0; i < menu.Count(); ++i)
+        EXPECT_EQ(i == 19 || i == 39 ? TMenuBreak::BarColumn : TMenuBreak::None, menu.Items[i].Break) << i;
+}
+
 }  // namespace

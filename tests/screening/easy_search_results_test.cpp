@@ -93,6 +93,31 @@ TEST_F(EasySearchHits, WatchListOutput) {
     EXPECT_EQ(1, MainState.PopupMenuChumoku[1].Count());
 }
 
+TEST(EasySearchResultPages, PreparedForARun) {
+    TEasySearchResults r;
+    r.ResultGrid.Cell(3, 0) = "  上　昇";
+    r.ResultGrid.Cell(5, 60) = "x";
+    r.ResultGrid2.Cell(1, 7) = " 1301";
+    PrepareEasySearchPages(r, true);
+    for (const TTextGrid* grid : {&r.ResultGrid, &r.ResultGrid2}) {
+        EXPECT_EQ("   1", grid->At(0, 1));
+        EXPECT_EQ("  50", grid->At(0, 50));
+        EXPECT_TRUE(grid->At(0, 51).empty());
+        EXPECT_TRUE(grid->At(1, 7).empty());
+    }
+    EXPECT_TRUE(r.ResultGrid.At(5, 60).empty());
+    EXPECT_TRUE(r.Result2Visible);
+    EXPECT_EQ("  上　昇", r.ResultCaption);
+    EXPECT_EQ("  下　落", r.Result2Caption);
+
+    PrepareEasySearchPages(r, false);
+    EXPECT_TRUE(r.ResultGrid.At(0, 1).empty());
+    EXPECT_EQ("   業 種", r.ResultGrid.At(3, 0));
+    EXPECT_FALSE(r.Result2Visible);
+    EXPECT_EQ("検索結果", r.ResultCaption);
+    EXPECT_EQ("検索結果", r.Result2Caption);
+}
+
 TEST(EasySearchResultPages, ResetKeepsOnlyTheHeadings) {
     TEasySearchResults r;
     r.ResultGrid.SetRowCount(140);
