@@ -175,6 +175,25 @@ const TOverlayRow kOverlays[] = {
     {C::crNValue, "mnDispNValueClick", &TSettingsRec::NValueFlag, &TMainState::mnDispNValue},
 };
 
+// The volume pane's three switches, which exclude each other: the pane kind, its item, its
+// flag and menu check, and the items it turns off.
+struct TPaneSwitch {
+    int32_t Kind;
+    C Own;
+    bool TSettingsRec::*Flag;
+    bool TMainState::*Check;
+    C Off[4];
+};
+
+const TPaneSwitch kPaneSwitches[] = {
+    {2, C::dkDekidakaIdo, &TSettingsRec::DekidakaIdoFlag, &TMainState::mnDekidakaIdo,
+     {C::dkDekidaka, C::dkTorakuRatio1, C::dkTorakuRatio2, C::dkSinyozan}},
+    {3, C::dkTorakuRatio1, &TSettingsRec::TorakuRatioFlag, &TMainState::mnTorakuRatio1,
+     {C::dkDekidaka, C::dkDekidakaIdo, C::dkSaiteizan, C::dkSinyozan}},
+    {6, C::dkSinyozan, &TSettingsRec::SinyoFlag, &TMainState::mnSinyoZan,
+     {C::dkDekidaka, C::dkTorakuRatio1, C::dkTorakuRatio2, C::dkDekidakaIdo}},
+};
+
 struct TSignRow {
     C Ctl;
     const char* Command;
@@ -384,41 +403,24 @@ void dkTorakuRatio1MouseDown(TSetteiCtl c) {
 
 void SetDekidakaPaneKind(int32_t kind) {
     TSettingsRec& s = S();
-    using page_steps::SetBoth;
-    switch (kind) {
-        case 1:
-            SetRadio(C::dkDekidaka);
-            s.ChartTorakuKindNo = 1;
-            SetBoth(&TSettingsRec::TorakuRatioFlag, &TMainState::mnTorakuRatio1, false);
-            SetBoth(&TSettingsRec::DekidakaIdoFlag, &TMainState::mnDekidakaIdo, false);
-            SetBoth(&TSettingsRec::SinyoFlag, &TMainState::mnSinyoZan, false);
-            for (C c : {C::dkTorakuRatio1, C::dkTorakuRatio2, C::dkDekidakaIdo, C::dkSinyozan}) Box(c) = false;
-            break;
-        case 2:
-            for (C c : {C::dkDekidaka, C::dkTorakuRatio1, C::dkTorakuRatio2, C::dkSinyozan}) Box(c) = false;
-            SetBoth(&TSettingsRec::TorakuRatioFlag, &TMainState::mnTorakuRatio1, false);
-            SetBoth(&TSettingsRec::SinyoFlag, &TMainState::mnSinyoZan, false);
-            SetRadio(C::dkDekidakaIdo, Invert(&TSettingsRec::DekidakaIdoFlag, &TMainState::mnDekidakaIdo));
-            break;
-        case 3:
-            for (C c : {C::dkDekidaka, C::dkDekidakaIdo, C::dkSaiteizan, C::dkSinyozan}) Box(c) = false;
-            SetBoth(&TSettingsRec::DekidakaIdoFlag, &TMainState::mnDekidakaIdo, false);
-            SetBoth(&TSettingsRec::SinyoFlag, &TMainState::mnSinyoZan, false);
-            SetRadio(C::dkTorakuRatio1, Invert(&TSettingsRec::TorakuRatioFlag, &TMainState::mnTorakuRatio1));
-            s.ChartTorakuKindNo = 1;
-            break;
-        case 4: s.ChartTorakuKindNo = 2; break;
-        case 6:
-            for (C c : {C::dkDekidaka, C::dkTorakuRatio1, C::dkTorakuRatio2, C::dkDekidakaIdo}) Box(c) = false;
-            SetBoth(&TSettingsRec::TorakuRatioFlag, &TMainState::mnTorakuRatio1, false);
-            SetBoth(&TSettingsRec::DekidakaIdoFlag, &TMainState::mnDekidakaIdo, false);
-            SetRadio(C::dkSinyozan, Invert(&TSettingsRec::SinyoFlag, &TMainState::mnSinyoZan));
-            break;
-        case 7:
-            SetBoth(&TSettingsRec::RiskSisuFlag, &TMainState::mnRiskSisu, true);
-            SetRadio(C::dkRiskSisu);
-            break;
-        default: break;
+    if (kind == 1) {
+        for (const TPaneSwitch& other : kPaneSwitches) page_steps::SetBoth(other.Flag, other.Check, false);
+        for (C c : {C::dkTorakuRatio1, C::dkTorakuRatio2, C::dkDekidakaIdo, C::dkSinyozan}) Box(c) = false;
+        SetRadio(C::dkDekidaka);
+        s.ChartTorakuKindNo = 1;
+    } else if (kind == 4) {
+        s.ChartTorakuKindNo = 2;
+    } else if (kind == 7) {
+        page_steps::SetBoth(&TSettingsRec::RiskSisuFlag, &TMainState::mnRiskSisu, true);
+        SetRadio(C::dkRiskSisu);
+    }
+    for (const TPaneSwitch& row : kPaneSwitches) {
+        if (row.Kind != kind) continue;
+        for (C c : row.Off) Box(c) = false;
+        for (const TPaneSwitch& other : kPaneSwitches)
+            if (&other != &row) page_steps::SetBoth(other.Flag, other.Check, false);
+        SetRadio(row.Own, Invert(row.Flag, row.Check));
+        if (kind == 3) s.ChartTorakuKindNo = 1;
     }
 }
 

@@ -74,14 +74,54 @@ void Place(QWidget* w, const QPoint& at) {
 
 }  // namespace
 
-// ---- settings page ----
-
-TSetteiPageWidget::TSetteiPageWidget(QWidget* parent, std::function<void()> afterAction)
+TSettingsPageBox::TSettingsPageBox(QWidget* parent, const char* name, std::function<void()> afterAction)
     : QScrollArea(parent), content_(new QWidget), afterAction_(std::move(afterAction)) {
-    setObjectName(QStringLiteral("SetteiScrollBox"));
+    setObjectName(QString::fromLatin1(name));
     setFrameShape(QFrame::NoFrame);
     Silver(this);
     Silver(content_);
+}
+
+void TSettingsPageBox::Done() {
+    Refresh();
+    if (afterAction_) afterAction_();
+}
+
+void TSettingsPageBox::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    Arrange();
+}
+
+namespace {
+
+// Puts the page's widget on the tab sheet and registers its handlers.
+template <class W, bool ApplyWhenLeft>
+W* InstallOnSheet(QWidget* page, TMainPage id, std::function<void()> afterAction) {
+    if (page == nullptr) return nullptr;
+    Silver(page);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QPointer<W> widget = new W(page, std::move(afterAction));
+    layout->addWidget(widget);
+    TPageHooks hooks;
+    hooks.Show = [widget] {
+        if (widget) widget->ShowPage();
+    };
+    if constexpr (ApplyWhenLeft)
+        hooks.Apply = [widget] {
+            if (widget) widget->LeavePage();
+        };
+    hooks.Resize = hooks.Show;
+    RegisterPageHooks(id, std::move(hooks));
+    return widget;
+}
+
+}  // namespace
+
+// ---- settings page ----
+
+TSetteiPageWidget::TSetteiPageWidget(QWidget* parent, std::function<void()> afterAction)
+    : TSettingsPageBox(parent, "SetteiScrollBox", std::move(afterAction)) {
     QGridLayout* grids[SetteiGroupCount] = {};
     for (int32_t g = 0; g < SetteiGroupCount; ++g) {
         groups_[g] = new QGroupBox(Q(SetteiGroupCaption(g)), content_);
@@ -144,11 +184,6 @@ void TSetteiPageWidget::Refresh() {
         if (controls_[i] != nullptr) controls_[i]->setChecked(SetteiChecks[i]);
 }
 
-void TSetteiPageWidget::Done() {
-    Refresh();
-    if (afterAction_) afterAction_();
-}
-
 void TSetteiPageWidget::Arrange() {
     TSetteiLayoutInput in;
     in.ClientWidth = viewport()->width();
@@ -163,11 +198,6 @@ void TSetteiPageWidget::Arrange() {
         groups_[g]->setGeometry(out.GroupLeft, out.GroupTop[g], in.GroupWidth[g], in.GroupHeight[g]);
     Place(controls_[static_cast<int32_t>(TSetteiCtl::DispChartOfClick1)], QPoint(out.JumpBoxLeft, out.JumpBoxTop));
     content_->resize(std::max(out.RangeWidth, in.ClientWidth), std::max(out.RangeHeight, viewport()->height()));
-}
-
-void TSetteiPageWidget::resizeEvent(QResizeEvent* event) {
-    QScrollArea::resizeEvent(event);
-    Arrange();
 }
 
 bool TSetteiPageWidget::eventFilter(QObject* watched, QEvent* event) {
@@ -191,29 +221,13 @@ bool TSetteiPageWidget::eventFilter(QObject* watched, QEvent* event) {
 }
 
 TSetteiPageWidget* InstallSetteiPage(QWidget* page, std::function<void()> afterAction) {
-    if (page == nullptr) return nullptr;
-    Silver(page);
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    QPointer<TSetteiPageWidget> widget = new TSetteiPageWidget(page, std::move(afterAction));
-    layout->addWidget(widget);
-    TPageHooks hooks;
-    hooks.Show = [widget] {
-        if (widget) widget->ShowPage();
-    };
-    hooks.Resize = hooks.Show;
-    RegisterPageHooks(TMainPage::Settei, std::move(hooks));
-    return widget;
+    return InstallOnSheet<TSetteiPageWidget, false>(page, TMainPage::Settei, std::move(afterAction));
 }
 
 // ---- display-flag page ----
 
 TFlagPageWidget::TFlagPageWidget(QWidget* parent, std::function<void()> afterAction)
-    : QScrollArea(parent), content_(new QWidget), afterAction_(std::move(afterAction)) {
-    setObjectName(QStringLiteral("ChartFlagScrollBox"));
-    setFrameShape(QFrame::NoFrame);
-    Silver(this);
-    Silver(content_);
+    : TSettingsPageBox(parent, "ChartFlagScrollBox", std::move(afterAction)) {
     QGridLayout* grids[FlagGroupCount + 1] = {};
     for (int32_t g = 0; g <= FlagGroupCount; ++g) {
         groups_[g] = new QGroupBox(Q(FlagGroupCaption(g)), content_);
@@ -330,11 +344,6 @@ void TFlagPageWidget::Refresh() {
     fontCaptions_[0]->setPalette(pal);
 }
 
-void TFlagPageWidget::Done() {
-    Refresh();
-    if (afterAction_) afterAction_();
-}
-
 void TFlagPageWidget::FontButton(TFontButton button) {
     if (!ChooseFontSize) return;
     const std::optional<int> size = ChooseFontSize(FontButtonSize(button));
@@ -365,11 +374,6 @@ void TFlagPageWidget::Arrange() {
     horizontalScrollBar()->setValue(0);
 }
 
-void TFlagPageWidget::resizeEvent(QResizeEvent* event) {
-    QScrollArea::resizeEvent(event);
-    Arrange();
-}
-
 bool TFlagPageWidget::eventFilter(QObject* watched, QEvent* event) {
     const TPress press = PressOf(event);
     if (press == TPress::None) return QScrollArea::eventFilter(watched, event);
@@ -394,20 +398,5 @@ bool TFlagPageWidget::eventFilter(QObject* watched, QEvent* event) {
 }
 
 TFlagPageWidget* InstallFlagPage(QWidget* page, std::function<void()> afterAction) {
-    if (page == nullptr) return nullptr;
-    Silver(page);
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    QPointer<TFlagPageWidget> widget = new TFlagPageWidget(page, std::move(afterAction));
-    layout->addWidget(widget);
-    TPageHooks hooks;
-    hooks.Show = [widget] {
-        if (widget) widget->ShowPage();
-    };
-    hooks.Apply = [widget] {
-        if (widget) widget->LeavePage();
-    };
-    hooks.Resize = hooks.Show;
-    RegisterPageHooks(TMainPage::Flag, std::move(hooks));
-    return widget;
+    return InstallOnSheet<TFlagPageWidget, true>(page, TMainPage::Flag, std::move(afterAction));
 }

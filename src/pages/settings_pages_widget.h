@@ -18,7 +18,21 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class TSetteiPageWidget : public QScrollArea {
+// The scroll box both pages stand in: silver, laid out on every resize.
+class TSettingsPageBox : public QScrollArea {
+protected:
+    TSettingsPageBox(QWidget* parent, const char* name, std::function<void()> afterAction);
+    // The controls as the page's logic left them, and their places.
+    virtual void Refresh() = 0;
+    virtual void Arrange() = 0;
+    // After a press: the controls and the window follow.
+    void Done();
+    void resizeEvent(QResizeEvent* event) override;
+    QWidget* content_;
+    std::function<void()> afterAction_;
+};
+
+class TSetteiPageWidget : public TSettingsPageBox {
 public:
     TSetteiPageWidget(QWidget* parent, std::function<void()> afterAction);
     // Fills the controls from the settings and lays them out.
@@ -26,20 +40,16 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void Refresh();
-    void Arrange();
-    void Done();
-    QWidget* content_;
+    void Refresh() override;
+    void Arrange() override;
     QGroupBox* groups_[SetteiGroupCount] = {};
     QAbstractButton* controls_[SetteiCtlCount] = {};
     QLabel* labels_[SetteiLabelCount] = {};
-    std::function<void()> afterAction_;
 };
 
-class TFlagPageWidget : public QScrollArea {
+class TFlagPageWidget : public TSettingsPageBox {
 public:
     TFlagPageWidget(QWidget* parent, std::function<void()> afterAction);
     void ShowPage();
@@ -50,14 +60,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void Refresh();
-    void Arrange();
-    void Done();
+    void Refresh() override;
+    void Arrange() override;
     void FontButton(TFontButton button);
-    QWidget* content_;
     QGroupBox* groups_[FlagGroupCount + 1] = {};
     QCheckBox* boxes_[FlagBoxCount] = {};
     QLabel* labels_[FlagLabelCount] = {};
@@ -68,7 +75,6 @@ private:
     QLabel* note_ = nullptr;
     QPushButton* baseParameter_ = nullptr;
     QCheckBox* jumpBox_ = nullptr;
-    std::function<void()> afterAction_;
 };
 
 // Puts the page's widget on the tab sheet and registers its page handlers.
