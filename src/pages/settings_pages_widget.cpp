@@ -24,11 +24,10 @@ namespace {
 
 QString Q(const char* text) { return ToQt(std::string(text)); }
 
-// The pages are painted silver.
+// The pages are painted silver, with their own button and text colours rather than the
+// chart colours of the window around them.
 void Silver(QWidget* w) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, QColor(192, 192, 192));
-    w->setPalette(pal);
+    w->setPalette(QPalette(QColor(192, 192, 192)));
     w->setAutoFillBackground(true);
 }
 
