@@ -122,6 +122,15 @@ void JumpPage() {
 
 void Run(const char* name, const char* sender) { CommandHandlers().Run(name, sender); }
 
+// With the jump option: the chart page and the menu command of the choice. False when the
+// command did not run (no jump, or a command not there), so that the page sets the choice
+// itself.
+bool JumpAndRun(const char* name, const char* sender) {
+    if (!Jumping()) return false;
+    JumpPage();
+    return CommandHandlers().Run(name, sender);
+}
+
 void LayoutShown(bool redraw) { MainWindowServices().LayoutMainWindow(redraw, M().MeigaraIndex); }
 
 bool CandlesBarsOrLine() { return Box(C::chRosokuAshi) || Box(C::chBar) || Box(C::chOresen); }
@@ -343,10 +352,7 @@ void crKabukaIdoMouseDown(TSetteiCtl c) {
         ClearPriceOverlays();
         for (const TOverlayRow& row : kOverlays) {
             if (row.Ctl != c) continue;
-            if (Jumping()) {
-                JumpPage();
-                Run(row.Command, kCtls[Index(c)].Name);
-            } else {
+            if (!JumpAndRun(row.Command, kCtls[Index(c)].Name)) {
                 if (row.Flag != nullptr)
                     s.*row.Flag = true;
                 else
@@ -441,9 +447,7 @@ void opSignMouseDown(TSetteiCtl c) {
                 ShowMessage("ローソク足、バー、折れ線のいずれかが必要です。");
                 return;
             }
-            if (Jumping()) {
-                JumpPage();
-                Run(row.Command, kCtls[Index(c)].Name);
+            if (JumpAndRun(row.Command, kCtls[Index(c)].Name)) {
                 Box(c) = Settings.*row.Flag;
             } else {
                 const bool on = !Box(c);

@@ -109,6 +109,11 @@ TEST_F(SettingsPagesTest, AnOverlayPressLeavesExactlyThatOverlay) {
         EXPECT_EQ(0, OverlaysOn());
         EXPECT_EQ(1, PageServices.Count("ShowChartPage"));
     }
+    // A menu command that is not there leaves the page to set the overlay itself.
+    Registry.Clear();
+    crKabukaIdoMouseDown(C::crSAR);
+    EXPECT_TRUE(Settings.SarFlag && MainState.mnSAR);
+    EXPECT_EQ(1, OverlaysOn());
 }
 
 TEST_F(SettingsPagesTest, CompositeChartBoxes) {
