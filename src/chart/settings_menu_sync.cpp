@@ -211,6 +211,8 @@ void SyncMenusToSettings() {
         m.mnKakugen = s.KakugenFlag;
         m.mnDispDekidaka = s.DispDekidakaFlag;
         m.mnPlusCursor = s.PlusCursorFlag;
+        // The display-flag page shows this check and writes it back when left.
+        m.mnDispTenzokoMark = s.DispTenzokoMarkFlag;
         m.mnFixStartDot = s.FixStartDotFlag;
         CaptionDotButtons();
         WideGrid();

@@ -411,6 +411,7 @@ void TMainForm::RegisterCommandHandlers() {
     CommandHandlerRegistry.Register("sbNextBtnClick",
                                     [](const std::string&) { ShowNextMeigara(); });
     CommandHandlerRegistry.Register("mnChumokuAClick", ChumokuMembershipClick);
+    CommandHandlerRegistry.Register("mnSetSisuClick", [this](const std::string&) { mnSetSisuClick(); });
     const std::pair<const char*, void (*)(const std::string&)> listHandlers[] = {
         {"pmSj1Click", pmSj1Click},
         {"pmG1Click", pmG1Click},

@@ -15,6 +15,7 @@
 #include "mainwin/user_toolbar_view.h"
 #include "lists/list_page_widget.h"
 #include "lists/ranking_page_widget.h"
+#include "pages/settings_pages_widget.h"
 #include "commands/user_toolbar.h"
 #include "platform/text_codec.h"
 #include "state/main_state.h"
@@ -130,6 +131,17 @@ void TMainForm::CreateMainControls() {
     AddListPage();
     InstallRankingPage(Controls.PageControl1->findChild<QWidget*>(
         QString::fromLatin1(MainPageName(TMainPage::Ranking))));
+    auto pageSheet = [this](TMainPage p) {
+        return Controls.PageControl1->findChild<QWidget*>(QString::fromLatin1(MainPageName(p)));
+    };
+    InstallSetteiPage(pageSheet(TMainPage::Settei), [this] { ShowDisplayState(); });
+    InstallFlagPage(pageSheet(TMainPage::Flag), [this] {
+        ShowDisplayState();
+        const uint8_t suppress = MainState.SuppressPaint;  // the chart stays hidden behind the page
+        SetSpeedButtonsFlat(Settings.SpeedBtnFlatFlag);
+        MainState.SuppressPaint = suppress;
+        UpdateUserToolButtons();
+    });
     for (int i = 0; i < MainControlCount; ++i)
         if (IsSpeedButton(MainControlAt(i)) && Controls.Widgets[i] != nullptr)
             Controls.Widgets[i]->installEventFilter(this);
