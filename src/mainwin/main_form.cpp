@@ -55,6 +55,7 @@
 #include "lists/list_menu_handlers.h"
 #include "lists/next_meigara.h"
 #include "macroui/user_chart_form.h"
+#include "screening/easy_search_form.h"
 #include "screening/kensaku_form.h"
 #include "mainwin/settings_file_menu.h"
 #include "mainwin/shutdown_steps.h"
@@ -168,6 +169,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     RegisterTankiSignForm(this);
     RegisterTradeForms(this);
     RegisterKensakuForm(this);
+    RegisterKensaku2Form(this);
+    if (!CommandHandlerRegistry.Has("mnMeigaraKensaku2Click"))
+        CommandHandlerRegistry.Register("mnMeigaraKensaku2Click", [](const std::string&) { MeigaraKensaku2Click(); });
     InstallPrecalcMacroSisu();
     BuildCommandMenus(MenuBar);
     BuildSettingsFileMenus(*this);
