@@ -4,7 +4,6 @@
 #include "chart/code_input_commands.h"
 #include "chart/screen_capture.h"
 #include "chart/wide_commands.h"
-#include "commands/command_handlers.h"
 #include "mainwin/list_menus.h"
 #include "mainwin/main_form.h"
 #include "platform/text_codec.h"
@@ -79,8 +78,7 @@ const std::vector<std::pair<const char*, TRun>>& Handlers() {
 TRun Handler(const char* name) {
     for (const auto& [rowName, run] : Handlers())
         if (std::string(name) == rowName) return run;
-    // A handler that a window unit registers by name.
-    return [key = std::string(name)](const std::string& sender) { CommandHandlers().Run(key, sender); };
+    return {};
 }
 
 struct TItem {
@@ -116,7 +114,6 @@ std::vector<TItem> Items() {
         {"mnSetteiMenu", "mnUseShohin", "商品メニューを使用する", "mnUseShohinClick", &m.mnUseShohin, nullptr},
         {"mnDataMenu", "mnKigyoDataBase", "企業・業績データの修正", "mnKigyoDataBaseClick", nullptr, nullptr},
         {"mnDataMenu", "mnUtil", "データ変換ユーテリテイー", "mnUtilClick", nullptr, nullptr},
-        {"mnOptionMenuSign", "mnMeigaraKensaku2", "簡単検索とランキング", "mnMeigaraKensaku2Click", nullptr, nullptr},
         {"mnFileMenu", "LZHISH1", "LZH/ISH(Log)の解凍", "LZHISH1Click", nullptr, nullptr},
         {"mnFlagMenu", "mnFixStartDot", "Dot変更時のスタート位置固定", "mnFixStartDotClick", &m.mnFixStartDot, nullptr},
         {"mnFlagMenu", "mnDispDataInChart", "株価データのチャート内表示", "mnDispDataInChartClick",

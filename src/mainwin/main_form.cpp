@@ -170,8 +170,14 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     RegisterTradeForms(this);
     RegisterKensakuForm(this);
     RegisterKensaku2Form(this);
+    // The technical menu's item of command 214, ahead of the command catalog's own.
     if (!CommandHandlerRegistry.Has("mnMeigaraKensaku2Click"))
         CommandHandlerRegistry.Register("mnMeigaraKensaku2Click", [](const std::string&) { MeigaraKensaku2Click(); });
+    if (QMenu* sign = MenuBar.Menu(QStringLiteral("mnOptionMenuSign"))) {
+        QAction* item = sign->addAction(ToQt(std::string("簡単検索とランキング")));
+        item->setObjectName(QStringLiteral("mnMeigaraKensaku2"));
+        connect(item, &QAction::triggered, this, [] { CommandHandlers().Run("mnMeigaraKensaku2Click", "mnMeigaraKensaku2"); });
+    }
     InstallPrecalcMacroSisu();
     BuildCommandMenus(MenuBar);
     BuildSettingsFileMenus(*this);

@@ -623,7 +623,7 @@ void TKensaku2Form::SetPrompt(const std::string& text) {
 void TKensaku2Form::ArrangeEasySearchLayout() {
     if (QWidget* main = parentWidget()) {
         move(x(), main->y() + 10);
-        resize(width(), std::max(400, main->height() - 80));
+        resize(std::max(width(), kPanelWidth + 60), std::max(400, main->height() - 80));
     }
     PageControl1->setCurrentIndex(0);
     PageControl1->setTabVisible(2, false);
