@@ -21,14 +21,6 @@ std::string Cells(const TTextGrid& grid, int32_t row) {
     return line;
 }
 
-bool AskOk(const std::string& text) {
-    TMsgRequest request;
-    request.Text = text;
-    request.Buttons = TMsgButtons::OkCancel;
-    request.Icon = TMsgIcon::Information;
-    return ShowMessageRequest(request) == TMsgAnswer::Ok;
-}
-
 }  // namespace
 
 std::string ResultClipText(const TTextGrid& grid) {
@@ -53,7 +45,7 @@ bool WriteResultFile(const TTextGrid& grid, int32_t page, const std::string& pat
     const std::filesystem::path folder = target.parent_path();
     std::error_code error;
     if (!path.empty() && !folder.empty() && !std::filesystem::exists(folder, error)) {
-        if (!AskOk("指定のフォルダーがありません。\r\n作成しますか？")) return false;
+        if (!AskOkCancel("指定のフォルダーがありません。\r\n作成しますか？")) return false;
         if (!std::filesystem::create_directory(folder, error)) {
             ShowMessage("出力フォルダーを作成できません。");
             return false;
@@ -63,7 +55,7 @@ bool WriteResultFile(const TTextGrid& grid, int32_t page, const std::string& pat
         ShowMessage("ファイル名の指定がありません。");
         return false;
     }
-    if (!AskOk(pageCaption + "の銘柄をテキストファイルへ出力します。\r\nいいですか？")) return false;
+    if (!AskOkCancel(pageCaption + "の銘柄をテキストファイルへ出力します。\r\nいいですか？")) return false;
     if (!WriteFileAtomically(target, ResultFileText(grid, page))) {
         ShowMessage("指定のファイルを作成できませんでした。");
         return false;

@@ -3,6 +3,7 @@
 #include "chart/line_commands.h"
 #include "controls/dialog_runner.h"
 #include "controls/form_placement.h"
+#include "controls/radio_groups.h"
 #include "core/kensaku_ini.h"
 #include "data/chumoku_members.h"
 #include "data/data_paths.h"
@@ -93,29 +94,10 @@ QWidget* Line(QWidget* parent, std::initializer_list<QWidget*> items) {
 
 QButtonGroup* Radios(QWidget* parent, QLayout* layout, const char* name, const char* title,
                      std::initializer_list<const char*> items) {
-    auto* box = Named(new QGroupBox(Q(title), parent), name);
-    auto* inner = new QHBoxLayout(box);
-    inner->setContentsMargins(4, 2, 4, 2);
-    auto* group = new QButtonGroup(box);
+    QButtonGroup* group = AddRadioGroup(parent, layout, title, items);
     group->setObjectName(QString::fromLatin1(name));
-    int id = 0;
-    for (const char* item : items) {
-        auto* button = new QRadioButton(Q(item), box);
-        inner->addWidget(button);
-        group->addButton(button, id++);
-    }
-    layout->addWidget(box);
+    static_cast<QWidget*>(group->parent())->setObjectName(QString::fromLatin1(name));
     return group;
-}
-
-void SetRadio(QButtonGroup* group, int32_t index) {
-    if (QAbstractButton* b = group->button(index)) {
-        b->setChecked(true);
-    } else if (QAbstractButton* checked = group->checkedButton()) {
-        group->setExclusive(false);
-        checked->setChecked(false);
-        group->setExclusive(true);
-    }
 }
 
 QGroupBox* Panel(QWidget* parent, const char* name, const char* title, int32_t height) {
@@ -758,7 +740,7 @@ void TKensaku2Form::ReadConditions(TKensaku2Conditions& c, TEasySearchFormTexts&
 void TKensaku2Form::ShowConditions(const TKensaku2Conditions& c, const TEasySearchFormTexts& t) {
     auto put = [](QLineEdit* e, const std::string& s) { e->setText(ToQt(s)); };
     const QSignalBlocker quietSijo(SijoBox);
-    SetRadio(BuySell, c.BuySell);
+    SetRadioIndex(BuySell, c.BuySell);
     SearchAtDataAdd->setChecked(c.SearchAtDataAdd);
     ChkSijo->setChecked(c.ChkSijo);
     ShowChoice(SijoBox, c.SijoBox, c.SijoBoxText);
@@ -792,7 +774,7 @@ void TKensaku2Form::ShowConditions(const TKensaku2Conditions& c, const TEasySear
     put(Deki1Rate, c.Deki1Rate);
     chkDeki2->setChecked(c.chkDeki2);
     put(Deki2Rate, c.Deki2Rate);
-    SetRadio(tandokurenketu, c.tandokurenketu);
+    SetRadioIndex(tandokurenketu, c.tandokurenketu);
     for (int k = 1; k <= 9; ++k) chkKigyo[k]->setChecked(c.chkKigyo[k]);
     put(kigyo1Rate, c.kigyo1Rate);
     put(kigyo4Rate, c.kigyo4Rate);
@@ -807,9 +789,9 @@ void TKensaku2Form::ShowConditions(const TKensaku2Conditions& c, const TEasySear
         chkSisu[k]->setChecked(c.chkSisu[k]);
         ShowChoice(SisuBoxes[k], c.SisuBox[k], "");
         put(SisuRate[k], c.SisuRate[k]);
-        SetRadio(SisuUpDn[k], c.SisuUpDn[k]);
+        SetRadioIndex(SisuUpDn[k], c.SisuUpDn[k]);
     }
-    SetRadio(SisuANDOR, c.SisuANDOR);
+    SetRadioIndex(SisuANDOR, c.SisuANDOR);
     chkItimoku->setChecked(c.chkItimoku);
     chkHLBand->setChecked(c.chkHLBand);
     chkBollin->setChecked(c.chkBollin);
@@ -820,7 +802,7 @@ void TKensaku2Form::ShowConditions(const TKensaku2Conditions& c, const TEasySear
     ChkRatiocator->setChecked(c.ChkRatiocator);
     put(RatiocatorDate, c.RatiocatorDate);
     put(RatiocatorRate, c.RatiocatorRate);
-    SetRadio(RatiocatorUpDnNo, c.RatiocatorUpDnNo);
+    SetRadioIndex(RatiocatorUpDnNo, c.RatiocatorUpDnNo);
     chkNeriAshiUp->setChecked(c.chkNeriAshiUp);
     for (int k = 1; k <= RankBoxCount; ++k) chkRank[k]->setChecked(c.chkRank[k]);
     put(Rank1, c.Rank1);
@@ -901,7 +883,7 @@ void TKensaku2Form::RunSearch(TKensaku2Conditions& c) {
     // ShowResultGrid and the hit count through SetResultNum.
     BitBtn1->setEnabled(true);
     if (c.BuySell != side && (c.BuySell == EasySearchBuy || c.BuySell == EasySearchSell)) {
-        SetRadio(BuySell, c.BuySell);
+        SetRadioIndex(BuySell, c.BuySell);
         Settings.buysellkind = c.BuySell + 1;
         ApplyBuySellCaptions(true);
     }
@@ -935,11 +917,7 @@ void TKensaku2Form::SaveBtnClick() {
     const std::string name = ConditionFileName(chosen);
     std::error_code error;
     if (std::filesystem::exists(SysPath(name), error)) {
-        TMsgRequest ask;
-        ask.Text = "同名のファイルがあります。\r\n上書きしてもいいですか？";
-        ask.Buttons = TMsgButtons::OkCancel;
-        ask.Icon = TMsgIcon::Information;
-        if (ShowMessageRequest(ask) != TMsgAnswer::Ok) return;
+        if (!AskOkCancel("同名のファイルがあります。\r\n上書きしてもいいですか？")) return;
     }
     StoreForm();
     WriteKensakuIni(name);
