@@ -211,7 +211,9 @@ char RankLetterOf(std::string_view text, char fallback) {
     return !upper.empty() && upper[0] >= 'A' && upper[0] <= 'J' ? upper[0] : fallback;
 }
 
-void ReadKey(const TCustomIniFile& ini, const TKensakuKey& key, TSettingsRec& s) {
+}  // namespace
+
+void ReadKensakuKey(const TCustomIniFile& ini, const TKensakuKey& key, TSettingsRec& s) {
     if (key.Kind == KK::RankLetter) {
         s.*key.Letter = RankLetterOf(ini.ReadString(key.Section, key.Key, ""), key.Default[0]);
         return;
@@ -237,6 +239,8 @@ void ReadKey(const TCustomIniFile& ini, const TKensakuKey& key, TSettingsRec& s)
     }
 }
 
+namespace {
+
 void WriteKey(TCustomIniFile& ini, const TKensakuKey& key, TSettingsRec& s) {
     const TSettingRef field = key.Field(s);
     switch (key.Kind) {
@@ -259,6 +263,12 @@ void WriteKey(TCustomIniFile& ini, const TKensakuKey& key, TSettingsRec& s) {
 
 }  // namespace
 
+const TKensakuKey* FindKensakuKey(std::string_view section, std::string_view key) {
+    for (int i = 0; i < KensakuKeyCount; ++i)
+        if (section == KensakuKeys[i].Section && key == KensakuKeys[i].Key) return &KensakuKeys[i];
+    return nullptr;
+}
+
 std::string KensakuIniFileName() { return ProgramFolder() + "Quelba2.ini"; }
 
 void ReadKensakuIni(uint8_t flag, const std::string& fileName) {
@@ -267,7 +277,7 @@ void ReadKensakuIni(uint8_t flag, const std::string& fileName) {
         for (int i = 0; i < KensakuKeyCount; ++i) {
             const TKensakuKey& key = KensakuKeys[i];
             if (IsFolderKey(key) && flag != 0) continue;
-            ReadKey(ini, key, Settings);
+            ReadKensakuKey(ini, key, Settings);
         }
     } catch (const std::exception&) {
         // What was read so far stays.

@@ -8,6 +8,9 @@
 #include "state/settings_record.h"
 
 #include <string>
+#include <string_view>
+
+class TCustomIniFile;
 
 // The text form of a key of the second settings file.
 enum class TKensakuKind : uint8_t {
@@ -29,6 +32,11 @@ struct TKensakuKey {
 
 extern const TKensakuKey KensakuKeys[];
 extern const int KensakuKeyCount;
+
+// The row of a key, spelled as the table spells it; null when the table has none.
+const TKensakuKey* FindKensakuKey(std::string_view section, std::string_view key);
+// Reads one key of an open file into its field of s (its default when missing).
+void ReadKensakuKey(const TCustomIniFile& ini, const TKensakuKey& key, TSettingsRec& s);
 
 // Full CP932 name of the default file.
 std::string KensakuIniFileName();

@@ -55,6 +55,7 @@
 #include "lists/list_menu_handlers.h"
 #include "lists/next_meigara.h"
 #include "macroui/user_chart_form.h"
+#include "screening/easy_search_form.h"
 #include "screening/kensaku_form.h"
 #include "mainwin/settings_file_menu.h"
 #include "mainwin/shutdown_steps.h"
@@ -168,6 +169,15 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     RegisterTankiSignForm(this);
     RegisterTradeForms(this);
     RegisterKensakuForm(this);
+    RegisterKensaku2Form(this);
+    // The technical menu's item of command 214, ahead of the command catalog's own.
+    if (!CommandHandlerRegistry.Has("mnMeigaraKensaku2Click"))
+        CommandHandlerRegistry.Register("mnMeigaraKensaku2Click", [](const std::string&) { MeigaraKensaku2Click(); });
+    if (QMenu* sign = MenuBar.Menu(QStringLiteral("mnOptionMenuSign"))) {
+        QAction* item = sign->addAction(ToQt(std::string("簡単検索とランキング")));
+        item->setObjectName(QStringLiteral("mnMeigaraKensaku2"));
+        connect(item, &QAction::triggered, this, [] { CommandHandlers().Run("mnMeigaraKensaku2Click", "mnMeigaraKensaku2"); });
+    }
     InstallPrecalcMacroSisu();
     BuildCommandMenus(MenuBar);
     BuildSettingsFileMenus(*this);

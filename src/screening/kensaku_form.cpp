@@ -1,6 +1,7 @@
 #include "screening/kensaku_form.h"
 
 #include "controls/dialog_runner.h"
+#include "controls/radio_groups.h"
 #include "core/kensaku_ini.h"
 #include "core/text_parse.h"
 #include "data/data_paths.h"
@@ -36,32 +37,6 @@ TKensakuForm* KensakuForm = nullptr;
 namespace {
 
 QString Q(const char* text) { return ToQt(std::string(text)); }
-
-QButtonGroup* RadioGroup(QWidget* parent, QLayout* layout, const char* title,
-                         std::initializer_list<const char*> items, bool vertical = false) {
-    auto* box = new QGroupBox(Q(title), parent);
-    QBoxLayout* inner = vertical ? static_cast<QBoxLayout*>(new QVBoxLayout(box))
-                                 : static_cast<QBoxLayout*>(new QHBoxLayout(box));
-    auto* group = new QButtonGroup(box);
-    int id = 0;
-    for (const char* item : items) {
-        auto* button = new QRadioButton(Q(item), box);
-        inner->addWidget(button);
-        group->addButton(button, id++);
-    }
-    layout->addWidget(box);
-    return group;
-}
-
-void SetRadio(QButtonGroup* group, int32_t index) {
-    if (QAbstractButton* b = group->button(index)) {
-        b->setChecked(true);
-    } else if (QAbstractButton* checked = group->checkedButton()) {
-        group->setExclusive(false);
-        checked->setChecked(false);
-        group->setExclusive(true);
-    }
-}
 
 QLineEdit* LabeledEdit(QWidget* parent, QGridLayout* grid, int row, int col, const char* label,
                        const char* note = nullptr) {
@@ -136,8 +111,8 @@ TKensakuForm::TKensakuForm(QWidget* parent) : QDialog(parent) {
     });
     sisuLayout->addLayout(rows);
     auto* kinds = new QHBoxLayout();
-    KensakuKind1 = RadioGroup(TabSheet1, kinds, "", {"指数ｻｲﾝ", "指数絶対値"});
-    KensakuKind2 = RadioGroup(TabSheet1, kinds, "", {"OR検索", "AND検索"});
+    KensakuKind1 = AddRadioGroup(TabSheet1, kinds, "", {"指数ｻｲﾝ", "指数絶対値"});
+    KensakuKind2 = AddRadioGroup(TabSheet1, kinds, "", {"OR検索", "AND検索"});
     sisuLayout->addLayout(kinds);
     for (const char* note : {"[注] 株移動平均線変化率とSP天底ﾚｼｵは使用出来ません。", "(ex -30,30)",
                              "[注]　指数の入力は、売買選択が買いの場合は、-30など数字１個",
@@ -149,7 +124,7 @@ TKensakuForm::TKensakuForm(QWidget* parent) : QDialog(parent) {
     // "各種ｻｲﾝの検索"
     TabSheet2 = new QWidget(PageControl1);
     auto* signLayout = new QVBoxLayout(TabSheet2);
-    KensakuSignKind = RadioGroup(TabSheet2, signLayout, "種別", {"1", "2", "3"});
+    KensakuSignKind = AddRadioGroup(TabSheet2, signLayout, "種別", {"1", "2", "3"});
     QuelbaSignKind = new QComboBox(TabSheet2);
     QuelbaSignKind->addItem(Q("Quelbaｻｲﾝ(週足)"));
     signLayout->addWidget(QuelbaSignKind);
@@ -168,7 +143,7 @@ TKensakuForm::TKensakuForm(QWidget* parent) : QDialog(parent) {
     // "各種ｻｲﾝの検証"
     TabSheet4 = new QWidget(PageControl1);
     auto* kenshoLayout = new QVBoxLayout(TabSheet4);
-    KenshoSignKind = RadioGroup(TabSheet4, kenshoLayout, "種別", {"１", "２", "３"});
+    KenshoSignKind = AddRadioGroup(TabSheet4, kenshoLayout, "種別", {"１", "２", "３"});
     QuelbaSignKindName = new QLabel(TabSheet4);
     kenshoLayout->addWidget(QuelbaSignKindName);
     auto* tesuryo = new QGridLayout();
@@ -353,11 +328,11 @@ void TKensakuForm::ShowState() {
         KensakuChk[r]->setEnabled(s.RowEnabled[r]);
         KensakuSisu[r]->setEnabled(s.RowEnabled[r]);
     }
-    SetRadio(KensakuKind1, s.KensakuKind1);
-    SetRadio(KensakuKind2, s.KensakuKind2);
-    SetRadio(KensakuSignKind, s.KensakuSignKind);
-    SetRadio(KenshoSignKind, s.KenshoSignKind);
-    SetRadio(BuySellKind, s.BuySellKind);
+    SetRadioIndex(KensakuKind1, s.KensakuKind1);
+    SetRadioIndex(KensakuKind2, s.KensakuKind2);
+    SetRadioIndex(KensakuSignKind, s.KensakuSignKind);
+    SetRadioIndex(KenshoSignKind, s.KenshoSignKind);
+    SetRadioIndex(BuySellKind, s.BuySellKind);
     QuelbaSignKind->setCurrentIndex(s.QuelbaSignKind);
     QuelbaSignKindName->setText(ToQt(s.QuelbaSignKindName));
     MacroMemo->setPlainText(ToQt(s.MacroMemo));

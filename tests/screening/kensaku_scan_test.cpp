@@ -315,6 +315,8 @@ TEST_F(KensakuScanTest, SavedConditionsSurviveARestart) {
 }
 
 TEST_F(KensakuScanTest, WindowShowsTheConditionsAndTheHits) {
+    // Without the sample's stored easy-screening condition, whose market would narrow the scan.
+    std::filesystem::remove(Program() / "Quelba2.ini");
     Settings.simsijono = 20;
     Settings.SisuKinds[1] = 7;
     Settings.KensakuSisu[7] = "-30,30";
