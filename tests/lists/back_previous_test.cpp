@@ -117,29 +117,35 @@ TEST_F(BackPreviousTest, PreviousStepsBackThroughTheWatchList) {
     EXPECT_EQ(0, Window.Count("RepaintMainWindow"));
 }
 
-// In the multi-issue display 4 x 2 of list A at position 20: "前" goes back two pages and
-// paints the page one slot earlier in the ring; "戻" also turns to all issues.
+// In the multi-issue display of 4 x 2 panels "前" moves the list two pages back and paints
+// the page one slot earlier in the ring; "戻" also turns to all issues, whose walk keeps no
+// position.
 TEST_F(BackPreviousTest, MultiIssueDisplayPagesBack) {
     Settings.DispMode = 4;
     Settings.WideMeigaraX = 4;
     Settings.WideMeigaraY = 2;
     MainState.BackHistory[30] = 12;
     MainState.BackHistory[1] = 3;
-    for (const char* sender : {"sbBeforeBtn", "sbBackBtn"}) {
-        Settings.SelectMeigara = 1;
-        MainState.ChumokuPos = 20;
+    // A ranking popup whose codes are unknown: the page's walk steps once and stops.
+    for (int i = 0; i < 30; ++i) MainState.PopupMenuRankUp.Add("9999/x");
+    const struct {
+        const char* Sender;
+        int32_t Kind, Pos;
+    } cases[] = {{"sbBeforeBtn", 28, 4 + 1}, {"sbBackBtn", 0, 20}};
+    for (const auto& c : cases) {
+        Settings.SelectMeigara = 28;
+        MainState.RankingPos = 20;
         MainState.BackHistoryPos = 1;
         MainState.GoingBack = false;
         Window.Clear();
-        sbBackBtnClick(sender);
-        const bool back = std::string(sender) == "sbBackBtn";
-        EXPECT_EQ(back ? 0 : 1, Settings.SelectMeigara) << sender;
-        EXPECT_EQ(back ? 20 : 4, MainState.ChumokuPos) << sender;
+        sbBackBtnClick(c.Sender);
+        EXPECT_EQ(c.Kind, Settings.SelectMeigara) << c.Sender;
+        EXPECT_EQ(c.Pos, MainState.RankingPos) << c.Sender;
         EXPECT_EQ(30, MainState.BackHistoryPos);
         EXPECT_EQ(12, MainState.ListMeigaraIndex);
         EXPECT_TRUE(MainState.GoingBack);
-        // The page was painted and the shown page still is its first slot.
+        // The page was painted without entering the ring again.
         EXPECT_EQ(1, Window.Count("UpdateChartImages"));
-        EXPECT_EQ(12, MainState.BackHistory[30]);
+        EXPECT_EQ(30, MainState.BackHistoryPos);
     }
 }

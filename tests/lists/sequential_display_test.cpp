@@ -6,6 +6,7 @@
 #include "data/meigara_list.h"
 #include "data/pack_series.h"
 #include "data/rankings.h"
+#include "data/watch_lists.h"
 #include "fixtures/recording_main_window_services.h"
 #include "fixtures/registry_fixture.h"
 #include "lists/list_kinds.h"

@@ -65,7 +65,6 @@ TEST_F(WideListsTest, WatchListPageStartsAtTheFirstMember) {
     ASSERT_GT(first, 0);
     ASSERT_GT(outside, 0);
     for (const char* sender : {"mnWideChumokuC", "sbWideC"}) {
-        Settings.DispMode = 8;
         MainState.MeigaraIndex = outside;
         MainState.ChumokuPos = 5;
         pmWideChumokuAClick(sender);
@@ -76,7 +75,8 @@ TEST_F(WideListsTest, WatchListPageStartsAtTheFirstMember) {
         EXPECT_EQ(std::string(sender) == "sbWideC" ? 0 : 1, MainState.ChumokuPos) << sender;
         EXPECT_TRUE(MainState.sbWideDown);
     }
-    // Already in the display, the page is painted at once.
+    // The first click switches the display on, the second paints the page at once.
+    EXPECT_EQ(1, Window.Count("RepaintMainWindow"));
     EXPECT_EQ(1, Window.Count("FormPaint"));
 }
 
