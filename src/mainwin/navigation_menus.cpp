@@ -248,7 +248,17 @@ void BuildNavigationMenus(TMainForm& form) {
     for (const TNavItem& item : Items()) {
         QMenu* menu = item.Menu.empty() ? meigara : form.findChild<QMenu*>(QString::fromStdString(item.Menu));
         if (menu == nullptr) continue;
-        QAction* action = menu->addAction(ToQt(item.Caption));
+        QAction* action = new QAction(ToQt(item.Caption), menu);
+        // The items that head their menus go before the submenus the list menus made.
+        const bool heads = item.Name == "mnSelectAll" || item.Name == "mnWideStartFlag" || item.Name == "mnWideAll";
+        QAction* before = nullptr;
+        if (heads)
+            for (QAction* other : menu->actions())
+                if (other->objectName() != QLatin1String("mnWideStartFlag")) {
+                    before = other;
+                    break;
+                }
+        menu->insertAction(before, action);
         action->setObjectName(QString::fromStdString(item.Name));
         Bind(action, binding, item.Handler);
         // The start item stays checked; its caption tells the state.
