@@ -35,13 +35,18 @@ std::string Trim(const std::string& s) {
     return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
+// Columns of 20 entries, each after the first with a bar.
+void LayOutColumns(TMenuModel& menu) {
+    auto& items = menu.Items;
+    for (size_t i = 0; i < items.size(); ++i)
+        items[i].Break = i > 0 && i % RirekiBreakIndex == 0 ? TMenuBreak::BarColumn : TMenuBreak::None;
+}
+
 void Insert(TMenuModel& menu, const std::string& caption) {
     auto& items = menu.Items;
     if (static_cast<int32_t>(items.size()) >= RirekiCapacity) items.pop_back();
     items.insert(items.begin(), TMenuItemModel{caption, RirekiClick(), TMenuBreak::None, false});
-    for (TMenuItemModel& item : items) item.Break = TMenuBreak::None;
-    if (static_cast<int32_t>(items.size()) > RirekiBreakIndex)
-        items[RirekiBreakIndex].Break = TMenuBreak::BarColumn;
+    LayOutColumns(menu);
 }
 
 }  // namespace
@@ -93,6 +98,14 @@ void AddRirekiCaption(const std::string& caption) {
     if (caption.empty() || (!popup.Empty() && popup.Items.front().Caption == caption)) return;
     Insert(popup, caption);
     Insert(menu, caption);
+}
+
+void RemoveNewestRireki() {
+    for (TMenuModel* menu : {&MainState.PopupMenuRireki, &MainState.pmRireki}) {
+        if (menu->Empty()) continue;
+        menu->Items.erase(menu->Items.begin());
+        LayOutColumns(*menu);
+    }
 }
 
 int32_t LastShownPosition() {

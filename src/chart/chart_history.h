@@ -30,5 +30,8 @@ void SetRirekiClick(TMenuClick click);
 // menu changes nothing.
 void AddRirekiCaption(const std::string& caption);
 
+// Deletes the newest entry of both history menus and lays the rest out again in columns.
+void RemoveNewestRireki();
+
 // The last-shown position of the current data kind; 0 for a kind that keeps none.
 int32_t LastShownPosition();

@@ -2,6 +2,7 @@
 // list into the grid on the main window's own surface.
 #include "chart/chart_range.h"
 #include "chart/chart_surfaces.h"
+#include "chart/display_commands.h"
 #include "chart/main_layout.h"
 #include "chart/redraw_chart.h"
 #include "chart/ritc_cfg.h"
@@ -68,17 +69,11 @@ void WriteTitles(const TWideGrid& g, int32_t t, const std::string& title) {
     c.Brush.Style = bsSolid;
 }
 
+// The remembered position of the data kind is the entry before the page's first issue,
+// as the switch of the display reads and writes it; the issue itself would bring the
+// single chart back one issue too far.
 void RememberFirstPanel(int32_t a) {
-    TSettingsRec& s = Settings;
-    switch (s.DataKind) {
-    case 0: s.UNoBefore = a; break;
-    case 3: s.QNoBefore = a; break;
-    case 4: s.ANoBefore = a; break;
-    case 5: s.DNoBefore = a; break;
-    case 6: s.CNoBefore = a; break;
-    case 7: s.TNoBefore = a; break;
-    default: break;
-    }
+    if (int32_t* remembered = RememberedListPosition(Settings.DataKind)) *remembered = a - 1;
     TMainState& m = MainState;
     const int32_t positions[5] = {m.ChumokuPos, m.GyoshuPos, m.RankingPos, m.TextListPos, m.UsaPos};
     for (int k = 0; k < 5; ++k) m.SavedListPos[k] = positions[k];

@@ -7,6 +7,7 @@
 #include "data/issue_change.h"
 #include "data/issue_lookup.h"
 #include "data/meigara_list.h"
+#include "data/meigara_list_files.h"
 #include "data/watch_lists.h"
 #include "lists/chumoku_menus.h"
 #include "lists/list_tree.h"
@@ -14,8 +15,6 @@
 #include "state/main_state.h"
 #include "state/main_window_services.h"
 #include "state/settings_record.h"
-
-#include <cstring>
 
 namespace {
 
@@ -26,29 +25,55 @@ struct TMembershipAsk {
     int32_t List = 0;
 };
 
-// "mnChumokuC" -> toggle list 3, "pmChumokuCOnly" -> only list 3 and so on.
+// The items, by name: prefix, list letter (none for "AllDel"), suffix.
+struct TItemRow {
+    const char* Prefix;
+    const char* Suffix;
+    TMembershipChange Change;
+};
+const TItemRow kItems[] = {
+    {"mnChumoku", "", TMembershipChange::Toggle},    {"pmChumoku", "", TMembershipChange::Toggle},
+    {"pmChumoku", "Only", TMembershipChange::Only},  {"mnChumoku", "Del", TMembershipChange::Remove},
+    {"pmChumoku", "Del", TMembershipChange::Remove},
+};
+
+// The numbered commands: first and last number, and the change.
+struct TCommandRow {
+    int32_t First;
+    int32_t Last;
+    TMembershipChange Change;
+};
+const TCommandRow kCommands[] = {
+    {192, 201, TMembershipChange::Add},
+    {202, 211, TMembershipChange::Remove},
+    {212, 212, TMembershipChange::RemoveAll},
+};
+
 TMembershipAsk AskOfSender(const std::string& sender) {
-    for (const char* prefix : {"mnChumoku", "pmChumoku"}) {
-        const size_t n = std::strlen(prefix);
-        if (sender.compare(0, n, prefix) != 0) continue;
-        const std::string rest = sender.substr(n);
-        if (rest == "AllDel") return {TMembershipChange::RemoveAll, 0};
-        if (rest.empty() || rest[0] < 'A' || rest[0] > 'J') return {};
-        const int32_t list = rest[0] - 'A' + 1;
-        const std::string tail = rest.substr(1);
-        if (tail.empty()) return {TMembershipChange::Toggle, list};
-        if (tail == "Only" && prefix[0] == 'p') return {TMembershipChange::Only, list};
-        if (tail == "Del") return {TMembershipChange::Remove, list};
-        return {};
-    }
+    if (sender == "mnChumokuAllDel" || sender == "pmChumokuAllDel") return {TMembershipChange::RemoveAll, 0};
+    for (const TItemRow& row : kItems)
+        for (int32_t list = 1; list <= ChumokuListCount; ++list)
+            if (sender == std::string(row.Prefix) + static_cast<char>('A' + list - 1) + row.Suffix)
+                return {row.Change, list};
     return {};
 }
 
 TMembershipAsk AskOfCommand(int32_t number) {
-    if (number >= 192 && number <= 201) return {TMembershipChange::Add, number - 191};
-    if (number >= 202 && number <= 211) return {TMembershipChange::Remove, number - 201};
-    if (number == 212) return {TMembershipChange::RemoveAll, 0};
+    for (const TCommandRow& row : kCommands)
+        if (number >= row.First && number <= row.Last)
+            return {row.Change, row.Change == TMembershipChange::RemoveAll ? 0 : number - row.First + 1};
     return {};
+}
+
+// "cmd193" names command 193 (the command menus pass it); any other sender none.
+int32_t CommandOfSender(const std::string& sender) {
+    if (sender.size() != 6 || sender.compare(0, 3, "cmd") != 0) return 0;
+    int32_t number = 0;
+    for (size_t i = 3; i < sender.size(); ++i) {
+        if (sender[i] < '0' || sender[i] > '9') return 0;
+        number = number * 10 + (sender[i] - '0');
+    }
+    return number;
 }
 
 void Apply(const TMembershipAsk& ask, int32_t index) {
@@ -72,23 +97,31 @@ void Apply(const TMembershipAsk& ask, int32_t index) {
 
 }  // namespace
 
-void ChumokuMembershipClick(const std::string& sender) {
+void mnChumokuAClick(const std::string& sender) {
     TMainState& m = MainState;
-    if (Settings.DispMode != 8) return;
-    if (Settings.DataKind != 3 && Settings.DataKind != 5) {
-        WarningBeep();
-        return;
-    }
-    TMembershipAsk ask = AskOfSender(sender);
-    if (ask.Change == TMembershipChange::None) ask = AskOfCommand(m.LastCommandNo);
-    const int32_t index = m.MeigaraIndex;
-    if (ask.Change != TMembershipChange::None && MeigaraList && index >= 1 &&
-        index <= MaxMeigaraCount) {
-        Apply(ask, index);
+    try {
+        if (Settings.DispMode != 8) return;
+        if (Settings.DataKind != 3 && Settings.DataKind != 5) {
+            WarningBeep();
+            return;
+        }
+        TMembershipAsk ask = AskOfSender(sender);
+        if (ask.Change == TMembershipChange::None) {
+            const int32_t number = CommandOfSender(sender);
+            ask = AskOfCommand(number != 0 ? number : m.LastCommandNo);
+        }
+        const int32_t index = m.MeigaraIndex;
+        if (ask.Change != TMembershipChange::None && MeigaraList && index >= 1 &&
+            index <= MaxMeigaraCount)
+            Apply(ask, index);
+        // RebuildChumokuMenus recounts the lists first.
+        RebuildChumokuMenus();
+        UpdateChumokuCaptions();
+        if (m.ListTabShown) BuildListTree();
+        MainWindowServices().DrawChartTitle();
         m.ListsChanged = true;
+        SaveMeigaraList(true);
+        m.SuppressPaint = 0;
+    } catch (...) {
     }
-    RebuildChumokuMenus();
-    UpdateChumokuCaptions();
-    if (m.ListTabShown) BuildListTree();
-    MainWindowServices().DrawChartTitle();
 }

@@ -1,6 +1,7 @@
 #include "lists/list_kinds.h"
 
 #include "chart/wide_list_walk.h"
+#include "data/meigara_list.h"
 #include "lists/meigara_joken.h"
 #include "lists/next_list_entry.h"
 
@@ -25,6 +26,17 @@ int32_t TextListOfKind(int32_t kind) {
 }
 
 int32_t ListKindOfTextList(int32_t list) { return list <= 5 ? list + 11 : list + 34; }
+
+bool MarketMatches(int32_t sijo, int32_t market) {
+    return sijo == market || (market == 1 && sijo == 7) || (market == 2 && sijo == 8);
+}
+
+int32_t FirstIssueOfMarket(int32_t from, int32_t market) {
+    if (!MeigaraInfo) return MaxMeigaraCount;
+    for (int32_t i = from < 1 ? 1 : from; i <= MaxMeigaraCount; ++i)
+        if (MarketMatches(MeigaraInfo->Rec[i].Sijo, market)) return i;
+    return MaxMeigaraCount;
+}
 
 void RegisterWideListWalkers() {
     TWideListWalkers w;

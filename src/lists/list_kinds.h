@@ -15,5 +15,11 @@ int32_t ChumokuListOfKind(int32_t kind);
 int32_t TextListOfKind(int32_t kind);
 // The list kind of text list 1..10.
 int32_t ListKindOfTextList(int32_t list);
+// Whether an issue of market `sijo` belongs to the list of market `market`: 大証 (1) and
+// 名証 (2) take both of their sections (7 and 8).
+bool MarketMatches(int32_t sijo, int32_t market);
+// The first master entry from `from` (at least 1) up to 8000 whose market belongs to
+// `market`'s list; 8000 when there is none.
+int32_t FirstIssueOfMarket(int32_t from, int32_t market);
 // Gives the multi-issue display of the chart folder the walkers of these lists.
 void RegisterWideListWalkers();

@@ -76,12 +76,6 @@ void Repaint() {
     MainWindowServices().FormPaint();
 }
 
-void BringChartPage() {
-    MainWindowServices().ShowChartPage();
-    MainState.ChartPageActive = true;
-    MainState.SuppressPaint = 0;
-}
-
 void SijoItem(int32_t k) {
     if (Settings.DispMode == 4) {
         WarningBeep();
@@ -133,6 +127,12 @@ void ChangeBookMark(const std::string& sender, void (*change)(int32_t)) {
 }  // namespace
 
 void SetWideListOpener(TWideListOpener opener) { WideListOpener = std::move(opener); }
+
+void BringChartPage() {
+    MainWindowServices().ShowChartPage();
+    MainState.ChartPageActive = true;
+    MainState.SuppressPaint = 0;
+}
 
 void SelectMeigaraFromList(int32_t index) {
     TMainState& m = MainState;

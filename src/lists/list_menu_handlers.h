@@ -12,6 +12,8 @@
 #include <functional>
 #include <string>
 
+// Brings the chart page to the front and lifts the paint lock.
+void BringChartPage();
 // Makes the issue the shown one of the single chart.
 void SelectMeigaraFromList(int32_t index);
 // The stock data that the market, sector and watched-sector items need: data kind 3 with

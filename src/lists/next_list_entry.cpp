@@ -106,6 +106,15 @@ const TMenuModel* TextListMenuOfKind(int32_t kind) {
 
 }  // namespace
 
+void LoadBookMarkWorkList(int32_t list) {
+    TMainState& m = MainState;
+    m.ListWorkList.Clear();
+    if (list < 1 || list > 3) return;
+    for (const TMenuItemModel& item : m.PopupMenuBook[list].Items)
+        if (!item.Caption.empty() && item.Caption.find("---") == std::string::npos)
+            m.ListWorkList.Add(item.Caption);
+}
+
 int32_t NextBookMarkMeigara() {
     TMainState& m = MainState;
     const uint8_t savedKind = Settings.DataKind;
@@ -124,9 +133,7 @@ int32_t NextBookMarkMeigara() {
 
     const int32_t list = Settings.SelectMeigara - 6;
     if (m.ListWorkList.Empty() && list >= 1 && list <= 3) {
-        for (const TMenuItemModel& item : m.PopupMenuBook[list].Items)
-            if (!item.Caption.empty() && item.Caption.find("---") == std::string::npos)
-                m.ListWorkList.Add(item.Caption);
+        LoadBookMarkWorkList(list);
         m.BookMarkPos = 1;
     }
     const int32_t count = m.ListWorkList.Count();

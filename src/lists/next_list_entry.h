@@ -8,6 +8,9 @@
 // kind, the bar period and the candle width to the entry's; an entry whose issue is not
 // found puts them back and gives the issue shown before.
 int32_t NextBookMarkMeigara();
+// Fills MainState.ListWorkList with the captions of bookmark list 1..3 in menu order,
+// leaving out empty ones and the "---" spacers.
+void LoadBookMarkWorkList(int32_t list);
 // The issue of the code at `position` in MainState.ListWorkList; advances the position.
 int32_t NextListLineMeigara(int32_t& position);
 // The next item of the current text list's submenu, wrapping after the last.

@@ -53,11 +53,6 @@ void WalkMasterList(int32_t& idx, Accept wanted) {
     if (RanOffList(idx)) idx = 1;
 }
 
-// Osaka and Nagoya take both of their sections.
-bool SijoMatches(int32_t sijo, int32_t wanted) {
-    return sijo == wanted || (wanted == 1 && sijo == 7) || (wanted == 2 && sijo == 8);
-}
-
 void WalkChumoku(int32_t kind, int32_t& idx) {
     TMainState& m = MainState;
     const int32_t list = kind == 6 ? 0 : ChumokuListOfKind(kind);
@@ -199,7 +194,7 @@ void MoveByListKind(int32_t kind, int32_t& idx) {
         WalkRankingPopup(m.PopupMenuRankDn.Items, idx);
     } else if (kind == 30) {
         const int32_t sijo = SijoPrefix;
-        WalkMasterList(idx, [sijo](int32_t i) { return SijoMatches(SijoAt(i), sijo); });
+        WalkMasterList(idx, [sijo](int32_t i) { return MarketMatches(SijoAt(i), sijo); });
     }
     // 24, 25, 38, 39 are walked by the multi-issue display only; 35..37 and unknown kinds
     // keep the shown issue.

@@ -43,15 +43,14 @@ const TCaptionRow kCaptionRows[] = {
     {"pmChumoku", "Del", &TChumokuCaptions::pmChumokuDel},
 };
 
-// The submenu `name` of `parent`, made with `caption` when the window has none yet.
-QMenu* SubMenu(QWidget* owner, QMenu* parent, const char* name, const char* caption) {
+}  // namespace
+
+QMenu* ListSubMenu(QWidget* owner, QMenu* parent, const char* name, const char* caption) {
     if (QMenu* found = owner->findChild<QMenu*>(QString::fromLatin1(name))) return found;
     QMenu* menu = parent->addMenu(ToQt(std::string(caption)));
     menu->setObjectName(QString::fromLatin1(name));
     return menu;
 }
-
-}  // namespace
 
 void MirrorMenuModel(QMenu* menu, const TMenuModel& model) {
     QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, &model] {
@@ -72,14 +71,14 @@ void MirrorMenuModel(QMenu* menu, const TMenuModel& model) {
 TListMenus::TListMenus(QMainWindow* window, QMenuBar* bar) : QObject(window) {
     QMenu* meigara = window->findChild<QMenu*>(QStringLiteral("mnMeigaraMenu"));
     if (!meigara) meigara = bar->addMenu(ToQt(std::string("銘柄")));
-    QMenu* renzoku = SubMenu(window, meigara, "mnRenzokuMeigara", "連続");
-    QMenu* fukusu = SubMenu(window, meigara, "mnFukusuMeigara", "複数");
-    AddListItems(SubMenu(window, renzoku, "mnSelectChumoku", "     〃      (注目銘柄)"),
+    QMenu* renzoku = ListSubMenu(window, meigara, "mnRenzokuMeigara", "連続");
+    QMenu* fukusu = ListSubMenu(window, meigara, "mnFukusuMeigara", "複数");
+    AddListItems(ListSubMenu(window, renzoku, "mnSelectChumoku", "     〃      (注目銘柄)"),
                  "mnSelectChumoku", "");
-    AddListItems(SubMenu(window, fukusu, "mnWideChumoku", "     〃     (注目銘柄)"),
+    AddListItems(ListSubMenu(window, fukusu, "mnWideChumoku", "     〃     (注目銘柄)"),
                  "mnWideChumoku", "");
-    AddListItems(SubMenu(window, meigara, "N57", "注目銘柄の設定"), "mnChumoku", "");
-    AddListItems(SubMenu(window, meigara, "N91", "注目銘柄の解除"), "mnChumoku", "Del");
+    AddListItems(ListSubMenu(window, meigara, "N57", "注目銘柄の設定"), "mnChumoku", "");
+    AddListItems(ListSubMenu(window, meigara, "N91", "注目銘柄の解除"), "mnChumoku", "Del");
 
     PopUpMenu1 = new QMenu(window);
     PopUpMenu1->setObjectName(QStringLiteral("PopUpMenu1"));
@@ -92,12 +91,12 @@ TListMenus::TListMenus(QMainWindow* window, QMenuBar* bar) : QObject(window) {
         MirrorMenuModel(PopupMenuChumoku[list], MainState.PopupMenuChumoku[list]);
     }
     PopUpMenu1->addSeparator();
-    AddListItems(SubMenu(window, PopUpMenu1, "pmWideChumoku", "     〃     (注目銘柄)"),
+    AddListItems(ListSubMenu(window, PopUpMenu1, "pmWideChumoku", "     〃     (注目銘柄)"),
                  "pmWideChumoku", "");
-    AddListItems(SubMenu(window, PopUpMenu1, "ChgMenu3", "注目銘柄の設定"), "pmChumoku", "");
-    AddListItems(SubMenu(window, PopUpMenu1, "N104", "     〃     単独設定"), "pmChumoku",
+    AddListItems(ListSubMenu(window, PopUpMenu1, "ChgMenu3", "注目銘柄の設定"), "pmChumoku", "");
+    AddListItems(ListSubMenu(window, PopUpMenu1, "N104", "     〃     単独設定"), "pmChumoku",
                  "Only");
-    AddListItems(SubMenu(window, PopUpMenu1, "N90", "     〃     解除"), "pmChumoku", "Del");
+    AddListItems(ListSubMenu(window, PopUpMenu1, "N90", "     〃     解除"), "pmChumoku", "Del");
     AddRunTimeMenus(window);
     AddListChoiceItems(meigara, PopUpMenu1);
     connect(PopUpMenu1, &QMenu::aboutToShow, this, &TListMenus::ShowCaptions);
@@ -118,7 +117,7 @@ void TListMenus::AddListItems(QMenu* parent, const char* itemPrefix, const char*
         action->setObjectName(name);
         if (membership)
             connect(action, &QAction::triggered, this,
-                    [sender = name.toStdString()] { ChumokuMembershipClick(sender); });
+                    [sender = name.toStdString()] { mnChumokuAClick(sender); });
     }
 }
 
@@ -256,11 +255,11 @@ void TListMenus::AddListChoiceItems(QMenu* meigara, QMenu* popup) {
     QWidget* owner = qobject_cast<QWidget*>(parent());
     for (const TSide& side : sides) {
         side.Menu->addSeparator();
-        AddNumberedItems(this, SubMenu(owner, side.Menu, side.Sijo, side.SijoCaption), side.SijoItem,
+        AddNumberedItems(this, ListSubMenu(owner, side.Menu, side.Sijo, side.SijoCaption), side.SijoItem,
                          10, SijoCaption, pmSj1Click);
-        AddNumberedItems(this, SubMenu(owner, side.Menu, side.Gyoshu, "    〃      (業種別)"),
+        AddNumberedItems(this, ListSubMenu(owner, side.Menu, side.Gyoshu, "    〃      (業種別)"),
                          side.GyoshuItem, 36, GyoshuCaption, pmG1Click);
-        AddNumberedItems(this, SubMenu(owner, side.Menu, side.Group, "     〃     (注目業種)"),
+        AddNumberedItems(this, ListSubMenu(owner, side.Menu, side.Group, "     〃     (注目業種)"),
                          side.GroupItem, 30, NoCaption, pmCg1Click);
         AddItem(this, side.Menu, side.Editor, side.EditorCaption, pmChumokuGyoshuListClick);
     }

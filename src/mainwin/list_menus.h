@@ -10,7 +10,11 @@ class QMainWindow;
 class QMenu;
 class QMenuBar;
 class QAction;
+class QWidget;
 struct TMenuModel;
+
+// The submenu `name` of `parent`, made with `caption` when the window has none yet.
+QMenu* ListSubMenu(QWidget* owner, QMenu* parent, const char* name, const char* caption);
 
 // Fills `menu` from `model` whenever it opens: a column start with a bar shows as a
 // separator, one without as nothing (QMenu has no columns).

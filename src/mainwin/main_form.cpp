@@ -46,8 +46,8 @@
 #include "mainwin/data_book_view.h"
 #include "mainwin/list_menus.h"
 #include "mainwin/main_form_pages.h"
+#include "mainwin/navigation_menus.h"
 #include "data/chumoku_members.h"
-#include "lists/chumoku_commands.h"
 #include "lists/chumoku_menus.h"
 #include "lists/kensaku_codes.h"
 #include "lists/list_kinds.h"
@@ -182,6 +182,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     BuildCommandMenus(MenuBar);
     BuildSettingsFileMenus(*this);
     BuildChartUtilityMenus(*this);
+    BuildNavigationMenus(*this);
     MainForm = this;
     // The chart built-ins register after the general and drawing libraries.
     try {
@@ -420,7 +421,6 @@ void TMainForm::RegisterCommandHandlers() {
     }
     CommandHandlerRegistry.Register("sbNextBtnClick",
                                     [](const std::string&) { ShowNextMeigara(); });
-    CommandHandlerRegistry.Register("mnChumokuAClick", ChumokuMembershipClick);
     CommandHandlerRegistry.Register("mnSetSisuClick", [this](const std::string&) { mnSetSisuClick(); });
     const std::pair<const char*, void (*)(const std::string&)> listHandlers[] = {
         {"pmSj1Click", pmSj1Click},

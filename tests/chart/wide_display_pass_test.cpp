@@ -4,6 +4,7 @@
 #include "chart/chart_title.h"
 #include "chart/ritc_cfg.h"
 #include "chart/sign_stages.h"
+#include "chart/wide_commands.h"
 #include "chart/wide_display.h"
 #include "chart/wide_list_walk.h"
 #include "core/main_ini.h"
@@ -98,6 +99,22 @@ private:
     std::optional<TScopedMessageHandler> messages_;
 };
 
+// On from the first member of watch list C, a page, off again: the single chart shows that
+// member again, not the entry after it.
+TEST_F(WideDisplayPassTest, SwitchingBackShowsThePagesFirstIssue) {
+    Settings.DispMode = 8;
+    Settings.SelectMeigara = 3;
+    const int32_t first = IndexOfCode(1301);
+    ASSERT_TRUE(IsChumokuMeigara(first, 3));
+    MainState.MeigaraIndex = first;
+    WideClick();
+    PaintWideDisplay(MainState.MeigaraIndex);
+    ASSERT_EQ(first, MainState.WidePanel[1].MeigaraIndex);
+    WideClick();
+    EXPECT_EQ(8, Settings.DispMode);
+    EXPECT_EQ(first, MainState.MeigaraIndex);
+}
+
 TEST_F(WideDisplayPassTest, AllIssuesFillThePageAndTheNextPageGoesOn) {
     Settings.SelectMeigara = 0;
     PaintWideDisplay(1);
@@ -122,7 +139,8 @@ TEST_F(WideDisplayPassTest, AllIssuesFillThePageAndTheNextPageGoesOn) {
     }
     // The resume point is the one before the last issue drawn.
     EXPECT_EQ(8, MainState.MeigaraIndex);
-    EXPECT_EQ(1, Settings.QNoBefore);
+    // The data kind remembers the entry before the first issue drawn.
+    EXPECT_EQ(0, Settings.QNoBefore);
     EXPECT_EQ(0, NowMeigaraNo);
 
     MainState.GoingBack = false;

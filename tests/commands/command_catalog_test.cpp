@@ -59,7 +59,7 @@ TEST(CommandCatalogTest, MenuItemNamesFollowTheTable) {
         const char* name;
     } cases[] = {
         {2, "mnRosokuAshi"},     {45, "mnDotBtn2"},   {64, "mnWideChumokuA"},
-        {192, "pmChumokuA"},     {36, "cmd036"},      {60, "cmd060"},
+        {192, "mnChumokuA"},     {36, "cmd036"},      {60, "cmd060"},
         {249, "cmd249"},         {120, "cmd120"},     {183, "cmd183"},
         {217, "mnTomeikaOfForm"}, {99, "cmd099"},     {62, "mnDispKigyoGraph"},
     };

@@ -190,7 +190,7 @@ TEST_F(MainFormCommandTest, TheWindowRegistersItsHandlersAndMenusShowTheirComman
         EXPECT_TRUE(CommandHandlers().Has("mnRosokuAshiClick"));
         EXPECT_NE(nullptr, FindMenuAction(form.MenuBar, QStringLiteral("mnRosokuAshi")));
         EXPECT_TRUE(CommandHandlers().Has("AddBookMark1Click"));
-        EXPECT_FALSE(CommandHandlers().Has("pmWideChumokuAClick"));
+        EXPECT_FALSE(CommandHandlers().Has("mnGetNikkeiJikanChartClick"));
         EXPECT_FALSE(form.CanMakeWindowTranslucent());  // offscreen
     }
     EXPECT_FALSE(CommandHandlers().Has("FormPaint"));

@@ -14,11 +14,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -243,4 +246,44 @@ TEST_F(ListNavigationTest, WatchListSetItemsChangeTheShownIssuesLists) {
     trigger("pmChumokuE");
     EXPECT_EQ(0, int{MeigaraList->Rec[shown].ChumokuFlags});
     Settings.DataKind = 3;
+}
+
+// "時" starts the slide show on the window's timer: two ticks show the next two members of
+// the walked watch list; "時" again stops the timer.
+TEST_F(ListNavigationTest, SlideShowStepsThroughTheListOnTheTimer) {
+    TMainForm form;
+    form.resize(900, 640);
+    form.LoadStartIssue();
+    form.show();
+    QApplication::processEvents();
+    Settings.SelectMeigara = 3;
+    Settings.TimerInterval = 1;
+    MainState.ChumokuPos = 0;
+    MainState.MeigaraIndex = 0;
+    for (int32_t i = 1; i <= info_.IssueCount && MainState.MeigaraIndex == 0; ++i)
+        if (IsChumokuMeigara(i, 3)) MainState.MeigaraIndex = i;
+    const int32_t first = MainState.MeigaraIndex;
+
+    QToolButton* timer = form.Controls.Button(TMainControl::sbTimer);
+    ASSERT_NE(timer, nullptr);
+    timer->click();
+    EXPECT_TRUE(MainState.SlideShowOn);
+    EXPECT_TRUE(timer->isChecked());
+    auto* timer1 = form.findChild<QTimer*>(QStringLiteral("Timer1"));
+    ASSERT_NE(timer1, nullptr);
+    EXPECT_TRUE(timer1->isActive());
+    EXPECT_EQ(1000, timer1->interval());
+
+    std::vector<int32_t> shown;
+    for (int wait = 0; wait < 100 && shown.size() < 2; ++wait) {
+        QTest::qWait(50);
+        if (MainState.MeigaraIndex != (shown.empty() ? first : shown.back())) shown.push_back(MainState.MeigaraIndex);
+    }
+    ASSERT_EQ(2u, shown.size());
+    EXPECT_NE(shown[0], shown[1]);
+    for (int32_t issue : shown) EXPECT_TRUE(IsChumokuMeigara(issue, 3)) << issue;
+
+    timer->click();
+    EXPECT_FALSE(MainState.SlideShowOn);
+    EXPECT_FALSE(timer1->isActive());
 }

@@ -88,12 +88,14 @@ TEST_F(ListTreeWindowTest, ListMenusCarryTheMarketSectorGroupAndBookmarkItems) {
     EXPECT_EQ(Q("東証1部"), form.findChild<QAction*>(QStringLiteral("mnS1"))->text());
     EXPECT_EQ(Q("ﾌﾞｯｸ･ﾏｰｸ1へ追加"), form.findChild<QAction*>(QStringLiteral("AddBookMark1"))->text());
 
-    // The group item opens its first member.
+    // The group item opens the multi-issue display of the group from its start.
     Settings.DataKind = 3;
     group->trigger();
     EXPECT_EQ(26, Settings.SelectMeigara);
     EXPECT_EQ(kSampleGroup, SelectGyoshuNo);
-    EXPECT_EQ(IndexOfCode(6501), MainState.MeigaraIndex);
+    EXPECT_EQ(4, Settings.DispMode);
+    EXPECT_EQ(0, MainState.ListMeigaraIndex);
+    EXPECT_EQ(0, MainState.ChumokuGyoshuPos);
 
     // "今日のランキング" shows no message once the sample's rankings are read.
     QAction* ranking = form.MenuBar.Action(QStringLiteral("mnRanking"));

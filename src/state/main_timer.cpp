@@ -1,0 +1,3 @@
+#include "state/main_timer.h"
+
+TMainTimer MainTimer;
