@@ -56,6 +56,8 @@
 #include "lists/next_meigara.h"
 #include "macroui/user_chart_form.h"
 #include "screening/kensaku_form.h"
+#include "company/data_form.h"
+#include "company/data_util_form.h"
 #include "mainwin/settings_file_menu.h"
 #include "mainwin/shutdown_steps.h"
 #include "mainwin/about_form.h"
@@ -168,6 +170,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     RegisterTankiSignForm(this);
     RegisterTradeForms(this);
     RegisterKensakuForm(this);
+    RegisterDataUtilForm(this);
+    RegisterDataForm(this);
     InstallPrecalcMacroSisu();
     BuildCommandMenus(MenuBar);
     BuildSettingsFileMenus(*this);
