@@ -184,19 +184,8 @@ void TDataUtilForm::BuildExportPage(QWidget* page) {
     connect(doExcelDateFormat, &QCheckBox::clicked, this, [this](bool on) {
         if (on) DoDate6keta->setChecked(false);
     });
-    auto* buttons = new QHBoxLayout;
-    auto* ok = NamedButton(page, "OKBtn1", "実行");
-    auto* cancel = NamedButton(page, "CancelBtn1", "終り");
-    auto* stop = NamedButton(page, "Button3", "中止");
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(stop);
-    grid->addLayout(buttons, row++, 0, 1, 3);
-    ToTextPrompt = NamedLabel(page, "", "ToTextPrompt");
-    grid->addWidget(ToTextPrompt, row++, 0, 1, 3);
-    connect(ok, &QPushButton::clicked, this, &TDataUtilForm::OKBtn1Click);
-    connect(cancel, &QPushButton::clicked, this, [this, cancel] { CancelBtn1Click(cancel); });
-    connect(stop, &QPushButton::clicked, this, [this] { Run.Stop = true; });
+    ToTextPrompt = AddRunRow(page, grid, row, {"OKBtn1", "CancelBtn1", "Button3", "ToTextPrompt"},
+                             &TDataUtilForm::OKBtn1Click);
 
     ChgUSAData = NamedButton(page, "ChgUSAData", "USA株価変換の実行");
     ChgUsaDataName = Edit(page, "ChgUsaDataName");
@@ -207,6 +196,26 @@ void TDataUtilForm::BuildExportPage(QWidget* page) {
     connect(ChgUSAData, &QPushButton::clicked, this, [this] { ConvertUsaQuotes(Text(ChgUsaDataName)); });
     connect(ChgUSABtn, &QPushButton::clicked, this, &TDataUtilForm::ChgUSABtnClick);
     grid->setRowStretch(row, 1);
+}
+
+QLabel* TDataUtilForm::AddRunRow(QWidget* page, QGridLayout* grid, int& row, const TRunRowNames& names,
+                                 void (TDataUtilForm::*run)()) {
+    auto* buttons = new QHBoxLayout;
+    auto* ok = NamedButton(page, names.Ok, "実行");
+    auto* cancel = NamedButton(page, names.Cancel, "終り");
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    connect(ok, &QPushButton::clicked, this, run);
+    connect(cancel, &QPushButton::clicked, this, [this, cancel] { CancelBtn1Click(cancel); });
+    if (names.Stop != nullptr) {
+        auto* stop = NamedButton(page, names.Stop, "中止");
+        buttons->addWidget(stop);
+        connect(stop, &QPushButton::clicked, this, [this] { Run.Stop = true; });
+    }
+    grid->addLayout(buttons, row++, 0, 1, 3);
+    QLabel* prompt = NamedLabel(page, "", names.Prompt);
+    grid->addWidget(prompt, row++, 0, 1, 3);
+    return prompt;
 }
 
 void TDataUtilForm::BuildImportPage(QWidget* page) {
@@ -254,17 +263,9 @@ void TDataUtilForm::BuildImportPage(QWidget* page) {
     grid->addWidget(txtNewNumQ, row++, 1);
     grid->addWidget(NamedLabel(page, "ﾜｰｸｴﾘｱｻｲｽﾞ (ex. 2000) "), row, 0);
     grid->addWidget(txtNewNumW, row++, 1);
-    auto* buttons = new QHBoxLayout;
-    auto* ok = NamedButton(page, "BitBtn1", "実行");
-    auto* cancel = NamedButton(page, "CancelBtn2", "終り");
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    grid->addLayout(buttons, row++, 0, 1, 3);
-    ToKabukaPrompt = NamedLabel(page, "", "ToKabukaPrompt");
-    grid->addWidget(ToKabukaPrompt, row++, 0, 1, 3);
+    ToKabukaPrompt = AddRunRow(page, grid, row, {"BitBtn1", "CancelBtn2", nullptr, "ToKabukaPrompt"},
+                               &TDataUtilForm::BitBtn1Click);
     grid->setRowStretch(row, 1);
-    connect(ok, &QPushButton::clicked, this, &TDataUtilForm::BitBtn1Click);
-    connect(cancel, &QPushButton::clicked, this, [this, cancel] { CancelBtn1Click(cancel); });
 }
 
 void TDataUtilForm::BuildTextPage(QWidget* page) {
@@ -285,17 +286,9 @@ void TDataUtilForm::BuildTextPage(QWidget* page) {
     grid->addWidget(NamedLabel(page, "下記の番号で選択"), row++, 2);
     Date4Keta = Check(page, "Date4Keta", "日付を1999のように４桁にする。");
     grid->addWidget(Date4Keta, row++, 0, 1, 3);
-    auto* buttons = new QHBoxLayout;
-    auto* ok = NamedButton(page, "TextOKBtn", "実行");
-    auto* cancel = NamedButton(page, "BitBtn3", "終り");
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    grid->addLayout(buttons, row++, 0, 1, 3);
-    TextPrompt = NamedLabel(page, "", "TextPrompt");
-    grid->addWidget(TextPrompt, row++, 0, 1, 3);
+    TextPrompt = AddRunRow(page, grid, row, {"TextOKBtn", "BitBtn3", nullptr, "TextPrompt"},
+                           &TDataUtilForm::TextOKBtnClick);
     grid->setRowStretch(row, 1);
-    connect(ok, &QPushButton::clicked, this, &TDataUtilForm::TextOKBtnClick);
-    connect(cancel, &QPushButton::clicked, this, [this, cancel] { CancelBtn1Click(cancel); });
 }
 
 void TDataUtilForm::FormActivate() {

@@ -11,6 +11,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -69,6 +70,15 @@ public:
     TDataUtilRun Run;  // the stop flag and the prompt of the export
 
 private:
+    // A row of "実行", "終り" (and "中止" when Stop is named) with the prompt line below.
+    struct TRunRowNames {
+        const char* Ok;
+        const char* Cancel;
+        const char* Stop;
+        const char* Prompt;
+    };
+    QLabel* AddRunRow(QWidget* page, QGridLayout* grid, int& row, const TRunRowNames& names,
+                      void (TDataUtilForm::*run)());
     void BuildExportPage(QWidget* page);
     void BuildImportPage(QWidget* page);
     void BuildTextPage(QWidget* page);
