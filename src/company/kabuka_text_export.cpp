@@ -126,24 +126,14 @@ bool AppendToFile(const std::string& path, const std::string& contents) {
     return true;
 }
 
-// The lines of the loaded bars, from startDate on when it is set.
-void BuildIssueText(std::string& out, int32_t bars, const TKabukaExportOptions& options, int32_t sijo,
-                    const std::string& name) {
-    for (int32_t b = 1; b <= bars && b <= MaxBarCount; ++b) {
-        const TKabukaRec& bar = KabukaData->Rec[b];
-        if (bar.Date.Empty()) continue;
-        if (!options.StartDate.empty()) {
-            const int c = CompareDateStr(bar.Date.View(), options.StartDate);
-            if (c != 0 && c != 1) continue;
-        }
-        AppendExportLine(out, bar, options, sijo, name);
-    }
+// What follows the volume: the market and the name in the long form, then the line end.
+std::string LineTail(const TKabukaExportOptions& options, int32_t sijo, const std::string& name) {
+    if (options.Format != 1) return "\r\n";
+    return "," + NumToText(static_cast<float>(sijo)) + "," + name + "\r\n";
 }
 
-}  // namespace
-
-void AppendExportLine(std::string& out, const TKabukaRec& bar, const TKabukaExportOptions& options,
-                      int32_t sijo, const std::string& name) {
+void AppendLine(std::string& out, const TKabukaRec& bar, const TKabukaExportOptions& options,
+                const std::string& tail) {
     AppendDate(out, bar.Date.View(), options);
     for (float price : {bar.Open, bar.High, bar.Low, bar.Close}) {
         out += ',';
@@ -152,13 +142,30 @@ void AppendExportLine(std::string& out, const TKabukaRec& bar, const TKabukaExpo
     out += ',';
     const float volume = bar.Dekidaka;
     AppendWhole(out, options.DoDeki1000 ? volume / 1000.0f : volume, false);
-    if (options.Format == 1) {
-        out += ',';
-        out += NumToText(static_cast<float>(sijo));
-        out += ',';
-        out += name;
+    out += tail;
+}
+
+// The lines of the loaded bars, from startDate on when it is set.
+void BuildIssueText(std::string& out, int32_t bars, const TKabukaExportOptions& options, int32_t sijo,
+                    const std::string& name) {
+    const std::string tail = LineTail(options, sijo, name);
+    out.reserve(static_cast<std::size_t>(bars) * (48 + tail.size()));
+    for (int32_t b = 1; b <= bars && b <= MaxBarCount; ++b) {
+        const TKabukaRec& bar = KabukaData->Rec[b];
+        if (bar.Date.Empty()) continue;
+        if (!options.StartDate.empty()) {
+            const int c = CompareDateStr(bar.Date.View(), options.StartDate);
+            if (c != 0 && c != 1) continue;
+        }
+        AppendLine(out, bar, options, tail);
     }
-    out += "\r\n";
+}
+
+}  // namespace
+
+void AppendExportLine(std::string& out, const TKabukaRec& bar, const TKabukaExportOptions& options,
+                      int32_t sijo, const std::string& name) {
+    AppendLine(out, bar, options, LineTail(options, sijo, name));
 }
 
 int32_t ExportKabukaToText(const TKabukaExportOptions& options, TDataUtilRun& run) {
@@ -203,7 +210,7 @@ int32_t ExportKabukaToText(const TKabukaExportOptions& options, TDataUtilRun& ru
                     ShowMessage("既設ﾌｧｲﾙにﾃﾞｰﾀを追加出来ません。Fname=" + path);
                     break;
                 }
-            } else if (!WriteFileAtomically(SysPath(path), text)) {
+            } else if (!WriteFileAtomicallyUnsynced(ExactSysPath(path), text)) {
                 ShowMessage("ﾌｧｲﾙを作成出来ません。Fname=" + path);
                 break;
             }
