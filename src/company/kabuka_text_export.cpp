@@ -17,9 +17,11 @@
 #include "platform/sys_path.h"
 #include "state/settings_record.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -60,47 +62,42 @@ std::string ExportPathOf(const TKabukaExportOptions& options, int32_t code, int3
 
 namespace {
 
+// The longest line body before its tail: a date of up to 13 characters and five numbers
+// of at most 20 characters, each after a comma.
+constexpr std::size_t LineBufferSize = 13 + 5 * 21;
+
+char* Put(char* p, std::string_view text) {
+    std::memcpy(p, text.data(), text.size());
+    return p + text.size();
+}
+
 // The whole-number text of NumToText and of FloatToFixedText(10, 0, x) trimmed, written
 // straight for the usual values (a float widened to double takes 0.5 exactly, so rounding
 // halves up is exact); the general routines serve the rest. Every bar of every issue goes
 // through here.
-void AppendWhole(std::string& out, float x, bool priceField) {
+char* PutWhole(char* p, float x, bool priceField) {
     const double v = x;
-    if (v >= 0 && v < 1e9) {
-        char buf[16];
-        const auto whole = static_cast<int64_t>(std::floor(v + 0.5));
-        const auto r = std::to_chars(buf, buf + sizeof buf, whole);
-        out.append(buf, r.ptr);
-        return;
-    }
-    if (!priceField) {
-        out += NumToText(x);
-        return;
-    }
+    if (v >= 0 && v < 1e9) return std::to_chars(p, p + 10, static_cast<uint32_t>(std::floor(v + 0.5))).ptr;
+    if (!priceField) return Put(p, NumToText(x));
     const std::string s = FloatToFixedText(10, 0, v);
-    out.append(s, std::min(s.find_first_not_of(' '), s.size()));
+    return Put(p, std::string_view(s).substr(std::min(s.find_first_not_of(' '), s.size())));
 }
 
-void AppendDate(std::string& out, std::string_view date, const TKabukaExportOptions& options) {
-    if (options.DoDate6keta && !options.doExcelDateFormat) {
-        out += date;
-        return;
-    }
-    if (date.size() < 6) {
-        out += date;
-        return;
-    }
+void AppendWhole(std::string& out, float x, bool priceField) {
+    char buf[24];
+    out.append(buf, PutWhole(buf, x, priceField));
+}
+
+char* PutDate(char* p, std::string_view date, const TKabukaExportOptions& options) {
+    if ((options.DoDate6keta && !options.doExcelDateFormat) || date.size() < 6) return Put(p, date);
     const int yy = (date[0] - '0') * 10 + (date[1] - '0');
-    out += yy <= 50 ? "20" : "19";
-    out += date.substr(0, 2);
-    if (options.doExcelDateFormat) {
-        out += '/';
-        out += date.substr(2, 2);
-        out += '/';
-        out += date.substr(4, 2);
-    } else {
-        out += date.substr(2, 4);
-    }
+    p = Put(p, yy <= 50 ? "20" : "19");
+    p = Put(p, date.substr(0, 2));
+    if (!options.doExcelDateFormat) return Put(p, date.substr(2, 4));
+    *p++ = '/';
+    p = Put(p, date.substr(2, 2));
+    *p++ = '/';
+    return Put(p, date.substr(4, 2));
 }
 
 const char* FaultMessage(TFaultClass c) {
@@ -134,14 +131,16 @@ std::string LineTail(const TKabukaExportOptions& options, int32_t sijo, const st
 
 void AppendLine(std::string& out, const TKabukaRec& bar, const TKabukaExportOptions& options,
                 const std::string& tail) {
-    AppendDate(out, bar.Date.View(), options);
+    char buf[LineBufferSize];
+    char* p = PutDate(buf, bar.Date.View(), options);
     for (float price : {bar.Open, bar.High, bar.Low, bar.Close}) {
-        out += ',';
-        AppendWhole(out, price, true);
+        *p++ = ',';
+        p = PutWhole(p, price, true);
     }
-    out += ',';
+    *p++ = ',';
     const float volume = bar.Dekidaka;
-    AppendWhole(out, options.DoDeki1000 ? volume / 1000.0f : volume, false);
+    p = PutWhole(p, options.DoDeki1000 ? volume / 1000.0f : volume, false);
+    out.append(buf, p);
     out += tail;
 }
 
