@@ -209,7 +209,7 @@ int32_t ExportKabukaToText(const TKabukaExportOptions& options, TDataUtilRun& ru
                     ShowMessage("既設ﾌｧｲﾙにﾃﾞｰﾀを追加出来ません。Fname=" + path);
                     break;
                 }
-            } else if (!WriteFileAtomicallyUnsynced(ExactSysPath(path), text)) {
+            } else if (!WriteFileAtomically(ExactSysPath(path), text)) {
                 ShowMessage("ﾌｧｲﾙを作成出来ません。Fname=" + path);
                 break;
             }

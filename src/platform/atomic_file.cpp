@@ -63,7 +63,7 @@ std::FILE* TAtomicFileSet::Add(const fs::path& target, std::string* error, const
 
 bool TAtomicFileSet::Commit(std::string* error, const std::function<bool(const fs::path&)>& beforeRename) {
     for (Entry& e : entries_) {
-        bool ok = std::fflush(e.File) == 0 && (!sync_ || ::fsync(::fileno(e.File)) == 0);
+        bool ok = std::fflush(e.File) == 0 && ::fsync(::fileno(e.File)) == 0;
         if (!ok) SetError(error, "cannot flush " + e.Target.string());
         if (std::fclose(e.File) != 0 && ok) {
             SetError(error, "cannot close " + e.Target.string());
@@ -82,7 +82,7 @@ bool TAtomicFileSet::Commit(std::string* error, const std::function<bool(const f
             return false;
         }
         e.Temporary.clear();
-        if (sync_) SyncFolder(e.Target.parent_path());
+        SyncFolder(e.Target.parent_path());
     }
     return true;
 }
@@ -111,11 +111,9 @@ bool WriteFileAtomically(const fs::path& target, std::string_view contents, std:
     return WriteFileAtomically(target, [contents](std::FILE* file) { return WriteAll(file, contents); }, error);
 }
 
-namespace {
-
-bool WriteThroughSet(TAtomicFileSet& set, const fs::path& target, const std::string& tempName,
-                     std::string_view contents, std::string* error,
-                     const std::function<bool(const fs::path&)>& beforeRename) {
+bool WriteFileAtomicallyVia(const fs::path& target, const std::string& tempName, std::string_view contents,
+                            std::string* error, const std::function<bool(const fs::path&)>& beforeRename) {
+    TAtomicFileSet set;
     std::FILE* file = set.Add(target, error, tempName);
     if (!file) return false;
     if (!WriteAll(file, contents)) {
@@ -123,20 +121,6 @@ bool WriteThroughSet(TAtomicFileSet& set, const fs::path& target, const std::str
         return false;
     }
     return set.Commit(error, beforeRename);
-}
-
-}  // namespace
-
-bool WriteFileAtomicallyUnsynced(const fs::path& target, std::string_view contents, std::string* error) {
-    TAtomicFileSet set;
-    set.SkipSync();
-    return WriteThroughSet(set, target, std::string(), contents, error, {});
-}
-
-bool WriteFileAtomicallyVia(const fs::path& target, const std::string& tempName, std::string_view contents,
-                            std::string* error, const std::function<bool(const fs::path&)>& beforeRename) {
-    TAtomicFileSet set;
-    return WriteThroughSet(set, target, tempName, contents, error, beforeRename);
 }
 
 bool ReadWholeFile(const fs::path& path, std::string& contents) {

@@ -36,9 +36,6 @@ public:
     // when beforeRename (given each complete temporary file) refuses.
     bool Commit(std::string* error = nullptr,
                 const std::function<bool(const std::filesystem::path&)>& beforeRename = {});
-    // Commit without waiting for the disk (no sync of the files or their folders): readers
-    // still see each old or new file whole, but a power loss may lose the new contents.
-    void SkipSync() { sync_ = false; }
 
 private:
     struct Entry {
@@ -47,13 +44,7 @@ private:
         std::FILE* File;
     };
     std::vector<Entry> entries_;
-    bool sync_ = true;
 };
-
-// WriteFileAtomically through SkipSync: for output files that bulk exports write by the
-// thousand, where a sync per file would cost more than the whole export.
-bool WriteFileAtomicallyUnsynced(const std::filesystem::path& target, std::string_view contents,
-                                 std::string* error = nullptr);
 
 // As above through the temporary file tempName beside the target (a fixed name some file
 // kinds use; a leftover is overwritten). beforeRename, when given, sees the complete

@@ -32,12 +32,6 @@ TEST_F(AtomicFile, ReplacesWholeAndLeavesNoTemporaryFile) {
     ASSERT_TRUE(ReadWholeFile(target, contents));
     EXPECT_EQ("new", contents);
     EXPECT_EQ(1u, FileCount());
-    // The same without the disk syncs of bulk exports.
-    ASSERT_TRUE(WriteFileAtomicallyUnsynced(target, "newer"));
-    ASSERT_TRUE(ReadWholeFile(target, contents));
-    EXPECT_EQ("newer", contents);
-    EXPECT_EQ(1u, FileCount());
-    EXPECT_FALSE(WriteFileAtomicallyUnsynced(dir / "none" / "Kabu.lst", "new"));
 }
 
 TEST_F(AtomicFile, FailedWriteKeepsTheOldFileAndRemovesTheTemporary) {
