@@ -57,6 +57,8 @@
 #include "macroui/user_chart_form.h"
 #include "screening/easy_search_form.h"
 #include "screening/kensaku_form.h"
+#include "company/data_form.h"
+#include "company/data_util_form.h"
 #include "mainwin/settings_file_menu.h"
 #include "mainwin/shutdown_steps.h"
 #include "mainwin/about_form.h"
@@ -178,6 +180,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
         item->setObjectName(QStringLiteral("mnMeigaraKensaku2"));
         connect(item, &QAction::triggered, this, [] { CommandHandlers().Run("mnMeigaraKensaku2Click", "mnMeigaraKensaku2"); });
     }
+    RegisterDataUtilForm(this);
+    RegisterDataForm(this);
     InstallPrecalcMacroSisu();
     BuildCommandMenus(MenuBar);
     BuildSettingsFileMenus(*this);

@@ -1,0 +1,147 @@
+// Exporting every issue of a pack range to text files against loading the same series
+// alone: three files of 500 days (1,500 days) generated once under the build tree. The
+// export should take no more than twice the loads; the counters "load_s", "export_s" and
+// "ratio" give both figures measured in the same run.
+//
+// The range holds 1,800 issues: with 2,000 a 500-day file passes 100,000 blocks of 128
+// bytes, which daily loads never read (the long-history files).
+#include "company/kabuka_text_export.h"
+#include "data/meigara_list.h"
+#include "data/pack_format.h"
+#include "data/pack_series.h"
+#include "data/price_loader.h"
+#include "data/price_model.h"
+#include "pack_image.h"
+#include "platform/sys_path.h"
+#include "state/main_state.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int32_t kIssues = 1800;
+constexpr int32_t kFiles = 3;
+constexpr int32_t kDaysPerFile = 500;
+constexpr int32_t kFirstCode = 1300;
+
+bool WriteRangeFile(const fs::path& path, int32_t file) {
+    const TPackLayout layout(kIssues, kDaysPerFile, PackFixRecSize, GetDayRecSize(3));
+    std::vector<uint8_t> bytes = pack_image::EmptyImage(layout, kIssues, kDaysPerFile);
+    for (int32_t t = 1; t <= kDaysPerFile; ++t)
+        pack_image::PutWeekdayDate(bytes, layout, t, file * kDaysPerFile + t - 1, 2005);
+    bool fix = false;
+    TPackFixCodes fixCodes{};
+    for (int32_t k = 1; k <= kIssues; ++k) {
+        uint8_t* entry = &bytes[static_cast<std::size_t>(layout.CodeEntryPos(k))];
+        pack_image::PutWord(entry, kFirstCode + k);
+        entry[2] = static_cast<uint8_t>(k % 3);
+        uint8_t* block = &bytes[static_cast<std::size_t>(layout.BlockPos(k))];
+        for (int32_t t = 1; t <= kDaysPerFile; ++t) {
+            const int32_t d = file * kDaysPerFile + t;
+            const float low = 100.0f + static_cast<float>((k * 37 + d * 11) % 9000);
+            EncodeDayRecord(fix, fixCodes, block, static_cast<std::size_t>(layout.BlockSize()),
+                            static_cast<int32_t>(1 + layout.DayRecOffset(t)), low + 3, low + 9, low, low + 5,
+                            100.0f * static_cast<float>((k + d) % 5000 + 1), 3);
+        }
+    }
+    return pack_image::WriteImage(path, bytes);
+}
+
+fs::path DataPath() {
+#ifdef QUELBA_BENCH_DATA_DIR
+    return fs::path(QUELBA_BENCH_DATA_DIR) / "text_export_range";
+#else
+    return fs::temp_directory_path() / "quelba_bench_text_export_range";
+#endif
+}
+
+std::string EnsureRange() {
+    const fs::path folder = DataPath() / "QPAC";
+    const fs::path stamp = folder / "complete";
+    if (!fs::exists(stamp)) {
+        fs::create_directories(folder);
+        for (int32_t f = 0; f < kFiles; ++f) {
+            char name[8];
+            std::snprintf(name, sizeof name, "Q%02d", f + 1);
+            if (!WriteRangeFile(folder / name, f)) std::abort();
+        }
+        std::ofstream(stamp) << "ok\n";
+    }
+    return PathText(folder);
+}
+
+void SetUp() {
+    InitMainState();
+    pack_image::SetUpPackLoad(EnsureRange(), "Q01-Q03");
+    LoadPackList();
+    ClearMeigaraTables();
+    for (int32_t n = 1; n <= kIssues; ++n) {
+        MeigaraList->Rec[n].Code = static_cast<int16_t>(kFirstCode + n);
+        MeigaraList->Rec[n].Name = "ISSUE";
+        MeigaraInfo->Rec[n].Sijo = static_cast<int8_t>(n % 3);
+    }
+    MeigaraCount = kIssues;
+}
+
+int64_t LoadAll() {
+    int64_t bars = 0;
+    for (int32_t n = 1; n <= kIssues; ++n) {
+        bool ok = false;
+        bars += LoadKabukaData(1, "", n, ok);
+    }
+    return bars;
+}
+
+TKabukaExportOptions ExportOptions() {
+    TKabukaExportOptions o;
+    o.OutFolder = PathText(DataPath() / "out");
+    o.MakeSubFolder = true;
+    o.Format = 1;
+    o.doExcelDateFormat = true;
+    fs::create_directories(DataPath() / "out");
+    return o;
+}
+
+double Seconds(const std::chrono::steady_clock::time_point& from) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+}
+
+void LoadEveryIssueOfRange(benchmark::State& state) {
+    SetUp();
+    int64_t bars = 0;
+    for (auto _ : state) bars = LoadAll();
+    state.counters["bars"] = static_cast<double>(bars);
+}
+BENCHMARK(LoadEveryIssueOfRange)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void ExportEveryIssueOfRange(benchmark::State& state) {
+    SetUp();
+    const TKabukaExportOptions options = ExportOptions();
+    TDataUtilRun run;
+    int32_t files = 0;
+    for (auto _ : state) files = ExportKabukaToText(options, run);
+    // Both figures from one pass each, in the same run.
+    auto start = std::chrono::steady_clock::now();
+    LoadAll();
+    const double load = Seconds(start);
+    start = std::chrono::steady_clock::now();
+    ExportKabukaToText(options, run);
+    const double exported = Seconds(start);
+    state.counters["files"] = files;
+    state.counters["load_s"] = load;
+    state.counters["export_s"] = exported;
+    state.counters["ratio"] = exported / load;
+}
+BENCHMARK(ExportEveryIssueOfRange)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
