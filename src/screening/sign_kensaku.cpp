@@ -3,6 +3,7 @@
 #include "chart/sign_stages.h"
 #include "core/text_parse.h"
 #include "data/data_kind_switch.h"
+#include "data/date_text.h"
 #include "data/market_stats.h"
 #include "data/price_model.h"
 #include "data/recent_period.h"
@@ -73,13 +74,6 @@ void DateSijoStatRows() {
         SijoStatTable.Row(r).Date = KabukaData->Rec[r].Date.View().substr(0, 6);
 }
 
-// A bar date "YYMMDD" as the last-bars test compares it.
-std::string SlashedSignalDate(std::string_view date) {
-    if (date.size() != 6) return std::string(date);
-    return std::string(date.substr(0, 2)) + "/" + std::string(date.substr(2, 2)) + "/" +
-           std::string(date.substr(4, 2));
-}
-
 void OwnSignEngine(int32_t index) {
     PrepareOwnSignSeries(nullptr);
     CalcTankiSigns(0, SignKensakuSearch, nullptr, index);
@@ -105,7 +99,7 @@ void SearchTrades(int32_t days, TKensakuDecision& decision) {
     while (last >= 1 && SignTradeTable.Rec[last].SignalDate.Empty()) --last;
     for (int32_t k = 1; k <= last; ++k) {
         const TSignTradeRec& t = SignTradeTable.Rec[k];
-        if (IsDateInLastBars(SlashedSignalDate(t.SignalDate.View()), days))
+        if (!t.SignalDate.Empty() && IsDateInLastBars(SlashedDateText(t.SignalDate.View()), days))
             decision.Results.push_back(t.Side);
     }
 }
