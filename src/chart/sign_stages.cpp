@@ -81,17 +81,17 @@ void WorkIdo(const int32_t (&periods)[6]) {
 }
 
 // Directional movement over period p into the work area's five series, compute only.
-void WorkDmi(int32_t p, const TSignStageArgs& args) {
+void WorkDmi(int32_t p, TCanvas* sisu, int32_t issueIndex) {
     TTankiSignWork& w = Work();
     TSisuPaneArgs dmi;
     dmi.StartDno = MainState.DispStartDno;
     dmi.EndDno = MainState.DispEndDno;
     dmi.Bars = KabukaData;
-    dmi.Canvas = args.Sisu;
+    dmi.Canvas = sisu;
     dmi.Kind = 1;
     dmi.SisuDrawMode = SisuDrawSeriesFill;
     dmi.PaneNo = 1;
-    dmi.IssueIndex = args.IssueIndex;
+    dmi.IssueIndex = issueIndex;
     dmi.Period1 = p;
     dmi.Series1 = &w.PlusDi;
     dmi.Series2 = &w.MinusDi;
@@ -160,6 +160,17 @@ void ThreePointChargeStage(TSignStageArgs& args) {
 // ---------------------------------------------------------------------------------------
 // Stage 4
 
+void PrepareOwnSignSeries(TCanvas* chart) {
+    const TMainState& m = MainState;
+    TTankiSignWork& w = Work();
+    w.quelbasignw1 = 18;
+    w.quelbasignw2 = 9;
+    if (KabukaData != nullptr)
+        DrawOwnSignChannel(m.DispStartDno, m.DispEndDno, w.Channel[0], w.Channel[1], w.quelbasignw1,
+                           w.quelbasignw2, chart, *KabukaData);
+    WorkIdo({6, 13, 25, 50, 75, 100});
+}
+
 void OwnSignStage(TSignStageArgs& args) {
     const TMainState& m = MainState;
     const TSettingsRec& s = Settings;
@@ -172,13 +183,7 @@ void OwnSignStage(TSignStageArgs& args) {
         return;
     }
     if (!(s.SignFlags[0] || s.SignFlags[2] || s.SignFlags[3]) || s.AshiKind != 1) return;
-    TTankiSignWork& w = Work();
-    w.quelbasignw1 = 18;
-    w.quelbasignw2 = 9;
-    if (KabukaData != nullptr)
-        DrawOwnSignChannel(m.DispStartDno, m.DispEndDno, w.Channel[0], w.Channel[1], w.quelbasignw1,
-                           w.quelbasignw2, args.Chart, *KabukaData);
-    WorkIdo({6, 13, 25, 50, 75, 100});
+    PrepareOwnSignSeries(args.Chart);
     const uint8_t kinds[3] = {0, 2, 3};
     for (uint8_t kind : kinds)
         if (s.SignFlags[kind]) CalcTankiSigns(kind, 0, args.Chart, args.IssueIndex);
@@ -312,39 +317,47 @@ void CalcSeihaiEma(int32_t p) {
 
 void SetTankiSignRunner(TTankiSignRunner runner) { Runner = std::move(runner); }
 
-void TankiSignStage(TSignStageArgs& args) {
-    if (!TankiSignStageOn(args.DotWidth)) return;
+void PrepareTankiIdo() {
     int32_t periods[6];
     TankiIdoPeriods(periods);
     if (periods[0] != 0) WorkIdo(periods);
+}
+
+void PrepareTankiSignal(int32_t k, TCanvas* sisu, int32_t issueIndex) {
+    switch (k) {
+    case 3:
+    case 8:
+        WorkDmi(A(k), sisu, issueIndex);
+        break;
+    case 17:
+        WorkDmi(B(17), sisu, issueIndex);
+        break;
+    case 19: {
+        // +DI and -DI over A[19], the ADX over B[19].
+        WorkDmi(B(19), sisu, issueIndex);
+        auto adx = std::make_unique<TSisuSeries>(Work().Adx);
+        WorkDmi(A(19), sisu, issueIndex);
+        Work().Adx = *adx;
+        break;
+    }
+    case 22:
+        if (A(22) <= 0) A(22) = 14;
+        if (B(22) <= 0) B(22) = 20;
+        CalcSeihaiEma(B(22));
+        WorkDmi(A(22), sisu, issueIndex);
+        break;
+    default:
+        break;
+    }
+}
+
+void TankiSignStage(TSignStageArgs& args) {
+    if (!TankiSignStageOn(args.DotWidth)) return;
+    PrepareTankiIdo();
     for (int32_t k = 1; k <= TankiSignalCount; ++k) {
         if (!SignOn(k)) continue;
         try {
-            switch (k) {
-                case 3:
-                case 8:
-                    WorkDmi(A(k), args);
-                    break;
-                case 17:
-                    WorkDmi(B(17), args);
-                    break;
-                case 19: {
-                    // +DI and -DI over A[19], the ADX over B[19].
-                    WorkDmi(B(19), args);
-                    auto adx = std::make_unique<TSisuSeries>(Work().Adx);
-                    WorkDmi(A(19), args);
-                    Work().Adx = *adx;
-                    break;
-                }
-                case 22:
-                    if (A(22) <= 0) A(22) = 14;
-                    if (B(22) <= 0) B(22) = 20;
-                    CalcSeihaiEma(B(22));
-                    WorkDmi(A(22), args);
-                    break;
-                default:
-                    break;
-            }
+            PrepareTankiSignal(k, args.Sisu, args.IssueIndex);
             RunSign(static_cast<uint8_t>(k + TankiSignKindBase), args);
         } catch (const EQuelbaFault&) {
         }

@@ -31,6 +31,9 @@ void ThreePointChargeStage(TSignStageArgs& args);
 
 // Own signs (weekly F1, F3, F4 and F2): the moving averages they read and their passes.
 void OwnSignStage(TSignStageArgs& args);
+// What the weekly own signs read, over DispStartDno..DispEndDno: the HL channel of widths
+// 18 and 9 (drawn on chart unless it is null) and the averages 6, 13, 25, 50, 75, 100.
+void PrepareOwnSignSeries(TCanvas* chart);
 
 // The cells of the simulation analysis grid that the summary line reads (row 1).
 struct TSimAnalysCells {
@@ -78,6 +81,11 @@ void CalcSeihaiEma(int32_t p);
 // tests replace it to see what each pass reads. An empty runner restores the default.
 using TTankiSignRunner = std::function<void(uint8_t kind, TCanvas* canvas, int32_t issueIndex)>;
 void SetTankiSignRunner(TTankiSignRunner runner);
+// The shared averages of the switched-on short-term signals into the work area.
+void PrepareTankiIdo();
+// What signal k reads besides the averages (directional movement, signal 22's average,
+// its parameters mended and stored back); the DMI fills draw nowhere.
+void PrepareTankiSignal(int32_t k, TCanvas* sisu, int32_t issueIndex);
 // Short-term signal stage: the shared averages, then each switched-on signal in ascending
 // kind order with the directional movement it reads prepared just before it.
 void TankiSignStage(TSignStageArgs& args);

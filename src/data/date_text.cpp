@@ -94,3 +94,15 @@ void PrevDateStr(std::string& date) {
     }
     WriteDate(p, date);
 }
+
+std::string SlashedDateText(std::string_view date) {
+    auto part = [&](std::size_t from) {
+        return from < date.size() ? date.substr(from, 2) : std::string_view();
+    };
+    std::string text(part(0));
+    text += '/';
+    text += part(2);
+    text += '/';
+    text += part(4);
+    return text;
+}

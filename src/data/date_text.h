@@ -14,3 +14,6 @@ int CompareDateStr(std::string_view a, std::string_view b);
 // with a non-digit, or one whose result would not fit its form is left unchanged.
 void NextDateStr(std::string& date);
 void PrevDateStr(std::string& date);
+
+// "YYMMDD" as "YY/MM/DD"; a shorter text gives shorter parts, as a substring would.
+std::string SlashedDateText(std::string_view date);

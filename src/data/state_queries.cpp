@@ -2,6 +2,7 @@
 
 #include "state/settings_record.h"
 #include "data/data_paths.h"
+#include "data/date_text.h"
 #include "data/meigara_list.h"
 #include "data/price_model.h"
 #include "state/main_state.h"
@@ -18,30 +19,13 @@ bool IsMeigaraUsable(int32_t n) {
     return rec.Haishi == 0;
 }
 
-namespace {
-
-// "YYMMDD" as "YY/MM/DD"; a shorter text gives shorter parts, as a substring would.
-std::string SlashedDate(std::string_view date) {
-    auto part = [&](std::size_t from) {
-        return from < date.size() ? date.substr(from, 2) : std::string_view();
-    };
-    std::string text(part(0));
-    text += '/';
-    text += part(2);
-    text += '/';
-    text += part(4);
-    return text;
-}
-
-}  // namespace
-
 bool IsDateInLastBars(const std::string& d, int32_t n) {
     if (d.empty() || n <= 0 || KabukaData == nullptr) return false;
     const int64_t last = std::min<int64_t>(KabukaCount, MaxBarCount);
     // Bars are numbered from 1: a count beyond the series looks at the whole series.
     const int64_t first = std::max<int64_t>(int64_t{KabukaCount} - n + 1, 1);
     for (int64_t i = first; i <= last; ++i) {
-        if (SlashedDate(KabukaData->Rec[i].Date.View()) == d) return true;
+        if (SlashedDateText(KabukaData->Rec[i].Date.View()) == d) return true;
     }
     return false;
 }

@@ -1,5 +1,7 @@
 #include "screening/kensaku_conditions.h"
 
+#include "screening/sisu_kensaku.h"
+
 #include "core/field_split.h"
 #include "core/main_ini.h"
 #include "core/number_format.h"
@@ -222,6 +224,8 @@ bool CheckConditions(TKensakuFormState& form) {
         Settings.SignFlags[0] = true;
     }
     if (page == KensakuPageSisu) {
+        for (int32_t r = 0; r < KensakuRowCount; ++r)
+            if (form.RowCheck[r] && !CheckKeisuParts(form.BuySellKind, form.RowKeisu[r])) return false;
         bool anyRow = false;
         for (bool checked : form.RowCheck) anyRow = anyRow || checked;
         if (form.KensakuKind1 < 0) {

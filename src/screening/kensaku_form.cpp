@@ -12,6 +12,8 @@
 #include "platform/text_codec.h"
 #include "platform/window_services.h"
 #include "screening/kensaku_conditions.h"
+#include "screening/sign_kensaku.h"
+#include "screening/sisu_kensaku.h"
 #include "state/main_state.h"
 #include "state/main_window_services.h"
 #include "state/settings_record.h"
@@ -417,6 +419,8 @@ void TKensakuForm::CanselBtnClick() {
 }
 
 void RegisterKensakuForm(QWidget* owner) {
+    InstallSisuKensaku();
+    InstallSignKensaku();
     RegisterModalForm("TKensakuForm", [owner] {
         if (KensakuForm == nullptr) {
             KensakuForm = new TKensakuForm(owner);

@@ -21,7 +21,7 @@ namespace {
 
 const TKensakuScanTraits ScanTraits[] = {
     // indicator search
-    {"買検索数 : ", "売検索数 : ", "検索数 : ", true, true, "", true, true, true},
+    {"買検索数 : ", "売検索数 : ", "検索数 : ", true, true, "", true, true, true, true},
     // own weekly sign
     {"買検索数 : ", "売検索数 : ", "売買検索数 : ", false, true, ",", true, false, false},
     // short-term signals
@@ -124,6 +124,7 @@ TKensakuScanCounts RunKensakuScan(TKensakuFormState& form, TKensakuScanKind kind
     const bool inListGiven = !form.InChumoku.empty();
     const int32_t outList = KensakuListOfText(form.OutToChumoku);
     TKensakuDecision decision;
+    int32_t unadmitted = 0;
     for (int32_t i = 1; i <= MaxMeigaraCount; ++i) {
         if (!IsMeigaraUsable(i)) continue;
         if (form.Pump) form.Pump();
@@ -154,7 +155,14 @@ TKensakuScanCounts RunKensakuScan(TKensakuFormState& form, TKensakuScanKind kind
         decide(i, decision);
         if (!traits.CountsAfterFilters && decision.Examined) ++counts.Examined;
         for (int32_t result : decision.Results) {
-            if (!Admits(form.BuySellKind, result)) continue;
+            if (!Admits(form.BuySellKind, result)) {
+                if (!traits.ShowsUnadmitted) continue;
+                ++unadmitted;
+                form.ResultNumVisible = true;
+                form.ResultNum1 = code + " " + name;
+                form.ResultNum2 = CounterText(traits, form.BuySellKind, counts);
+                continue;
+            }
             const bool buy = result == 1;
             const int32_t row = buy ? ++counts.Buy : ++counts.Sell;
             if (traits.UsesGrids) AddGridRow(buy ? form.BuyGrid : form.SellGrid, row, i);
@@ -175,7 +183,7 @@ TKensakuScanCounts RunKensakuScan(TKensakuFormState& form, TKensakuScanKind kind
     const int32_t hits = form.BuySellKind == 0   ? counts.Buy
                          : form.BuySellKind == 1 ? counts.Sell
                                                  : counts.Buy + counts.Sell;
-    if (traits.NoHitPrompt) form.Prompt = hits > 0 ? "" : "該当銘柄なし";
+    if (traits.NoHitPrompt) form.Prompt = hits + unadmitted > 0 ? "" : "該当銘柄なし";
     if (outList > 0) MainState.ChumokuCount[outList] = hits;
     return counts;
 }

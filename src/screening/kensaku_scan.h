@@ -23,6 +23,9 @@ struct TKensakuScanTraits {
     bool UsesGrids;          // rows in BuyGrid / SellGrid (else the macro editor's grid)
     bool CountsAfterFilters;  // n counts issues past market, sector and list (else the decision says)
     bool NoHitPrompt;        // "該当銘柄なし" in Prompt when nothing was found
+    // A result the buy/sell choice does not admit still shows in ResultNum1 and counts as
+    // found for the prompt (no row, no count, no file line, not in the output list).
+    bool ShowsUnadmitted = false;
 };
 const TKensakuScanTraits& KensakuScanTraits(TKensakuScanKind kind);
 

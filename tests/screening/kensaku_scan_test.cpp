@@ -89,6 +89,7 @@ protected:
         form_.ActivePage = KensakuPageSisu;
         form_.RowCheck[0] = true;
         form_.RowSisu[0] = 6;
+        form_.RowKeisu[0] = "-30,30";
         form_.BuySellKind = 2;
     }
     void TearDown() override {
@@ -318,6 +319,7 @@ TEST_F(KensakuScanTest, WindowShowsTheConditionsAndTheHits) {
     // Without the sample's stored easy-screening condition, whose market would narrow the scan.
     std::filesystem::remove(Program() / "Quelba2.ini");
     Settings.simsijono = 20;
+    Settings.simbuysellkind = 2;
     Settings.SisuKinds[1] = 7;
     Settings.KensakuSisu[7] = "-30,30";
     Settings.MaxSisu = 6;

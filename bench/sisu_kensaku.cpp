@@ -1,0 +1,68 @@
+// The screening window's searches over the generated 8,000-issue pack folder, against
+// loading the 8,000 issues alone: one RSI row in turn-sign mode and the short-term signal
+// 1 search, both over the last three days. The counter "hits" is the number of rows found.
+#include "pack_folder_8000.h"
+#include "core/sisu_periods.h"
+#include "data/price_loader.h"
+#include "screening/kensaku_form_state.h"
+#include "screening/sign_kensaku.h"
+#include "screening/sisu_kensaku.h"
+#include "state/main_state.h"
+#include "state/settings_record.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace pack_folder_8000;
+
+void SetUp() {
+    InitMainState();
+    SetUpFolderLoad();
+    for (int k = 0; k < 3; ++k) SisuPeriodTable.RsiPeriods[k] = k == 0 ? 14 : 0;
+    MainState.SisuBox.SetSize(600, 400);
+}
+
+int32_t Rows(const TKensakuFormState& form) {
+    int32_t n = 0;
+    for (const TTextGrid* grid : {&form.BuyGrid, &form.SellGrid})
+        for (int32_t r = 1; r < grid->RowCount(); ++r) n += grid->At(0, r).empty() ? 0 : 1;
+    return n;
+}
+
+void LoadEveryIssue(benchmark::State& state) {
+    SetUp();
+    for (auto _ : state)
+        for (int32_t n = 1; n <= kIssues; ++n) {
+            bool ok = false;
+            benchmark::DoNotOptimize(LoadKabukaData(1, "", n, ok));
+        }
+}
+BENCHMARK(LoadEveryIssue)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void RsiTurnSearch(benchmark::State& state) {
+    SetUp();
+    TKensakuFormState form;
+    form.RowCheck[0] = true;
+    form.RowSisu[0] = 6;  // RSI
+    form.KensakuKind1 = 0;
+    form.KensakuKind2 = 0;
+    form.BuySellKind = 2;
+    for (auto _ : state) RunSisuKensaku(form, 3);
+    state.counters["hits"] = Rows(form);
+}
+BENCHMARK(RsiTurnSearch)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void TankiSignSearch(benchmark::State& state) {
+    SetUp();
+    Settings.SignFlags[FirstTankiSignIndex] = true;
+    Settings.TankiSignOnFlag = true;
+    TKensakuFormState form;
+    form.BuySellKind = 2;
+    form.CalcPriod = "3";
+    for (auto _ : state) RunTankiSignKensaku(form, SignKensakuSearch, 3);
+    state.counters["hits"] = Rows(form);
+}
+BENCHMARK(TankiSignSearch)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
