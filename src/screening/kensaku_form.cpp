@@ -11,6 +11,8 @@
 #include "platform/text_codec.h"
 #include "platform/window_services.h"
 #include "screening/kensaku_conditions.h"
+#include "screening/sim_kensaku.h"
+#include "state/macro_output.h"
 #include "state/main_state.h"
 #include "state/main_window_services.h"
 #include "state/settings_record.h"
@@ -313,6 +315,9 @@ TKensakuForm::TKensakuForm(QWidget* parent) : QDialog(parent) {
         ReadState();
         KensakuFormClose(State);
     });
+    // The lines that macros print during a scan.
+    SetMacroOutputSink(TMacroOutputTarget::ScreeningErrors,
+                       [this](const std::string& line) { AddKensakuErrorLine(State, line); });
     State.Pump = [this] {
         ShowGrids();
         PumpMessages(1);
@@ -323,6 +328,7 @@ TKensakuForm::TKensakuForm(QWidget* parent) : QDialog(parent) {
 }
 
 TKensakuForm::~TKensakuForm() {
+    SetMacroOutputSink(TMacroOutputTarget::ScreeningErrors, nullptr);
     WriteKensakuIni("");
     Settings.RangeStartDno = 0;
     NowMeigaraNo = 0;
@@ -442,6 +448,7 @@ void TKensakuForm::CanselBtnClick() {
 }
 
 void RegisterKensakuForm(QWidget* owner) {
+    RegisterSimKensakuRuns();
     RegisterModalForm("TKensakuForm", [owner] {
         if (KensakuForm == nullptr) {
             KensakuForm = new TKensakuForm(owner);
