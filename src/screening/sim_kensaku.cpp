@@ -3,6 +3,7 @@
 #include "core/number_format.h"
 #include "core/sjis_text.h"
 #include "core/text_parse.h"
+#include "data/issue_change.h"
 #include "data/market_codes.h"
 #include "data/meigara_list.h"
 #include "data/price_model.h"
@@ -113,8 +114,8 @@ public:
           dispSumSisu_(Settings.DispSumSisuFlag) {}
     ~TSimKensakuRestore() {
         if (!MenusRebuilt) Guarded([] { RebuildChumokuMenus(); });
-        NowMeigaraNo = 0;
-        Settings.RangeStartDno = 0;
+        // The chart loads its own issue afresh.
+        ResetForIssueChange();
         form_.Prompt.clear();
         Settings.SignFlags[0] = ownSign_;
         Settings.AshiKind = ashiKind_;

@@ -18,11 +18,16 @@
 #include "macro/sim_macro_runner.h"
 #include "platform/message_handler.h"
 #include "screening/kensaku_conditions.h"
+#include "screening/kensaku_form.h"
 #include "signals/sim_trades.h"
+#include "platform/text_codec.h"
+#include "state/macro_output.h"
 #include "state/macro_search_state.h"
 #include "state/sim_grids.h"
 
 #include <gtest/gtest.h>
+
+#include <QPlainTextEdit>
 
 #include <functional>
 #include <map>
@@ -236,6 +241,23 @@ TEST_F(SimKensakuTest, FaultOfOneIssueIsListedAndTheScanGoesOn) {
               form_.ErrorMemo);
     EXPECT_EQ(order_.size(), runs_.size());
     EXPECT_EQ(std::vector<int32_t>{order_[3]}, Members(4));
+}
+
+// In the window, the lines a macro prints and the faults of issues share its message list.
+TEST_F(SimKensakuTest, WindowMessageListTakesPrintsAndFaults) {
+    TScopedMacroOutputSinks sinks;
+    TKensakuForm window(nullptr);
+    onRun_ = [](int32_t run) {
+        if (run == 1) AddMacroOutputLine(TMacroOutputTarget::ScreeningErrors, "Print 1");
+        if (run == 2) throw EDivByZero();
+    };
+    RunSimKensaku(window.State, false, SimKensakuSearch, 1);
+    window.ShowState();
+    const std::string expected = "Print 1\n" + Code(order_[1]) + " " +
+                                 std::string(MeigaraList->Rec[order_[1]].Name.View()) +
+                                 " : 浮動小数点値のゼロ除算エラー";
+    EXPECT_EQ(expected, window.State.ErrorMemo);
+    EXPECT_EQ(ToQt(expected), window.ErrorMemo->toPlainText());
 }
 
 TEST_F(SimKensakuTest, VerificationAddsUpClosedTradesWithThePeriod) {
