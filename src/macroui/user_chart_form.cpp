@@ -8,6 +8,7 @@
 #include "macroui/macro_keywords.h"
 #include "platform/text_codec.h"
 #include "state/macro_output.h"
+#include "state/macro_search_state.h"
 #include "state/settings_record.h"
 #include "state/sim_grids.h"
 
@@ -279,8 +280,9 @@ void TUserChartForm::BuildSearchPage() {
     KensakuBtn = Button("検索", "KensakuBtn");
     grid->addWidget(KensakuBtn, row++, 1, Qt::AlignRight);
     grid->setRowStretch(row, 1);
-    KensakuOutGrid = Named(new QTableWidget(0, 6), "KensakuOutGrid");
-    grid->addWidget(KensakuOutGrid, 0, 2, row + 1, 1);
+    KensakuOutGridView = Named(new QTableWidget(0, 6), "KensakuOutGrid");
+    KensakuOutGridView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->addWidget(KensakuOutGridView, 0, 2, row + 1, 1);
     grid->setColumnStretch(2, 1);
 }
 
@@ -366,7 +368,7 @@ void TUserChartForm::LayoutEditorWindow() {
     KabuNum->setVisible(IsDeveloperRun());
 
     const QColor gridColor = TColorToQColor(kGridColor);
-    for (QWidget* w : std::initializer_list<QWidget*>{KensakuMemo, KensakuOutGrid, AnalysGridView, ResultSimGridView}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{KensakuMemo, KensakuOutGridView, AnalysGridView, ResultSimGridView}) {
         QPalette p = w->palette();
         p.setColor(QPalette::Base, gridColor);
         w->setPalette(p);
@@ -385,11 +387,15 @@ void TUserChartForm::LayoutEditorWindow() {
     // The manual button goes when the tool bar leaves no room for it.
     ManualBtn->setVisible(width() >= Panel1->sizeHint().width() + ManualBtn->sizeHint().width() + 20);
 
-    KensakuOutGrid->setRowCount(0);
+    // The hits of the last macro scan over all issues, row by row.
+    KensakuOutGridView->setRowCount(KensakuOutGrid.Row);
+    for (int32_t r = 1; r <= KensakuOutGrid.Row; ++r)
+        for (int32_t c = 0; c < KensakuOutGrid.ColCount(); ++c)
+            KensakuOutGridView->setItem(r - 1, c, new QTableWidgetItem(ToQt(KensakuOutGrid.At(c, r))));
     const int searchWidths[5] = {50, 60, 60, 60, 120};
-    for (int c = 0; c < 5; ++c) KensakuOutGrid->setColumnWidth(c, searchWidths[c]);
-    KensakuOutGrid->horizontalHeader()->setStretchLastSection(true);
-    KensakuOutGrid->setHorizontalHeaderLabels({Q(" No."), Q(" ｺｰﾄﾞ"), Q("買/売"), Q(" 市場"), Q(" 業種"), Q(" 銘柄名")});
+    for (int c = 0; c < 5; ++c) KensakuOutGridView->setColumnWidth(c, searchWidths[c]);
+    KensakuOutGridView->horizontalHeader()->setStretchLastSection(true);
+    KensakuOutGridView->setHorizontalHeaderLabels({Q(" No."), Q(" ｺｰﾄﾞ"), Q("買/売"), Q(" 市場"), Q(" 業種"), Q(" 銘柄名")});
 
     const int resultWidths[11] = {40, 100, 50, 120, 50, 100, 120, 80, 120, 80, 120};
     for (int c = 0; c < 11; ++c) ResultSimGridView->setColumnWidth(c, resultWidths[c]);

@@ -100,7 +100,7 @@ public:
     QLineEdit* OutToChumoku = nullptr;
     QLineEdit* OutToTextFile = nullptr;
     QPushButton* KensakuBtn = nullptr;
-    QTableWidget* KensakuOutGrid = nullptr;
+    QTableWidget* KensakuOutGridView = nullptr;
 
     // Back-test page.
     QComboBox* BkAshiKind = nullptr;

@@ -77,16 +77,6 @@ bool IsListLetter(const std::string& text) {
     return upper.empty() || (upper[0] >= 'A' && upper[0] <= 'J');
 }
 
-// Empties the watch list that the scan fills, its popup items first.
-void EmptyOutputList(int32_t list) {
-    if (list < 1 || list > ChumokuListCount) return;
-    for (int32_t i = 1; i <= MaxMeigaraCount; ++i) {
-        if (!IsChumokuMeigara(i, list)) continue;
-        RemoveChumokuMenuItem(i, list);
-        ClearChumokuFlag(i, list);
-    }
-}
-
 // The output file of the scan; false (with its message) stops the run.
 bool OpenOutputFile(TKensakuFormState& form) {
     const std::string name = form.KensakuOutFname;
@@ -270,6 +260,15 @@ bool CheckConditions(TKensakuFormState& form) {
 
 }  // namespace
 
+void EmptyKensakuOutputList(int32_t list) {
+    if (list < 1 || list > ChumokuListCount) return;
+    for (int32_t i = 1; i <= MaxMeigaraCount; ++i) {
+        if (!IsChumokuMeigara(i, list)) continue;
+        RemoveChumokuMenuItem(i, list);
+        ClearChumokuFlag(i, list);
+    }
+}
+
 TKensakuRunner SetKensakuRunner(TKensakuRun run, TKensakuRunner runner) {
     return std::exchange(Runners[static_cast<int>(run)], std::move(runner));
 }
@@ -439,7 +438,7 @@ void KensakuOkClick(TKensakuFormState& form) {
     uint8_t dispMode = 0;
     if (!ChooseRun(form, run, dispMode)) return;
 
-    EmptyOutputList(KensakuListOfText(form.OutToChumoku));
+    EmptyKensakuOutputList(KensakuListOfText(form.OutToChumoku));
     if (!OpenOutputFile(form)) return;
     SaveKensakuConditions(form);
     if (!IsDeveloperRun() && TankiSignWork != nullptr) TankiSignWork->quelbasignkind = 1;

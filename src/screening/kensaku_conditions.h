@@ -29,6 +29,9 @@ struct TKensakuRunner {
 // Installs a run; an empty runner removes it. Returns the runner it replaced.
 TKensakuRunner SetKensakuRunner(TKensakuRun run, TKensakuRunner runner);
 
+// Empties watch list 1..10 that a scan fills, each member's popup item first.
+void EmptyKensakuOutputList(int32_t list);
+
 // The slot file jokenA.sim..jokenE.sim (slot 1..5) of the data folder into MacroMemo.
 void LoadJokenSlot(TKensakuFormState& form, int32_t slot);
 // Every control from the saved conditions and the work area (the window's activation).

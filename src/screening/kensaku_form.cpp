@@ -14,6 +14,8 @@
 #include "screening/kensaku_conditions.h"
 #include "screening/sign_kensaku.h"
 #include "screening/sisu_kensaku.h"
+#include "screening/sim_kensaku.h"
+#include "state/macro_output.h"
 #include "state/main_state.h"
 #include "state/main_window_services.h"
 #include "state/settings_record.h"
@@ -290,6 +292,9 @@ TKensakuForm::TKensakuForm(QWidget* parent) : QDialog(parent) {
         ReadState();
         KensakuFormClose(State);
     });
+    // The lines that macros print during a scan.
+    SetMacroOutputSink(TMacroOutputTarget::ScreeningErrors,
+                       [this](const std::string& line) { AddKensakuErrorLine(State, line); });
     State.Pump = [this] {
         ShowGrids();
         PumpMessages(1);
@@ -300,6 +305,7 @@ TKensakuForm::TKensakuForm(QWidget* parent) : QDialog(parent) {
 }
 
 TKensakuForm::~TKensakuForm() {
+    SetMacroOutputSink(TMacroOutputTarget::ScreeningErrors, nullptr);
     WriteKensakuIni("");
     Settings.RangeStartDno = 0;
     NowMeigaraNo = 0;
@@ -421,6 +427,7 @@ void TKensakuForm::CanselBtnClick() {
 void RegisterKensakuForm(QWidget* owner) {
     InstallSisuKensaku();
     InstallSignKensaku();
+    RegisterSimKensakuRuns();
     RegisterModalForm("TKensakuForm", [owner] {
         if (KensakuForm == nullptr) {
             KensakuForm = new TKensakuForm(owner);

@@ -15,3 +15,8 @@ void ResetKensakuGrids(TKensakuFormState& form) {
         grid->Row = 0;
     }
 }
+
+void AddKensakuErrorLine(TKensakuFormState& form, const std::string& line) {
+    if (!form.ErrorMemo.empty()) form.ErrorMemo += '\n';
+    form.ErrorMemo += line;
+}

@@ -80,5 +80,8 @@ struct TKensakuFormState {
     std::function<void()> Pump;
 };
 
+// One line added at the end of ErrorMemo.
+void AddKensakuErrorLine(TKensakuFormState& form, const std::string& line);
+
 // The header row of both grids and every other cell emptied.
 void ResetKensakuGrids(TKensakuFormState& form);

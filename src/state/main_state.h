@@ -478,7 +478,7 @@ struct TMainState {
     int32_t SisuParaPageIndex = 0;
     int32_t Kensaku2OpenMode = 0;
     // Macro state.
-    int32_t MacroSlot = 0;              // A..E as 0..4
+    int32_t MacroSlot = 0;              // A..E as 1..5, 0 none
     int32_t MacroErrorLine[6] = {};     // per macro kind 1..5
     int32_t MacroErrorPos[6] = {};
     bool MacroDebugOn = false;

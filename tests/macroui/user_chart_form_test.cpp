@@ -17,6 +17,7 @@
 #include "platform/sys_path.h"
 #include "platform/text_codec.h"
 #include "state/macro_output.h"
+#include "state/macro_search_state.h"
 #include "state/main_state.h"
 #include "state/settings_record.h"
 #include "state/sim_grids.h"
@@ -435,3 +436,19 @@ TEST_F(UserChartFormTest, MenuHandlersShowTheEditorModallyForTheirKind) {
 }
 
 }  // namespace
+
+// The search page shows the hits a scan over all issues left in the hit list.
+TEST_F(UserChartFormTest, SearchPageShowsTheHitList) {
+    KensakuOutGrid.ClearRows(1);
+    KensakuOutGrid.SetRowCount(4);
+    KensakuOutGrid.Cell(0, 1) = "   1";
+    KensakuOutGrid.Cell(1, 1) = " 7203";
+    KensakuOutGrid.Cell(3, 2) = " 架空電子";
+    KensakuOutGrid.Row = 2;
+    Open(4);
+    ASSERT_EQ(2, Form->KensakuOutGridView->rowCount());
+    EXPECT_EQ(QStringLiteral(" 7203"), Form->KensakuOutGridView->item(0, 1)->text());
+    EXPECT_EQ(Q(" 架空電子"), Form->KensakuOutGridView->item(1, 3)->text());
+    KensakuOutGrid.ClearRows(1);
+    KensakuOutGrid.Row = 0;
+}

@@ -58,6 +58,7 @@ std::string Text(double x) {
 TEST_F(ChartBuiltinsSampleTest, BuiltinsReadTheFirstIssue) {
     TMainForm form;
     form.resize(900, 640);
+    Settings.SgnUser1Flag = false;  // the sample simulation's trades would share the trade list
     form.LoadStartIssue();
     MainState.MeigaraIndex = 1;
     form.ShowMeigaraChart();

@@ -103,6 +103,7 @@ TEST_F(ChartRender, PaintEventsOnlyShowTheImages) {
     CountRedraws();
     {
         TMainForm form;
+        Settings.SgnUser1Flag = false;  // the sample simulation's trades lay the page out once more
         form.LoadStartIssue();
         form.resize(800, 600);
         form.show();
