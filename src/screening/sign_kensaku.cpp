@@ -66,14 +66,6 @@ void ClearSignTrades() {
     SignTradeNo = 1;
 }
 
-// The market-statistics rows dated like the bars loaded now, for the signs to count into.
-void DateSijoStatRows() {
-    std::memset(&SijoStatTable, 0, sizeof SijoStatTable);
-    if (KabukaData == nullptr) return;
-    for (int32_t r = 1; r <= std::min(SijoStatRowCount, MaxBarCount); ++r)
-        SijoStatTable.Row(r).Date = KabukaData->Rec[r].Date.View().substr(0, 6);
-}
-
 void OwnSignEngine(int32_t index) {
     PrepareOwnSignSeries(nullptr);
     CalcTankiSigns(0, SignKensakuSearch, nullptr, index);
@@ -114,7 +106,7 @@ void TallyTrades(TKenshoTally& tally) {
 
 void RunSignScan(TKensakuFormState& form, TKensakuScanKind kind, uint8_t mode, int32_t days,
                  const std::function<void(int32_t)>& engine) {
-    if (mode == SignKensakuVerify) DateSijoStatRows();
+    if (mode == SignKensakuVerify) ResetSijoStatDates();
     ClearSimResults();
     const int32_t months = TextToInt(form.CalcPriod);
     TKenshoTally tally;

@@ -15,7 +15,7 @@
 #include "platform/window_services.h"
 #include "screening/kensaku_conditions.h"
 #include "screening/kensaku_scan.h"
-#include "screening/sim_verify_tally.h"
+#include "screening/kensaku_verify_summary.h"
 #include "signals/sign_trades.h"
 #include "state/macro_search_state.h"
 #include "state/main_state.h"
@@ -199,12 +199,12 @@ void RunSimKensaku(TKensakuFormState& form, bool listAlways, int32_t mode, int32
                                                  : counts.Buy + counts.Sell;
     if (outList > 0) MainState.ChumokuCount[outList] = hits;
     if (mode == SimKensakuVerify) {
-        tally.Issues = counts.Examined;
         const TMainState& m = MainState;
-        ShowMessage(" 期　間 =" + BarYearMonth(m.DispStartDno) + "-" + BarYearMonth(m.DispEndDno) + "\r\n" +
-                    KenshoSummaryText(tally));
+        ShowMessage(KenshoSummaryText(" 期　間 =" + BarYearMonth(m.DispStartDno) + "-" + BarYearMonth(m.DispEndDno) +
+                                          "\r\n" + KenshoCountLine(counts.Examined),
+                                      tally));
     } else {
-        ShowMessage(SignSearchEndText(form.BuySellKind, counts.Buy, counts.Sell));
+        ShowMessage(SignKensakuEndText(form.BuySellKind, counts.Buy, counts.Sell));
     }
 }
 

@@ -1,7 +1,7 @@
 // The simulation macro scan over the sample folder with a stand-in for the macro run
 // that books planned trades, and the verification tally and end texts.
 #include "screening/sim_kensaku.h"
-#include "screening/sim_verify_tally.h"
+#include "screening/kensaku_verify_summary.h"
 
 #include "core/number_format.h"
 #include "data/market_codes.h"
@@ -61,8 +61,7 @@ TEST(SimVerifyTally, TradesCountBySideAndFee) {
 
 TEST(SimVerifyTally, SummaryAndSearchTexts) {
     TKenshoTally t;
-    t.Issues = 1234;
-    EXPECT_EQ(KenshoSummaryText(t), " 銘柄数 =" + FormatCommaNumber(16, 1234) +
+    EXPECT_EQ(KenshoSummaryText(KenshoCountLine(1234), t), " 銘柄数 =" + FormatCommaNumber(16, 1234) +
                                         "\r\n\r\n 勝回数 =" + FormatCommaNumber(17, 0) +
                                         "\r\n 負回数 =" + FormatCommaNumber(17, 0) +
                                         "\r\n\r\n 総損益 =" + FormatCommaNumber(18, 0) +
@@ -71,7 +70,7 @@ TEST(SimVerifyTally, SummaryAndSearchTexts) {
     AddKenshoTrade(t, 1, 1000, 1300, 0);
     AddKenshoTrade(t, 1, 1000, 900, 0);
     AddKenshoTrade(t, 1, 1000, 1100, 0);
-    const std::string text = KenshoSummaryText(t);
+    const std::string text = KenshoSummaryText(KenshoCountLine(3), t);
     EXPECT_NE(text.find(" 勝率％ =" + FloatToFixedText(17, 1, 200.0 / 3) + "%\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find(" 総損益 =" + FormatCommaNumber(18, 300000)), std::string::npos) << text;
 
@@ -84,7 +83,7 @@ TEST(SimVerifyTally, SummaryAndSearchTexts) {
         {2, 2, 5, "売買サイン銘柄数が、7 銘柄検出されました。"},
         {0, 0, 5, "売買サイン銘柄がありません。"},
     };
-    for (const auto& s : searches) EXPECT_EQ(s.Text, SignSearchEndText(s.Kind, s.Buys, s.Sells));
+    for (const auto& s : searches) EXPECT_EQ(s.Text, SignKensakuEndText(s.Kind, s.Buys, s.Sells));
 }
 
 TEST(SimKensaku, FaultTexts) {
