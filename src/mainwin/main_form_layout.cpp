@@ -14,6 +14,7 @@
 #include "mainwin/menu_width_captions.h"
 #include "mainwin/user_toolbar_view.h"
 #include "lists/list_page_widget.h"
+#include "lists/chumoku_page_widget.h"
 #include "lists/ranking_page_widget.h"
 #include "commands/user_toolbar.h"
 #include "platform/text_codec.h"
@@ -130,6 +131,8 @@ void TMainForm::CreateMainControls() {
     AddListPage();
     InstallRankingPage(Controls.PageControl1->findChild<QWidget*>(
         QString::fromLatin1(MainPageName(TMainPage::Ranking))));
+    InstallChumokuPage(Controls.PageControl1->findChild<QWidget*>(
+        QString::fromLatin1(MainPageName(TMainPage::Chumoku))));
     for (int i = 0; i < MainControlCount; ++i)
         if (IsSpeedButton(MainControlAt(i)) && Controls.Widgets[i] != nullptr)
             Controls.Widgets[i]->installEventFilter(this);
