@@ -5,6 +5,7 @@
 #include "lists/chumoku_edit_page.h"
 #include "lists/chumoku_export.h"
 #include "lists/chumoku_menus.h"
+#include "lists/chumoku_sub_form.h"
 
 #include "data/chumoku_members.h"
 #include "data/watch_lists.h"
@@ -13,6 +14,10 @@
 #include "platform/file_chooser.h"
 #include "platform/program_folder.h"
 #include "state/main_page_state.h"
+
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 #include <filesystem>
 #include <string>
@@ -345,6 +350,32 @@ TEST_F(ChumokuEditPageTest, CodeListsAreNormalizedAndReplaceOrExtendAColumn) {
     EXPECT_EQ(Column(3), std::vector<std::string>{"8306:三菱ＵＦＪ"});
     EXPECT_TRUE(IsChumokuMeigara(1, 3));
     EXPECT_FALSE(IsChumokuMeigara(4, 3));
+}
+
+TEST_F(ChumokuEditPageTest, CodeListDialogAppendsToThePressedListAndThePageIsSaved) {
+    for (int i : {1, 4}) SetChumokuFlag(i, 2);
+    ShowChumokuPage(1);
+    Press(2, 1);
+    TScopedDialogRunners runners(
+        [](QDialog& dialog) {
+            dialog.show();
+            QApplication::processEvents();
+            auto* form = dynamic_cast<TChumokuSubForm*>(&dialog);
+            EXPECT_NE(form, nullptr);
+            if (form != nullptr) {
+                EXPECT_EQ(form->ChosenList(), 2);
+                EXPECT_FALSE(form->OutToTextFile->isVisible());
+                form->Memo1->setPlainText(QStringLiteral("1 7203 x\n\n2 9984 y\n"));
+                form->AddBtn->click();
+            }
+            return dialog.result();
+        },
+        {});
+    CopyFromUserFormatClick();
+    EXPECT_EQ(Column(2), (std::vector<std::string>{"1301:極洋", "8306:三菱ＵＦＪ", "7203:トヨタ", "9984:ＳＢＧ"}));
+    EXPECT_TRUE(IsChumokuMeigara(3, 2) && IsChumokuMeigara(5, 2));
+    EXPECT_EQ(window_.Count("RebuildTextListMenus"), 1);
+    EXPECT_EQ(MainState.ChumokuCount[2], 4);
 }
 
 TEST_F(ChumokuEditPageTest, TextListModeKeepsItsFilesThroughSaveAndReload) {
