@@ -98,8 +98,14 @@ TChumokuPageWidget::TChumokuPageWidget(QWidget* parent) : QScrollArea(parent) {
     setWidgetResizable(true);
     box_ = new QWidget;
     box_->setAutoFillBackground(true);
+    // The page keeps the button face colours whatever the window's own colours are.
     QPalette silver = box_->palette();
     silver.setColor(QPalette::Window, TColorToQColor(clSilver));
+    silver.setColor(QPalette::WindowText, Qt::black);
+    silver.setColor(QPalette::Button, TColorToQColor(0xC8D0D4));
+    silver.setColor(QPalette::ButtonText, Qt::black);
+    silver.setColor(QPalette::Base, Qt::white);
+    silver.setColor(QPalette::Text, Qt::black);
     box_->setPalette(silver);
     setWidget(box_);
 
@@ -249,8 +255,10 @@ void TChumokuPageWidget::Place() {
         label->move(x, 4);
         x += label->width() + 8;
     }
+    const int left = width - buttonWidth - 20;
     ChumokuPanel->resize(x, 24);
-    ChumokuPanel->move(std::max((width - x) / 2, 0), 8);
+    // Centred beside the right-hand column of buttons, which the mode button heads.
+    ChumokuPanel->move(std::max((left - x) / 2, 0), 8);
     const int gridTop = 72;
     ChumokuGrid->setGeometry(20, gridTop, std::max(width - buttonWidth - 60, 200),
                              std::max(height - gridTop - 70, 100));
@@ -258,7 +266,6 @@ void TChumokuPageWidget::Place() {
     OutcsvBtn->move(20, below);
     OutCsvFileName->setGeometry(OutcsvBtn->geometry().right() + 8, below, 360, OutcsvBtn->sizeHint().height());
     OutCsvSanshoBtn->move(OutCsvFileName->geometry().right() + 8, below);
-    const int left = width - buttonWidth - 20;
     for (QPushButton* b : {DragMode, KensakuBtn, ToClipBoard, DefaltName, MeigaraListBtn, TextListBTn, ChangeListBtn})
         b->setFixedWidth(buttonWidth);
     DragMode->move(left, gridTop);
