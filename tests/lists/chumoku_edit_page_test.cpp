@@ -7,6 +7,7 @@
 #include "lists/chumoku_menus.h"
 #include "lists/chumoku_sub_form.h"
 
+#include "core/color_table.h"
 #include "data/chumoku_members.h"
 #include "data/watch_lists.h"
 #include "fixtures/recording_main_window_services.h"
@@ -294,6 +295,23 @@ TEST_F(ChumokuEditPageTest, ColumnsGoToTheTextListFilesAndTheClipboard) {
     std::filesystem::create_directories(Program() / "bad.lst");
     EXPECT_FALSE(WriteGridColumnToList(3, PathText(Program() / "bad.lst")));
     EXPECT_EQ(Messages.Texts().back(), "[" + PathText(Program() / "bad.lst") + "]ファイルを作成できません。");
+}
+
+TEST_F(ChumokuEditPageTest, AListColourIsStoredAndTheTextListsKeepTheirUnsavedCells) {
+    SampleLists();
+    SetChumokuListColor(7, clLime);
+    EXPECT_EQ(GetSettingColor(52), clLime);
+    EXPECT_EQ(ChumokuGridDrawCell(7, 3).Color, clLime);
+    EXPECT_EQ(ChumokuGridDrawCell(0, 3).Color, clWindowText);
+
+    MainState.ChumokuEditMode = 2;
+    FillTextListGrid();
+    ChumokuPageState.Grid.Cell(1, 1) = "7203:トヨタ";
+    SetChumokuListColor(1, clRed);
+    EXPECT_EQ(GetSettingColor(28), clRed);
+    EXPECT_EQ(Column(1), std::vector<std::string>{"7203:トヨタ"});
+    EXPECT_TRUE(ChumokuGridDrawCell(1, 0).Bold);
+    EXPECT_EQ(ChumokuGridDrawCell(1, 1).Color, clWindowText);
 }
 
 TEST_F(ChumokuEditPageTest, ClipboardLinesGiveTheirCodes) {
