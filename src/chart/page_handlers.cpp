@@ -203,7 +203,7 @@ void PageControl1Change(TMainPage shown) {
         }
         if (shown == TMainPage::List) ChooseListForDataKind();
         if (shown == TMainPage::Chumoku) {
-            MainPageState.ChumokuGridList = MainPageState.ChumokuGridRow = MainPageState.ChumokuGridCol = 0;
+            MainPageState.ChumokuGridMeigara = MainPageState.ChumokuGridRow = MainPageState.ChumokuGridCol = 0;
             if (m.ChumokuEditMode != 1 && m.ChumokuEditMode != 2) m.ChumokuEditMode = 1;
         }
         if (PageNeedsQpac(shown) && Settings.DataKind != 3) {

@@ -28,6 +28,21 @@ std::size_t FindLineEnd(std::string_view text) {
     return std::string_view::npos;
 }
 
+std::vector<std::string> SplitTextLines(std::string_view text) {
+    std::vector<std::string> lines;
+    while (!text.empty()) {
+        const std::size_t end = FindLineEnd(text);
+        if (end == std::string_view::npos) {
+            lines.emplace_back(text);
+            break;
+        }
+        lines.emplace_back(text.substr(0, end));
+        const std::size_t next = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+        text.remove_prefix(next);
+    }
+    return lines;
+}
+
 std::string JoinTextLines(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) {

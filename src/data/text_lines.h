@@ -12,6 +12,9 @@ bool ReadTextLines(const std::string& path, std::vector<std::string>& lines);
 // standard find_first_of looks each byte up in the set, which costs readers of many lines.
 std::size_t FindLineEnd(std::string_view text);
 
+// The lines of a text cut at CR LF, LF or CR; a last line without an end counts too.
+std::vector<std::string> SplitTextLines(std::string_view text);
+
 // Each line followed by CR LF, as the system's text files end their lines.
 std::string JoinTextLines(const std::vector<std::string>& lines);
 

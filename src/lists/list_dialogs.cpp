@@ -4,6 +4,7 @@
 #include "data/issue_change.h"
 #include "data/kigyo_records.h"
 #include "lists/bookmark_form.h"
+#include "lists/chumoku_sub_form.h"
 #include "lists/memo_forms.h"
 #include "lists/search_form.h"
 #include "lists/set_joken_form.h"
@@ -37,6 +38,7 @@ void RegisterListDialogs(QWidget* parent) {
     RegisterOpener<TTextListForm>("TTextListForm", parent);
     RegisterOpener<TMemoForm>("TMemoForm", parent);
     RegisterOpener<TEditMemoForm>("TEditMemoForm", parent);
+    RegisterOpener<TChumokuSubForm>("TChumokuSubForm", parent);
 }
 
 void SearchNameClick() {

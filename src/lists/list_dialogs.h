@@ -2,7 +2,8 @@
 // The dialogs of the issue lists that other commands open by class name: "TSearchForm"
 // (銘柄検索), "TSetJokenForm" (表示条件設定), "TZosiForm" (増減資情報の編集),
 // "TBookMarkForm" (ブックマークの編集), "TTextListForm" (テキスト管理銘柄リストの編集),
-// "TMemoForm" (メモ入力) and "TEditMemoForm" (メモの全銘柄編集), and the main-window
+// "TMemoForm" (メモ入力), "TEditMemoForm" (メモの全銘柄編集) and "TChumokuSubForm"
+// (任意の銘柄リストから銘柄をコピー), and the main-window
 // commands that open them.
 class QWidget;
 

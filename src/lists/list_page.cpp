@@ -20,6 +20,7 @@
 #include "data/watch_lists.h"
 #include "platform/faults.h"
 #include "platform/ini_file.h"
+#include "platform/message_handler.h"
 #include "platform/program_folder.h"
 #include "platform/sys_path.h"
 #include "state/main_page_state.h"
@@ -341,6 +342,13 @@ std::string ListViewCellText(int32_t i) {
 void SetListButtonsFlat(bool flat, bool withSectors) {
     Page().ButtonsFlat = flat;
     if (withSectors) Page().SectorsFlat = flat;
+}
+
+void AskMeigaraListBkColor() {
+    const std::string answer = InputBox("背景色の選択(1=白、２=灰色", "No.を入力して下さい。",
+                                        std::to_string(Settings.MeigaraListBkColor));
+    const std::string_view a = TrimBlanks(answer);
+    Settings.MeigaraListBkColor = a == "1" ? 1 : (a == "2" ? 2 : 3);
 }
 
 void ApplyListBkColor() {

@@ -129,6 +129,10 @@ void ListBtnFlatClick(bool flat);
 // Any button of the notebook by its selection (28..31 their own handlers).
 void ListButtonClick(int32_t selection);
 
+// "背景色を指定": asks for the background number and stores it in
+// Settings.MeigaraListBkColor (1 white, 2 grey, any other answer 3).
+void AskMeigaraListBkColor();
+
 // The fills.
 void FillMarketList(int32_t selection, int32_t a, int32_t b, int32_t countOverride);
 void FillRankingMenuList(int32_t selection);

@@ -324,10 +324,7 @@ void ListPopupSetClick(int32_t item) {
                 OpenWebAddress(QuoteSiteAddress() + QuotePage::DetailPath + std::to_string(code));
             return;
         } else if (item == 13) {
-            const std::string answer = InputBox("背景色の選択(1=白、２=灰色", "No.を入力して下さい。",
-                                                std::to_string(Settings.MeigaraListBkColor));
-            const std::string_view a = TrimBlanks(answer);
-            Settings.MeigaraListBkColor = a == "1" ? 1 : (a == "2" ? 2 : 3);
+            AskMeigaraListBkColor();
             ApplyListBkColor();
         } else {
             return;

@@ -30,22 +30,6 @@ namespace {
 
 constexpr size_t kMaxPasteLines = 500;
 
-// The lines of a text cut at CR LF, LF or CR; a last line without an end counts too.
-std::vector<std::string> SplitLines(std::string_view text) {
-    std::vector<std::string> lines;
-    while (!text.empty()) {
-        const size_t end = FindLineEnd(text);
-        if (end == std::string_view::npos) {
-            lines.emplace_back(text);
-            break;
-        }
-        lines.emplace_back(text.substr(0, end));
-        const size_t next = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
-        text.remove_prefix(next);
-    }
-    return lines;
-}
-
 void MakeShownIssue(int32_t index) {
     MainState.MeigaraIndex = index;
     ResetForIssueChange();
@@ -213,7 +197,7 @@ void TTextListEditor::Paste(const std::string& text) {
         WarningBeep();
         return;
     }
-    const std::vector<std::string> lines = SplitLines(text);
+    const std::vector<std::string> lines = SplitTextLines(text);
     if (lines.size() > kMaxPasteLines) return;
     int32_t row = PressRow;
     for (const std::string& line : lines) {

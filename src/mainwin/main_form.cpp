@@ -249,7 +249,7 @@ void TMainForm::FormActivate() {
 
 void TMainForm::FormClose() {
     MainState.SuppressPaint = 1;
-    RunFormCloseSteps(MainState.PopupMenuRireki.Captions(), std::string(), TChumokuGridCells());
+    RunFormCloseSteps(MainState.PopupMenuRireki.Captions());
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

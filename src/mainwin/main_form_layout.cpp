@@ -14,6 +14,7 @@
 #include "mainwin/menu_width_captions.h"
 #include "mainwin/user_toolbar_view.h"
 #include "lists/list_page_widget.h"
+#include "lists/chumoku_page_widget.h"
 #include "lists/ranking_page_widget.h"
 #include "pages/settings_pages_widget.h"
 #include "commands/user_toolbar.h"
@@ -142,6 +143,7 @@ void TMainForm::CreateMainControls() {
         MainState.SuppressPaint = suppress;
         UpdateUserToolButtons();
     });
+    InstallChumokuPage(pageSheet(TMainPage::Chumoku));
     for (int i = 0; i < MainControlCount; ++i)
         if (IsSpeedButton(MainControlAt(i)) && Controls.Widgets[i] != nullptr)
             Controls.Widgets[i]->installEventFilter(this);

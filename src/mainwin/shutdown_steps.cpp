@@ -4,19 +4,14 @@
 #include "core/main_ini.h"
 #include "core/settings_exchange.h"
 #include "state/settings_record.h"
-#include "core/sjis_text.h"
 #include "data/kigyo_records.h"
 #include "data/line_files.h"
 #include "data/meigara_list_files.h"
 #include "data/sihyo_table.h"
-#include "lists/list_tree.h"
-#include "platform/atomic_file.h"
+#include "lists/chumoku_edit_page.h"
 #include "platform/ini_file.h"
-#include "platform/program_folder.h"
 #include "state/main_state.h"
-#include "state/main_window_services.h"
 
-#include <filesystem>
 #include <functional>
 
 namespace {
@@ -61,46 +56,7 @@ void WriteCloseIniKeys(const std::vector<std::string>& rirekiCaptions) {
     ini.UpdateFile();
 }
 
-void SaveChumokuEditGrid(int mode, const std::string& changeListBtnCaption,
-                         const TChumokuGridCells& grid) {
-    TMainState& m = MainState;
-    m.ChumokuEditMode = changeListBtnCaption.find("Text") != std::string::npos ? 1 : 2;
-    if (mode == 1) {
-        for (int c = 1; c <= 10; ++c) {
-            const std::string header = grid.Cell(c, 0);
-            if (header.find("注目銘柄") == std::string::npos)
-                Settings.ChumokuName[c] = ShortText(header, 40);
-        }
-        TMainWindowServices& window = MainWindowServices();
-        window.CountChumokuMembers();
-        window.RebuildChumokuMenus();
-        window.UpdateChumokuCaptions();
-        if (m.ListTabShown) BuildListTree();
-        window.DrawChartTitle();
-        m.ListsChanged = true;
-        SaveMeigaraList(true);
-        m.SuppressPaint = 0;
-    } else if (mode == 2) {
-        for (int c = 1; c <= 10; ++c) {
-            const std::filesystem::path file =
-                ProgramFolderPath() / ("Text" + std::to_string(c) + ".lst");
-            std::error_code ec;
-            if (!std::filesystem::exists(file, ec)) continue;
-            std::string contents;
-            const std::size_t rows = c < static_cast<int>(grid.Cells.size()) ? grid.Cells[c].size() : 0;
-            for (std::size_t r = 1; r < rows; ++r) {
-                if (grid.Cells[c][r].empty()) continue;
-                contents += grid.Cells[c][r];
-                contents += "\r\n";
-            }
-            if (!WriteFileAtomically(file, contents)) return;
-        }
-        m.ListsChanged = true;
-    }
-}
-
-void RunFormCloseSteps(const std::vector<std::string>& rirekiCaptions,
-                       const std::string& changeListBtnCaption, const TChumokuGridCells& grid) {
+void RunFormCloseSteps(const std::vector<std::string>& rirekiCaptions) {
     TMainState& m = MainState;
     Quietly(ResetSettingsNotKept);
     Quietly([] { SaveMeigaraList(true); });
@@ -126,7 +82,9 @@ void RunFormCloseSteps(const std::vector<std::string>& rirekiCaptions,
     Quietly([&] {
         if (Settings.DataKind >= 3 && Settings.DataKind <= 6 && m.ListsChanged) SaveMeigaraList(true);
     });
-    Quietly([&] { SaveChumokuEditGrid(m.ChumokuEditMode, changeListBtnCaption, grid); });
+    Quietly([&] {
+        SaveChumokuEditGrid(m.ChumokuEditMode, ChumokuPageState.ChangeListBtnCaption, ChumokuPageState.Grid);
+    });
     Quietly([] {
         CloseKigyoFiles();
         CloseZaimuFile();

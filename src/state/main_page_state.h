@@ -8,7 +8,7 @@
 struct TMainPageState {
     int32_t MeigaraGridButton = 0;
     int32_t ListTopRow = 0;
-    int32_t ChumokuGridList = 0;
+    int32_t ChumokuGridMeigara = 0;  // issue of the watch-list editor's pressed cell
     int32_t ChumokuGridRow = 0;
     int32_t ChumokuGridCol = 0;
     int32_t OtherDataRedButton = 0;

@@ -267,7 +267,7 @@ TEST_F(StartupStepsTest, CloseTurnsBackChartKindsNotKeptAndWritesTheHistory) {
         Settings.PLDotFlag = Settings.SarFlag = Settings.ParabolicFlag = true;
         std::vector<std::string> rireki;
         for (int i = 1; i <= 12; ++i) rireki.push_back("1" + std::to_string(300 + i) + " 銘柄" + std::to_string(i));
-        RunFormCloseSteps(rireki, std::string(), TChumokuGridCells());
+        RunFormCloseSteps(rireki);
 
         TIniFile ini(MainIniFileName());
         const bool reset = c.Saved != c.Kind;
@@ -293,37 +293,6 @@ TEST_F(StartupStepsTest, UserCanvasSwitchesTheUserChartsOffAtClose) {
     MainState.MacroRunState.UseUserCanvas = 1;
     ResetSettingsNotKept();
     EXPECT_FALSE(Settings.UserChart2Flag || Settings.UserChart5Flag);
-}
-
-// The text lists of the grid are rewritten whole; a list that cannot be written ends the
-// save there and leaves the later lists and the changed flag alone.
-TEST_F(StartupStepsTest, GridSaveRewritesTheExistingTextLists) {
-    ASSERT_TRUE(WriteFileAtomically(Program() / "Text1.lst", "old1\r\n"));
-    ASSERT_TRUE(WriteFileAtomically(Program() / "Text3.lst", "old3\r\n"));
-    TChumokuGridCells grid;
-    grid.Cells.assign(11, std::vector<std::string>());
-    grid.Cells[1] = {"head", "1301", "", "7203"};
-    grid.Cells[3] = {"head", "9984"};
-    grid.Cells[4] = {"head", "6758"};
-    MainState.ListsChanged = false;
-    SaveChumokuEditGrid(2, "ChangeList", grid);
-    EXPECT_EQ(MainState.ChumokuEditMode, 2);
-    EXPECT_TRUE(MainState.ListsChanged);
-    std::string contents;
-    ASSERT_TRUE(ReadWholeFile(Program() / "Text1.lst", contents));
-    EXPECT_EQ(contents, "1301\r\n7203\r\n");
-    ASSERT_TRUE(ReadWholeFile(Program() / "Text3.lst", contents));
-    EXPECT_EQ(contents, "9984\r\n");
-    EXPECT_FALSE(std::filesystem::exists(Program() / "Text4.lst"));
-
-    std::filesystem::create_directories(Program() / "Text2.lst");  // cannot be replaced
-    ASSERT_TRUE(WriteFileAtomically(Program() / "Text3.lst", "old3\r\n"));
-    MainState.ListsChanged = false;
-    SaveChumokuEditGrid(2, "Text", grid);
-    EXPECT_EQ(MainState.ChumokuEditMode, 1);
-    EXPECT_FALSE(MainState.ListsChanged);
-    ASSERT_TRUE(ReadWholeFile(Program() / "Text3.lst", contents));
-    EXPECT_EQ(contents, "old3\r\n");
 }
 
 }  // namespace
