@@ -15,7 +15,6 @@
 #include "platform/message_handler.h"
 #include "platform/window_services.h"
 #include "state/main_state.h"
-#include "state/main_timer.h"
 #include "state/main_window_services.h"
 #include "state/settings_record.h"
 
@@ -230,9 +229,9 @@ void mnDispOnTimerClick(const std::string&) {
         m.sbStartThisPointDown = false;
         m.SlideShowOn = !m.SlideShowOn;
         if (m.SlideShowOn) {
-            MainTimer.Interval = ShowInterval() * 1000;
+            MainState.Timer1Interval = ShowInterval() * 1000;
         } else {
-            MainTimer.Interval = 0;
+            MainState.Timer1Interval = 0;
             MainWindowServices().FormPaint();
         }
     } catch (...) {
@@ -242,10 +241,10 @@ void mnDispOnTimerClick(const std::string&) {
 void Timer1Timer(const std::string&) {
     try {
         TMainState& m = MainState;
-        if (MainTimer.TimerDisplayOff) return;
+        if (MainState.TimerDisplayOff) return;
         if (m.SlideShowOn) {
             // The interval may have changed while the show runs.
-            MainTimer.Interval = ShowInterval() * 1000;
+            MainState.Timer1Interval = ShowInterval() * 1000;
             const int32_t kind = Settings.SelectMeigara;
             const bool stockList = (kind >= 1 && kind <= 6) || kind == 10 || kind == 11 ||
                                    (kind >= 106 && kind <= 110);
@@ -258,7 +257,7 @@ void Timer1Timer(const std::string&) {
         } else if (m.mnJikanChartTimer) {
             if (IntradayFetch) IntradayFetch();
         } else {
-            MainTimer.Interval = 0;
+            MainState.Timer1Interval = 0;
         }
     } catch (...) {
     }
@@ -273,7 +272,7 @@ void mnSetTimerClick(const std::string&) {
         if (seconds < 1) seconds = 1;
         // Large answers keep the milliseconds within range.
         if (seconds > 2147483) seconds = 2147483;
-        MainTimer.Interval = seconds * 1000;
+        MainState.Timer1Interval = seconds * 1000;
         Settings.TimerInterval = seconds;
         MainState.MenuItemStates.Caption("mnSetTimer1") =
             "連続表示用タイマー設定(" + std::to_string(seconds) + "秒)";

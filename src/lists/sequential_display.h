@@ -1,6 +1,6 @@
 #pragma once
 // The 連続 menu and the slide show: choosing the list that "次" walks and showing its first
-// issue, and stepping through the list on the main window's timer (MainTimer).
+// issue, and stepping through the list on the main window's timer (MainState.Timer1Interval).
 #include "data/rankings.h"
 
 #include <cstdint>

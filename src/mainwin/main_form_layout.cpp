@@ -130,11 +130,10 @@ void TMainForm::CreateMainControls() {
     // After the page flags above, which the handlers read.
     PageWiring = new TMainPageWiring(this, Controls);
     AddListPage();
-    InstallRankingPage(Controls.PageControl1->findChild<QWidget*>(
-        QString::fromLatin1(MainPageName(TMainPage::Ranking))));
     auto pageSheet = [this](TMainPage p) {
         return Controls.PageControl1->findChild<QWidget*>(QString::fromLatin1(MainPageName(p)));
     };
+    InstallRankingPage(pageSheet(TMainPage::Ranking));
     InstallSetteiPage(pageSheet(TMainPage::Settei), [this] { ShowDisplayState(); });
     InstallFlagPage(pageSheet(TMainPage::Flag), [this] {
         ShowDisplayState();

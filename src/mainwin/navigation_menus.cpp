@@ -9,7 +9,6 @@
 #include "mainwin/main_form.h"
 #include "platform/text_codec.h"
 #include "state/main_state.h"
-#include "state/main_timer.h"
 
 #include <QAction>
 #include <QMenu>
@@ -199,10 +198,10 @@ public:
 
     // The timer as logic left it, and "時" with the show.
     void ApplyTimer() {
-        if (MainTimer.Interval <= 0)
+        if (MainState.Timer1Interval <= 0)
             timer_->stop();
-        else if (!timer_->isActive() || timer_->interval() != MainTimer.Interval)
-            timer_->start(MainTimer.Interval);
+        else if (!timer_->isActive() || timer_->interval() != MainState.Timer1Interval)
+            timer_->start(MainState.Timer1Interval);
         if (QToolButton* button = form_.Controls.Button(C::sbTimer)) button->setChecked(MainState.SlideShowOn);
     }
 

@@ -365,6 +365,11 @@ struct TMainState {
     uint8_t PaintedDispMode = 0;
     bool ShowLatest = false;         // the drawn range ends at the newest bar
     bool SlideShowOn = false;
+    // The main window's one timer (Timer1): logic sets the interval in milliseconds (0 stops
+    // it), the window applies it after every handler; while TimerDisplayOff is set its ticks
+    // do nothing.
+    int32_t Timer1Interval = 0;
+    bool TimerDisplayOff = false;
     uint8_t YahooThreadMode = 0;     // 0 all issues, 1 watched issues, 3 idle
     uint8_t AutoDataGetMode = 0;     // 0 interactive, 1..5 unattended acquisition
     int32_t DataGetMode = 0;         // how the acquisition window opens

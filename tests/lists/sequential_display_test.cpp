@@ -14,7 +14,6 @@
 #include "lists/sample_list_fixture.h"
 #include "platform/message_handler.h"
 #include "state/main_state.h"
-#include "state/main_timer.h"
 #include "state/settings_record.h"
 
 #include <gtest/gtest.h>
@@ -33,12 +32,14 @@ protected:
         MainState.ChartBox.SetSize(600, 400);
         Settings.DispMode = 8;
         Settings.ChartKind = 0;
-        MainTimer = TMainTimer{};
+        MainState.Timer1Interval = 0;
+        MainState.TimerDisplayOff = false;
         SijoPrefix = 0;
     }
     void TearDown() override {
         SetIntradayFetch(nullptr);
-        MainTimer = TMainTimer{};
+        MainState.Timer1Interval = 0;
+        MainState.TimerDisplayOff = false;
         TListStateTest::TearDown();
     }
     // Markets 0 and 6 in turn over the first ten entries, the others 3.
@@ -143,7 +144,7 @@ TEST_F(SequentialDisplayTest, IntervalAnswersAndTheShowsSwitch) {
         Messages.InputAnswers.push_back({a.Answer, false});
         mnSetTimerClick("mnSetTimer1");
         EXPECT_EQ(a.Seconds, Settings.TimerInterval) << a.Answer;
-        EXPECT_EQ(a.Seconds * 1000, MainTimer.Interval);
+        EXPECT_EQ(a.Seconds * 1000, MainState.Timer1Interval);
         EXPECT_EQ("連続表示用タイマー設定(" + std::to_string(a.Seconds) + "秒)",
                   MainState.MenuItemStates.CaptionOf("mnSetTimer1"));
     }
@@ -152,10 +153,10 @@ TEST_F(SequentialDisplayTest, IntervalAnswersAndTheShowsSwitch) {
     Settings.TimerInterval = -5;
     mnDispOnTimerClick("sbTimer");
     EXPECT_TRUE(MainState.SlideShowOn);
-    EXPECT_EQ(3000, MainTimer.Interval);
+    EXPECT_EQ(3000, MainState.Timer1Interval);
     mnDispOnTimerClick("sbTimer");
     EXPECT_FALSE(MainState.SlideShowOn);
-    EXPECT_EQ(0, MainTimer.Interval);
+    EXPECT_EQ(0, MainState.Timer1Interval);
 
     // Not in the multi-issue display, nor with a point-and-figure chart.
     for (const auto& [dispMode, chartKind] : {std::pair<uint8_t, uint8_t>{4, 0}, {8, 10}}) {
@@ -165,7 +166,7 @@ TEST_F(SequentialDisplayTest, IntervalAnswersAndTheShowsSwitch) {
         mnDispOnTimerClick("sbTimer");
         EXPECT_EQ(1, Messages.BeepCount());
         EXPECT_FALSE(MainState.SlideShowOn);
-        EXPECT_EQ(0, MainTimer.Interval);
+        EXPECT_EQ(0, MainState.Timer1Interval);
     }
 }
 
@@ -182,13 +183,13 @@ TEST_F(SequentialDisplayTest, TicksStepTheShowOrFetchOrStop) {
     EXPECT_EQ(2, MainState.MeigaraIndex);
     Timer1Timer("Timer1");
     EXPECT_EQ(3, MainState.MeigaraIndex);
-    EXPECT_EQ(2000, MainTimer.Interval);
+    EXPECT_EQ(2000, MainState.Timer1Interval);
 
     // Ticks do nothing while the display switch is off.
-    MainTimer.TimerDisplayOff = true;
+    MainState.TimerDisplayOff = true;
     Timer1Timer("Timer1");
     EXPECT_EQ(3, MainState.MeigaraIndex);
-    MainTimer.TimerDisplayOff = false;
+    MainState.TimerDisplayOff = false;
 
     MainState.SlideShowOn = false;  // a click on the chart
     MainState.mnJikanChartTimer = true;
@@ -196,9 +197,9 @@ TEST_F(SequentialDisplayTest, TicksStepTheShowOrFetchOrStop) {
     Timer1Timer("Timer1");
     EXPECT_EQ(2, fetches);
     EXPECT_EQ(3, MainState.MeigaraIndex);
-    EXPECT_EQ(2000, MainTimer.Interval);
+    EXPECT_EQ(2000, MainState.Timer1Interval);
     MainState.mnJikanChartTimer = false;
     Timer1Timer("Timer1");
     EXPECT_EQ(2, fetches);
-    EXPECT_EQ(0, MainTimer.Interval);
+    EXPECT_EQ(0, MainState.Timer1Interval);
 }

@@ -1,3 +1,0 @@
-#include "state/main_timer.h"
-
-TMainTimer MainTimer;
