@@ -18,6 +18,7 @@
 #include "platform/text_codec.h"
 #include "platform/window_services.h"
 #include "screening/easy_search_export.h"
+#include "screening/easy_search_results.h"
 #include "screening/easy_search_sisu.h"
 #include "state/main_state.h"
 #include "state/main_window_services.h"
@@ -53,8 +54,7 @@ TKensaku2Form* Kensaku2Form = nullptr;
 namespace {
 
 constexpr int32_t kPanelWidth = 780;
-constexpr int32_t kGridCols = 6;
-constexpr int32_t kGridRows = 101;
+constexpr int32_t kGridCols = EasySearchResultCols;
 
 QString Q(const char* text) { return ToQt(std::string(text)); }
 
@@ -119,17 +119,17 @@ void ShowChoice(QComboBox* box, int32_t index, const std::string& noneText) {
     box->setPlaceholderText(ToQt(noneText));
 }
 
-TTextGrid EmptyResultGrid() {
-    TTextGrid grid(kGridCols, kGridRows);
-    const char* titles[kGridCols] = {"", "コード", " 市場", "   業 種", "    株  価", "　  銘    柄    名"};
-    for (int32_t col = 0; col < kGridCols; ++col) grid.Cell(col, 0) = titles[col];
-    return grid;
+// The shared results emptied, as a new window starts its pages.
+const TEasySearchResults& FreshEasySearchResults() {
+    ResetEasySearchResults(EasySearchResults());
+    return EasySearchResults();
 }
 
 }  // namespace
 
 TKensaku2Form::TKensaku2Form(QWidget* parent)
-    : QDialog(parent), results_{EmptyResultGrid(), EmptyResultGrid(), EmptyResultGrid()} {
+    : QDialog(parent),
+      results_{TTextGrid(kGridCols, 1), FreshEasySearchResults().ResultGrid, EasySearchResults().ResultGrid2} {
     setObjectName(QStringLiteral("Kensaku2Form"));
     setWindowTitle(Q("簡単検索とランキング"));
     auto* outer = new QVBoxLayout(this);
@@ -592,6 +592,16 @@ void TKensaku2Form::ShowResultGrid(int32_t page, const TTextGrid& grid) {
             view->setItem(row - 1, col, new QTableWidgetItem(ToQt(g.At(col, row))));
 }
 
+void TKensaku2Form::ShowEasySearchResults() {
+    const TEasySearchResults& r = EasySearchResults();
+    ShowResultGrid(1, r.ResultGrid);
+    ShowResultGrid(2, r.ResultGrid2);
+    SetResultNum(r.ResultNum);
+    PageControl1->setTabText(1, ToQt(r.ResultCaption));
+    PageControl1->setTabText(2, ToQt(r.Result2Caption));
+    PageControl1->setTabVisible(2, r.Result2Visible);
+}
+
 void TKensaku2Form::SetResultNum(const std::string& text) {
     ResultNum->setText(ToQt(text));
     ResultNum->repaint();
@@ -879,8 +889,8 @@ void TKensaku2Form::RunSearch(TKensaku2Conditions& c) {
     const int32_t side = c.BuySell;
     EasySearchAbortFlag = false;
     BitBtn1->setEnabled(false);
-    // The scan of the conditions in c comes here; it fills the result pages through
-    // ShowResultGrid and the hit count through SetResultNum.
+    // The scan of the conditions in c comes here; it fills the shared results state.
+    ShowEasySearchResults();
     BitBtn1->setEnabled(true);
     if (c.BuySell != side && (c.BuySell == EasySearchBuy || c.BuySell == EasySearchSell)) {
         SetRadioIndex(BuySell, c.BuySell);

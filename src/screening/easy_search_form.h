@@ -49,6 +49,8 @@ public:
     // The run's results: page 1 (ResultGrid) or 2 (ResultGrid2) shows the grid (row 0 the
     // column titles, rows 1.. the rows); the hit count and the state line.
     void ShowResultGrid(int32_t page, const TTextGrid& grid);
+    // Both pages, their captions and the hit count as the shared results state holds them.
+    void ShowEasySearchResults();
     void SetResultNum(const std::string& text);
     void SetPrompt(const std::string& text);
 

@@ -9,6 +9,7 @@
 #include "platform/sys_path.h"
 #include "platform/text_codec.h"
 #include "screening/easy_search_form.h"
+#include "screening/easy_search_results.h"
 #include "screening/easy_search_sisu.h"
 #include "state/main_window_services.h"
 
@@ -224,6 +225,30 @@ TEST_F(EasySearchFormTest, ResultPagesShowAndCopyTheirRows) {
     EXPECT_TRUE(EasySearchAbortFlag);
     EXPECT_EQ(Text(f.Prompt), "中断...");
     EXPECT_EQ(Text(f.ResultNum), "");
+}
+
+TEST_F(EasySearchFormTest, PagesFollowTheSharedResultsOfARankingRun) {
+    TKensaku2Form& f = Open(0);
+    TEasySearchResults& r = EasySearchResults();
+    PrepareEasySearchPages(r, true);
+    r.ResultGrid.Cell(1, 1) = "1301";
+    r.ResultNum = "検出数 : 0/40";
+    f.ShowEasySearchResults();
+    EXPECT_TRUE(f.PageControl1->isTabVisible(2));
+    EXPECT_EQ(FromQt(f.PageControl1->tabText(1)), "  上　昇");
+    EXPECT_EQ(FromQt(f.PageControl1->tabText(2)), "  下　落");
+    EXPECT_EQ(FromQt(f.ResultGrids[1]->item(0, 0)->text()), "   1");
+    EXPECT_EQ(FromQt(f.ResultGrids[1]->item(0, 1)->text()), "1301");
+    EXPECT_EQ(FromQt(f.ResultGrids[2]->item(49, 0)->text()), "  50");
+    EXPECT_EQ(Text(f.ResultNum), "検出数 : 0/40");
+
+    // A plain run afterwards: one result page under its usual caption.
+    PrepareEasySearchPages(r, false);
+    f.ShowEasySearchResults();
+    EXPECT_FALSE(f.PageControl1->isTabVisible(2));
+    EXPECT_EQ(FromQt(f.PageControl1->tabText(1)), "検索結果");
+    EXPECT_EQ(FromQt(f.ResultGrids[1]->item(0, 1)->text()), "");
+    ResetEasySearchResults(r);
 }
 
 TEST_F(EasySearchFormTest, MenuCommandOpensTheWindowForShareDataOnly) {
