@@ -57,27 +57,9 @@ bool WriteRangeFile(const fs::path& path, int32_t file) {
     return pack_image::WriteImage(path, bytes);
 }
 
-fs::path DataPath() {
-#ifdef QUELBA_BENCH_DATA_DIR
-    return fs::path(QUELBA_BENCH_DATA_DIR) / "text_export_range";
-#else
-    return fs::temp_directory_path() / "quelba_bench_text_export_range";
-#endif
-}
-
 std::string EnsureRange() {
-    const fs::path folder = DataPath() / "QPAC";
-    const fs::path stamp = folder / "complete";
-    if (!fs::exists(stamp)) {
-        fs::create_directories(folder);
-        for (int32_t f = 0; f < kFiles; ++f) {
-            char name[8];
-            std::snprintf(name, sizeof name, "Q%02d", f + 1);
-            if (!WriteRangeFile(folder / name, f)) std::abort();
-        }
-        std::ofstream(stamp) << "ok\n";
-    }
-    return PathText(folder);
+    return pack_image::EnsurePackFiles(pack_image::BenchDataPath("text_export_range") / "QPAC", kFiles,
+                                       WriteRangeFile);
 }
 
 void SetUp() {
@@ -104,11 +86,11 @@ int64_t LoadAll() {
 
 TKabukaExportOptions ExportOptions() {
     TKabukaExportOptions o;
-    o.OutFolder = PathText(DataPath() / "out");
+    o.OutFolder = PathText(pack_image::BenchDataPath("text_export_range") / "out");
     o.MakeSubFolder = true;
     o.Format = 1;
     o.doExcelDateFormat = true;
-    fs::create_directories(DataPath() / "out");
+    fs::create_directories(pack_image::BenchDataPath("text_export_range") / "out");
     return o;
 }
 

@@ -56,28 +56,9 @@ inline bool WriteFolderFile(const fs::path& path, int32_t file) {
     return pack_image::WriteImage(path, bytes);
 }
 
-inline fs::path FolderPath() {
-#ifdef QUELBA_BENCH_DATA_DIR
-    return fs::path(QUELBA_BENCH_DATA_DIR) / "pack_folder_8000";
-#else
-    return fs::temp_directory_path() / "quelba_bench_pack_folder_8000";
-#endif
-}
-
 // The folder, generated when its stamp is missing.
 inline std::string EnsureFolder() {
-    const fs::path folder = FolderPath();
-    const fs::path stamp = folder / "complete";
-    if (!fs::exists(stamp)) {
-        fs::create_directories(folder);
-        for (int32_t f = 0; f < kFiles; ++f) {
-            char name[8];
-            std::snprintf(name, sizeof name, "Q%02d", f + 1);
-            if (!WriteFolderFile(folder / name, f)) std::abort();
-        }
-        std::ofstream(stamp) << "ok\n";
-    }
-    return PathText(folder);
+    return pack_image::EnsurePackFiles(pack_image::BenchDataPath("pack_folder_8000"), kFiles, WriteFolderFile);
 }
 
 // The folder selected for loading, with every issue's code in the issue list.

@@ -6,8 +6,11 @@
 #include "data/pack_format.h"
 #include "data/price_model.h"
 #include "platform/atomic_file.h"
+#include "platform/sys_path.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -89,6 +92,32 @@ inline void SetUpPackLoad(const std::string& folder, const std::string& packList
     Settings.AshiDot = 5;
     Settings.QpacDir = folder;
     Settings.QpacDayFile = packList;
+}
+
+// A benchmark's data folder, under the build tree where the build names one.
+inline std::filesystem::path BenchDataPath(const char* name) {
+#ifdef QUELBA_BENCH_DATA_DIR
+    return std::filesystem::path(QUELBA_BENCH_DATA_DIR) / name;
+#else
+    return std::filesystem::temp_directory_path() / (std::string("quelba_bench_") + name);
+#endif
+}
+
+// Pack files Q01..Qnn of `folder`, written by writeFile(path, file index from 0) the first
+// time and kept for later runs; a stamp file marks a folder that was written completely.
+template <class WriteFile>
+inline std::string EnsurePackFiles(const std::filesystem::path& folder, int32_t files, WriteFile writeFile) {
+    const std::filesystem::path stamp = folder / "complete";
+    if (!std::filesystem::exists(stamp)) {
+        std::filesystem::create_directories(folder);
+        for (int32_t f = 0; f < files; ++f) {
+            char name[8];
+            std::snprintf(name, sizeof name, "Q%02d", f + 1);
+            if (!writeFile(folder / name, f)) std::abort();
+        }
+        std::ofstream(stamp) << "ok\n";
+    }
+    return PathText(folder);
 }
 
 }  // namespace pack_image
