@@ -10,6 +10,7 @@
 #include "data/text_lines.h"
 #include "data/watch_lists.h"
 #include "lists/chumoku_edit_page.h"
+#include "lists/text_list_editor.h"
 #include "platform/message_handler.h"
 #include "platform/sys_path.h"
 #include "state/main_state.h"
@@ -28,12 +29,6 @@ std::vector<std::string> Split(char sep, const std::string& line) {
     std::vector<std::string_view> views;
     SplitFieldViews(sep, line, views);
     return std::vector<std::string>(views.begin(), views.end());
-}
-
-int32_t KnownIssue(std::string_view code) {
-    int32_t index = 0;
-    if (code.size() < 4 || !MeigaraCodeToIndex(code.substr(0, 4), index)) return 0;
-    return index >= 1 && index <= MaxMeigaraCount ? index : 0;
 }
 
 // The short name, or the first eight bytes of the formal name when it has none.
@@ -71,7 +66,7 @@ std::vector<std::string> ParseCodeLines(const std::vector<std::string>& memoLine
         std::string joined = fields[static_cast<std::size_t>(b - 1)];
         if (b > 1) joined += "," + fields[static_cast<std::size_t>(b - 2)];
         for (std::size_t i = static_cast<std::size_t>(b); i < fields.size(); ++i) joined += "," + fields[i];
-        if (KnownIssue(joined) != 0) out.push_back(joined);
+        if (TextListEntryIssue(joined) != 0) out.push_back(joined);
     }
     return out;
 }
@@ -106,7 +101,7 @@ bool AddCodeListToChumoku(int32_t list, bool replace, std::vector<std::string>& 
         return false;
     }
     const std::string target = watchLists
-        ? "注目銘柄(" + std::string(1, static_cast<char>('A' + list - 1)) + ")の"
+        ? ChumokuDefaultTitle(list) + "の"
         : "テキストファイル・リスト(List" + std::to_string(list) + ".csv)+の";
     const std::string action = replace ? "既存銘柄を削除し、新規に追加します。" : "既存リストの最後に追加します。";
     if (!AskOkCancel(target + action + "\r\nいいですか？")) return false;
@@ -123,7 +118,7 @@ bool AddCodeListToChumoku(int32_t list, bool replace, std::vector<std::string>& 
     const int32_t needed = std::max(static_cast<int32_t>(memoLines.size()) + 2, row + static_cast<int32_t>(memoLines.size()));
     if (needed > grid.RowCount()) SetChumokuGridRows(needed);
     for (const std::string& line : memoLines) {
-        const int32_t issue = KnownIssue(line);
+        const int32_t issue = TextListEntryIssue(line);
         if (issue == 0) continue;
         grid.Cell(list, row++) = EntryText(issue);
         if (watchLists) SetChumokuFlag(issue, list);

@@ -419,9 +419,7 @@ void SaveChumokuEditGrid(int32_t mode, const std::string& changeListBtnCaption, 
         }
         TMainWindowServices& window = MainWindowServices();
         window.CountChumokuMembers();
-        window.RebuildChumokuMenus();
-        window.UpdateChumokuCaptions();
-        if (m.ListTabShown) BuildListTree();
+        NamesChanged();
         window.DrawChartTitle();
         m.ListsChanged = true;
         SaveMeigaraList(true);
