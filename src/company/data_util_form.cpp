@@ -206,7 +206,7 @@ QLabel* TDataUtilForm::AddRunRow(QWidget* page, QGridLayout* grid, int& row, con
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     connect(ok, &QPushButton::clicked, this, run);
-    connect(cancel, &QPushButton::clicked, this, [this, cancel] { CancelBtn1Click(cancel); });
+    connect(cancel, &QPushButton::clicked, this, [this] { CancelBtn1Click(); });
     if (names.Stop != nullptr) {
         auto* stop = NamedButton(page, names.Stop, "中止");
         buttons->addWidget(stop);
@@ -404,11 +404,9 @@ void TDataUtilForm::ChgUSABtnClick() {
     if (!file.empty()) ChgUsaDataName->setText(ToQt(file));
 }
 
-void TDataUtilForm::CancelBtn1Click(QPushButton* sender) {
+void TDataUtilForm::CancelBtn1Click() {
     Run.Stop = true;
-    if (sender->objectName() == QLatin1String("CancelBtn1")) Settings.dataoutdrive = Text(OutFolder);
-    if (sender->objectName() == QLatin1String("CancelBtn2")) Settings.dataindrive = Text(InFolder);
-    reject();
+    reject();  // done() stores both folders
 }
 
 void TDataUtilForm::ChangeFnameChange(const QString& text) {

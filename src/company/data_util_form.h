@@ -86,7 +86,7 @@ private:
     void TextOKBtnClick();
     void BitBtn1Click();
     void ChgUSABtnClick();
-    void CancelBtn1Click(QPushButton* sender);
+    void CancelBtn1Click();
     void ChangeFnameChange(const QString& text);
     void ShowPrompt(QLabel* label, const std::string& text);
 };

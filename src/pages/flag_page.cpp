@@ -196,11 +196,8 @@ void BaseParameterBtn1Click() {
     Window().FormPaint();
 }
 
-void DispChartOfClick2Click(bool checked) {
-    Settings.DispChartOfClickFlag = checked;
-    FlagChecks.DispChartOfClick2 = checked;
-    SetteiChecks[static_cast<int32_t>(TSetteiCtl::DispChartOfClick1)] = checked;
-}
+// Both pages' boxes show the one setting.
+void DispChartOfClick2Click(bool checked) { DispChartOfClick1Click(checked); }
 
 int32_t FontButtonSize(TFontButton button) {
     switch (button) {
