@@ -5,6 +5,7 @@
 #include "state/settings_record.h"
 #include "core/text_parse.h"
 #include "data/data_paths.h"
+#include "data/price_model.h"
 #include "data/text_lines.h"
 #include "platform/atomic_file.h"
 #include "platform/sys_path.h"
@@ -116,6 +117,13 @@ const TSijoStatRow* FindToEnd(std::string_view date, int32_t& row) {
 }
 
 }  // namespace
+
+void ResetSijoStatDates() {
+    ClearStatTable();
+    if (KabukaData == nullptr) return;
+    for (int32_t r = 1; r <= std::min(SijoStatRowCount, MaxBarCount); ++r)
+        SijoStatTable.Row(r).Date = KabukaData->Rec[r].Date.View().substr(0, 6);
+}
 
 bool LoadTorakuRatioCsv() {
     if (Settings.ChartTorakuRatioHeikatuNum <= 0) Settings.ChartTorakuRatioHeikatuNum = 20;

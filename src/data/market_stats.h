@@ -38,6 +38,9 @@ extern TSijoStatTable SijoStatTable;
 // cleared).
 // A = risers, B = fallers, C = A / B when B > 0. Sets Settings.ChartTorakuRatioHeikatuNum to
 // 20 when it is not positive.
+// The table emptied and its rows dated like the bars loaded now, for the signs of a
+// verification to count into.
+void ResetSijoStatDates();
 bool LoadTorakuRatioCsv();
 // A = the first value of 三市場残.csv.
 bool LoadSanShijoZanCsv();

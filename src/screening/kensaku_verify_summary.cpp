@@ -1,11 +1,6 @@
 #include "screening/kensaku_verify_summary.h"
 
 #include "core/number_format.h"
-#include "data/market_stats.h"
-#include "data/price_model.h"
-
-#include <algorithm>
-#include <cstring>
 
 void AddKenshoTrade(TKenshoTally& tally, uint8_t side, double entry, double exit, double rate) {
     if (entry == 0 || exit == 0) return;
@@ -49,11 +44,4 @@ std::string SignKensakuEndText(int32_t buySellKind, int32_t buyRows, int32_t sel
                          : buySellKind == 1 ? "売サイン銘柄数が、"
                                             : "売買サイン銘柄数が、";
     return prefix + NumToText(static_cast<float>(rows)) + " 銘柄検出されました。";
-}
-
-void ResetSijoStatDates() {
-    std::memset(&SijoStatTable, 0, sizeof SijoStatTable);
-    if (KabukaData == nullptr) return;
-    for (int32_t r = 1; r <= std::min(SijoStatRowCount, MaxBarCount); ++r)
-        SijoStatTable.Row(r).Date = KabukaData->Rec[r].Date.View().substr(0, 6);
 }

@@ -28,7 +28,3 @@ std::string KenshoSummaryText(const std::string& firstLine, const TKenshoTally& 
 // The end message of a sign search by the buy/sell choice (0 buy, 1 sell, 2 both), or
 // "売買サイン銘柄がありません。" when nothing was admitted.
 std::string SignKensakuEndText(int32_t buySellKind, int32_t buyRows, int32_t sellRows);
-
-// The market-statistics rows emptied and dated like the bars loaded now, for the signs of a
-// verification to count into.
-void ResetSijoStatDates();

@@ -60,12 +60,6 @@ private:
     uint8_t ashiKind_;
 };
 
-// The trade table as each issue starts it; the rest of the simulation results stay.
-void ClearSignTrades() {
-    std::memset(&SignTradeTable, 0, sizeof SignTradeTable);
-    SignTradeNo = 1;
-}
-
 void OwnSignEngine(int32_t index) {
     PrepareOwnSignSeries(nullptr);
     CalcTankiSigns(0, SignKensakuSearch, nullptr, index);
@@ -111,7 +105,7 @@ void RunSignScan(TKensakuFormState& form, TKensakuScanKind kind, uint8_t mode, i
     const int32_t months = TextToInt(form.CalcPriod);
     TKenshoTally tally;
     const TKensakuScanCounts counts = RunKensakuScan(form, kind, [&](int32_t index, TKensakuDecision& decision) {
-        ClearSignTrades();
+        ClearSignTradeTable();
         Settings.RangeStartDno = 0;
         TMainState& m = MainState;
         std::string range;

@@ -15,6 +15,7 @@
 #include "platform/window_services.h"
 #include "screening/kensaku_conditions.h"
 #include "screening/kensaku_scan.h"
+#include "data/market_stats.h"
 #include "screening/kensaku_verify_summary.h"
 #include "signals/sign_trades.h"
 #include "state/macro_search_state.h"

@@ -8,9 +8,13 @@
 TSignTradeTable SignTradeTable = {};
 int32_t SignTradeNo = 1;
 
-void ClearSimResults() {
+void ClearSignTradeTable() {
     std::memset(&SignTradeTable, 0, sizeof SignTradeTable);
     SignTradeNo = 1;
+}
+
+void ClearSimResults() {
+    ClearSignTradeTable();
     SimResultTable = TSimResultTable{};
     // The whole block, stacks included; its tables are zero-filled in place.
     MainState.MacroRunState = TMacroRunState{};

@@ -33,6 +33,8 @@ struct TSignTradeTable {
 extern TSignTradeTable SignTradeTable;
 extern int32_t SignTradeNo;
 
+// The trade table zeroed and SignTradeNo 1; the rest of the simulation results stay.
+void ClearSignTradeTable();
 // Clears the simulation results: the trade table zeroed, SignTradeNo 1, the position stacks
 // of MainState.MacroRunState zeroed and, while the macro editor exists, column 1 of its
 // analysis table and rows 1 on of its result table emptied.
