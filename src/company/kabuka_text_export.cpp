@@ -12,6 +12,7 @@
 #include "data/market_codes.h"
 #include "data/watch_lists.h"
 #include "platform/atomic_file.h"
+#include "platform/batch_file_replace.h"
 #include "platform/faults.h"
 #include "platform/message_handler.h"
 #include "platform/sys_path.h"
@@ -179,6 +180,9 @@ int32_t ExportKabukaToText(const TKabukaExportOptions& options, TDataUtilRun& ru
     }
     int32_t written = 0;
     std::string text;
+    // New files are synced together when the run ends: a sync per file would cost more
+    // than the export itself.
+    TBatchFileReplace newFiles;
     try {
         for (int32_t i = first; i <= last; ++i) {
             if (!IsMeigaraUsable(i)) continue;
@@ -209,16 +213,18 @@ int32_t ExportKabukaToText(const TKabukaExportOptions& options, TDataUtilRun& ru
                     ShowMessage("既設ﾌｧｲﾙにﾃﾞｰﾀを追加出来ません。Fname=" + path);
                     break;
                 }
-            } else if (!WriteFileAtomically(ExactSysPath(path), text)) {
+                ++written;
+            } else if (!newFiles.Add(ExactSysPath(path), text)) {
                 ShowMessage("ﾌｧｲﾙを作成出来ません。Fname=" + path);
                 break;
             }
-            ++written;
         }
     } catch (...) {
         ShowMessage(FaultMessage(FaultClassOf(std::current_exception())));
     }
-    return written;
+    // What was written before a stop or a fault is kept.
+    if (!newFiles.Commit()) ShowMessage("ﾌｧｲﾙを作成出来ません。Fname=" + options.OutFolder);
+    return written + static_cast<int32_t>(newFiles.Installed());
 }
 
 bool RunKabukaExport(const TKabukaExportOptions& options, TDataUtilRun& run) {

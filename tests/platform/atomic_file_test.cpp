@@ -1,4 +1,5 @@
 #include "platform/atomic_file.h"
+#include "platform/batch_file_replace.h"
 
 #include <gtest/gtest.h>
 
@@ -58,4 +59,58 @@ TEST_F(AtomicFile, MissingFileCannotBeRead) {
     std::string contents = "keep";
     EXPECT_FALSE(ReadWholeFile(dir / "none", contents));
     EXPECT_EQ("keep", contents);
+}
+
+// A batch leaves every old file as it was until Commit, and then replaces them whole.
+TEST_F(AtomicFile, BatchReplacesOnlyOnCommitAndCleansUp) {
+    const fs::path a = dir / "1301.txt";
+    const fs::path b = dir / "1302.txt";
+    ASSERT_TRUE(WriteFileAtomically(a, "old"));
+    fs::permissions(a, fs::perms::owner_read | fs::perms::owner_write);
+    std::string contents;
+    {
+        TBatchFileReplace batch;
+        ASSERT_TRUE(batch.Add(a, "new a"));
+        ASSERT_TRUE(batch.Add(b, "new b"));
+        ASSERT_TRUE(ReadWholeFile(a, contents));
+        EXPECT_EQ("old", contents);
+        EXPECT_FALSE(fs::exists(b));
+        // Dropped without Commit: nothing changes and no temporary file stays.
+    }
+    ASSERT_TRUE(ReadWholeFile(a, contents));
+    EXPECT_EQ("old", contents);
+    EXPECT_EQ(1u, FileCount());
+
+    TBatchFileReplace batch;
+    ASSERT_TRUE(batch.Add(a, "new a"));
+    ASSERT_TRUE(batch.Add(b, "new b"));
+    ASSERT_TRUE(batch.Commit());
+    EXPECT_EQ(2u, batch.Installed());
+    ASSERT_TRUE(ReadWholeFile(a, contents));
+    EXPECT_EQ("new a", contents);
+    ASSERT_TRUE(ReadWholeFile(b, contents));
+    EXPECT_EQ("new b", contents);
+    EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write, fs::status(a).permissions() & fs::perms::all);
+    EXPECT_EQ(2u, FileCount());
+}
+
+TEST_F(AtomicFile, BatchStopsAtAFailedRenameAndLeavesNoTemporary) {
+    const fs::path a = dir / "1301.txt";
+    const fs::path blocked = dir / "1302.txt";
+    fs::create_directories(blocked / "inside");  // a non-empty folder cannot be renamed over
+    std::string error;
+    {
+        TBatchFileReplace batch;
+        ASSERT_TRUE(batch.Add(a, "new a"));
+        ASSERT_TRUE(batch.Add(blocked, "new b"));
+        EXPECT_FALSE(batch.Commit(&error));
+        EXPECT_EQ(1u, batch.Installed());
+    }
+    EXPECT_NE(std::string::npos, error.find("1302.txt"));
+    EXPECT_TRUE(fs::is_regular_file(a));
+    EXPECT_TRUE(fs::is_directory(blocked / "inside"));
+    EXPECT_EQ(2u, FileCount());
+    // A target whose folder does not exist is refused at once.
+    TBatchFileReplace batch;
+    EXPECT_FALSE(batch.Add(dir / "missing" / "x.txt", "x"));
 }

@@ -1,0 +1,106 @@
+#include "platform/batch_file_replace.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void SetError(std::string* error, const std::string& what) {
+    if (error) *error = what + ": " + std::strerror(errno);
+}
+
+bool WriteAllTo(int fd, std::string_view contents) {
+    while (!contents.empty()) {
+        const ssize_t n = ::write(fd, contents.data(), contents.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        contents.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Syncs the file system holding path; where syncfs is refused, the file itself.
+bool SyncFileSystemOf(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::syncfs(fd) == 0 || ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+void SyncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+TBatchFileReplace::~TBatchFileReplace() {
+    for (const Entry& e : entries_)
+        if (!e.Temporary.empty()) ::unlink(e.Temporary.c_str());
+}
+
+bool TBatchFileReplace::Add(const fs::path& target, std::string_view contents, std::string* error) {
+    std::string pattern = (target.parent_path() / (target.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) {
+        SetError(error, "cannot create a temporary file beside " + target.string());
+        return false;
+    }
+    // Keep the permissions of the file being replaced.
+    struct stat st {};
+    ::fchmod(fd, ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
+    const bool written = WriteAllTo(fd, contents);
+    if (!written) SetError(error, "cannot write " + target.string());
+    if (::close(fd) != 0 && written) {
+        SetError(error, "cannot close " + target.string());
+        ::unlink(pattern.c_str());
+        return false;
+    }
+    if (!written) {
+        ::unlink(pattern.c_str());
+        return false;
+    }
+    entries_.push_back({target, pattern});
+    return true;
+}
+
+bool TBatchFileReplace::Commit(std::string* error) {
+    // One sync per file system holding temporary files (a device id each).
+    std::set<dev_t> synced;
+    for (const Entry& e : entries_) {
+        struct stat st {};
+        if (e.Temporary.empty() || ::stat(e.Temporary.c_str(), &st) != 0) continue;
+        if (!synced.insert(st.st_dev).second) continue;
+        if (!SyncFileSystemOf(e.Temporary)) {
+            SetError(error, "cannot sync " + e.Target.string());
+            return false;
+        }
+    }
+    std::set<fs::path> folders;
+    bool ok = true;
+    for (Entry& e : entries_) {
+        if (e.Temporary.empty()) continue;
+        if (::rename(e.Temporary.c_str(), e.Target.c_str()) != 0) {
+            SetError(error, "cannot replace " + e.Target.string());
+            ok = false;
+            break;
+        }
+        e.Temporary.clear();
+        ++installed_;
+        folders.insert(e.Target.parent_path());
+    }
+    for (const fs::path& folder : folders) SyncFolder(folder);
+    return ok;
+}
