@@ -27,13 +27,13 @@ bool WriteAllTo(int fd, std::string_view contents) {
     return true;
 }
 
-// Syncs the file system holding path; where syncfs is refused, the file itself.
-bool SyncFileSystemOf(const std::string& path) {
+// Starts writing a file's pages out without waiting, or waits until they are on disk.
+bool SyncFile(const std::string& path, bool wait) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
-    const bool ok = ::syncfs(fd) == 0 || ::fsync(fd) == 0;
+    const bool ok = wait ? ::fdatasync(fd) == 0 : ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE) == 0;
     ::close(fd);
-    return ok;
+    return ok || !wait;
 }
 
 void SyncFolder(const fs::path& folder) {
@@ -77,13 +77,10 @@ bool TBatchFileReplace::Add(const fs::path& target, std::string_view contents, s
 }
 
 bool TBatchFileReplace::Commit(std::string* error) {
-    // One sync per file system holding temporary files (a device id each).
-    std::set<dev_t> synced;
+    // Every file's write-out is started first, so the waits overlap instead of queuing.
+    for (const Entry& e : entries_) SyncFile(e.Temporary, false);
     for (const Entry& e : entries_) {
-        struct stat st {};
-        if (e.Temporary.empty() || ::stat(e.Temporary.c_str(), &st) != 0) continue;
-        if (!synced.insert(st.st_dev).second) continue;
-        if (!SyncFileSystemOf(e.Temporary)) {
+        if (!SyncFile(e.Temporary, true)) {
             SetError(error, "cannot sync " + e.Target.string());
             return false;
         }

@@ -1,8 +1,9 @@
 #pragma once
 // Replacing many files whole in one run (an export of every issue): each new file goes to
-// a closed temporary file beside its target as it comes, and Commit syncs them all at once
-// before renaming each over its target. One sync per run in place of two per file, while
-// no old file is replaced before every new one is on disk.
+// a closed temporary file beside its target as it comes; Commit starts every file's
+// write-out, waits for them all and only then renames each over its target. The disk waits
+// overlap in place of two syncs per file, and no old file is replaced before every new one
+// is on disk.
 #include <cstddef>
 #include <filesystem>
 #include <string>
