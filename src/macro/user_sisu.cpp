@@ -90,9 +90,6 @@ void RunRange() {
     m.DispStartDno = s;
 }
 
-std::string ScaleLabel(float value) {
-    return FloatToFixedText(5, value == std::trunc(value) ? 0 : 2, value);
-}
 
 // Step 18: the five series as lines, with the turn marks of the marked one.
 void DrawSeries(int32_t warmUp, int32_t dot) {
@@ -228,9 +225,9 @@ void UserSisuSteps(int32_t warmUp) {
         mid = r.SisuMemori[1];
         min = r.SisuMemori[2];
         range = max - min;
-        top = ScaleLabel(max);
-        middle = ScaleLabel(mid);
-        bottom = ScaleLabel(min);
+        top = UserSisuScaleLabel(max);
+        middle = UserSisuScaleLabel(mid);
+        bottom = UserSisuScaleLabel(min);
     } else {
         MakeScaleLabels(0, max, min, r.SisuMemoriRate, mid, top, bottom, middle, range);
         if (range == 0 && m.MacroErrorText.empty() && IsDeveloperRun()) return;
@@ -238,8 +235,7 @@ void UserSisuSteps(int32_t warmUp) {
 
     if (Call.Canvas != nullptr && m.SisuMemoriBox.Width() > 0 && (Settings.SisuPaneMode == 1 || Settings.SisuPaneMode == 2)) {
         try {
-            static const char* const Titles[5] = {"ﾕｰｻﾞｰA:", "ﾕｰｻﾞｰB:", "ﾕｰｻﾞｰC:", "ﾕｰｻﾞｰD:", "ﾕｰｻﾞｰE:"};
-            DrawSisuScale(true, std::string(Titles[Call.N - 1]) + r.SisuName, false, Call.Canvas,
+            DrawSisuScale(true, UserSisuTitle(Call.N, r.SisuName), false, Call.Canvas,
                           &m.SisuMemoriBox.Canvas(), Call.Y0, Call.Pane, Settings.SisuKinds[Call.Pane], top, middle,
                           bottom);
         } catch (const EQuelbaFault&) {
@@ -314,4 +310,13 @@ int32_t UserSisuPaneWork(int32_t n, const TSisuPaneArgs& args) {
     } catch (const EQuelbaFault&) {
     }
     return 0;
+}
+
+std::string UserSisuScaleLabel(float value) {
+    return FloatToFixedText(5, value == std::trunc(value) ? 0 : 2, value);
+}
+
+std::string UserSisuTitle(int32_t n, const std::string& name) {
+    static const char* const Titles[5] = {"ﾕｰｻﾞｰA:", "ﾕｰｻﾞｰB:", "ﾕｰｻﾞｰC:", "ﾕｰｻﾞｰD:", "ﾕｰｻﾞｰE:"};
+    return n >= 1 && n <= 5 ? Titles[n - 1] + name : name;
 }

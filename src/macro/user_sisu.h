@@ -6,6 +6,7 @@
 #include "indicators/sisu_pane.h"
 
 #include <cstdint>
+#include <string>
 
 class TBaseBiML;
 
@@ -25,3 +26,8 @@ void Disp_User_Sisu(int32_t warmUp);
 // y of a value in the pane of the running call: its middle line holds the scale's middle
 // value, larger values lie above it (below it on a reversed chart).
 int32_t UserSisuValueToY(float value);
+
+// A fixed-scale label of the pane: five places, two decimals where the value has a fraction.
+std::string UserSisuScaleLabel(float value);
+// The pane's title: the indicator's letter (by n, whichever slot it shows) and the name.
+std::string UserSisuTitle(int32_t n, const std::string& name);

@@ -192,6 +192,8 @@ TEST_F(GraphBuiltinsTest, GraphAreaOnlyUnderItsConditionAndTheAxes) {
     MainState.GraphBox.Canvas().FillRect(0, 0, 200, 150);
     // Off: nothing is drawn and not even the arguments are checked.
     EXPECT_EQ(Run("GLineD(1); GAxisX(1); GLineD(Red, 1, 0, 0, 50, 50);"), "");
+    // GraphW leaves its result undefined (out writes nothing, where 0 would show).
+    EXPECT_EQ(Run("out(GraphW);"), "");
     EXPECT_EQ(Inked(MainState.GraphBox, 0, 0, 200, 150), 0);
 
     MainState.UseGraphCanvas = true;

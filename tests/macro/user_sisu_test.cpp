@@ -27,6 +27,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -145,6 +146,16 @@ TEST_F(UserSisuTest, FixedScaleMiddleLineAndReversedChart) {
     EXPECT_EQ(UserSisuValueToY(100), Top + 60);
     EXPECT_EQ(Pixel(X(30), Top + 90), Red);
     EXPECT_NE(Pixel(X(30), Top + 30), Red);
+}
+
+// The fixed-scale labels take two decimals only where the value has a fraction; the title
+// names the indicator, not the slot it shows.
+TEST(UserSisuTexts, ScaleLabelsAndTitles) {
+    const std::pair<float, const char*> labels[] = {
+        {200, "  200"}, {100, "  100"}, {0, "    0"}, {200.5f, "200.50"}, {-5, "   -5"}};
+    for (const auto& [value, text] : labels) EXPECT_EQ(UserSisuScaleLabel(value), text) << value;
+    EXPECT_EQ(UserSisuTitle(1, "OSC"), "ﾕｰｻﾞｰA:OSC");
+    EXPECT_EQ(UserSisuTitle(4, "Band"), "ﾕｰｻﾞｰD:Band");
 }
 
 TEST_F(UserSisuTest, QueuedShapesAreWrittenAndDrawnInThePane) {
