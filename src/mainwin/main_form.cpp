@@ -46,7 +46,9 @@
 #include "mainwin/data_book_view.h"
 #include "mainwin/list_menus.h"
 #include "mainwin/main_form_pages.h"
+#include "mainwin/issue_menus.h"
 #include "mainwin/navigation_menus.h"
+#include "pages/ranking_list_commands.h"
 #include "data/chumoku_members.h"
 #include "lists/chumoku_menus.h"
 #include "lists/kensaku_codes.h"
@@ -187,6 +189,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     BuildSettingsFileMenus(*this);
     BuildChartUtilityMenus(*this);
     BuildNavigationMenus(*this);
+    BuildIssueMenus(*this);
     MainForm = this;
     // The chart built-ins register after the general and drawing libraries.
     try {
@@ -311,8 +314,13 @@ void TMainForm::mnSetSisuClick() {
     RunModal(form);
 }
 
-void TMainForm::RankingUpClick(int) {}
-void TMainForm::RankingDnClick(int) {}
+void TMainForm::RankingUpClick(int itemIndex) {
+    RunDisplayCommand([itemIndex] { RankingClick(true, itemIndex); });
+}
+
+void TMainForm::RankingDnClick(int itemIndex) {
+    RunDisplayCommand([itemIndex] { RankingClick(false, itemIndex); });
+}
 
 void TMainForm::EndLineEdit() {
     EndLineEditState();
