@@ -185,11 +185,12 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     RegisterDataUtilForm(this);
     RegisterDataForm(this);
     InstallPrecalcMacroSisu();
+    // Ahead of the command catalog, which adds only the items no menu holds yet.
+    BuildIssueMenus(*this);
     BuildCommandMenus(MenuBar);
     BuildSettingsFileMenus(*this);
     BuildChartUtilityMenus(*this);
     BuildNavigationMenus(*this);
-    BuildIssueMenus(*this);
     MainForm = this;
     // The chart built-ins register after the general and drawing libraries.
     try {

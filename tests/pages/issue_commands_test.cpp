@@ -188,11 +188,17 @@ TEST_F(IssueCommandsTest, TradingUnitTakesOneToThousandAndWritesTheCompanyRecord
         std::memcpy(&unit, bytes.data() + 37, sizeof unit);
         return unit;
     };
+    // A buffer that holds another issue's record is read afresh, never written over this one.
+    MainState.mnDispKigyoGraph = true;
+    KigyoIndex = 2;
+    SetKigyoRecTradingUnit(KigyoRec, 777);
     for (const char* ignored : {"5000", "0", "-100"}) {
         Answer(ignored);
         N83Click();
         EXPECT_EQ(0, unitInFile()) << ignored;
     }
+    EXPECT_EQ("0", Messages.Inputs.at(0).Text);
+    EXPECT_EQ(1, KigyoIndex);
     Answer("100");
     N83Click();
     EXPECT_EQ(100, unitInFile());
@@ -205,6 +211,7 @@ TEST_F(IssueCommandsTest, TradingUnitTakesOneToThousandAndWritesTheCompanyRecord
     // Without the company data the command only says so.
     MeigaraInfo->Rec[1].KigyoRecNo = 0;
     KigyoIndex = 0;
+    MainState.mnDispKigyoGraph = false;
     N83Click();
     EXPECT_EQ("この処理の企業決算データの表示が必要です。", Messages.Texts().back());
 }
@@ -363,4 +370,18 @@ TEST_F(IssueCommandsTest, ToolItemsOpenTheirWindowsOnTheirPages) {
     mnMeigaraKensaku2Click();
     EXPECT_EQ("株式(QPAC)専用です。", Messages.Texts().back());
     EXPECT_TRUE(Opened.empty());
+}
+
+TEST_F(IssueCommandsTest, UserConditionWalkLeavesTheMultiIssueDisplayForTheNormalChart) {
+    Issues({1301, 6758});
+    Settings.DispMode = 4;
+    Settings.SisuPaneMode = 0;
+    MainState.PaintedDispMode = 4;
+    MainState.SuppressPaint = 1;
+    mnSelectUserClick();
+    EXPECT_EQ(1, Services.Count("ShowChartControls"));
+    EXPECT_EQ(8, Settings.DispMode);
+    EXPECT_EQ(2, Settings.SisuPaneMode);
+    EXPECT_EQ(UserJokenListKind, Settings.SelectMeigara);
+    EXPECT_EQ(0, MainState.SuppressPaint);
 }
