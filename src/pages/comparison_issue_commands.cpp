@@ -26,7 +26,7 @@ void KeepValidComparison() {
 void RepaintAfresh() {
     NowMeigaraNo = 0;
     Settings.RangeStartDno = 0;
-    Repaint();
+    RepaintSoon();
 }
 
 }  // namespace

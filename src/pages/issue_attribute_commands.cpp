@@ -68,7 +68,7 @@ void EditCodedAttribute(const TCodedAttribute& a) {
         a.Set(info, value);
         SaveMeigaraList(true);
     }
-    Repaint();
+    RepaintSoon();
 }
 
 // Drops every delisted issue from the list, saves it and reads it back.
@@ -103,7 +103,7 @@ void mnChgTosho1Click(const std::string& sender) {
         Window().ShowChartPage();
         MeigaraInfo->Rec[index].Sijo = item.Sijo;
         MainState.ListsChanged = true;
-        Repaint();
+        RepaintSoon();
         return;
     }
 }
@@ -123,7 +123,7 @@ void mnJojohaishiShiteiClick() {
         case 9: PurgeDelisted(); break;
         default: break;
     }
-    Repaint();
+    RepaintSoon();
 }
 
 void N83Click() {
@@ -144,19 +144,19 @@ void N83Click() {
         WriteKigyoData(index);
         Window().DrawChartTitle();
     }
-    Repaint();
+    RepaintSoon();
 }
 
 void N101Click() {
     Window().ShowChartPage();
     ShowModalForm("TGyoshuForm");
-    Repaint();
+    RepaintSoon();
 }
 
 void N105Click() {
     MainState.DpacFilePage = 4;
     ShowModalForm("TDpacFileForm");
-    Repaint();
+    RepaintSoon();
 }
 
 const std::vector<TSenderCommand>& IssueAttributeCommands() {

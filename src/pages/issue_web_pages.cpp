@@ -153,7 +153,7 @@ void mnUserInternet1Click(const std::string& sender) {
     }
     try {
         OpenIssuePage(UserInternetAddress(n, *rec));
-        Repaint();
+        RepaintSoon();
     } catch (...) {
     }
 }

@@ -34,7 +34,7 @@ void RankingClick(bool up, int32_t itemIndex) {
             m.MeigaraIndex = index;
         }
     }
-    Repaint();
+    RepaintSoon();
 }
 
 void mnSelectUserClick() {
@@ -63,7 +63,7 @@ void mnMeigaraKensaku2Click() {
     // The window may have changed files: the shown issue loads afresh.
     ResetForIssueChange();
     KigyoIndex = 0;
-    Repaint();
+    RepaintSoon();
 }
 
 void mnMeigaraListToAllDataClick() {
@@ -79,7 +79,7 @@ void mnMeigaraListToAllDataClick() {
     ShowModalForm("TKigyoForm");
     MainState.DpacFormPage = 4;
     ShowModalForm("TDpacForm");
-    Repaint();
+    RepaintSoon();
 }
 
 void mnEditTextListClick() { ShowMessage("Text*.lstの編集は、注目編集の画面で可能です。"); }
