@@ -90,18 +90,29 @@ void ComparisonIssue() {
     Items().SetEnabled("mnDispCompMeigaraChart", true);
     Items().SetEnabled("mnCompMeigaraNo", true);
     m.mnDispCompMeigaraChart = s.DispCompMeigaraChartFlag && s.CompMeigaraNo != 0;
-    int32_t index = 0;
-    if (s.CompMeigaraNo >= 1000 && s.CompMeigaraNo <= 9999 &&
-        MeigaraCodeToIndex(std::to_string(s.CompMeigaraNo), index) && index >= 1 && index <= MaxMeigaraCount) {
-        Items().Caption("mnCompMeigaraNo") = "　〃　銘柄の指定(" + MeigaraList->Rec[index].Name.Str() + ")";
-    } else {
+    if (!CaptionCompMeigaraItem()) {
         s.CompMeigaraNo = 0;
         s.DispCompMeigaraChartFlag = false;
         m.mnDispCompMeigaraChart = false;
-        Items().Caption("mnCompMeigaraNo") = "　〃　銘柄の指定(なし)";
     }
     s.DispCompMeigaraChartFlag = m.mnDispCompMeigaraChart;
 }
+
+}  // namespace
+
+bool CaptionCompMeigaraItem() {
+    const int32_t code = Settings.CompMeigaraNo;
+    int32_t index = 0;
+    if (code >= 1000 && code <= 9999 && MeigaraCodeToIndex(std::to_string(code), index) && index >= 1 &&
+        index <= MaxMeigaraCount) {
+        Items().Caption("mnCompMeigaraNo") = "　〃　銘柄の指定(" + MeigaraList->Rec[index].Name.Str() + ")";
+        return true;
+    }
+    Items().Caption("mnCompMeigaraNo") = "　〃　銘柄の指定(なし)";
+    return false;
+}
+
+namespace {
 
 void WeekdayLine() {
     const int32_t d = Settings.ChartDispYobiLine;

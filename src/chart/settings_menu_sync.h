@@ -10,3 +10,7 @@ void ApplyDisplayConditions();
 void SyncMenusToSettings();
 // Captions the eight candle-width items and marks those of the width in force.
 void CaptionDotButtons();
+// Captions mnCompMeigaraNo after the comparison issue (Settings.CompMeigaraNo): its short
+// name when the code lies in 1000..9999 and names an issue of the current list, else
+// "(なし)". True for such an issue.
+bool CaptionCompMeigaraItem();

@@ -46,7 +46,9 @@
 #include "mainwin/data_book_view.h"
 #include "mainwin/list_menus.h"
 #include "mainwin/main_form_pages.h"
+#include "mainwin/issue_menus.h"
 #include "mainwin/navigation_menus.h"
+#include "pages/ranking_list_commands.h"
 #include "data/chumoku_members.h"
 #include "lists/chumoku_menus.h"
 #include "lists/kensaku_codes.h"
@@ -183,6 +185,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     RegisterDataUtilForm(this);
     RegisterDataForm(this);
     InstallPrecalcMacroSisu();
+    // Ahead of the command catalog, which adds only the items no menu holds yet.
+    BuildIssueMenus(*this);
     BuildCommandMenus(MenuBar);
     BuildSettingsFileMenus(*this);
     BuildChartUtilityMenus(*this);
@@ -311,8 +315,13 @@ void TMainForm::mnSetSisuClick() {
     RunModal(form);
 }
 
-void TMainForm::RankingUpClick(int) {}
-void TMainForm::RankingDnClick(int) {}
+void TMainForm::RankingUpClick(int itemIndex) {
+    RunDisplayCommand([itemIndex] { RankingClick(true, itemIndex); });
+}
+
+void TMainForm::RankingDnClick(int itemIndex) {
+    RunDisplayCommand([itemIndex] { RankingClick(false, itemIndex); });
+}
 
 void TMainForm::EndLineEdit() {
     EndLineEditState();

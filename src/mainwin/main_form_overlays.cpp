@@ -9,7 +9,11 @@
 #include "data/data_paths.h"
 #include "lists/navigation_toggles.h"
 #include "platform/window_services.h"
+#include "pages/comparison_issue_commands.h"
 #include "pages/display_toggles.h"
+#include "pages/issue_attribute_commands.h"
+#include "pages/issue_web_pages.h"
+#include "pages/ranking_list_commands.h"
 #include "pages/sign_menu_commands.h"
 #include "pages/file_menu_tools.h"
 #include "pages/small_handlers.h"
@@ -145,7 +149,9 @@ std::vector<const std::vector<TOverlayCommand>*> OverlayCommandLists() {
 
 // The page commands, which take the sender's name.
 std::vector<const std::vector<TSenderCommand>*> PageCommandLists() {
-    return {&SignMenuCommands(), &DisplayToggleCommands(), &SmallHandlerCommands(), &FileMenuToolCommands()};
+    return {&SignMenuCommands(),       &DisplayToggleCommands(),   &SmallHandlerCommands(),
+            &FileMenuToolCommands(),   &IssueAttributeCommands(),  &ComparisonIssueCommands(),
+            &IssueWebPageCommands(),   &RankingListCommands()};
 }
 
 std::function<void()> OverlayHandler(const char* name, const std::string& from = std::string()) {

@@ -32,6 +32,13 @@ inline void Repaint() {
     command_steps::Window().FormPaint();
 }
 
+// The repaint asked of the window's event loop, for commands that window tests may run:
+// the paint itself can open the folder dialog.
+inline void RepaintSoon() {
+    MainState.SuppressPaint = 0;
+    command_steps::Window().RepaintMainWindow();
+}
+
 // A handler that does not look at its sender.
 inline TSenderCommand Command(const char* name, void (*run)()) {
     return {name, [run](const std::string&) { run(); }};

@@ -253,7 +253,7 @@ TEST_F(MainFormTest, RankingMenuLoadsOnFirstOpenWithASeparatorBeforeItsSecondCol
     ASSERT_EQ(actions.size(), 22);
     EXPECT_TRUE(actions[20]->isSeparator());
     EXPECT_EQ(actions[21]->text(), QStringLiteral("r21"));
-    actions[21]->trigger();  // does nothing yet, and must not fail
+    actions[21]->trigger();  // names no issue: the walk is set, the issue stays
     emit form.PopupMenuRankDn->aboutToShow();
     EXPECT_TRUE(form.PopupMenuRankDn->actions().isEmpty());
 }
