@@ -5,6 +5,7 @@
 #include "core/sisu_periods.h"
 #include "data/price_loader.h"
 #include "screening/kensaku_form_state.h"
+#include "screening/kensaku_scan.h"
 #include "screening/sign_kensaku.h"
 #include "screening/sisu_kensaku.h"
 #include "state/main_state.h"
@@ -40,8 +41,10 @@ void LoadEveryIssue(benchmark::State& state) {
 }
 BENCHMARK(LoadEveryIssue)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Arg: workers of the scan (0 = one per core).
 void RsiTurnSearch(benchmark::State& state) {
     SetUp();
+    SetKensakuScanWorkers(static_cast<int32_t>(state.range(0)));
     TKensakuFormState form;
     form.RowCheck[0] = true;
     form.RowSisu[0] = 6;  // RSI
@@ -50,8 +53,10 @@ void RsiTurnSearch(benchmark::State& state) {
     form.BuySellKind = 2;
     for (auto _ : state) RunSisuKensaku(form, 3);
     state.counters["hits"] = Rows(form);
+    state.counters["workers"] = KensakuScanWorkers();
+    SetKensakuScanWorkers(0);
 }
-BENCHMARK(RsiTurnSearch)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(RsiTurnSearch)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void TankiSignSearch(benchmark::State& state) {
     SetUp();
