@@ -261,7 +261,7 @@ void CopyLoadedBars(TScanJob& job, int32_t index) {
 class TScanPool {
 public:
     TScanPool(int32_t workers, const TKensakuWorkerFactory& makeWorker)
-        : jobs_(static_cast<size_t>(workers) * 4) {
+        : jobs_(static_cast<size_t>(workers) * 8) {
         for (int32_t w = 0; w < workers; ++w) decides_.push_back(makeWorker());
         for (int32_t w = 0; w < workers; ++w) threads_.emplace_back([this, w] { Work(w); });
     }
