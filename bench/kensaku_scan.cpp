@@ -2,7 +2,7 @@
 // each issue by one RSI turn test (code 7, mode 2) on the worker's own series, against
 // loading the 8,000 issues alone. Counters: "hits" (the same for every worker count) and
 // "pump_gap_ms", the longest time the window went without its events.
-#include "pack_folder_8000.h"
+#include "kensaku_bench.h"
 #include "core/sisu_periods.h"
 #include "data/price_loader.h"
 #include "lists/kensaku_codes.h"
@@ -20,21 +20,9 @@ namespace {
 
 using namespace pack_folder_8000;
 
-void SetUp() {
-    InitMainState();
-    SetUpFolderLoad();
-    for (int k = 0; k < 3; ++k) SisuPeriodTable.RsiPeriods[k] = k == 0 ? 14 : 0;
-    MainState.SisuBox.SetSize(600, 400);
-}
+using kensaku_bench::SetUp;
 
-void LoadEveryIssue(benchmark::State& state) {
-    SetUp();
-    for (auto _ : state)
-        for (int32_t n = 1; n <= kIssues; ++n) {
-            bool ok = false;
-            benchmark::DoNotOptimize(LoadKabukaData(1, "", n, ok));
-        }
-}
+using kensaku_bench::LoadEveryIssue;
 BENCHMARK(LoadEveryIssue)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 TKensakuWorkerDecide RsiTurnWorker() {
