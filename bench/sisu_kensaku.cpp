@@ -1,10 +1,11 @@
 // The screening window's searches over the generated 8,000-issue pack folder, against
 // loading the 8,000 issues alone: one RSI row in turn-sign mode and the short-term signal
 // 1 search, both over the last three days. The counter "hits" is the number of rows found.
-#include "pack_folder_8000.h"
+#include "kensaku_bench.h"
 #include "core/sisu_periods.h"
 #include "data/price_loader.h"
 #include "screening/kensaku_form_state.h"
+#include "screening/kensaku_scan.h"
 #include "screening/sign_kensaku.h"
 #include "screening/sisu_kensaku.h"
 #include "state/main_state.h"
@@ -16,12 +17,7 @@ namespace {
 
 using namespace pack_folder_8000;
 
-void SetUp() {
-    InitMainState();
-    SetUpFolderLoad();
-    for (int k = 0; k < 3; ++k) SisuPeriodTable.RsiPeriods[k] = k == 0 ? 14 : 0;
-    MainState.SisuBox.SetSize(600, 400);
-}
+using kensaku_bench::SetUp;
 
 int32_t Rows(const TKensakuFormState& form) {
     int32_t n = 0;
@@ -30,18 +26,13 @@ int32_t Rows(const TKensakuFormState& form) {
     return n;
 }
 
-void LoadEveryIssue(benchmark::State& state) {
-    SetUp();
-    for (auto _ : state)
-        for (int32_t n = 1; n <= kIssues; ++n) {
-            bool ok = false;
-            benchmark::DoNotOptimize(LoadKabukaData(1, "", n, ok));
-        }
-}
+using kensaku_bench::LoadEveryIssue;
 BENCHMARK(LoadEveryIssue)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Arg: workers of the scan (0 = one per core).
 void RsiTurnSearch(benchmark::State& state) {
     SetUp();
+    SetKensakuScanWorkers(static_cast<int32_t>(state.range(0)));
     TKensakuFormState form;
     form.RowCheck[0] = true;
     form.RowSisu[0] = 6;  // RSI
@@ -50,8 +41,10 @@ void RsiTurnSearch(benchmark::State& state) {
     form.BuySellKind = 2;
     for (auto _ : state) RunSisuKensaku(form, 3);
     state.counters["hits"] = Rows(form);
+    state.counters["workers"] = KensakuScanWorkers();
+    SetKensakuScanWorkers(0);
 }
-BENCHMARK(RsiTurnSearch)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(RsiTurnSearch)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void TankiSignSearch(benchmark::State& state) {
     SetUp();

@@ -1,5 +1,6 @@
 #include "indicators/ichimoku.h"
 
+#include "data/loaded_bar_count.h"
 #include "data/chart_geometry.h"
 #include "core/color_table.h"
 #include "data/comment_panel.h"
@@ -503,8 +504,9 @@ void DispIchimoku(const TIchimokuArgs& args) {
     try {
         int32_t* const stored = SisuPeriodTable.IchimokuPeriods;
         TIchimokuPeriods p{stored[0], stored[1], stored[2], stored[3], stored[4]};
-        if (KabukaCount < p.P3 || KabukaCount < p.P4 || KabukaCount < p.P5) return;
-        if (p.P1 == 0 || p.P2 == 0 || p.P3 == 0 || KabukaCount <= p.P3) {
+        const int32_t loaded = LoadedBarCount();
+        if (loaded < p.P3 || loaded < p.P4 || loaded < p.P5) return;
+        if (p.P1 == 0 || p.P2 == 0 || p.P3 == 0 || loaded <= p.P3) {
             if (Settings.DispMode == 8 && MeigaraList != nullptr) {
                 const TMeigaraRec& issue =
                     MeigaraList->Rec[CheckedIndex(args.IssueIndex, 0, MaxMeigaraCount)];

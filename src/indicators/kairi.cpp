@@ -206,7 +206,7 @@ bool TestLastBar(const TSisuPaneArgs& args, int32_t kind, int32_t i, float v, co
         return true;
     }
     if (args.SisuDrawMode == SisuDrawLevelTest) {
-        result = SisuLevelTest(v);
+        result = SisuLevelTest(args, v);
         return true;
     }
     return false;
@@ -263,7 +263,7 @@ int32_t KairiWorker(const TSisuPaneArgs& args, TSisuWorkRun& run, int32_t line, 
             result = DrawSisuTenkanMarks(args.Canvas, i, y, x, sell, buy, out, direction);
         if (args.SisuDrawMode == SisuDrawLevelTest && i == tested) {
             ClearSisuSeriesAfter(out, i);
-            return SisuLevelTest(v);
+            return SisuLevelTest(args, v);
         }
         if (chart && args.Canvas != nullptr && int64_t(Settings.RangeStartDno) + 1 < i &&
             i <= Settings.RangeEndDno) {

@@ -1,5 +1,6 @@
 #include "indicators/kalman.h"
 
+#include "data/loaded_bar_count.h"
 #include "data/chart_globals.h"
 #include "core/rounding.h"
 #include "state/settings_record.h"
@@ -369,7 +370,7 @@ int32_t CalcSisuKalman(const TSisuCalcRange& range, int32_t period, TSisuSeries&
     TKalmanSmoother smoother(model, 1, n);
 
     const float span = hi - lo;
-    const int32_t loaded = std::min(std::max(KabukaCount, last), MaxBarCount);
+    const int32_t loaded = std::min(std::max(LoadedBarCount(), last), MaxBarCount);
     std::fill(KalmanObs.Value + 1, KalmanObs.Value + loaded + 1, 0.0f);
     out.Clear();
     if (span == 0.0f) {
@@ -417,7 +418,7 @@ int32_t DispSisuKalman(const TSisuPaneArgs& args) {
             if (args.Period1 < 0) return;
             TSisuSeries& out = RequiredSisuSeries(args.Series1);
             // The chart filters its shown range; every other use the whole issue.
-            const int32_t last = chart ? args.EndDno : KabukaCount;
+            const int32_t last = chart ? args.EndDno : LoadedBarCount();
             const int32_t start = chart ? args.StartDno : 1;
             const TSisuCalcRange range{ctx.Work, args.IssueIndex, start, last, last};
             int32_t first = 0;

@@ -223,7 +223,7 @@ int32_t DispSisuRCI(const TSisuPaneArgs& given) {
                         ctx.Result |= DrawSisuTenkanMarks(args.Canvas, i, y, x, sell, buy, s,
                                                           direction);
                     const bool levelBar = use == SisuDrawLevelTest && i == tested;
-                    if (levelBar) ctx.Result |= SisuLevelTest(v);
+                    if (levelBar) ctx.Result |= SisuLevelTest(args, v);
                     if (pass.Drawing() && TSisuPass::Shown(i) &&
                         std::fabs(static_cast<double>(v) - s.Value[i - 1]) < 200 && x > d &&
                         prev.X != 0) {

@@ -156,27 +156,26 @@ TSisuPaneArgs SisuKindArgs(int32_t kind, int32_t startDno, int32_t endDno, uint8
     args.PaneNo = paneNo;
     args.IssueIndex = MainState.MeigaraIndex;
     int32_t* const periods[3] = {&args.Period1, &args.Period2, &args.Period3};
-    TSisuSeries** const series[3] = {&args.Series1, &args.Series2, &args.Series3};
-    for (int32_t k = 0; k < 3; ++k) {
-        if (k < info.PeriodCount) {
-            const int n = info.PeriodElement + k;
-            *periods[k] = TSisuPeriodTable::IsSingleElement(n)
-                              ? SafeRound(SisuPeriodTable.SingleAt(n))
-                              : SisuPeriodTable.IntAt(n);
-        }
-        if (info.SeriesSlots[k] >= 0 && SisuSeriesTable != nullptr)
-            *series[k] = &SisuSeriesSlot(info.SeriesSlots[k]);
+    for (int32_t k = 0; k < info.PeriodCount && k < 3; ++k) {
+        const int n = info.PeriodElement + k;
+        *periods[k] = TSisuPeriodTable::IsSingleElement(n) ? SafeRound(SisuPeriodTable.SingleAt(n))
+                                                           : SisuPeriodTable.IntAt(n);
     }
-    // Beyond the common block.
-    if (SisuSeriesTable != nullptr) {
-        if (info.MoreSlots[0] >= 0) args.Series4 = &SisuSeriesSlot(info.MoreSlots[0]);
-        if (info.MoreSlots[1] >= 0) args.Series5 = &SisuSeriesSlot(info.MoreSlots[1]);
-        args.IdoSeries[0] = KabukaIdoSeries1;
-        args.IdoSeries[1] = KabukaIdoSeries2;
-        args.IdoSeries[2] = KabukaIdoSeries3;
-    }
+    if (SisuSeriesTable != nullptr) PointSisuKindSeries(args, kind, *SisuSeriesTable);
     args.OutValue = &IdoRateOutValue;
     return args;
+}
+
+void PointSisuKindSeries(TSisuPaneArgs& args, int32_t kind, TSisuSeriesTable& table) {
+    const TSisuKindInfo& info = SisuKindInfo(kind);
+    auto slot = [&table](int8_t n) { return n >= 0 ? &table.Slot[n] : nullptr; };
+    args.Series1 = slot(info.SeriesSlots[0]);
+    args.Series2 = slot(info.SeriesSlots[1]);
+    args.Series3 = slot(info.SeriesSlots[2]);
+    // Beyond the common block.
+    args.Series4 = slot(info.MoreSlots[0]);
+    args.Series5 = slot(info.MoreSlots[1]);
+    for (int32_t k = 0; k < 3; ++k) args.IdoSeries[k] = &table.Slot[KabukaIdoSeriesSlot1 + k];
 }
 
 TSisuEntry SisuKindEntry(int32_t kind) {

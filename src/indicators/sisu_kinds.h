@@ -43,6 +43,10 @@ const TSisuKindInfo& SisuKindInfo(int32_t kind);
 TSisuPaneArgs SisuKindArgs(int32_t kind, int32_t startDno, int32_t endDno, uint8_t use,
                            TCanvas* canvas, int32_t paneY = 0, int32_t paneNo = 1);
 
+// Points the result series, Series4/Series5 and the price averages 1..3 of a kind's
+// arguments at the kind's slots of `table` (a worker's own table, or the program's).
+void PointSisuKindSeries(TSisuPaneArgs& args, int32_t kind, TSisuSeriesTable& table);
+
 // The entry of a kind (1..31); null for another kind. Kinds 23..27 have no entry of their
 // own: they go to DispUserSisuPane.
 TSisuEntry SisuKindEntry(int32_t kind);

@@ -181,9 +181,21 @@ void AddSisuSum(int32_t kind, uint8_t use, int32_t i, float centred) {
     (*SumSisuSeries)[i] += centred;
 }
 
-int32_t SisuLevelTest(float v) {
-    if (!SisuLowLevelText.Empty() && TextToFloat(SisuLowLevelText.View()) >= v) return 1;
-    if (!SisuHighLevelText.Empty() && TextToFloat(SisuHighLevelText.View()) <= v) return 2;
+TSisuLevels ParseSisuLevels(std::string_view low, std::string_view high) {
+    TSisuLevels levels;
+    levels.HasLow = !low.empty();
+    levels.HasHigh = !high.empty();
+    if (levels.HasLow) levels.Low = TextToFloat(low);
+    if (levels.HasHigh) levels.High = TextToFloat(high);
+    return levels;
+}
+
+int32_t SisuLevelTest(const TSisuPaneArgs& args, float v) {
+    const TSisuLevels levels = args.Levels != nullptr
+                                   ? *args.Levels
+                                   : ParseSisuLevels(SisuLowLevelText.View(), SisuHighLevelText.View());
+    if (levels.HasLow && levels.Low >= v) return 1;
+    if (levels.HasHigh && levels.High <= v) return 2;
     return 0;
 }
 
@@ -228,7 +240,7 @@ bool TSisuLine::Plot(int32_t i, float v, int32_t y, const TSisuSeries& s, bool s
         break;
     case SisuDrawLevelTest:
         if (static_cast<int64_t>(i) == static_cast<int64_t>(a.EndDno) - a.Window) {
-            ctx_.Result |= SisuLevelTest(v);
+            ctx_.Result |= SisuLevelTest(a, v);
             goOn = false;
         }
         break;

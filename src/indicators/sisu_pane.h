@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -35,9 +36,20 @@ constexpr uint8_t SisuDrawPrecalc = 4;     // macro pre-calculation: compute and
 constexpr uint8_t SisuDrawSeriesFill = 7;  // plain series fill: compute only, no scale
 
 // Level texts of an indicator condition, set by the display-condition check before it
-// calls an entry with use 3; an empty text is not tested.
+// calls an entry with use 3; an empty text is not tested. A call that gives its own
+// levels (TSisuPaneArgs::Levels) does not read them.
 extern ShortString<10> SisuLowLevelText;
 extern ShortString<10> SisuHighLevelText;
+
+// The two levels of a use-3 test, parsed once: an absent level is not tested.
+struct TSisuLevels {
+    bool HasLow = false;
+    bool HasHigh = false;
+    float Low = 0;
+    float High = 0;
+};
+// Levels from a low and a high text; an empty text is absent.
+TSisuLevels ParseSisuLevels(std::string_view low, std::string_view high);
 
 // The arguments of an entry, in the order the callers think of them.
 struct TSisuPaneArgs {
@@ -64,6 +76,8 @@ struct TSisuPaneArgs {
     TSisuSeries* Series5 = nullptr;
     const TSisuSeries* IdoSeries[3] = {nullptr, nullptr, nullptr};
     float* OutValue = nullptr;
+    // Use 3: the levels of this call; null reads SisuLowLevelText / SisuHighLevelText.
+    const TSisuLevels* Levels = nullptr;
 };
 
 // An entry: returns, in uses 2 and 3, the marks or levels found (1 buy / low level,
@@ -226,8 +240,8 @@ bool SisuAddsToSum(int32_t kind, uint8_t use);
 // Adds a centred value to SumSisuSeries[i] when the kind takes part in this call.
 void AddSisuSum(int32_t kind, uint8_t use, int32_t i, float centred);
 // Use 3: 1 when the low level is set and at or above v, else 2 when the high level is set
-// and at or below v, else 0.
-int32_t SisuLevelTest(float v);
+// and at or below v, else 0. The levels are the call's own, else the level texts.
+int32_t SisuLevelTest(const TSisuPaneArgs& args, float v);
 // y of a volume in the volume area of the price chart, in a unit of 10^digits volumes
 // with unitMax units at the area's top; 0 when unitMax is not positive.
 int32_t DekidakaAreaToY(float value, int32_t digits, float unitMax);

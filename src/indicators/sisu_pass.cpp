@@ -52,7 +52,7 @@ bool TSisuPass::Test(int32_t i, float v, int32_t y, float sellLevel, float buyLe
         Flush();
         Result |= DrawSisuTenkanMarks(args_.Canvas, i, y, x_, sellLevel, buyLevel, s, direction);
     } else if (args_.SisuDrawMode == SisuDrawLevelTest) {
-        Result |= SisuLevelTest(v);
+        Result |= SisuLevelTest(args_, v);
         return false;
     }
     return true;

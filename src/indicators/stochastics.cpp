@@ -875,7 +875,7 @@ int32_t DispSisuSTC(const TSisuPaneArgs& args) {
                 ctx.Result |= DrawSisuTenkanMarks(args.Canvas, i, markedRow, x, sell, buy,
                                                   *marked, direction);
             const bool levelBar = use == SisuDrawLevelTest && i == tested;
-            if (levelBar) ctx.Result |= SisuLevelTest(s2.Value[i]);
+            if (levelBar) ctx.Result |= SisuLevelTest(args, s2.Value[i]);
             if (pass.Drawing() && TSisuPass::Shown(i) && prevX != 0) {
                 TCanvas& canvas = *args.Canvas;
                 for (int32_t l = 0; l < 3; ++l) {

@@ -544,7 +544,7 @@ int32_t DispSisuVola(const TSisuPaneArgs& args) {
             // No turn marks for this pane: use 2 finds nothing.
             bool goOn = true;
             if (args.SisuDrawMode == SisuDrawLevelTest && pass.Tested(i)) {
-                pass.Result |= SisuLevelTest(v);
+                pass.Result |= SisuLevelTest(args, v);
                 goOn = false;
             }
             if (canvas != nullptr && Settings.RangeStartDno < i && i <= Settings.RangeEndDno &&

@@ -30,22 +30,26 @@ bool IsSilentCode(int32_t code) {
     return code == 15 || (code >= FirstUserSisuKind && code <= LastUserSisuKind) || code == 31;
 }
 
-void ComputeMoveChart(int32_t code, int32_t startDno, int32_t endDno, int32_t index) {
-    if (SisuSeriesTable == nullptr || KabukaData == nullptr) return;
+void ComputeMoveChart(int32_t code, int32_t startDno, int32_t endDno, int32_t index,
+                      const TKabukaDataBlock* bars, TSisuSeriesTable* table) {
+    if (table == nullptr || bars == nullptr) return;
     switch (code) {
     case 101:
-        DrawSinneAshi(startDno, endDno, KabukaData, nullptr, nullptr, 1, 0, index,
-                      SisuSeriesSlot(SinneAshiSeriesSlot));
+        DrawSinneAshi(startDno, endDno, bars, nullptr, nullptr, 1, 0, index,
+                      table->Slot[SinneAshiSeriesSlot]);
         break;
     case 102:
-        DrawKagiAshi(startDno, endDno, KabukaData, nullptr, 1, 0, 0, SisuSeriesSlot(KagiAshiSeriesSlot));
+        DrawKagiAshi(startDno, endDno, bars, nullptr, 1, 0, 0, table->Slot[KagiAshiSeriesSlot]);
         break;
     case 103:
-        DrawNeriAshi(startDno, endDno, KabukaData, nullptr, nullptr, 1, 0, SisuSeriesSlot(NeriAshiSeriesSlot));
+        DrawNeriAshi(startDno, endDno, bars, nullptr, nullptr, 1, 0, table->Slot[NeriAshiSeriesSlot]);
         break;
     default: {
         TDekidakaIdoArgs args = DekidakaIdoGlobalArgs(startDno, endDno, KensakuModeCompute, nullptr);
+        args.Bars = bars;
         args.IssueIndex = index;
+        TSisuSeries** const series[3] = {&args.Series1, &args.Series2, &args.Series3};
+        for (int32_t k = 0; k < 3; ++k) *series[k] = &table->Slot[DekidakaIdoSeriesSlot1 + k];
         DispDekidakaIdo(args);
     }
     }
@@ -54,25 +58,34 @@ void ComputeMoveChart(int32_t code, int32_t startDno, int32_t endDno, int32_t in
 }  // namespace
 
 int32_t CalcKensakuSisu(int32_t index, int32_t code, uint8_t mode, int32_t startDno,
-                        int32_t endDno, int32_t window) {
+                        int32_t endDno, int32_t window, const TKensakuSisuTarget& target) {
+    const TKabukaDataBlock* bars = target.Bars != nullptr ? target.Bars : KabukaData;
+    TSisuSeriesTable* table = target.Series != nullptr ? target.Series : SisuSeriesTable;
     if (code >= 101 && code <= 104) {
-        ComputeMoveChart(code, startDno, endDno, index);
+        ComputeMoveChart(code, startDno, endDno, index, bars, table);
         return 0;
     }
     if (code == 30) {
-        if (SisuSeriesTable != nullptr && KabukaData != nullptr)
-            DrawRiskSisu(startDno, endDno, KabukaData, nullptr, true, index,
-                         SisuSeriesSlot(RiskSeries1Slot), SisuSeriesSlot(RiskSeries1Slot + 1),
-                         SisuSeriesSlot(RiskSeries1Slot + 2));
+        if (table != nullptr && bars != nullptr)
+            DrawRiskSisu(startDno, endDno, bars, nullptr, true, index, table->Slot[RiskSeries1Slot],
+                         table->Slot[RiskSeries1Slot + 1], table->Slot[RiskSeries1Slot + 2]);
         return 1;
     }
     if (code < 1 || code > SisuKindCount || IsSilentCode(code)) return 0;
     // The turn and level tests mark the indicator pane like the chart; a computation
-    // alone draws nothing.
-    TCanvas* canvas = mode == KensakuModeCompute ? nullptr : &MainState.SisuBox.Canvas();
+    // alone, or one on a worker's own series, draws nothing.
+    const bool draws = mode != KensakuModeCompute && target.Series == nullptr;
+    TCanvas* canvas = draws ? &MainState.SisuBox.Canvas() : nullptr;
     TSisuPaneArgs args = SisuKindArgs(code, startDno, endDno, mode, canvas);
+    float outValue = 0;  // a worker's call keeps the rate of change's out value to itself
+    if (target.Series != nullptr) {
+        PointSisuKindSeries(args, code, *target.Series);
+        args.OutValue = &outValue;
+    }
+    args.Bars = bars;
     args.Window = window;
     args.IssueIndex = index;
+    args.Levels = target.Levels;
     return CallSisuEntry(code, args);
 }
 

@@ -3,6 +3,7 @@
 // list is filtered by the window's conditions, its prices are loaded, the scan decides, and
 // each admitted hit goes to the grids, the labels, the output file and the output watch
 // list. Each scan supplies its decision and its row of the differences below.
+#include "data/price_model.h"
 #include "screening/kensaku_form_state.h"
 
 #include <cstdint>
@@ -63,3 +64,28 @@ struct TKensakuScanCounts {
 // window's events before each issue (the scan stops when form.AbortFlag is then set).
 TKensakuScanCounts RunKensakuScan(TKensakuFormState& form, TKensakuScanKind kind,
                                   const TKensakuDecide& decide);
+
+// The issue a worker decides on: its index and its bars 1..Count (the bars the loader gave,
+// in a block of the worker's own or KabukaData itself).
+struct TKensakuIssueBars {
+    int32_t Index = 0;
+    const TKabukaDataBlock* Bars = nullptr;
+    int32_t Count = 0;
+};
+// A decision that runs on a scan worker: it reads only the issue's bars and what it holds
+// itself, never the loaded series or the shared tables.
+using TKensakuWorkerDecide = std::function<void(const TKensakuIssueBars& issue, TKensakuDecision& decision)>;
+// Makes one worker's decision with its own context; called on the window thread.
+using TKensakuWorkerFactory = std::function<TKensakuWorkerDecide()>;
+
+// Workers of the parallel scan: 0 (the default) one per core, 1 the window thread alone.
+void SetKensakuScanWorkers(int32_t count);
+int32_t KensakuScanWorkers();
+
+// The loop of RunKensakuScan with the decisions on workers: the window thread filters and
+// loads each issue and hands a copy of its bars to the next free worker, and reports the
+// results in issue order, so every worker count gives the one-worker result. It serves the
+// window's events at least every 50 ms; "終り" stops handing out issues and drops the
+// results not reported yet.
+TKensakuScanCounts RunKensakuScanParallel(TKensakuFormState& form, TKensakuScanKind kind,
+                                          const TKensakuWorkerFactory& makeWorker);

@@ -109,3 +109,30 @@ TEST_F(KensakuCodesTest, InstalledHookLeavesTheRunStateAlone) {
     EXPECT_EQ(3u, state.MacroTradeFlags);
     SetPrecalcMacroSisuEntry(nullptr);
 }
+
+TEST_F(KensakuCodesTest, WorkerCallsUseTheirOwnLevelsBarsAndSeries) {
+    // The program's texts would say sell; the call's own levels say buy.
+    KensakuBuyKeisu = "";
+    KensakuSellKeisu = "0";
+    std::unique_ptr<TSisuSeriesTable> table(new TSisuSeriesTable());
+    std::unique_ptr<TKabukaDataBlock> bars(new TKabukaDataBlock(*KabukaData));
+    TKensakuSisuTarget target;
+    target.Bars = bars.get();
+    target.Series = table.get();
+    const TSisuLevels buy = ParseSisuLevels("100", "");
+    target.Levels = &buy;
+    RsiSeries1->Clear();
+    EXPECT_EQ(1, CalcKensakuSisu(kIssue, 7, KensakuModeLevel, 1, 60, 0, target));
+    EXPECT_EQ("0", KensakuSellKeisu.Str());
+    // The worker's series took the values; the program's stayed empty.
+    EXPECT_FLOAT_EQ(100, table->Slot[RsiSeries1 - SisuSeriesTable->Slot].Value[60]);
+    EXPECT_FLOAT_EQ(0, (*RsiSeries1)[60]);
+    // Falling bars in the worker's block only: the call reads them, not KabukaData.
+    for (int32_t i = 1; i <= 60; ++i) bars->Rec[i].Close = 2000.0f - 10 * static_cast<float>(i);
+    const TSisuLevels sell = ParseSisuLevels("", "1");
+    target.Levels = &sell;
+    EXPECT_EQ(0, CalcKensakuSisu(kIssue, 7, KensakuModeLevel, 1, 60, 0, target));
+    const TSisuLevels none = ParseSisuLevels("", "");
+    target.Levels = &none;
+    EXPECT_EQ(0, CalcKensakuSisu(kIssue, 7, KensakuModeLevel, 1, 60, 0, target));
+}

@@ -3,6 +3,7 @@
 #include "screening/kensaku_form.h"
 
 #include "core/main_ini.h"
+#include "data/loaded_bar_count.h"
 #include "data/meigara_list.h"
 #include "data/meigara_list_files.h"
 #include "data/pack_series.h"
@@ -11,6 +12,7 @@
 #include "data/watch_lists.h"
 #include "fixtures/sample_folder_test.h"
 #include "core/sisu_periods.h"
+#include "platform/faults.h"
 #include "platform/message_handler.h"
 #include "platform/sys_path.h"
 #include "platform/text_codec.h"
@@ -28,10 +30,13 @@
 #include <QTableWidget>
 #include <QtTest/QTest>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -344,4 +349,92 @@ TEST_F(KensakuScanTest, WindowShowsTheConditionsAndTheHits) {
     EXPECT_EQ(QString::number(MeigaraList->Rec[closes_.begin()->first].Code), form.BuyGrid->item(0, 0)->text());
     EXPECT_FALSE(form.ResultNum2->isHidden());
     EXPECT_EQ(static_cast<int32_t>(closes_.size()), CountInList(3));
+}
+
+namespace {
+
+std::atomic<int32_t> WorkerMisreads{0};
+
+// A worker that decides by the issue's own bars, slower on some issues so that the
+// workers finish out of order: buy when the last close lies above the first, sell when a
+// bar of the last ten has no volume.
+TKensakuWorkerDecide BarsWorker() {
+    return [](const TKensakuIssueBars& issue, TKensakuDecision& d) {
+        if (issue.Index % 3 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        const TKabukaDataBlock& bars = *issue.Bars;
+        if (bars.Rec[issue.Count].Close > bars.Rec[1].Close) d.Results.push_back(1);
+        for (int32_t i = std::max(1, issue.Count - 9); i <= issue.Count; ++i)
+            if (bars.Rec[i].Dekidaka == 0) {
+                d.Results.push_back(2);
+                break;
+            }
+        // Beyond the last bar the copy is as empty as the loader leaves it, and the
+        // calculations read the count of the copy.
+        if (issue.Count < MaxBarCount && bars.Rec[issue.Count + 1].Close != 0) ++WorkerMisreads;
+        if (LoadedBarCount() != issue.Count) ++WorkerMisreads;
+    };
+}
+
+}  // namespace
+
+TEST_F(KensakuScanTest, WorkersGiveTheOneWorkerResultInIssueOrder) {
+    auto grids = [this] {
+        std::vector<std::string> cells;
+        for (const TTextGrid* grid : {&form_.BuyGrid, &form_.SellGrid})
+            for (int32_t r = 1; r < grid->RowCount(); ++r) cells.push_back(grid->At(0, r));
+        return cells;
+    };
+    WorkerMisreads = 0;
+    SetKensakuScanWorkers(1);
+    const TKensakuScanCounts one = RunKensakuScanParallel(form_, TKensakuScanKind::Sisu, BarsWorker);
+    const std::vector<std::string> oneCells = grids();
+    const std::string oneNum2 = form_.ResultNum2;
+    ASSERT_GT(one.Buy + one.Sell, 0);
+    for (int32_t workers : {2, 4}) {
+        SetKensakuScanWorkers(workers);
+        const TKensakuScanCounts many = RunKensakuScanParallel(form_, TKensakuScanKind::Sisu, BarsWorker);
+        EXPECT_EQ(one.Buy, many.Buy) << workers;
+        EXPECT_EQ(one.Sell, many.Sell) << workers;
+        EXPECT_EQ(one.Examined, many.Examined) << workers;
+        EXPECT_EQ(oneCells, grids()) << workers;
+        EXPECT_EQ(oneNum2, form_.ResultNum2) << workers;
+    }
+
+    // "終り" after a few issues: what was reported is the start of the full result, and the
+    // scan ends without its end step.
+    SetKensakuScanWorkers(4);
+    int32_t pumps = 0;
+    form_.Pump = [&] {
+        if (++pumps == 4) form_.AbortFlag = true;
+    };
+    const TKensakuScanCounts stopped = RunKensakuScanParallel(form_, TKensakuScanKind::Sisu, BarsWorker);
+    EXPECT_TRUE(stopped.Aborted);
+    EXPECT_LE(stopped.Buy, one.Buy);
+    for (int32_t r = 1; r <= stopped.Buy; ++r) EXPECT_EQ(form_.BuyGrid.At(0, r), oneCells[r - 1]);
+    EXPECT_EQ("", form_.BuyGrid.At(0, stopped.Buy + 1));
+    SetKensakuScanWorkers(0);
+    EXPECT_EQ(0, WorkerMisreads);
+}
+
+TEST_F(KensakuScanTest, MessagesAndFaultsOfWorkersComeInTheirIssuesTurn) {
+    const int32_t failing = std::next(closes_.begin(), 2)->first;
+    auto worker = [failing]() -> TKensakuWorkerDecide {
+        return [failing](const TKensakuIssueBars& issue, TKensakuDecision& d) {
+            if (issue.Index % 2 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            ShowMessage(std::to_string(issue.Index));
+            if (issue.Index == failing) throw EInOutError();
+            d.Results = {1};
+        };
+    };
+    form_.BuySellKind = 0;
+    SetKensakuScanWorkers(4);
+    EXPECT_THROW(RunKensakuScanParallel(form_, TKensakuScanKind::Sisu, worker), EInOutError);
+    SetKensakuScanWorkers(0);
+    // The issues up to the failing one, in order; only those before it were reported.
+    std::vector<std::string> expected;
+    for (auto it = closes_.begin(); it->first != failing; ++it) expected.push_back(std::to_string(it->first));
+    expected.push_back(std::to_string(failing));
+    EXPECT_EQ(expected, messages_.Texts());
+    EXPECT_NE("", form_.BuyGrid.At(0, 2));
+    EXPECT_EQ("", form_.BuyGrid.At(0, 3));
 }

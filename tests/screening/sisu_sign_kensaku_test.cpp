@@ -3,6 +3,7 @@
 #include "screening/sisu_kensaku.h"
 
 #include "core/sisu_periods.h"
+#include "data/watch_lists.h"
 #include "data/meigara_list.h"
 #include "data/price_model.h"
 #include "fixtures/sample_folder_test.h"
@@ -115,6 +116,7 @@ protected:
         Settings.AshiKind = 0;
     }
     void TearDown() override {
+        SetKensakuScanWorkers(0);
         KensakuBuyKeisu = "";
         KensakuSellKeisu = "";
         SampleFolderPricesTest::TearDown();
@@ -293,4 +295,90 @@ TEST_F(SisuSignKensakuTest, ShortTermVerificationSummary) {
     EXPECT_EQ(0u, text.find(KenshoCountLine(static_cast<int32_t>(closes_.size())) + "\r\n\r\n"));
     EXPECT_NE(std::string::npos, text.find(" 勝率％ ="));  // the sample's signals close trades
     EXPECT_EQ(0, GridRows(form_.BuyGrid) + GridRows(form_.SellGrid));
+}
+
+TEST_F(SisuSignKensakuTest, OneWorkerAndFourFindTheSame) {
+    form_.BuySellKind = 2;
+    form_.OutToChumoku = "C";
+    struct TOutcome {
+        std::vector<std::string> Cells;
+        std::string Num1, Num2, Prompt, File;
+        int32_t ListCount = 0;
+        std::vector<int32_t> ListC;
+    };
+    auto search = [&](int32_t workers) {
+        SetKensakuScanWorkers(workers);
+        for (int32_t i = 1; i <= MaxMeigaraCount; ++i) ClearChumokuFlag(i, 3);
+        form_.ResultNum1.clear();
+        form_.ResultNum2.clear();
+        OpenOut();
+        RunSisuKensaku(form_, 3);
+        CloseOut();
+        SetKensakuScanWorkers(0);
+        TOutcome o;
+        for (const TTextGrid* grid : {&form_.BuyGrid, &form_.SellGrid})
+            for (int32_t r = 0; r < grid->RowCount(); ++r)
+                for (int32_t c = 0; c < 3; ++c) o.Cells.push_back(grid->At(c, r));
+        o.Num1 = form_.ResultNum1;
+        o.Num2 = form_.ResultNum2;
+        o.Prompt = form_.Prompt;
+        o.File = ReadOut();
+        o.ListCount = MainState.ChumokuCount[3];
+        for (int32_t i = 1; i <= MaxMeigaraCount; ++i)
+            if (IsChumokuMeigara(i, 3)) o.ListC.push_back(i);
+        return o;
+    };
+    // Turn signs, then thresholds that split the issues into buys, sells and neither.
+    const struct {
+        int32_t Kind1;
+        const char* Keisu;
+    } cases[] = {{0, ""}, {1, "45,55"}};
+    int32_t found = 0;
+    for (const auto& c : cases) {
+        form_.KensakuKind1 = c.Kind1;
+        form_.RowKeisu[0] = c.Keisu;
+        const TOutcome one = search(1);
+        const TOutcome four = search(4);
+        EXPECT_EQ(one.Cells, four.Cells) << c.Kind1;
+        EXPECT_EQ(one.Num1, four.Num1) << c.Kind1;
+        EXPECT_EQ(one.Num2, four.Num2) << c.Kind1;
+        EXPECT_EQ(one.Prompt, four.Prompt) << c.Kind1;
+        EXPECT_EQ(one.File, four.File) << c.Kind1;
+        EXPECT_EQ(one.ListCount, four.ListCount) << c.Kind1;
+        EXPECT_EQ(one.ListC, four.ListC) << c.Kind1;
+        found += one.ListCount;
+    }
+    EXPECT_GT(found, 0);
+}
+
+TEST_F(SisuSignKensakuTest, ThresholdsArePassedPerCallAndSplitOncePerSearch) {
+    // The program's level texts are neither read nor changed by the search.
+    KensakuBuyKeisu = "-1000";
+    KensakuSellKeisu = "-1000";
+    Settings.DispSumSisuFlag = true;
+    form_.RowKeisu[0] = "100";
+    form_.BuySellKind = 0;
+    RunSisuKensaku(form_, 1);
+    EXPECT_EQ(static_cast<int32_t>(closes_.size()), GridRows(form_.BuyGrid));
+    EXPECT_EQ("-1000", KensakuBuyKeisu.Str());
+    EXPECT_EQ("-1000", KensakuSellKeisu.Str());
+    EXPECT_TRUE(Settings.DispSumSisuFlag);
+
+    TSisuJoken joken = SisuJokenOfForm(form_);
+    ASSERT_TRUE(joken.RowsSplit);
+    EXPECT_TRUE(joken.RowLevels[0].HasLow);
+    EXPECT_FALSE(joken.RowLevels[0].HasHigh);
+    EXPECT_EQ(100.0f, joken.RowLevels[0].Low);
+    // A joken filled by hand is split on its first test.
+    TSisuJoken byHand;
+    byHand.RowCheck[0] = true;
+    byHand.RowSisu[0] = 6;
+    byHand.RowKeisu[0] = ",0";
+    byHand.KensakuKind1 = 1;
+    const auto [issue, close] = *closes_.begin();
+    bool ok = false;
+    ASSERT_GT(LoadKabukaData(1, "", issue, ok), 20);
+    PrepareSisuJoken(issue);
+    EXPECT_EQ(2, TestSisuJoken(byHand, issue, 0));
+    EXPECT_TRUE(byHand.RowsSplit);
 }
