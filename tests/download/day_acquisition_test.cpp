@@ -4,6 +4,7 @@
 #include "core/today.h"
 #include "data/issue_lookup.h"
 #include "data/kenri_file.h"
+#include "data/pack_format.h"
 #include "data/text_lines.h"
 #include "download/corporate_actions.h"
 #include "download/kabuka_data_state.h"
@@ -39,6 +40,56 @@ std::string VendorZip(const std::string& date, float close7203, bool padded = tr
     TEntries entries{{date + ".txt", day}};
     if (padded) entries.push_back({"readme.txt", std::string(13000, 'x')});
     return WrittenArchive(entries, false);
+}
+
+
+// A RAR 4 archive of stored (unpacked) entries: what the day-file site serves, written by
+// hand as libarchive reads but cannot write RAR.
+uint32_t Crc32(const std::string& data) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char c : data) {
+        crc ^= c;
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+void PutLe(std::string& out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>(i < 4 ? (value >> (8 * i)) & 0xFF : 0);
+}
+std::string RarBlock(const std::string& afterCrc) {
+    std::string block;
+    PutLe(block, Crc32(afterCrc) & 0xFFFF, 2);
+    return block + afterCrc;
+}
+std::string StoredRar(const TEntries& entries) {
+    std::string rar("Rar!\x1a\x07\x00", 7);
+    std::string main;
+    PutLe(main, 0x73, 1);
+    PutLe(main, 0, 2);
+    PutLe(main, 13, 2);
+    PutLe(main, 0, 6);
+    rar += RarBlock(main);
+    for (const auto& [name, data] : entries) {
+        std::string head;
+        PutLe(head, 0x74, 1);
+        PutLe(head, 0x8000, 2);
+        PutLe(head, static_cast<uint32_t>(32 + name.size()), 2);
+        PutLe(head, static_cast<uint32_t>(data.size()), 4);
+        PutLe(head, static_cast<uint32_t>(data.size()), 4);
+        PutLe(head, 0, 1);  // MS-DOS
+        PutLe(head, Crc32(data), 4);
+        PutLe(head, 0x58A90000u, 4);  // a DOS time in 2024
+        PutLe(head, 20, 1);
+        PutLe(head, 0x30, 1);  // stored
+        PutLe(head, static_cast<uint32_t>(name.size()), 2);
+        PutLe(head, 0x20, 4);
+        rar += RarBlock(head + name) + data;
+    }
+    std::string end;
+    PutLe(end, 0x7B, 1);
+    PutLe(end, 0x4000, 2);
+    PutLe(end, 7, 2);
+    return rar + RarBlock(end);
 }
 
 class DayAcquisitionTest : public SampleFolderTest {
@@ -220,6 +271,52 @@ TEST_F(DayAcquisitionTest, ErrorAnswerOfTheZipSiteLeavesTheRunGoing) {
     EXPECT_FALSE(fs::exists(fs::path(Chokan()) / "T240510.zip"));
 }
 
+TEST_F(DayAcquisitionTest, RarSiteDayIsTakenOnlyFromItsOwnEntry) {
+    StartHttps();
+    KabukaDataState.SourceNo = 4;
+    SetIni("rardaysiteads", Host());
+    const std::string day = "2024/05/09,0,0,7203 見本自工,2600,2700,2500,2660,12,東証1部\r\n" +
+                            std::string(13000, ' ') + "\r\n";
+    PutSite("stockdata/2024/202405/20240509.rar", StoredRar({{"20240509.csv", day}}));
+    // Another row: the CSV under another name and a path that climbs out.
+    PutSite("stockdata/2024/202405/20240510.rar",
+            StoredRar({{"other.csv", day}, {"../20240510.csv", day}}));
+    SetRows({"20240509", "20240510"});
+    RunDayAcquisition(true, true);
+
+    EXPECT_TRUE(fs::exists(fs::path(Chokan()) / "20240509.csv"));
+    EXPECT_FALSE(fs::exists(fs::path(Chokan()) / "20240509.rar"));
+    EXPECT_FALSE(fs::exists(fs::path(Chokan()) / "20240510.csv"));
+    EXPECT_FALSE(fs::exists(fs::path(Chokan()) / "20240510.rar"));
+    EXPECT_FALSE(fs::exists(fs::path(Settings.TempDir.Str()) / "20240510.csv"));
+    EXPECT_FALSE(fs::exists(fs::path(Settings.TempDir.Str()) / "other.csv"));
+    EXPECT_FALSE(fs::exists(Program() / "20240510.csv"));
+    // Nothing is left in the temp folder.
+    EXPECT_TRUE(fs::is_empty(Settings.TempDir.Str()));
+    const TKabukaRec bar = LastBar("7203");
+    const float close = bar.Close;
+    EXPECT_EQ(bar.Date.Str(), "240509");
+    EXPECT_EQ(close, 2660.0f);
+    EXPECT_EQ(KabukaDataState.DateRowCount, 1);
+}
+
+TEST_F(DayAcquisitionTest, AllStockCsvIsFetchedOnceForTheNewestRowAndKept) {
+    StartHttps();
+    KabukaDataState.SourceNo = 7;
+    SetIni("allstockcsvads", Host());
+    SetIni("allstockcsvpassword", "pw7");
+    PutSite("stocks/download/csv/japan-all-stock-data/daily/japan-all-stock-data.csv",
+            std::string(13000, ' '));
+    SetRows({"20240509", "20240510"});
+    RunDayAcquisition(true, true);
+    ASSERT_EQ(server_->Requests().size(), 1u);
+    EXPECT_TRUE(server_->SawHeader("Authorization: Basic dHJpYWw6cHc3"));  // trial:pw7
+    EXPECT_TRUE(fs::exists(fs::path(Chokan()) / "20240510.csv"));
+    EXPECT_FALSE(fs::exists(fs::path(Chokan()) / "20240509.csv"));
+    // The download pass imports nothing of this source.
+    EXPECT_EQ(LastBar("7203").Date.Str(), "231004");
+}
+
 TEST_F(DayAcquisitionTest, RefusedRunsDoNothing) {
     SetRows({"20240509"});
     KabukaDataState.SourceNo = 6;
@@ -310,7 +407,13 @@ TEST_F(DayAcquisitionTest, TodaysListingIsAddedToTheListAndThePack) {
         "<td>1</td><td>2</td><td>東証マザーズ</td></tr>\r\n";
     ASSERT_TRUE(WriteFileAtomically(SysPath(Settings.TempDir.Str()) / SysPath(IpoPageFileName).filename(),
                                     Cp932ToUtf8(page)));
+    const std::string lastPack = Settings.QpacDir.Str() + "/Q03";
+    uint16_t p = 0, q = 0, w = 0;
+    int32_t slotsBefore = 0, slotsAfter = 0, days = 0;
+    ASSERT_TRUE(ReadQpacHeader(lastPack, p, q, w, slotsBefore, days));
     EXPECT_EQ(CheckIpoPage("", false), 1);
+    ASSERT_TRUE(ReadQpacHeader(lastPack, p, q, w, slotsAfter, days));
+    EXPECT_EQ(slotsAfter, slotsBefore + 1);
     const std::string line = "1234,20240510,1,4,100,見本新規上,見本新規上場株式会社";
     EXPECT_EQ(KabukaDataState.NewListingList.Lines, std::vector<std::string>{line});
     for (const char* file : {"AutoErr.lst", "QpacError.lst"}) {
