@@ -2,6 +2,9 @@
 
 #include "core/main_ini.h"
 #include "core/secret_store.h"
+#include "data/data_paths.h"
+#include "platform/program_folder.h"
+#include "state/settings_record.h"
 #include "platform/ini_file.h"
 
 #include <algorithm>
@@ -37,4 +40,8 @@ TAcquisitionSites ReadAcquisitionSites() {
 void ClearSecret(std::string& secret) {
     std::fill(secret.begin(), secret.end(), '\0');
     secret.clear();
+}
+
+std::string AcquisitionTempFolder() {
+    return Settings.TempDir.View().empty() ? JoinPath(ProgramFolder(), "Temp") : Settings.TempDir.Str();
 }

@@ -30,3 +30,6 @@ TAcquisitionSites ReadAcquisitionSites();
 
 // The password's plain text in the sites is cleared (overwritten) by this.
 void ClearSecret(std::string& secret);
+
+// The program's temp folder: Settings.TempDir, else "Temp" of the program folder.
+std::string AcquisitionTempFolder();

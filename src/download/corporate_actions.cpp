@@ -203,6 +203,20 @@ void AddNewListings() {
                 st.NewListingNumW);
 }
 
+// The start of the two new-listing checks.
+TKabukaDataState& StartListingCheck() {
+    TKabukaDataState& st = KabukaDataState;
+    st.TaskName = "IPO";
+    st.CheckDate = TodayYYYYMMDD();
+    SetPrompt("");
+    return st;
+}
+
+// kenri.ini written whole after a rights-off check that stored records.
+void SaveKenriAfterCheck(int32_t count) {
+    if (count > 0 && !SaveKenriIni()) ShowMsgBox("[kenri.ini]ファイルを作成できません。", "", 1);
+}
+
 }  // namespace
 
 void SetNewListingAdder(TNewListingAdder adder) { Adder() = std::move(adder); }
@@ -250,8 +264,7 @@ int32_t CheckHeigoPage(const std::string& date, bool force) {
         StoreRecord(code, index, rowDate, 2, rate, count, rows + 1);
     }
     SetPrompt(st.Prompt + "  終了  銘柄数=" + std::to_string(count));
-    if (count > 0 && !SaveKenriIni())
-        ShowMsgBox("[kenri.ini]ファイルを作成できません。", "", 1);
+    SaveKenriAfterCheck(count);
     return count;
 }
 
@@ -295,20 +308,15 @@ int32_t CheckBunkatuPage(const std::string& date, bool force) {
     }
     const std::string folder = Settings.TextDir.Str();
     WriteFileAtomically(SysPath(JoinPath(folder, "text10.lst")), JoinTextLines(text10));
-    if (count > 0 && !SaveKenriIni())
-        ShowMsgBox("[kenri.ini]ファイルを作成できません。", "", 1);
+    SaveKenriAfterCheck(count);
     SetPrompt(st.Prompt + "  終了  銘柄数=" + std::to_string(count));
     return count;
 }
 
 int32_t CheckIpoPage(const std::string&, bool force) {
-    TKabukaDataState& st = KabukaDataState;
-    st.TaskName = "IPO";
-    st.CheckDate = TodayYYYYMMDD();
-    SetPrompt("");
+    TKabukaDataState& st = StartListingCheck();
     std::string folder = ReadAcquisitionSites().IpoPageFolder;
-    if (folder.empty())
-        folder = Settings.TempDir.View().empty() ? JoinPath(ProgramFolder(), "Temp") : Settings.TempDir.Str();
+    if (folder.empty()) folder = AcquisitionTempFolder();
     const std::string path = JoinPath(folder, IpoPageFileName);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(SysPath(path), ec)) {
@@ -354,10 +362,7 @@ int32_t CheckIpoPage(const std::string&, bool force) {
 }
 
 int32_t CheckEtfPage(const std::string&, bool force) {
-    TKabukaDataState& st = KabukaDataState;
-    st.TaskName = "IPO";
-    st.CheckDate = TodayYYYYMMDD();
-    SetPrompt("");
+    TKabukaDataState& st = StartListingCheck();
     const std::string url =
         SiteUrl(ReadAcquisitionSites().ExchangeSite, "/equities/products/etfs/issues/index.html");
     std::string text = Utf8BomToAnsi(FetchHttpsPage(url));

@@ -164,8 +164,7 @@ THttpResult FetchInto(const std::string& url, const std::string& folder, const s
 // Source 4: the RAR unpacks into a private folder under the temp folder, with the entry
 // checks and a size cap; only the day's CSV is taken, into the day-file folder.
 void TakeRarDay(const std::string& folder, const std::string& rar, const std::string& csv) {
-    const std::string tempRoot =
-        Settings.TempDir.View().empty() ? JoinPath(ProgramFolder(), "Temp") : Settings.TempDir.Str();
+    const std::string tempRoot = AcquisitionTempFolder();
     std::error_code ec;
     const fs::path work = SysPath(tempRoot) / ("rar-" + std::to_string(::getpid()) + "-" + csv);
     fs::remove_all(work, ec);
@@ -190,6 +189,18 @@ void TakeRarDay(const std::string& folder, const std::string& rar, const std::st
             ShowMsgBox(rar + "を取得できませんでした。", "", 2);
     }
     fs::remove_all(work, ec);
+}
+
+// The site setting of a fetching source; sources with a login need https.
+bool SourceSiteUsable(const TRun& run) {
+    switch (run.Source) {
+    case 1: return IsHttpsAddress(SiteUrl(Settings.DataDotComAds.View(), "/"));
+    case 2: return !SiteUrl(run.Sites.ZipDaySite, "/").empty();
+    case 3: return !SiteUrl(run.Sites.LzhDaySite, "/").empty();
+    case 4: return !SiteUrl(run.Sites.RarDaySite, "/").empty();
+    case 7: return IsHttpsAddress(SiteUrl(run.Sites.AllStockCsvSite, "/"));
+    default: return true;
+    }
 }
 
 // Step 8 for one row; false ends the run at once.
@@ -440,6 +451,14 @@ void Run(TRun& run, bool sharesOnly) {
     st.DayFolder = FolderOfSource(run.Source);
 
     if (run.DownloadPass) {
+        if (!SourceSiteUsable(run)) {
+            if (MainState.AutoDataGetMode == 0)
+                ShowMsgBox("取得先のアドレスが設定されていないか、正しくありません。\r\n"
+                           "(http:// 又は https:// で始まるアドレス。ログインのある取得先は https://)",
+                           "", 1);
+            run.Ended = true;
+            return;
+        }
         for (int32_t row = run.FirstRow; row <= n; ++row) {
             if (!IsDateRow(st.DateRows[row])) continue;
             if (!DownloadRow(run, row)) {

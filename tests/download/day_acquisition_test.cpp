@@ -325,8 +325,18 @@ TEST_F(DayAcquisitionTest, RefusedRunsDoNothing) {
     EXPECT_TRUE(messages_.Texts().empty());
     EXPECT_TRUE(Settings.ChokanDir.View().empty());
 
+    // A vendor address that is no https address: said, and nothing is fetched.
     messages_.Clear();
     KabukaDataState.SourceNo = 1;
+    for (const char* host : {"", "http://127.0.0.1:1", "https://user@127.0.0.1:1", "ftp://host"}) {
+        Settings.DataDotComAds = host;
+        RunDayAcquisition(true, true);
+    }
+    EXPECT_EQ(messages_.Texts().size(), 4u);
+
+    messages_.Clear();
+    fs::remove_all(Program() / "chokan");
+    Settings.ChokanDir = "";
     MainState.YahooThreadRunning = true;
     RunDayAcquisition(true, false);
     EXPECT_EQ(messages_.BeepCount(), 0);
