@@ -1,10 +1,14 @@
 #include "data/kenri_file.h"
 
+#include "core/field_split.h"
+#include "core/number_format.h"
 #include "core/sjis_text.h"
 #include "data/data_paths.h"
 #include "data/text_lines.h"
 #include "state/main_state.h"
+#include "platform/atomic_file.h"
 #include "platform/program_folder.h"
+#include "platform/sys_path.h"
 
 #include <string>
 #include <vector>
@@ -36,4 +40,36 @@ bool LoadKenriIni() {
     } catch (...) {
     }
     return !MainState.KenriList.Empty();
+}
+
+void CollapseKenriCommas(std::string& value) {
+    const std::pair<const char*, int> runs[] = {{",,,,", 1}, {",,,", 1}, {",,", 2}};
+    for (const auto& [run, times] : runs)
+        for (int i = 0; i < times; ++i)
+            if (const size_t p = value.find(run); p != std::string::npos)
+                value.replace(p, std::char_traits<char>::length(run), ",");
+}
+
+int32_t StoreKenriRecord(const std::string& code, const std::string& date, float kind, float rate) {
+    TStringList& list = MainState.KenriList;
+    const std::string record = date + ":" + NumToText(kind) + ":" + NumToText(rate);
+    const int at = list.IndexOfName(code);
+    if (at < 0) {
+        list.Add(code + "=" + record);
+        return 2;
+    }
+    std::string value = list.ValueFromIndex(at);
+    std::vector<std::string_view> records;
+    SplitFieldViews(',', value, records);
+    for (const std::string_view old : records)
+        if (old.size() >= 6 && old.substr(0, 6) == std::string_view(date).substr(0, 6)) return 0;
+    value += "," + record;
+    CollapseKenriCommas(value);
+    list.Lines[static_cast<size_t>(at)] = code + "=" + value;
+    return 1;
+}
+
+bool SaveKenriIni() {
+    return WriteFileAtomically(SysPath(JoinPath(ProgramFolder(), "kenri.ini")),
+                               JoinTextLines(MainState.KenriList.Lines));
 }

@@ -5,6 +5,7 @@
 #include "state/string_list.h"
 #include "platform/canvas_types.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -60,6 +61,25 @@ struct TKabukaDataState {
     std::string LastFetchName;
     std::string CurrentFileBase;
     std::string LastPackFile;
+
+    // One result record per date row of a run; the text-series step keeps in the first the
+    // newest date (yymmdd) and six values of each market indicator 1..11.
+    struct TRowResult {
+        TRangeArray<std::string, 1, 11> IndicatorDates;
+        TRangeArray<std::array<float, 6>, 1, 11> IndicatorValues{};
+    };
+    TRangeArray<TRowResult, 1, 32> RowResults;
+
+    // The corporate-action checks: the result lines of the rights-off checks, the
+    // "AutoErr.lst" lines of the new-listing checks, the running check's name, today as
+    // yyyy/MM/dd, and the header words of the QPAC file that took the new listings.
+    TStringList ResultList;
+    TStringList NewListingList;
+    std::string TaskName;
+    std::string CheckDate;
+    int32_t NewListingNumP = 0;
+    int32_t NewListingNumQ = 0;
+    int32_t NewListingNumW = 0;
 
     TStringList TextSeriesList;
     TStringList IpoList;
@@ -129,6 +149,8 @@ struct TKabukaDataView {
     std::string ToMakeFolder;
     std::string SinyoDate;
     std::string TextStartDate;
+    std::string GetYear;    // a four-digit year for the reverse-split page's query
+    std::string IPOYYMMDD;  // yyyymmdd: new listings of that date are taken
     std::string NewDate;
     std::string StartDate;
     TStringList UsaList;

@@ -52,6 +52,8 @@ void ApplyProxySettings(THttpRequest& request) {
     }
 }
 
+THttpRequest KabukaRequest(const std::string& url) { return Request(url, SettingsTimeout()); }
+
 bool HttpGetText(const std::string& url, std::string& text) {
     return HttpGetToString(Request(url, SettingsTimeout()), text).Ok;
 }

@@ -10,6 +10,10 @@ struct THttpRequest;
 // Points the request at the proxy of the settings when one is set.
 void ApplyProxySettings(THttpRequest& request);
 
+// A request for the address with Settings' proxy and TimeoutMiliSec, its progress shown on
+// the acquisition window.
+THttpRequest KabukaRequest(const std::string& url);
+
 // Plain HTTP (https addresses work too) with Settings' proxy and TimeoutMiliSec.
 bool HttpGetText(const std::string& url, std::string& text);      // the raw body
 bool HttpGetUtf8Text(const std::string& url, std::string& text);  // through Utf8BomToAnsi

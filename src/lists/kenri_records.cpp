@@ -206,11 +206,7 @@ void MergeKenriRecord(TStringList& list, const std::string& code, std::string_vi
     for (const std::string& old : SplitAll(value, ','))
         if (std::string_view(old).substr(0, 8) == date) return;
     value += "," + record;
-    const std::pair<const char*, int> runs[] = {{",,,,", 1}, {",,,", 1}, {",,", 2}};
-    for (const auto& [run, times] : runs)
-        for (int i = 0; i < times; ++i)
-            if (const size_t p = value.find(run); p != std::string::npos)
-                value.replace(p, std::char_traits<char>::length(run), ",");
+    CollapseKenriCommas(value);
     list.Lines[static_cast<size_t>(at)] = code + "=" + value;
 }
 

@@ -1,6 +1,8 @@
 #include "mainwin/main_form.h"
 #include "mainwin/chart_utility_menus.h"
 
+#include "download/corporate_actions.h"
+#include "packs/new_listing_add.h"
 #include "chart/chart_history.h"
 #include "chart/chart_menu_sync.h"
 #include "chart/page_handlers.h"
@@ -166,6 +168,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     RegisterWideListWalkers();
     RegisterKigyoLinkHook();
     RegisterKigyoPanelHook();
+    SetNewListingAdder(AddNewListingsAuto);
     BuildInternetMenu();
     BuildListDialogMenus();
     RegisterDpacFileForm(this);

@@ -46,6 +46,8 @@ struct TTransfer {
     std::string* Body = nullptr;  // text mode
     std::FILE* File = nullptr;    // file mode
     bool WriteFailed = false;
+    bool TooLong = false;
+    int64_t Received = 0;
     TClock::time_point LastByte = TClock::now();
     curl_off_t LastReported = -1;
     bool TimedOut = false;
@@ -55,6 +57,11 @@ size_t WriteData(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<TTransfer*>(user);
     const size_t n = size * count;
     t->LastByte = TClock::now();
+    t->Received += static_cast<int64_t>(n);
+    if (t->Request->MaxBytes > 0 && t->Received > t->Request->MaxBytes) {
+        t->TooLong = true;
+        return 0;
+    }
     if (t->Body) {
         t->Body->append(data, n);
     } else if (t->File && std::fwrite(data, 1, n, t->File) != n) {
@@ -149,6 +156,8 @@ THttpResult Perform(const THttpRequest& request, TTransfer& transfer) {
         } else {
             result.Error = "HTTP status " + std::to_string(result.Status);
         }
+    } else if (transfer.TooLong) {
+        result.Error = "the body is longer than its cap";
     } else if (transfer.TimedOut) {
         result.Error = "no data within the read time-out";
     } else {

@@ -24,6 +24,8 @@ struct THttpRequest {
     int32_t ConnectTimeoutMs = 30000;
     // The transfer ends when no byte arrived for this long.
     int32_t ReadTimeoutMs = 30000;
+    // A body longer than this fails the transfer (0: no cap).
+    int64_t MaxBytes = 0;
     // Bytes received so far and bytes expected (0 when the server did not say).
     std::function<void(int64_t received, int64_t expected)> OnProgress;
 };
