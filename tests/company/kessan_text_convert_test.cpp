@@ -9,10 +9,6 @@ namespace {
 
 class KessanTextConvertTest : public CompanyTest {
 protected:
-    // A results-folder file whose CP932 name holds Japanese characters.
-    void WriteNamed(const std::string& name, const std::string& bytes) const {
-        ASSERT_TRUE(WriteFileAtomically(SysPath(GyosekiText() + "/" + name), bytes));
-    }
     std::vector<std::string> Lines(const std::string& path) const {
         std::vector<std::string> lines;
         ReadTextLines(path, lines);

@@ -77,10 +77,6 @@ protected:
         page.KigyoTextForm = Settings.KigyoFormat.Str();
         return page;
     }
-    // A results-folder file whose CP932 name holds Japanese characters.
-    void WriteNamed(const std::string& name, const std::string& bytes) const {
-        ASSERT_TRUE(WriteFileAtomically(SysPath(GyosekiText() + "/" + name), bytes));
-    }
     bool Run(const TKigyoImportPage& page) {
         bool keepOpen = false;
         AddKigyoData(page, keepOpen);
