@@ -14,10 +14,6 @@ std::string_view Part(std::string_view text, std::size_t pos, std::size_t count)
     return pos < text.size() ? text.substr(pos, count) : std::string_view();
 }
 
-int16_t Int16Field(std::string_view text) {
-    return static_cast<int16_t>(CheckedIndex(TextToInt(text), -32768, 32767));
-}
-
 bool HasPeriod(const TKessanSlot& slot) { return !slot.Kessanki.Empty(); }
 
 // The year key of a slot: the first two characters of its trimmed period.
@@ -91,6 +87,10 @@ void MergeParentForecast(int32_t lineYear, const TKessanFields& fields) {
 }
 
 }  // namespace
+
+int16_t Int16Field(std::string_view text) {
+    return static_cast<int16_t>(CheckedIndex(TextToInt(text), -32768, 32767));
+}
 
 std::string_view TKessanFields::F(int32_t code) const {
     const int32_t n = FieldOfCode ? FieldOfCode(code) : code;

@@ -23,6 +23,8 @@ struct TKessanFields {
     bool IsRevision() const;
 };
 
+// TextToInt of a field that a 16-bit value takes; outside -32768..32767 a range error.
+int16_t Int16Field(std::string_view text);
 // The full year of a period text: its first two characters after trimming, plus 2000
 // below 51, else plus 1900.
 int32_t KessanYear(std::string_view period);

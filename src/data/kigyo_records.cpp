@@ -66,15 +66,22 @@ int16_t KigyoRecTradingUnit(const TKigyoRec& rec) { return rec.TorihikiTani; }
 
 void SetKigyoRecTradingUnit(TKigyoRec& rec, int16_t unit) { rec.TorihikiTani = unit; }
 
+std::string KigyoFilePath(const char* name) { return GyosekiFile(name); }
+
 bool OpenKigyoFiles(bool& kigyo2Open, bool& kigyo3Open) {
+    return OpenKigyoFilesAt(GyosekiFile("Kigyo.Dat"), GyosekiFile("Kigyo2.Dat"), GyosekiFile("Kigyo3.Dat"),
+                            kigyo2Open, kigyo3Open);
+}
+
+bool OpenKigyoFilesAt(const std::string& kigyo, const std::string& kigyo2, const std::string& kigyo3Path,
+                      bool& kigyo2Open, bool& kigyo3Open) {
     CloseKigyoFiles();
     kigyo2Open = false;
     kigyo3Open = false;
-    if (!KigyoFile.Open(GyosekiFile("Kigyo.Dat"), true)) return false;
+    if (!KigyoFile.Open(kigyo, true)) return false;
 
-    kigyo2Open = Kigyo2File.OpenOrCreate(GyosekiFile("Kigyo2.Dat"));
+    kigyo2Open = Kigyo2File.OpenOrCreate(kigyo2);
 
-    const std::string kigyo3Path = GyosekiFile("Kigyo3.Dat");
     if (!RecordFileExists(kigyo3Path)) {
         // A new third file gets one empty record per record of the second, so the shared
         // numbering reaches it too.

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <type_traits>
 
 #pragma pack(push, 1)
@@ -128,6 +129,12 @@ extern int32_t KigyoIndex;
 // created empty when missing; Kigyo3.Dat is opened, or when missing created with as many
 // all-zero records as Kigyo2.Dat has. kigyo2Open and kigyo3Open tell the outcomes.
 bool OpenKigyoFiles(bool& kigyo2Open, bool& kigyo3Open);
+// As OpenKigyoFiles on the three files at the given paths (CP932), such as work copies
+// that a run installs over the originals when it succeeds.
+bool OpenKigyoFilesAt(const std::string& kigyo, const std::string& kigyo2, const std::string& kigyo3,
+                      bool& kigyo2Open, bool& kigyo3Open);
+// The path of a company file of the results folder ("Kigyo.Dat", "Kigyo2.Dat", ...).
+std::string KigyoFilePath(const char* name);
 void CloseKigyoFiles();
 // Closes and opens Zaimu.Dat for reading and writing.
 bool OpenZaimuFile();

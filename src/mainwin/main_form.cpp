@@ -63,6 +63,8 @@
 #include "screening/kensaku_form.h"
 #include "company/data_form.h"
 #include "company/data_util_form.h"
+#include "company/kessan_form.h"
+#include "company/kigyo_form.h"
 #include "mainwin/settings_file_menu.h"
 #include "mainwin/shutdown_steps.h"
 #include "mainwin/about_form.h"
@@ -187,6 +189,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     }
     RegisterDataUtilForm(this);
     RegisterDataForm(this);
+    RegisterKigyoForm(this);
+    RegisterKessanForm(this);
     InstallPrecalcMacroSisu();
     // Ahead of the command catalog, which adds only the items no menu holds yet.
     BuildIssueMenus(*this);

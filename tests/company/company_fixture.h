@@ -79,6 +79,10 @@ protected:
         std::filesystem::create_directories((Gyoseki() / name).parent_path());
         ASSERT_TRUE(WriteFileAtomically(Gyoseki() / name, bytes));
     }
+    // A results-folder file by its CP932 name (Japanese names differ from their bytes on disk).
+    void WriteNamed(const std::string& name, const std::string& bytes) const {
+        ASSERT_TRUE(WriteFileAtomically(SysPath(GyosekiText() + "/" + name), bytes));
+    }
     template <class TRec>
     static std::string Bytes(const std::vector<TRec>& records) {
         std::string bytes;
