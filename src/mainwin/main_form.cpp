@@ -145,6 +145,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
         {"EditDpacData", &TMainForm::KDPAC1Click},
         {"EditKabukaData", &TMainForm::EditKabukaDataClick},
         {"mnEditUsaData", &TMainForm::mnEditUsaDataClick},
+        {"mnMakeQpacFromDpac", &TMainForm::mnMakeQpacFromDpacClick},
     };
     for (const auto& [name, handler] : handlers)
         connect(MenuBar.Action(QString::fromLatin1(name)), &QAction::triggered, this, handler);
@@ -168,6 +169,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     BuildListDialogMenus();
     RegisterDpacFileForm(this);
     RegisterDpacForm(this);
+    RegisterMakeQpacForm(this);
     RegisterTankiSignForm(this);
     RegisterTradeForms(this);
     RegisterKensakuForm(this);
@@ -305,6 +307,14 @@ void TMainForm::EditKabukaDataClick() {
 void TMainForm::ChartEndClick() { close(); }
 
 void TMainForm::mnEditUsaDataClick() {}
+
+void TMainForm::mnMakeQpacFromDpacClick() {
+    EndLineEdit();
+    ShowModalForm("TMakeQpacForm");
+    // The conversion may have replaced the file of the shown issue.
+    NowMeigaraNo = 0;
+    RepaintMainWindow();
+}
 
 void TMainForm::mnSetSisuClick() {
     TSisuForm form(this);
