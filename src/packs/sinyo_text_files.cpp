@@ -51,6 +51,9 @@ bool WriteMeigaraSinyoFiles() {
         ShowMsgBox(JoinPath(folder, "SINYO.DATファイルをオープンできません。"), "", 3);
         return false;
     }
+    // The margin files are read here whether or not the chart has them in use.
+    const bool wasOpen = MainState.SinyoDataOpen;
+    MainState.SinyoDataOpen = true;
     for (int32_t i = 1; i <= MaxMeigaraCount; ++i) {
         if (MeigaraInfo->Rec[i].SinyoRecNo <= 0 || !ReadSinyoData(i)) continue;
         const TMeigaraRec& issue = MeigaraList->Rec[i];
@@ -59,5 +62,6 @@ bool WriteMeigaraSinyoFiles() {
         const std::string path = JoinPath(folder, NumToText(static_cast<float>(issue.Code)) + ".txt");
         WriteFileAtomically(SysPath(path), SinyoTextOfRecord());
     }
+    MainState.SinyoDataOpen = wasOpen;
     return true;
 }
