@@ -40,7 +40,7 @@ std::filesystem::path MakeDpac() {
             TPackFixCodes codes{};
             EncodeDayRecord(fix, codes, block, static_cast<std::size_t>(layout.BlockSize()),
                             static_cast<int32_t>(1 + layout.DayRecOffset(t)), close * 0.99f, close * 1.02f,
-                            close * 0.97f, close, 1000.0f * static_cast<float>(t + k));
+                            close * 0.97f, close, 1000.0f * static_cast<float>(t + k), 5);
         }
     }
     WriteFileAtomically(path, bytes);

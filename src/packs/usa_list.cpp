@@ -37,6 +37,11 @@ std::string UsaSymbolFolder() { return JoinPath(Settings.UsaDir.Str(), "temp"); 
 std::string UsaListFolder() { return Settings.UsaDir.Str(); }
 
 bool MakeUPacList(const std::function<void(const std::string&)>& showLine) {
+    // Without the setting the lists would be looked for in the current folder.
+    if (Settings.UsaDir.Empty()) {
+        ShowMessage("米株ﾃﾞｰﾀ用ﾌｫﾙﾀﾞｰの指定がありません。");
+        return false;
+    }
     if (!AskOkCancel("米株ﾘｽﾄ(Upac.lst)を作成します。\r\nいいですか？")) return false;
     std::vector<std::string> nyse, nasdaq;
     std::string list;

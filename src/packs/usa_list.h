@@ -19,6 +19,7 @@ std::string UsaSymbolFolder();
 std::string UsaListFolder();
 
 // "実行" on the page "米株ﾘｽﾄの作成": after the question, Upac.lst is written whole from the
-// two symbol lists; showLine gets each line written. False when the user cancels or a file
-// cannot be read or written (with the input/output fault's message; the old list stays).
+// two symbol lists; showLine gets each line written. False when Settings.UsaDir is not set
+// (with a message), when the user cancels, or when a file cannot be read or written (with
+// the input/output fault's message; the old list stays).
 bool MakeUPacList(const std::function<void(const std::string&)>& showLine);

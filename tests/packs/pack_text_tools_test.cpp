@@ -63,6 +63,11 @@ TEST_F(PackTextToolsTest, UsaListIsWrittenWholeFromBothSymbolLists) {
     EXPECT_FALSE(MakeUPacList(nullptr));
     EXPECT_EQ(messages.Texts().back(), FaultText(TFaultClass::InOut));
     EXPECT_NE(Read("usa/Upac.lst").find("ABCD"), std::string::npos);
+    // No US folder: nothing is read from or written into the current folder.
+    messages.Clear();
+    Settings.UsaDir = "";
+    EXPECT_FALSE(MakeUPacList(nullptr));
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"米株ﾃﾞｰﾀ用ﾌｫﾙﾀﾞｰの指定がありません。"});
 }
 
 // A day-file line: market digit at 9, code at 12-15, name at 16-27; a line of an issue
