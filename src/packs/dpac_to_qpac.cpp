@@ -7,7 +7,6 @@
 #include "platform/sys_path.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -87,6 +86,35 @@ private:
     std::vector<int64_t> touched_;
 };
 
+void PutWord(uint8_t* b, uint32_t v) {
+    b[0] = static_cast<uint8_t>(v);
+    b[1] = static_cast<uint8_t>(v >> 8);
+}
+
+void PutInt32(uint8_t* b, int32_t v) {
+    const uint32_t u = static_cast<uint32_t>(v);
+    PutWord(b, u);
+    PutWord(b + 2, u >> 16);
+}
+
+// The QPAC record at `offset` of a day as the decoders give it (whole prices, consistent or
+// all 0): the bytes EncodeDayRecord writes for kind 3, written directly while the spread
+// lies within the plain 4-digit codes, which is nearly every day.
+void PutQpacDay(uint8_t* out, std::size_t outSize, int64_t offset, float o, float h, float l, float c, float v) {
+    if (h - l < 10000.0f && v < 2147483647.0f) {
+        uint8_t* b = out + offset;
+        PutWord(b, static_cast<uint32_t>(o - l));
+        PutWord(b + 2, static_cast<uint32_t>(h - l));
+        PutWord(b + 4, static_cast<uint32_t>(c - l));
+        PutInt32(b + 6, static_cast<int32_t>(l));
+        PutInt32(b + 10, static_cast<int32_t>(v));
+        return;
+    }
+    bool needsFix = false;
+    TPackFixCodes codes{};
+    EncodeDayRecord(needsFix, codes, out, outSize, static_cast<int32_t>(offset + 1), o, h, l, c, v, 3);
+}
+
 // One issue block: the DPAC block `in` into the QPAC block `out` (both whole).
 void ConvertBlock(const uint8_t* in, uint8_t* out, std::size_t outSize, int64_t numQ,
                   const std::vector<const uint8_t*>* fixes) {
@@ -98,6 +126,7 @@ void ConvertBlock(const uint8_t* in, uint8_t* out, std::size_t outSize, int64_t 
         float o, h, l, c, v;
         const uint8_t* fix = fixes && !fixes->empty() ? (*fixes)[static_cast<std::size_t>(t)] : nullptr;
         const int32_t lowCode = Word(rec + offsetof(TDpacDayRec, LowCode));
+        const int64_t offset = PackBlockHeadSize + QpacRecSize * (t - 1);
         if (fix && lowCode != 0) {
             // The record's offsets were cut to a byte; open, high and close come whole from
             // the correction record, low and volume from the day record.
@@ -106,14 +135,15 @@ void ConvertBlock(const uint8_t* in, uint8_t* out, std::size_t outSize, int64_t 
             c = static_cast<float>(DecodePackedPrice(Word(fix + offsetof(TPackFixRec, CloseCode))));
             l = static_cast<float>(DecodePackedPrice(lowCode));
             v = static_cast<float>(rec[5] | (rec[6] << 8) | (rec[7] << 16) | ((rec[8] & 0x7F) << 24));
-        } else {
-            DecodeWholeDayRecord(rec, o, h, l, c, v, 5);
+            // The whole prices may not fit together: the encoder checks them.
+            bool needsFix = false;
+            TPackFixCodes codes{};
+            EncodeDayRecord(needsFix, codes, out, outSize, static_cast<int32_t>(offset + 1), o, h, l, c, v, 3);
+            continue;
         }
-        bool needsFix = false;
-        TPackFixCodes codes{};
-        EncodeDayRecord(needsFix, codes, out, outSize,
-                        static_cast<int32_t>(1 + PackBlockHeadSize + QpacRecSize * (t - 1)), std::round(o),
-                        std::round(h), std::round(l), std::round(c), v, 3);
+        // Decoded prices are whole and consistent (or all 0).
+        DecodeWholeDayRecord(rec, o, h, l, c, v, 5);
+        PutQpacDay(out, outSize, offset, o, h, l, c, v);
     }
 }
 

@@ -143,6 +143,33 @@ TEST_F(DpacToQpacTest, DayWithCorrectionRecordConvertsToItsTrueHigh) {
     EXPECT_EQ(out[static_cast<std::size_t>(q.BlockPos(2) + PackFixFlagIndex)], 0);
 }
 
+TEST_F(DpacToQpacTest, EveryDayGetsTheBytesTheWriterEncodesForItsDecodedPrices) {
+    // Spreads inside and beyond the plain 4-digit codes, high prices, large volumes.
+    TPackFixture f = SmallDpac(1, 0);
+    f.Dates = {{2021, 1, 4}, {2021, 1, 5}, {2021, 1, 6}, {2021, 1, 7}, {2021, 1, 8}};
+    f.Issues[0].Days = {{60000, 75000, 55000, 70000, 2.0e9f},
+                        {500, 520, 490, 510, 0},
+                        {9000, 19990, 9000, 19000, 123456},
+                        {3000000, 3500000, 2900000, 3100000, 1000},
+                        {}};
+    ASSERT_TRUE(WritePackFixture(Dir() / "DPAC/K05", f));
+    ASSERT_TRUE(Convert("DPAC/K05", "QPAC/Q05"));
+    const TBytes source = ReadBytes("DPAC/K05"), out = ReadBytes("QPAC/Q05");
+    const TPackLayout k(1, 5, 13, 9), q(1, 5, 13, 14);
+    for (int64_t t = 1; t <= 5; ++t) {
+        TPackFixtureDay d;
+        DecodeDayRecord(false, source.data(), source.size(), static_cast<int32_t>(k.DayRecPos(1, t) + 1), d.Open,
+                        d.High, d.Low, d.Close, d.Volume, 5);
+        uint8_t want[14];
+        bool fix = false;
+        TPackFixCodes codes{};
+        EncodeDayRecord(fix, codes, want, sizeof want, 1, d.Open, d.High, d.Low, d.Close, d.Volume, 3);
+        const auto at = out.begin() + q.DayRecPos(1, t);
+        EXPECT_EQ(TBytes(at, at + 14), TBytes(want, want + 14)) << "day " << t;
+    }
+    EXPECT_EQ(QpacDay(out, 1, 1).High, 75000);
+}
+
 TEST_F(DpacToQpacTest, FilesBeyondTheOldBufferConvert) {
     // 13 + 14 x 5,000 bytes per block: more than the 64,010 bytes the conversion once had.
     TPackFixture f = SmallDpac(2, 0);
