@@ -10,7 +10,9 @@
 #include "packs/dpac_form_actions.h"
 #include "packs/dpac_form_state.h"
 #include "packs/keta_files.h"
+#include "packs/new_code_log.h"
 #include "packs/price_correction.h"
+#include "packs/usa_list.h"
 #include "platform/canvas_types.h"
 #include "platform/message_handler.h"
 #include "platform/sys_path.h"
@@ -119,6 +121,9 @@ TDpacForm::TDpacForm(QWidget* parent) : QDialog(parent) {
     BuildAddPage(pages[DpacTabAdd]);
     BuildCorrectPage(pages[DpacTabCorrect]);
     BuildTestPage(pages[DpacTabTest]);
+    BuildUsaAddPage(pages[DpacTabUsaAdd]);
+    BuildUsaListPage(pages[DpacTabUsaList]);
+    BuildNewCodePage(pages[DpacTabNewCode]);
     BuildSinyoPage(pages[DpacTabSinyo]);
     BuildLinkPage(pages[DpacTabLink]);
     const bool developer = IsDeveloperRun();
@@ -632,7 +637,9 @@ void TDpacForm::ShowState() {
     const std::pair<const char*, const std::string*> prompts[] = {
         {"DpacPrompt1", &f.DpacPrompt1},   {"DpacPrompt2", &f.DpacPrompt2},   {"DpacPrompt3", &f.DpacPrompt3},
         {"SinyoPrompt1", &f.SinyoPrompt1}, {"SinyoPrompt2", &f.SinyoPrompt2}, {"SinyoPrompt3", &f.SinyoPrompt3},
-        {"LinkPrompt1", &f.LinkPrompt1},   {"LinkPrompt2", &f.LinkPrompt2}};
+        {"LinkPrompt1", &f.LinkPrompt1},   {"LinkPrompt2", &f.LinkPrompt2},
+        {"UpacPrompt1", &f.UpacPrompt1},   {"UpacPrompt2", &f.UpacPrompt2},
+        {"UpacListPrompt", &f.UpacListPrompt}, {"lbPrompt", &f.lbPrompt}};
     for (const auto& [name, text] : prompts) setLabel(name, *text);
     {
         QSignalBlocker a(KabukaDataFrom), b(SinyoDataSource);
@@ -651,4 +658,147 @@ void TDpacForm::ShowState() {
             c->setChecked(on);
         }
     ShowCorrection();
+}
+
+void TDpacForm::BuildUsaAddPage(QWidget* page) {
+    auto* v = new QVBoxLayout(page);
+    // Only the execute button acts: the add takes its inputs from the add page's boxes.
+    auto* group = new QGroupBox(Q("UPACﾌｧｲﾙへの株価ﾃﾞｰﾀの追加。"), page);
+    auto* g = new QGridLayout(group);
+    const char* const boxes[] = {"ﾃﾞｲﾚｸﾄﾘｰ -----------------", "ｴﾗｰ出力先(UPACERR.LST) ", "書込先ﾌｧｲﾙ (ex. U**) ----"};
+    for (int i = 0; i < 3; ++i) {
+        g->addWidget(NamedLabel(group, boxes[i]), i, 0);
+        auto* e = new QLineEdit(group);
+        e->setReadOnly(i < 2);
+        g->addWidget(e, i, 1);
+        g->addWidget(NamedButton(group, ("UpacBtn" + std::to_string(i + 1)).c_str(), "参照"), i, 2);
+    }
+    g->addWidget(NamedLabel(group, "", "UpacFileSize"), 2, 3);
+    g->addWidget(NamedLabel(group, "下記ﾌｧｲﾙの指定は必ず参照ﾎﾞﾀﾝで選んで下さい。"), 3, 0, 1, 4);
+    g->addWidget(NamedLabel(group, "ソースにより圧縮ファイルの指定も可能です。"), 4, 0, 1, 4);
+    for (int i = 0; i < 5; ++i) {
+        const std::string n = std::to_string(i + 1);
+        g->addWidget(NamedLabel(group, i == 0 ? "追加ﾃﾞｰﾀの日付１ (ex 040120) " : "      〃    "), 5 + i, 0);
+        auto* e = new QLineEdit(group);
+        e->setObjectName(QString::fromLatin1(("UpacFname" + n).c_str()));
+        g->addWidget(e, 5 + i, 1);
+        if (i < 3) g->addWidget(NamedButton(group, ("UpacBtn" + std::to_string(i + 4)).c_str(), "参照"), 5 + i, 2);
+    }
+    g->addWidget(NamedLabel(group, "", "UpacPrompt1"), 10, 0, 1, 4);
+    g->addWidget(NamedLabel(group, "", "UpacPrompt2"), 11, 0, 1, 4);
+    g->addWidget(NamedButton(group, "UpacClearBtn", "ﾌｧｲﾙ名全消去"), 12, 2);
+    v->addWidget(group);
+    auto* checks = new QHBoxLayout;
+    checks->addWidget(Check(page, "UpacCalcRank", "株価のﾗﾝｷﾝｸﾞ計算"));
+    checks->addWidget(Check(page, "UpacTorakuRatio", "騰落ﾚｼｵ"));
+    v->addLayout(checks);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(NamedButton(page, "UpacDataHpBtn", "ﾃﾞｰﾀＨＰ"));
+    auto* ok = NamedButton(page, "UpacOKBtn", "実行");
+    ok->setDefault(true);
+    auto* end = NamedButton(page, "UpacCancelBtn", "終り");
+    buttons->addWidget(ok);
+    buttons->addWidget(end);
+    v->addLayout(buttons);
+    v->addStretch();
+    connect(ok, &QPushButton::clicked, this, [this] {
+        if (auto* bar = Control<QProgressBar>("ProgressBar1")) bar->setVisible(false);
+        const TDpacExecuteResult result = DpacExecute(DpacTabUsaAdd);
+        ShowState();
+        if (result == TDpacExecuteResult::Close) {
+            accept();
+            MainWindowServices().RepaintMainWindow();
+        } else if (auto* e = Control<QLineEdit>("UpacFname1")) {
+            e->setFocus();
+        }
+    });
+    connect(end, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TDpacForm::BuildUsaListPage(QWidget* page) {
+    auto* v = new QVBoxLayout(page);
+    v->addWidget(NamedLabel(page, "米株ﾘｽﾄ(Upac.lst)は、EODﾃﾞｰﾀのｼﾝﾎﾞﾙﾘｽﾄ Nasdaq.txt と NYSE.txt から作成します。"));
+    v->addWidget(NamedLabel(page, ("元フォルダー           " + UsaSymbolFolder()).c_str()));
+    v->addWidget(NamedLabel(page, ("作成先フォルーダー  " + UsaListFolder()).c_str()));
+    auto* prompt = NamedLabel(page, "", "UpacListPrompt");
+    v->addWidget(prompt);
+    auto* buttons = new QHBoxLayout;
+    auto* ok = NamedButton(page, "UpacListOKBtn", "実行");
+    auto* end = NamedButton(page, "UpacListCancelBtn", "終り");
+    buttons->addWidget(ok);
+    buttons->addWidget(end);
+    v->addLayout(buttons);
+    v->addStretch();
+    connect(ok, &QPushButton::clicked, this, [this, prompt] {
+        MakeUPacList([prompt](const std::string& line) {
+            DpacFormState.UpacListPrompt = line;
+            prompt->setText(Q(line));
+            prompt->repaint();
+        });
+        accept();
+    });
+    connect(end, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TDpacForm::BuildNewCodePage(QWidget* page) {
+    TDpacFormState& f = DpacFormState;
+    auto* v = new QVBoxLayout(page);
+    for (const char* note : {"[注]  H971010.DATなどに含まれる不明ｺｰﾄﾞ(******)、を明日の朝刊などの",
+                             "       既知のH****.DATから調べ、NewCode.Logに追加する。",
+                             "両ﾌｧｲﾙ名共 971010 などの日付のみ入力すること）",
+                             "NewCode.Logは、ｺｰﾄﾞ表を作るﾂｰﾙの入力になります。",
+                             "正しいｺｰﾄﾞは参照ﾌｧｲﾙ(とその組のN/Hﾌｧｲﾙ)から取ります。"})
+        v->addWidget(NamedLabel(page, note));
+    auto* g = new QGridLayout;
+    struct TBox {
+        const char* Name;
+        const char* Label;
+        std::string* Field;
+        const char* Filter;
+    };
+    const TBox boxes[] = {
+        {"SanshoFname", "正しい銘柄名の入ったﾌｧｲﾙ名 (H980202.DAT) -", &f.SanshoFname,
+         "参照旧株価ﾌｧｲﾙ(H*.DAT/N*.DAT)|H*.DAT;N*.DAT;N*.*"},
+        {"KensakuFname", "不明な銘柄名が含まれるﾌｧｲﾙ名 (H980203.DAT) -", &f.KensakuFname,
+         "検索新株価ﾌｧｲﾙ(H*.DAT/N*.DAT)|H*.DAT;N*.*"},
+        {"NewCodeFname", "出力先ﾌｧｲﾙ名(NewCode.Log) -", &f.NewCodeFname, "出力ﾌｧｲﾙ(NewCode.DAT)|NewCode.DAT;*.*"},
+    };
+    for (int i = 0; i < 3; ++i) {
+        const TBox& box = boxes[i];
+        g->addWidget(NamedLabel(page, box.Label), i, 0);
+        // Paths: the letter case of a Linux path matters, so the text stays as typed.
+        g->addWidget(BindEdit(page, box.Name, box.Field, Keep), i, 1);
+        auto* browse = NamedButton(page, ("NewCodeBtn" + std::to_string(i + 1)).c_str(), "参照");
+        g->addWidget(browse, i, 2);
+        connect(browse, &QPushButton::clicked, this, [this, field = box.Field, filter = box.Filter] {
+            TFileRequest request;
+            request.Folder = Q(Settings.ChokanDir.Str());
+            request.Filter = DialogFilter(filter);
+            const std::string chosen = ChooseFile(request);
+            if (chosen.empty()) return;
+            *field = chosen;
+            ShowState();
+        });
+    }
+    v->addLayout(g);
+    auto* prompt = NamedLabel(page, "", "lbPrompt");
+    v->addWidget(prompt);
+    auto* buttons = new QHBoxLayout;
+    auto* ok = NamedButton(page, "BitBtn1", "実行");
+    ok->setDefault(true);
+    auto* end = NamedButton(page, "NewCodeCancelBtn", "終り");
+    buttons->addWidget(ok);
+    buttons->addWidget(end);
+    v->addLayout(buttons);
+    v->addStretch();
+    connect(ok, &QPushButton::clicked, this, [this, prompt] {
+        const TDpacFormState& s = DpacFormState;
+        const bool close = WriteNewCodeLog(s.SanshoFname, s.KensakuFname, s.NewCodeFname, [prompt](const std::string& name) {
+            DpacFormState.lbPrompt = name;
+            prompt->setText(Q(name));
+            prompt->repaint();
+        });
+        if (close) accept();
+    });
+    connect(end, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -50,6 +50,10 @@ private:
     void BuildSinyoPage(QWidget* page);
     void BuildLinkPage(QWidget* page);
     void BuildTestPage(QWidget* page);
+    // The developer pages "米株ﾃﾞｰﾀの追加", "米株ﾘｽﾄの作成" and "NewCodeの作成".
+    void BuildUsaAddPage(QWidget* page);
+    void BuildUsaListPage(QWidget* page);
+    void BuildNewCodePage(QWidget* page);
     void BuildCorrectPage(QWidget* page);
     // The correction page's labels, grid and grid mode from DpacFormState.
     void ShowCorrection();

@@ -3,6 +3,7 @@
 #include "controls/dialog_runner.h"
 #include "controls/dpac_file_form.h"
 #include "controls/dpac_form.h"
+#include "controls/make_qpac_form.h"
 #include "state/main_window_services.h"
 
 #include <memory>
@@ -27,3 +28,5 @@ void RegisterOpener(const char* name, QWidget* owner, T*& shown) {
 void RegisterDpacFileForm(QWidget* owner) { RegisterOpener("TDpacFileForm", owner, DpacFileForm); }
 
 void RegisterDpacForm(QWidget* owner) { RegisterOpener("TDpacForm", owner, DpacForm); }
+
+void RegisterMakeQpacForm(QWidget* owner) { RegisterOpener("TMakeQpacForm", owner, MakeQpacForm); }

@@ -151,6 +151,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
         {"EditDpacData", &TMainForm::KDPAC1Click},
         {"EditKabukaData", &TMainForm::EditKabukaDataClick},
         {"mnEditUsaData", &TMainForm::mnEditUsaDataClick},
+        {"mnMakeQpacFromDpac", &TMainForm::mnMakeQpacFromDpacClick},
     };
     for (const auto& [name, handler] : handlers)
         connect(MenuBar.Action(QString::fromLatin1(name)), &QAction::triggered, this, handler);
@@ -175,6 +176,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     BuildListDialogMenus();
     RegisterDpacFileForm(this);
     RegisterDpacForm(this);
+    RegisterMakeQpacForm(this);
     RegisterTankiSignForm(this);
     RegisterTradeForms(this);
     RegisterKensakuForm(this);
@@ -316,6 +318,14 @@ void TMainForm::EditKabukaDataClick() {
 void TMainForm::ChartEndClick() { close(); }
 
 void TMainForm::mnEditUsaDataClick() {}
+
+void TMainForm::mnMakeQpacFromDpacClick() {
+    EndLineEdit();
+    ShowModalForm("TMakeQpacForm");
+    // The conversion may have replaced the file of the shown issue.
+    NowMeigaraNo = 0;
+    RepaintMainWindow();
+}
 
 void TMainForm::mnSetSisuClick() {
     TSisuForm form(this);

@@ -79,6 +79,7 @@ public:
     void EditKabukaDataClick();
     void ChartEndClick();
     void mnEditUsaDataClick();
+    void mnMakeQpacFromDpacClick();
     void mnLineDispClick();
 
     // The sixteen top-level menus and the named items.

@@ -42,6 +42,7 @@ const TItemRow kItems[] = {
     {"mnDataMenu", "EditKabukaData", "株価・信用データ管理 （追加、訂正、リンク）", nullptr, false},
     {"mnDataMenu", "EditDpacData", "データ・ファイル管理 (作成、訂正、追加)", nullptr, false},
     {"mnDataMenu", "mnEditUsaData", "米国株データ管理(作成、追加)", nullptr, false},
+    {"mnDataMenu", "mnMakeQpacFromDpac", "DPACﾌｧｲﾙをQPACﾌｧｲﾙへ変換", nullptr, false},
     {"mnDataMenu", "mnJikanChartTimer", "   々   データ取得(タイマー起動)",
      &TMainState::mnJikanChartTimer, false},
     {"mnSetteiMenu", "mnSmallIcon", "起動時のアイコン化", &TMainState::mnSmallIcon, false},

@@ -425,6 +425,8 @@ void DpacFormActivate() {
         f.NewCodeFname = JoinPath(Settings.DataDir.Str(), "NewCode.Log");
     } catch (const std::exception&) {
     }
+    f.SanshoFname.clear();
+    f.KensakuFname.clear();
 }
 
 void DpacFormDestroy() {
@@ -458,7 +460,24 @@ bool WriteAutoErrList() {
     return WriteFileAtomically(SysPath(JoinPath(Settings.DataDir.Str(), "AutoErr.lst")), out);
 }
 
+namespace {
+
+// The US page's add: the add page's boxes with the letter U.
+TDpacExecuteResult ExecuteUsaAdd() {
+    DpacFormState.CalcRankF = true;
+    bool failed = false;
+    AddLocalDayFiles('U', failed, true);
+    DpacFormState.UpacPrompt1.clear();
+    DpacFormState.UpacPrompt2.clear();
+    if (failed) return TDpacExecuteResult::StayWithError;
+    RefreshMainWindow();
+    return TDpacExecuteResult::Close;
+}
+
+}  // namespace
+
 TDpacExecuteResult DpacExecute(int32_t tab) {
+    if (tab == DpacTabUsaAdd) return ExecuteUsaAdd();
     Settings.ToshiKanriDate = "";
     DpacFormState.CalcRankF = true;
     if (tab == DpacTabAdd) return ExecuteAdd();

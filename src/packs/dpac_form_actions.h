@@ -69,7 +69,7 @@ bool WriteAutoErrList();
 
 // What the window does after an execute button.
 enum class TDpacExecuteResult { Close, Stay, StayWithError };
-// The execute button of tab (add, margin or link page).
+// The execute button of tab (add, margin, link or US add page).
 TDpacExecuteResult DpacExecute(int32_t tab);
 
 // The web pages of the window's buttons.

@@ -45,6 +45,9 @@ struct TDpacFormState {
     bool SijoCheckBox = true, NotAddTaishoMeishoGaikoku = false;
     int32_t SinyoDataSource = -1;  // selected margin source entry (0..3); -1 = none
     std::string NewCodeFname;
+    // Developer pages: the US add and list pages' labels, the new-code page's two day files.
+    std::string UpacPrompt1, UpacPrompt2, UpacListPrompt;
+    std::string SanshoFname, KensakuFname;
     int32_t ActivePage = 0;  // tab shown after activation (TDpacFormTab)
 
     // Correction page ("個別株価の訂正").

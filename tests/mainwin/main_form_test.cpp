@@ -7,6 +7,7 @@
 #include "state/settings_record.h"
 #include "core/sisu_periods.h"
 #include "data/data_kind_switch.h"
+#include "data/price_model.h"
 #include "data/small_file_fixture.h"
 #include "data/state_queries.h"
 #include "data/system_queries.h"
@@ -406,6 +407,23 @@ TEST_F(MainFormTest, PriceAndMarginMaintenanceOpensOnTheAddPageForPackDataOnly) 
     EXPECT_EQ(MainState.DpacFormPage, 2);
     EXPECT_EQ(Settings.RangeStartDno, 0);
     EXPECT_TRUE(messages.Texts().empty());
+}
+
+TEST_F(MainFormTest, DpacToQpacItemOpensTheConversionWindowAndForgetsTheShownIssue) {
+    TRecordingMessageHandler messages;
+    TScopedMessageHandler scope(&messages);
+    TMainForm form;
+    QString title;
+    TScopedDialogRunners runners(
+        [&title](QDialog& d) {
+            title = d.windowTitle();
+            return static_cast<int>(QDialog::Rejected);
+        },
+        nullptr);
+    NowMeigaraNo = 3;
+    form.MenuBar.Action(QStringLiteral("mnMakeQpacFromDpac"))->trigger();
+    EXPECT_EQ(title, ToQt(std::string("DPACファイルからQPACファイルを作成します。")));
+    EXPECT_EQ(NowMeigaraNo, 0);
 }
 
 // The end item closes the window; closing saves the settings (a chart kind that is not
