@@ -12,6 +12,7 @@
 #include "state/main_state.h"
 #include "platform/faults.h"
 #include "platform/window_services.h"
+#include "data/loaded_bar_count.h"
 
 #include <memory>
 #include <string>
@@ -274,7 +275,7 @@ void CalcKabukaIdo(TKabukaIdoRun& run, int32_t kind, bool parabolic, TSisuSeries
     // Cleared before anything else, so that a range the line cannot take leaves no values
     // of an earlier issue behind for the signals to read.
     series.Clear();
-    if (KabukaCount < static_cast<int64_t>(period) + 5 || a.StartDno <= 0 || a.EndDno > MaxBarCount)
+    if (LoadedBarCount() < static_cast<int64_t>(period) + 5 || a.StartDno <= 0 || a.EndDno > MaxBarCount)
         return;
     run.Work.StartLine();
     try {

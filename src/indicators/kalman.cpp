@@ -8,6 +8,7 @@
 #include "indicators/sisu_pass.h"
 #include "platform/faults.h"
 #include "state/main_state.h"
+#include "data/loaded_bar_count.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +17,7 @@
 #include <iterator>
 #include <memory>
 
-TSisuSeries KalmanObs;
+thread_local TSisuSeries KalmanObs;
 
 namespace {
 
@@ -369,7 +370,7 @@ int32_t CalcSisuKalman(const TSisuCalcRange& range, int32_t period, TSisuSeries&
     TKalmanSmoother smoother(model, 1, n);
 
     const float span = hi - lo;
-    const int32_t loaded = std::min(std::max(KabukaCount, last), MaxBarCount);
+    const int32_t loaded = std::min(std::max(LoadedBarCount(), last), MaxBarCount);
     std::fill(KalmanObs.Value + 1, KalmanObs.Value + loaded + 1, 0.0f);
     out.Clear();
     if (span == 0.0f) {

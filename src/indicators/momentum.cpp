@@ -14,6 +14,7 @@
 #include "state/main_state.h"
 #include "platform/cpu_features.h"
 #include "platform/faults.h"
+#include "data/loaded_bar_count.h"
 
 #include <algorithm>
 #include <cmath>
@@ -135,7 +136,7 @@ MOM_WIDE int32_t MaMomentumChangesWide(const float* av, const float* opens, int3
 // running sums are the exact sums the window would give afresh, and the stretches that
 // run side by side start anywhere.
 void ReplaceBySmoothed(float* a, int32_t p, int32_t from, int32_t to, bool wide) {
-    const int32_t last = std::min(KabukaCount, SisuSeriesLast);
+    const int32_t last = std::min(LoadedBarCount(), SisuSeriesLast);
     if (last < 1) return;
     const int32_t hi = std::min(to, last);  // smoothed bars beyond `last` are not kept
     if (from > hi) {

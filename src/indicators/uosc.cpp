@@ -11,6 +11,7 @@
 #include "platform/cpu_features.h"
 #include "state/main_state.h"
 #include "platform/faults.h"
+#include "data/loaded_bar_count.h"
 
 #include <algorithm>
 #include <cmath>
@@ -222,7 +223,7 @@ int32_t CalcSisuUOSC(const TSisuCalcRange& range, int32_t n, TSisuSeries& series
     if (counted < p3 + 1) return 0;
     // ... and from bar 1 on within the loaded bars.
     counted = 0;
-    for (k = 1; k <= KabukaCount && k <= MaxBarCount && counted < p3 + 1; ++k)
+    for (k = 1; k <= LoadedBarCount() && k <= MaxBarCount && counted < p3 + 1; ++k)
         if (r[k].Close != 0.0f) ++counted;
     if (counted < p3 + 1) return 0;
 
