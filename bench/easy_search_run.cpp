@@ -26,6 +26,7 @@ void SetUp() {
     SisuPeriodTable.KabukaIdoPeriod1 = 5;
     SisuPeriodTable.KabukaIdoPeriod2 = 25;
     SisuPeriodTable.KabukaIdoPeriod3 = 75;
+    SisuPeriodTable.IdoKind = 1;  // simple averages
     MainState.mnKabukaido = true;
     for (int k = 0; k < 3; ++k) SisuPeriodTable.RsiPeriods[k] = k == 0 ? 14 : 0;
 }

@@ -19,6 +19,7 @@
 #include "lists/chumoku_menus.h"
 #include "lists/list_tree.h"
 #include "platform/message_handler.h"
+#include "platform/thread_message_handler.h"
 #include "platform/window_services.h"
 #include "screening/easy_search_kabuka_ido.h"
 #include "screening/easy_search_kigyo.h"
@@ -46,6 +47,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 int32_t RefKabukaCount = 0;
 
@@ -130,6 +132,8 @@ struct TDayEvent {
 struct TIssueResult {
     std::vector<TDayEvent> Events;
     bool Failed = false;
+    // Boxes and beeps of the routines the issue's tests ran, shown when it is taken over.
+    std::vector<TRecordingMessageHandler::Event> Messages;
 };
 
 // What the run reads while it tests, fixed before the first issue.
@@ -340,6 +344,8 @@ struct TIssueJob {
 void TestIssue(const TRunSettings& s, TTester& tester, const TIssueJob& job, const TKabukaDataBlock* ref,
                TIssueResult& out) {
     out = TIssueResult{};
+    TRecordingMessageHandler messages;
+    const TThreadMessageScope scope(&messages);
     try {
         const TThreadBarCount count(job.Count);
         TEasySearchWorker& w = tester.W;
@@ -353,6 +359,7 @@ void TestIssue(const TRunSettings& s, TTester& tester, const TIssueJob& job, con
     } catch (...) {
         out.Failed = true;
     }
+    out.Messages = std::move(messages.Events);
 }
 
 // Copies bars 0..count of the loaded issue into the job's block, clearing what an earlier
@@ -590,6 +597,7 @@ TEasySearchRunOutcome RunEasySearch(TKensaku2Conditions& c, const TEasySearchRun
     const TKabukaDataBlock* ref = c.ChkRatiocator ? &RefKabukaData() : nullptr;
     TEasySearchHitTally tally;
     const auto merge = [&](const TIssueJob& job, const TIssueResult& result) {
+        ReplayMessages(result.Messages);
         for (const TDayEvent& e : result.Events) {
             if (e.Ranking) EnterRanking(results, e.Entry, job.N);
             else AddResultRow(results, c, job.Scanned, job.N, e.Close, tally);

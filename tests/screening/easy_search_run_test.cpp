@@ -291,8 +291,11 @@ TEST_F(EasySearchRunTest, AFaultFailsOnlyItsIssue) {
     c_.chkOutChumoku = true;
     c_.OutChumoku = "C";
     const int32_t bad = closes_.begin()->first;
+    // A box raised on a worker is shown by the window thread when the issue is taken over.
     hooks_.BeforeIssueTest = [bad](int32_t n) {
-        if (n == bad) throw ERangeError();
+        if (n != bad) return;
+        ShowMessage("box of a test");
+        throw ERangeError();
     };
     for (const int32_t workers : {1, 4}) {
         messages_.Clear();
@@ -300,8 +303,9 @@ TEST_F(EasySearchRunTest, AFaultFailsOnlyItsIssue) {
         EXPECT_EQ(std::vector<int32_t>{MeigaraList->Rec[bad].Code}, out.FailedCodes);
         EXPECT_EQ(static_cast<int32_t>(closes_.size()) - 1, out.Hits);
         EXPECT_EQ(out.Hits, MainState.ChumokuCount[3]);  // the end steps ran
-        ASSERT_EQ(1u, messages_.Texts().size());
-        EXPECT_NE(std::string::npos, messages_.Texts()[0].find(NumToText(MeigaraList->Rec[bad].Code)));
+        ASSERT_EQ(2u, messages_.Texts().size());
+        EXPECT_EQ("box of a test", messages_.Texts()[0]);
+        EXPECT_NE(std::string::npos, messages_.Texts()[1].find(NumToText(MeigaraList->Rec[bad].Code)));
     }
 }
 
