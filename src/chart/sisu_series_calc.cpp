@@ -25,10 +25,11 @@ const TSisuSeriesKind* SisuSeriesKind(int32_t kind) {
 
 void CalcSisuSeries(int32_t kind, int32_t startDno, int32_t endDno, int32_t issueIndex,
                     int32_t period1, int32_t period2, int32_t period3, TSisuSeries& series,
-                    TCanvas* canvas) {
+                    TCanvas* canvas, const TKabukaDataBlock* bars) {
     series.Clear();
+    if (bars == nullptr) bars = KabukaData;
     const TSisuSeriesKind* row = SisuSeriesKind(kind);
-    if (row == nullptr || period1 == 0 || KabukaData == nullptr) return;
+    if (row == nullptr || period1 == 0 || bars == nullptr) return;
     // The entry's other result series are scratch.
     auto scratch = std::make_unique<TSisuSeries[]>(2);
     TSisuSeries* results[3] = {&scratch[0], &scratch[1], nullptr};
@@ -38,7 +39,7 @@ void CalcSisuSeries(int32_t kind, int32_t startDno, int32_t endDno, int32_t issu
     TSisuPaneArgs args;
     args.StartDno = startDno;
     args.EndDno = endDno;
-    args.Bars = KabukaData;
+    args.Bars = bars;
     args.Canvas = canvas;
     args.SisuDrawMode = SisuDrawSeriesFill;
     args.IssueIndex = issueIndex;

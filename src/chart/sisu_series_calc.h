@@ -1,6 +1,7 @@
 #pragma once
 // One indicator computed into a per-bar series without drawing: the fifteen indicators that
 // the 3-point charge, the pullback arrows and the easy screening test against their levels.
+#include "data/price_model.h"
 #include "platform/canvas.h"
 #include "state/sisu_series.h"
 
@@ -23,8 +24,8 @@ struct TSisuSeriesKind {
 const TSisuSeriesKind* SisuSeriesKind(int32_t kind);
 
 // Clears the series, then, for kind 1..15 with period1 not 0, fills it over startDno..endDno
-// with the indicator's values for the loaded bars. Other kinds leave it at 0. A fault in
-// the calculation leaves what was computed.
+// with the indicator's values for the bars (null: the loaded bars). Other kinds leave it at
+// 0. A fault in the calculation leaves what was computed.
 void CalcSisuSeries(int32_t kind, int32_t startDno, int32_t endDno, int32_t issueIndex,
                     int32_t period1, int32_t period2, int32_t period3, TSisuSeries& series,
-                    TCanvas* canvas);
+                    TCanvas* canvas, const TKabukaDataBlock* bars = nullptr);

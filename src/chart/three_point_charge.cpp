@@ -113,23 +113,33 @@ bool SisuTurnsDown(const TSisuSeries& s, int32_t i) {
            EarlierDifferent(s, i, earlier) && earlier < s.Value[i - 1];
 }
 
-int32_t DrawSisuTenkanArrows(int32_t startDno, int32_t endDno, const TKabukaDataBlock* bars,
-                             TCanvas* canvas, int32_t /*flag*/, int32_t issueIndex,
-                             int32_t lookBack, uint8_t testFlag) {
+namespace {
+
+// The shown bars the arrows walk: the chart's, or a scan's issue with its own range.
+struct TTenkanRange {
+    int32_t DispStart;
+    int32_t DispEnd;
+    int32_t Loaded;  // bars of the issue
+};
+
+int32_t TenkanArrows(int32_t startDno, int32_t endDno, const TKabukaDataBlock* bars, TCanvas* canvas,
+                     int32_t issueIndex, int32_t lookBack, uint8_t testFlag, const TTenkanRange& range) {
     if (bars == nullptr || (testFlag == 0 && canvas == nullptr)) return TenkanNone;
     try {
         const auto& p = Settings.OshimeModori;
         auto s = std::make_unique<TSisuSeries>();
-        CalcSisuSeries(p[2], startDno, endDno, issueIndex, p[3], p[4], p[5], *s, canvas);
+        CalcSisuSeries(p[2], startDno, endDno, issueIndex, p[3], p[4], p[5], *s, canvas, bars);
         const float buyLevel = static_cast<float>(p[6]);
         const float sellLevel = static_cast<float>(p[7]);
-        const int32_t dispEnd = MainState.DispEndDno;
+        const int32_t dispEnd = range.DispEnd;
         const auto inWindow = [&](int32_t i) {
             return static_cast<int64_t>(dispEnd) - lookBack <= i && i <= dispEnd;
         };
         const TColor up = GetSettingColor(ciAshiUp);
         const TColor down = GetSettingColor(ciAshiDn);
-        for (int32_t i = FirstShownBar(11), last = LastShownBar(); i <= last; ++i) {
+        const int32_t first = std::max(range.DispStart, 11);
+        const int32_t last = std::min({range.DispEnd, SisuSeriesLast, std::max(range.Loaded, 0)});
+        for (int32_t i = first; i <= last; ++i) {
             const TKabukaRec& bar = bars->Rec[i];
             if (buyLevel >= s->Value[i] && SisuTurnsUp(*s, i)) {
                 if (testFlag != 0) {
@@ -144,7 +154,7 @@ int32_t DrawSisuTenkanArrows(int32_t startDno, int32_t endDno, const TKabukaData
                     if (inWindow(i)) return TenkanSell;
                 } else {
                     // The next bar's high counts only while there is a next bar.
-                    const float high = i < std::min(KabukaCount, MaxBarCount) ? std::max(bar.High, bars->Rec[i + 1].High) : bar.High;
+                    const float high = i < std::min(range.Loaded, MaxBarCount) ? std::max(bar.High, bars->Rec[i + 1].High) : bar.High;
                     const int32_t y = PriceToY(high) - 50;
                     DrawArrow(*canvas, down, BarToChartX(i, false), y - 10, y + 20, -5);
                 }
@@ -153,4 +163,18 @@ int32_t DrawSisuTenkanArrows(int32_t startDno, int32_t endDno, const TKabukaData
     } catch (const EQuelbaFault&) {
     }
     return TenkanNone;
+}
+
+}  // namespace
+
+int32_t DrawSisuTenkanArrows(int32_t startDno, int32_t endDno, const TKabukaDataBlock* bars,
+                             TCanvas* canvas, int32_t /*flag*/, int32_t issueIndex,
+                             int32_t lookBack, uint8_t testFlag) {
+    return TenkanArrows(startDno, endDno, bars, canvas, issueIndex, lookBack, testFlag,
+                        {MainState.DispStartDno, MainState.DispEndDno, KabukaCount});
+}
+
+int32_t SisuTenkanTest(int32_t startDno, int32_t endDno, const TKabukaDataBlock& bars, int32_t loaded,
+                       int32_t issueIndex, int32_t lookBack) {
+    return TenkanArrows(startDno, endDno, &bars, nullptr, issueIndex, lookBack, 1, {startDno, endDno, loaded});
 }

@@ -40,3 +40,7 @@ constexpr int32_t TenkanSell = 2;
 int32_t DrawSisuTenkanArrows(int32_t startDno, int32_t endDno, const TKabukaDataBlock* bars,
                              TCanvas* canvas, int32_t flag, int32_t issueIndex, int32_t lookBack,
                              uint8_t testFlag);
+// Test mode on a scan's own bars (loaded of them), startDno..endDno standing for the shown
+// range.
+int32_t SisuTenkanTest(int32_t startDno, int32_t endDno, const TKabukaDataBlock& bars, int32_t loaded,
+                       int32_t issueIndex, int32_t lookBack);

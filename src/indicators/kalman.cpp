@@ -17,7 +17,7 @@
 #include <iterator>
 #include <memory>
 
-TSisuSeries KalmanObs;
+thread_local TSisuSeries KalmanObs;
 
 namespace {
 

@@ -14,8 +14,8 @@
 constexpr double KalmanSystemNoise = 0.5;  // tau^2 of the first-order model
 
 // Observations indexed from 1; after a run the same array holds the normalised levels by
-// bar number.
-extern TSisuSeries KalmanObs;
+// bar number. One per thread: a scan's workers compute side by side.
+extern thread_local TSisuSeries KalmanObs;
 
 // The model of one run: initial state and covariance, transition, noise input and
 // observation (one state).

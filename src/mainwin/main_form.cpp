@@ -103,13 +103,15 @@ void BuildRankingMenu(QMenu* menu, const TMenuModel& model,
     }
 }
 
-// Loads the menu's captions the first time it is opened.
+// Loads the menu's captions the first time it is opened; every opening shows the items.
 void LoadOnFirstShow(QMenu* menu, TMenuModel& items, void (*load)(),
                      const std::function<void(int)>& click) {
     QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, &items, load, click] {
-        if (menu->property("loaded").toBool()) return;
-        menu->setProperty("loaded", true);
-        if (items.Empty()) load();
+        if (!menu->property("loaded").toBool()) {
+            menu->setProperty("loaded", true);
+            if (items.Empty()) load();
+        }
+        // A ranking run of the easy screening refills the items: show them as they are now.
         BuildRankingMenu(menu, items, click);
     });
 }

@@ -1,7 +1,9 @@
 #include "platform/message_handler.h"
+#include "platform/thread_message_handler.h"
 
 namespace {
 TMessageHandler* g_handler = nullptr;
+thread_local TMessageHandler* t_handler = nullptr;  // the calling thread's own
 }
 
 void TRecordingMessageHandler::Beep() { Events.push_back(Event{true, {}}); }
@@ -57,7 +59,20 @@ TRecordingMessageHandler& DefaultMessageRecorder() {
 }
 
 TMessageHandler& MessageHandler() {
+    if (t_handler) return *t_handler;
     return g_handler ? *g_handler : DefaultMessageRecorder();
+}
+
+TThreadMessageScope::TThreadMessageScope(TMessageHandler* handler) : previous_(t_handler) { t_handler = handler; }
+
+TThreadMessageScope::~TThreadMessageScope() { t_handler = previous_; }
+
+void ReplayMessages(const std::vector<TRecordingMessageHandler::Event>& events) {
+    for (const TRecordingMessageHandler::Event& e : events) {
+        if (e.IsBeep) MessageHandler().Beep();
+        else if (!e.Request.ButtonNumbers.empty()) ShowButtonsRequest(e.Request);
+        else ShowMessageRequest(e.Request);
+    }
 }
 
 void SetMessageHandler(TMessageHandler* handler) { g_handler = handler; }

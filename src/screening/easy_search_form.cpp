@@ -19,12 +19,14 @@
 #include "platform/window_services.h"
 #include "screening/easy_search_export.h"
 #include "screening/easy_search_results.h"
+#include "screening/easy_search_run.h"
 #include "screening/easy_search_sisu.h"
 #include "state/main_state.h"
 #include "state/main_window_services.h"
 #include "state/settings_record.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -889,8 +891,23 @@ void TKensaku2Form::RunSearch(TKensaku2Conditions& c) {
     const int32_t side = c.BuySell;
     EasySearchAbortFlag = false;
     BitBtn1->setEnabled(false);
-    // The scan of the conditions in c comes here; it fills the shared results state.
+    TEasySearchResults& r = EasySearchResults();
+    r.ResultNumChanged = [this, &r] { SetResultNum(r.ResultNum); };
+    TEasySearchRunHooks hooks;
+    hooks.OpenMode = MainState.Kensaku2OpenMode;
+    hooks.Pump = [] { QCoreApplication::processEvents(); };
+    hooks.Prompt = [this](const std::string& text) { SetPrompt(text); };
+    hooks.Started = [this] {
+        ShowEasySearchResults();
+        PageControl1->setCurrentIndex(1);
+    };
+    try {
+        RunEasySearch(c, hooks);
+    } catch (const std::exception&) {
+    }
+    r.ResultNumChanged = nullptr;
     ShowEasySearchResults();
+    OutChumoku->setText(ToQt(c.OutChumoku));
     BitBtn1->setEnabled(true);
     if (c.BuySell != side && (c.BuySell == EasySearchBuy || c.BuySell == EasySearchSell)) {
         SetRadioIndex(BuySell, c.BuySell);
