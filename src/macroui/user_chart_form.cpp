@@ -339,6 +339,8 @@ void TUserChartForm::BuildBackTestPage() {
     AnalysGridView->horizontalHeader()->hide();
     AnalysGridView->verticalHeader()->hide();
     AnalysGridView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The sixteen statistics fit without scrolling.
+    AnalysGridView->setMinimumSize(280, 17 * 18 + 4);
     grid->addWidget(AnalysGridView, row++, 0, 1, 2);
     grid->setRowStretch(row, 1);
 
@@ -349,6 +351,7 @@ void TUserChartForm::BuildBackTestPage() {
     TabSheet3 = Named(new QWidget, "TabSheet3");
     ResultSimGridView = Named(new QTableWidget(1, 11), "ResultSimGrid");
     ResultSimGridView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ResultSimGridView->verticalHeader()->hide();
     (new QVBoxLayout(TabSheet3))->addWidget(ResultSimGridView);
     TabSheet6 = Named(new QWidget, "TabSheet6");
     Memo1 = Named(new QPlainTextEdit, "Memo1");
@@ -433,7 +436,7 @@ void TUserChartForm::LayoutEditorWindow() {
         AnalysGridView->setItem(r, 1, new QTableWidgetItem);
         AnalysGridView->setRowHeight(r, 18);
     }
-    const int half = std::max(10, AnalysGridView->width() / 2 - 5);
+    const int half = std::max(135, AnalysGridView->width() / 2 - 5);
     AnalysGridView->setColumnWidth(0, half);
     AnalysGridView->setColumnWidth(1, half);
 
