@@ -20,6 +20,7 @@
 #include "signals/chugensen.h"
 #include "signals/hl_band.h"
 #include "signals/sign_engine.h"
+#include "signals/sim_analysis.h"
 #include "signals/sim_profit_curve.h"
 #include "signals/sim_result_chart.h"
 #include "signals/system_signs.h"
@@ -227,7 +228,7 @@ TSimAnalysCells RunSimulationSlots(TSignStageArgs& args) {
         TSisuSeries* s = &UserSisuData[UserSisuSlot(k, 1)];
         SlotMacroRunner(k, 0, args.Chart, args.IssueIndex, s, s + 1, s + 2, s + 3, s + 4);
     }
-    // The analysis cells are filled by the macro editor's analysis; read as it left them.
+    FillAnalysGrid();
     TSimAnalysCells cells;
     cells.Wins = AnalysGrid.At(1, 2);
     cells.Losses = AnalysGrid.At(1, 3);

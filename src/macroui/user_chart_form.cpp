@@ -251,39 +251,54 @@ void TUserChartForm::BuildSearchPage() {
     TabSheet7 = Named(new QWidget, "TabSheet7");
     auto* grid = new QGridLayout(TabSheet7);
     int row = 0;
-    auto add = [&](const char* label, QWidget* w) {
+    auto add = [&](const char* label, QWidget* w, QWidget* beside = nullptr) {
         grid->addWidget(new QLabel(Q(label)), row, 0);
-        grid->addWidget(w, row++, 1);
+        grid->addWidget(w, row, 1);
+        if (beside != nullptr) grid->addWidget(beside, row, 2);
+        ++row;
     };
+    auto* intro = new QLabel(Q("マクロ編集画面に表示されているマクロで銘柄検索を行います。"));
+    grid->addWidget(intro, row++, 0, 1, 3);
     KensakuAshiKind = Named(new QComboBox, "KensakuAshiKind");
     KensakuAshiKind->addItems({Q("日足"), Q("週足"), Q("月足")});
-    add("足種", KensakuAshiKind);
+    add("計算足", KensakuAshiKind);
     SijoName = Named(new QComboBox, "SijoName");
-    add("市場", SijoName);
+    ClearSijoBtn = Button("全", "ClearSijoBtn");
+    add("市場", SijoName, ClearSijoBtn);
     GyoshuBox = Named(new QComboBox, "GyoshuBox");
-    add("業種", GyoshuBox);
+    ClearGyoshuBtn = Button("全", "ClearGyoshuBtn");
+    add("業種", GyoshuBox, ClearGyoshuBtn);
     Kabuka = Named(new QLineEdit, "Kabuka");
     Kabuka->setMaxLength(20);
-    add("株価", Kabuka);
+    add("株価", Kabuka, new QLabel(Q("(ex. 1-1000)")));
     CalcPriod = Named(new QSpinBox, "CalcPriod");
     CalcPriod->setRange(1, 100000);
-    add("計算期間", CalcPriod);
+    add("計算期間", CalcPriod, new QLabel(Q("(月)")));
     KensakuHani = Named(new QLineEdit, "KensakuHani");
-    add("検索日数", KensakuHani);
+    add("検索日数", KensakuHani, new QLabel(Q("(1で今日、3で3日間)")));
     InChumoku = Named(new QLineEdit, "InChumoku");
     OutToChumoku = Named(new QLineEdit, "OutToChumoku");
     OutToTextFile = Named(new QLineEdit, "OutToTextFile");
     for (QLineEdit* e : {InChumoku, OutToChumoku, OutToTextFile}) e->setMaxLength(3);
-    add("検索対象の注目銘柄", InChumoku);
-    add("結果を注目銘柄へ", OutToChumoku);
-    add("結果をテキストファイルへ", OutToTextFile);
-    KensakuBtn = Button("検索", "KensakuBtn");
-    grid->addWidget(KensakuBtn, row++, 1, Qt::AlignRight);
+    add("検索対象の注目銘柄", InChumoku, new QLabel(QStringLiteral("(A..J)")));
+    add("結果を注目銘柄へ", OutToChumoku, new QLabel(QStringLiteral("(A..J)")));
+    add("結果をテキストファイルへ", OutToTextFile, new QLabel(Q("(1..10)")));
+    KensakuBtn = Button("検索実行", "KensakuBtn");
+    KensakuBtn->setAutoDefault(false);
+    grid->addWidget(KensakuBtn, row++, 1, 1, 2, Qt::AlignRight);
+    Prompt = Named(new QLabel, "Prompt");
+    grid->addWidget(Prompt, row++, 0, 1, 3);
     grid->setRowStretch(row, 1);
     KensakuOutGridView = Named(new QTableWidget(0, 6), "KensakuOutGrid");
     KensakuOutGridView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->addWidget(KensakuOutGridView, 0, 2, row + 1, 1);
-    grid->setColumnStretch(2, 1);
+    KensakuOutGridView->verticalHeader()->hide();
+    grid->addWidget(KensakuOutGridView, 0, 3, row + 1, 1);
+    grid->setColumnStretch(3, 1);
+    for (QPushButton* b : {ClearSijoBtn, ClearGyoshuBtn}) b->setAutoDefault(false);
+    connect(KensakuBtn, &QPushButton::clicked, this, [this] { btKensakuClick(); });
+    connect(ClearSijoBtn, &QPushButton::clicked, this, [this] { ClearSijoBtnClick(); });
+    connect(ClearGyoshuBtn, &QPushButton::clicked, this, [this] { ClearGyoshuBtnClick(); });
+    connect(KensakuAshiKind, QOverload<int>::of(&QComboBox::activated), this, [this] { KensakuAshiKindClick(); });
 }
 
 void TUserChartForm::BuildBackTestPage() {
@@ -296,31 +311,36 @@ void TUserChartForm::BuildBackTestPage() {
     };
     BkAshiKind = Named(new QComboBox, "BkAshiKind");
     BkAshiKind->addItems({Q("日足"), Q("週足"), Q("月足")});
-    add(new QLabel(Q("足種")), BkAshiKind);
+    add(new QLabel(Q("計算足")), BkAshiKind);
     BackTestCalcPriod = Named(new QSpinBox, "BackTestCalcPriod");
     BackTestCalcPriod->setRange(1, 100000);
-    add(new QLabel(Q("計算期間")), BackTestCalcPriod);
+    add(new QLabel(Q("テストの期間を年数で指定")), BackTestCalcPriod);
     BackTestCode = Named(new QLineEdit, "BackTestCode");
     BackTestCode->setMaxLength(6);
     add(new QLabel(Q("銘柄コード")), BackTestCode);
     MeigaraName = Named(new QLabel, "MeigaraName");
     grid->addWidget(MeigaraName, row++, 0, 1, 2);
     Tesuryo = Named(new QLineEdit, "Tesuryo");
-    add(new QLabel(Q("手数料(%)")), Tesuryo);
+    add(new QLabel(Q("仕掛株価に対する％(往復)")), Tesuryo);
     KabuNumLabel = Named(new QLabel(Q("株数")), "KabuNumLabel");
     KabuNum = Named(new QSpinBox, "KabuNum");
     KabuNum->setRange(1, 100000000);
     add(KabuNumLabel, KabuNum);
-    TejimaiAllAtLast = Named(new QCheckBox(Q("最終日に全て手仕舞い")), "TejimaiAllAtLast");
+    TejimaiAllAtLast = Named(new QCheckBox(Q("最終日で手仕舞い")), "TejimaiAllAtLast");
     grid->addWidget(TejimaiAllAtLast, row++, 0, 1, 2);
+    btBackTest = Button("テスト実行", "btBackTest");
     UseComma = Button("カンマ不使用", "UseComma");
-    grid->addWidget(UseComma, row++, 0, 1, 2);
-    Prompt = Named(new QLabel, "Prompt");
-    grid->addWidget(Prompt, row++, 0, 1, 2);
+    ToClipBrdBtn = Button("クリップボードへ", "ToClipBrdBtn");
+    for (QPushButton* b : {btBackTest, UseComma, ToClipBrdBtn}) {
+        b->setAutoDefault(false);
+        grid->addWidget(b, row++, 0, 1, 2);
+    }
     AnalysGridView = Named(new QTableWidget(17, 2), "AnalysGrid");
     AnalysGridView->horizontalHeader()->hide();
     AnalysGridView->verticalHeader()->hide();
     AnalysGridView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The sixteen statistics fit without scrolling.
+    AnalysGridView->setMinimumSize(280, 17 * 18 + 4);
     grid->addWidget(AnalysGridView, row++, 0, 1, 2);
     grid->setRowStretch(row, 1);
 
@@ -331,15 +351,24 @@ void TUserChartForm::BuildBackTestPage() {
     TabSheet3 = Named(new QWidget, "TabSheet3");
     ResultSimGridView = Named(new QTableWidget(1, 11), "ResultSimGrid");
     ResultSimGridView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ResultSimGridView->verticalHeader()->hide();
     (new QVBoxLayout(TabSheet3))->addWidget(ResultSimGridView);
     TabSheet6 = Named(new QWidget, "TabSheet6");
+    Memo1 = Named(new QPlainTextEdit, "Memo1");
+    Memo1->setReadOnly(true);
+    (new QVBoxLayout(TabSheet6))->addWidget(Memo1);
+    SonekiImage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     BackTestControl->addTab(TabSheet2, Q("累積損益図"));
-    BackTestControl->addTab(TabSheet3, Q("売買履歴"));
+    BackTestControl->addTab(TabSheet3, Q("取引履歴"));
     BackTestControl->addTab(TabSheet6, Q("開発用"));
     grid->addWidget(BackTestControl, 0, 2, row + 1, 1);
     grid->setColumnStretch(2, 1);
-    connect(BackTestCode, &QLineEdit::textChanged, this,
-            [this](const QString& text) { ShowBackTestIssue(FromQt(text)); });
+    connect(BackTestCode, &QLineEdit::textChanged, this, [this] { BackTestCodeEnter(); });
+    connect(btBackTest, &QPushButton::clicked, this, [this] { btBackTestClick(); });
+    connect(UseComma, &QPushButton::clicked, this, [this] { UseCommaClick(); });
+    connect(ToClipBrdBtn, &QPushButton::clicked, this, [this] { ToClipBrdBtnClick(); });
+    connect(TejimaiAllAtLast, &QCheckBox::clicked, this, [this] { TejimaiAllAtLastClick(); });
+    connect(BkAshiKind, QOverload<int>::of(&QComboBox::activated), this, [this] { BkAshiKindClick(); });
 }
 
 void TUserChartForm::BuildPopupMenu() {
@@ -373,25 +402,21 @@ void TUserChartForm::LayoutEditorWindow() {
         p.setColor(QPalette::Base, gridColor);
         w->setPalette(p);
     }
-    const QSize imageSize(std::max(1, TabSheet4->width() - 140), std::max(1, TabSheet4->height() - 100));
-    QPixmap image(imageSize);
-    image.fill(gridColor);
-    {
-        QPainter painter(&image);
-        painter.setPen(Qt::black);
-        painter.drawRect(0, 0, imageSize.width() - 1, imageSize.height() - 1);
-    }
-    SonekiImage->setPixmap(image);
+    SonekiBitmap.SetSize(std::max(1, TabSheet4->width() - 140), std::max(1, TabSheet4->height() - 100));
+    TCanvas& soneki = SonekiBitmap.Canvas();
+    soneki.Brush.Color = kGridColor;
+    soneki.Brush.Style = bsSolid;
+    soneki.Pen.Color = clBlack;
+    soneki.Pen.Style = psSolid;
+    soneki.Rectangle(0, 0, SonekiBitmap.Width(), SonekiBitmap.Height());
+    SonekiImage->setPixmap(QPixmap::fromImage(SonekiBitmap.Image()));
     BackTestControl->setCurrentWidget(TabSheet2);
 
     // The manual button goes when the tool bar leaves no room for it.
     ManualBtn->setVisible(width() >= Panel1->sizeHint().width() + ManualBtn->sizeHint().width() + 20);
 
     // The hits of the last macro scan over all issues, row by row.
-    KensakuOutGridView->setRowCount(KensakuOutGrid.Row);
-    for (int32_t r = 1; r <= KensakuOutGrid.Row; ++r)
-        for (int32_t c = 0; c < KensakuOutGrid.ColCount(); ++c)
-            KensakuOutGridView->setItem(r - 1, c, new QTableWidgetItem(ToQt(KensakuOutGrid.At(c, r))));
+    ShowSearchResults();
     const int searchWidths[5] = {50, 60, 60, 60, 120};
     for (int c = 0; c < 5; ++c) KensakuOutGridView->setColumnWidth(c, searchWidths[c]);
     KensakuOutGridView->horizontalHeader()->setStretchLastSection(true);
@@ -411,7 +436,7 @@ void TUserChartForm::LayoutEditorWindow() {
         AnalysGridView->setItem(r, 1, new QTableWidgetItem);
         AnalysGridView->setRowHeight(r, 18);
     }
-    const int half = std::max(10, AnalysGridView->width() / 2 - 5);
+    const int half = std::max(135, AnalysGridView->width() / 2 - 5);
     AnalysGridView->setColumnWidth(0, half);
     AnalysGridView->setColumnWidth(1, half);
 

@@ -3,6 +3,7 @@
 // (user charts, user indicators, simulations, macro search, macro back-test), each in five
 // slots A..E. The main window creates it once; each showing starts with FormActivate for
 // MainState.MacroKind and ends with FormClose, which writes the shown slot back.
+#include "platform/canvas.h"
 #include "platform/canvas_types.h"
 
 #include <QDialog>
@@ -93,6 +94,8 @@ public:
     QComboBox* KensakuAshiKind = nullptr;
     QComboBox* SijoName = nullptr;
     QComboBox* GyoshuBox = nullptr;
+    QPushButton* ClearSijoBtn = nullptr;
+    QPushButton* ClearGyoshuBtn = nullptr;
     QLineEdit* Kabuka = nullptr;
     QSpinBox* CalcPriod = nullptr;
     QLineEdit* KensakuHani = nullptr;
@@ -100,6 +103,7 @@ public:
     QLineEdit* OutToChumoku = nullptr;
     QLineEdit* OutToTextFile = nullptr;
     QPushButton* KensakuBtn = nullptr;
+    QLabel* Prompt = nullptr;
     QTableWidget* KensakuOutGridView = nullptr;
 
     // Back-test page.
@@ -111,14 +115,17 @@ public:
     QLabel* KabuNumLabel = nullptr;
     QSpinBox* KabuNum = nullptr;
     QCheckBox* TejimaiAllAtLast = nullptr;
+    QPushButton* btBackTest = nullptr;
     QPushButton* UseComma = nullptr;
-    QLabel* Prompt = nullptr;
+    QPushButton* ToClipBrdBtn = nullptr;
     QTabWidget* BackTestControl = nullptr;
     QWidget* TabSheet2 = nullptr;  // "累積損益図"
-    QLabel* SonekiImage = nullptr;
+    QLabel* SonekiImage = nullptr;  // shows SonekiBitmap
+    TBitmap SonekiBitmap;
     QWidget* TabSheet3 = nullptr;
     QTableWidget* ResultSimGridView = nullptr;
     QWidget* TabSheet6 = nullptr;  // developer page
+    QPlainTextEdit* Memo1 = nullptr;
     QTableWidget* AnalysGridView = nullptr;
 
     // Window state.
@@ -151,6 +158,22 @@ public:
     void LayoutEditorWindow();
     void LoadSearchSettings();
     void ShowBackTestIssue(const std::string& code);
+
+    // The search page.
+    void btKensakuClick();
+    void ClearGyoshuBtnClick();
+    void ClearSijoBtnClick();
+    void KensakuAshiKindClick();
+    // The back-test page.
+    void btBackTestClick();
+    void UseCommaClick();
+    void ToClipBrdBtnClick();
+    void TejimaiAllAtLastClick();
+    void BkAshiKindClick();
+    void BackTestCodeEnter();
+    // KensakuOutGrid, ResultSimGrid, AnalysGrid and SonekiBitmap into their views.
+    void ShowSearchResults();
+    void ShowBackTestResults();
     // The debugger's displays emptied (status, variables, breakpoints, output).
     void ClearDebugDisplays();
     // Writes the editor back to CurFile; a failure shows "IOエラーがありました。" in red.
@@ -185,6 +208,9 @@ private:
     void StoreSearchSettings();
     // The commission, share count and bar period of the search and back-test pages.
     void StoreRunFields();
+    void ShowPromptNow(const std::string& text, TColor color);
+    // MainState.MacroSlot := base + the first checked box; false (with the message) when none.
+    bool ChooseRunSlot(int32_t base);
     bool ChooseMacroFolder(const std::string& file);
     bool closeRefused_ = false;
 };

@@ -18,6 +18,7 @@
 #include "state/user_chart_state.h"
 
 #include <QHelpEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QToolTip>
 
@@ -186,6 +187,7 @@ bool TUserChartForm::eventFilter(QObject* watched, QEvent* event) {
         QToolTip::showText(HintPosition(widget), text, widget);
         return true;
     }
+    if (watched == BackTestCode && event->type() == QEvent::FocusIn) BackTestCodeEnter();
     if (watched == SimJoken->viewport() && event->type() == QEvent::MouseButtonPress) {
         const QPoint at = SimJoken->viewport()->mapTo(SimJoken, static_cast<QMouseEvent*>(event)->position().toPoint());
         HintAnchor = at + QPoint(20, -20);

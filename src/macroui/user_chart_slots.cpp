@@ -8,7 +8,6 @@
 #include "data/data_paths.h"
 #include "data/issue_lookup.h"
 #include "data/macro_slot_files.h"
-#include "data/market_codes.h"
 #include "data/meigara_list.h"
 #include "data/price_model.h"
 #include "data/sector_names.h"
@@ -21,6 +20,8 @@
 #include "platform/message_handler.h"
 #include "platform/sys_path.h"
 #include "platform/text_codec.h"
+#include "platform/window_services.h"
+#include "screening/kensaku_form_state.h"
 #include "state/macro_output.h"
 #include "state/main_state.h"
 #include "state/main_window_services.h"
@@ -144,10 +145,6 @@ void TUserChartForm::FormCreate() {
         SimJoken->SetViewOpt(on ? (SimJoken->ViewOpt | voCr) : (SimJoken->ViewOpt & ~voCr));
     });
     connect(DispHint, &QCheckBox::toggled, this, [](bool on) { Settings.MacroDispHintFlag = on; });
-    connect(UseComma, &QPushButton::clicked, this, [this] {
-        UseCommaOn = !UseCommaOn;
-        UseComma->setText(Q(UseCommaOn ? "カンマ不使用" : "カンマ使用"));
-    });
 }
 
 void TUserChartForm::showEvent(QShowEvent* event) {
@@ -165,6 +162,7 @@ void TUserChartForm::FormActivate() {
     MacroControl->setTabVisible(MacroControl->indexOf(TabSheet5), kind == 4 || kind == 5);
     BackTestControl->setTabVisible(BackTestControl->indexOf(TabSheet6), IsDeveloperRun());
     UseComma->setText(Q("カンマ不使用"));
+    UseComma->setPalette(palette());
     UseCommaOn = true;
     Prompt->clear();
 
@@ -457,9 +455,11 @@ void TUserChartForm::LoadSearchSettings() {
     KensakuAshiKind->setCurrentIndex(ashi);
     BkAshiKind->setCurrentIndex(ashi);
 
-    // Item k is market code k (stored as k + 1); 0 stands for every market.
+    // The screening's market groups and an empty item that passes nothing (stored as
+    // item + 1); 0 stands for every market.
     SijoName->clear();
-    for (int32_t code = 0; code <= 13; ++code) SijoName->addItem(Q(GetSijoName(code)));
+    for (const char* item : KensakuSijoItems) SijoName->addItem(Q(item));
+    SijoName->addItem(QString());
     SijoName->setPlaceholderText(Q("全市場"));
     const int32_t sijo = std::max<int32_t>(0, Settings.simsijono);
     SijoName->setCurrentIndex(sijo <= SijoName->count() ? sijo - 1 : -1);
@@ -544,12 +544,27 @@ TUserChartForm* CreateUserChartForm(QWidget* mainWindow, TBaseBiML* interpreter)
     UserChartForm = form;
     MacroEditorExists = true;
     TCommandHandlers& handlers = CommandHandlers();
-    const std::pair<const char*, int32_t> menus[] = {{"mnEditUserChartClick", 1}, {"mnEditUserSisuClick", 2}};
+    const std::pair<const char*, int32_t> menus[] = {
+        {"mnEditUserChartClick", 1}, {"mnEditUserSisuClick", 2}, {"mnSimKensakuClick", 4}, {"mnSimBackTestClick", 5}};
     for (const auto& [name, kind] : menus) {
         if (handlers.Has(name)) continue;
         handlers.Register(name, [kind = kind](const std::string&) {
+            const bool scan = kind == 4 || kind == 5;
+            if (scan && Settings.DispMode == 4) {
+                WarningBeep();
+                return;
+            }
+            if (scan && Settings.DataKind != 3) {
+                ShowMessage("株価データ専用です。");
+                return;
+            }
             MainState.MacroKind = kind;
             ShowUserChartForm();
+            if (scan) {
+                NowMeigaraNo = 0;
+                Settings.RangeStartDno = 0;
+            }
+            if (kind == 4) MainWindowServices().RebuildTextListMenus();
             MainWindowServices().FormPaint();
         });
     }

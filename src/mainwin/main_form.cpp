@@ -218,6 +218,16 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     QuelbaSignResultForm = new TQuelbaSignResultForm(this);
     // The macro editor lives for the whole run (it also makes MacroEditorExists true).
     CreateUserChartForm(this, BiMLp1.get());
+    if (QMenu* macro = MenuBar.Menu(QStringLiteral("mnMacroMenu"))) {
+        const std::pair<const char*, const char*> items[] = {{"mnSimKensaku", "マクロによる検索"},
+                                                             {"mnSimBackTest", "マクロによるバックテスト"}};
+        for (const auto& [name, caption] : items) {
+            QAction* item = macro->addAction(ToQt(std::string(caption)));
+            item->setObjectName(QString::fromLatin1(name));
+            const std::string handler = std::string(name) + "Click", sender = name;
+            connect(item, &QAction::triggered, this, [handler, sender] { CommandHandlers().Run(handler, sender); });
+        }
+    }
     SetMacroOutputSink(TMacroOutputTarget::PrintMemo, [this](const std::string& line) { AppendPrintLine(line); });
     RunFormCreateSteps();
     MenuBar.ShowState();

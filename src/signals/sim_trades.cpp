@@ -178,14 +178,16 @@ void CalcSimTradeResults() {
     }
 }
 
-std::string SimTradeClipboardText() {
+std::string SimTradeClipboardText() { return SimTradeClipboardText(TradeOutGrid); }
+
+std::string SimTradeClipboardText(const TTextGrid& grid) {
     std::string text;
-    for (int32_t r = 1; r < TradeOutGrid.RowCount(); ++r) {
-        if (Trimmed(2, r).empty()) continue;
+    for (int32_t r = 1; r < grid.RowCount(); ++r) {
+        if (TrimBlanks(grid.At(2, r)).empty()) continue;
         if (!text.empty()) text += "\r\n";
         for (int32_t c = 1; c <= 10; ++c) {
             if (c > 1) text += ',';
-            text += Trimmed(c, r);
+            text += TrimBlanks(grid.At(c, r));
         }
     }
     return text;

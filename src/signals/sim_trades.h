@@ -37,8 +37,11 @@ int32_t CountClosedTrades();
 // in between does not lose the running total.
 void CalcSimTradeResults();
 
-// Columns 1 to 10 of the rows with a side, trimmed and joined by ",", rows joined by CR LF.
+class TTextGrid;
+// Columns 1 to 10 of the rows with a side (column 2), trimmed and joined by ",", rows joined
+// by CR LF: the trade list, or a copy of it such as the back-test's history.
 std::string SimTradeClipboardText();
+std::string SimTradeClipboardText(const TTextGrid& grid);
 
 // Column 1's form of bar dno's date: a blank and "YY/MM/DD".
 std::string SimTradeDateText(int32_t dno);

@@ -1,4 +1,4 @@
 #include "state/macro_search_state.h"
 
-TTextGrid KensakuOutGrid(4, 2);
+TTextGrid KensakuOutGrid(6, 2);
 std::string MacroUpperText;

@@ -5,7 +5,7 @@
 
 #include <string>
 
-// Rows from 1: row number, code, market and name of each issue a scan listed.
+// Rows from 1: row number, code, side, market, sector and name of each issue a scan listed.
 extern TTextGrid KensakuOutGrid;
 
 // The editor's lines of its last run, upper-cased and joined without separators.

@@ -24,6 +24,9 @@
 #include "state/user_chart_state.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -451,4 +454,69 @@ TEST_F(UserChartFormTest, SearchPageShowsTheHitList) {
     EXPECT_EQ(Q(" 架空電子"), Form->KensakuOutGridView->item(1, 3)->text());
     KensakuOutGrid.ClearRows(1);
     KensakuOutGrid.Row = 0;
+}
+
+// The two pages' refusals before anything runs, the shared bar period, the comma switch
+// over the trade history and its clipboard text, and the two menu commands' data check.
+TEST_F(UserChartFormTest, SearchAndBackTestPagesRefuseAndSwitch) {
+    Open(5);
+    Settings.DataKind = 7;
+    Form->btBackTest->click();
+    EXPECT_EQ(Messages.Texts(), std::vector<std::string>{"バックテストは株式データのみです。"});
+    Settings.DataKind = 3;
+    for (int slot = 1; slot <= 5; ++slot) Form->chk[slot]->setChecked(false);
+    Messages.Clear();
+    Form->btBackTest->click();
+    EXPECT_EQ(Messages.Texts(), std::vector<std::string>{"マクロが選択されていません。"});
+    EXPECT_EQ(Settings.DispMode, 8);
+    Messages.Clear();
+    Form->KensakuBtn->click();
+    EXPECT_EQ(Messages.Texts(), std::vector<std::string>{"マクロが選択されていません。"});
+    EXPECT_EQ(Settings.DispMode, 8);
+
+    Form->BkAshiKind->setCurrentIndex(2);
+    Form->BkAshiKindClick();
+    EXPECT_EQ(Settings.SimAshiKind, 2);
+    EXPECT_EQ(Form->KensakuAshiKind->currentIndex(), 2);
+
+    ResultSimGrid.SetRowCount(3);
+    ResultSimGrid.ClearRows(1);
+    ResultSimGrid.Cell(1, 1) = " 02/01/04";
+    ResultSimGrid.Cell(2, 1) = " 買";
+    ResultSimGrid.Cell(3, 1) = "      1,234";
+    ResultSimGrid.Row = 1;
+    Form->UseComma->click();
+    EXPECT_FALSE(UseCommaOn);
+    EXPECT_EQ(Form->UseComma->text(), Q("カンマ区切り"));
+    EXPECT_EQ(ResultSimGrid.At(3, 1), "       1234");
+    EXPECT_EQ(Form->ResultSimGridView->item(0, 3)->text(), QStringLiteral("       1234"));
+    Form->ToClipBrdBtn->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), Q("02/01/04,買,1234,,,,,,,"));
+    Form->UseComma->click();
+    EXPECT_TRUE(UseCommaOn);
+    EXPECT_EQ(ResultSimGrid.At(3, 1), "      1,234");
+    ResultSimGrid.ClearRows(1);
+    ResultSimGrid.Row = 0;
+}
+
+TEST_F(UserChartFormTest, ScanMenusNeedStockData) {
+    Form.reset();
+    std::unique_ptr<TUserChartForm> owner(CreateUserChartForm(nullptr, nullptr));
+    int shown = 0;
+    TScopedDialogRunners runners(
+        [&](QDialog& dialog) {
+            ++shown;
+            dialog.close();
+            return 0;
+        },
+        nullptr);
+    Settings.DataKind = 6;
+    Handlers.Run("mnSimKensakuClick", "mnSimKensaku");
+    EXPECT_EQ(Messages.Texts(), std::vector<std::string>{"株価データ専用です。"});
+    EXPECT_EQ(shown, 0);
+    Settings.DataKind = 3;
+    Handlers.Run("mnSimBackTestClick", "mnSimBackTest");
+    EXPECT_EQ(shown, 1);
+    owner.reset();
+    MacroEditorExists = false;
 }
