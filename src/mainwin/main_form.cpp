@@ -59,6 +59,7 @@
 #include "screening/kensaku_form.h"
 #include "company/data_form.h"
 #include "company/data_util_form.h"
+#include "company/soneki_form.h"
 #include "mainwin/settings_file_menu.h"
 #include "mainwin/shutdown_steps.h"
 #include "mainwin/about_form.h"
@@ -182,6 +183,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     }
     RegisterDataUtilForm(this);
     RegisterDataForm(this);
+    RegisterSonekiForm(this);
     InstallPrecalcMacroSisu();
     BuildCommandMenus(MenuBar);
     BuildSettingsFileMenus(*this);
