@@ -1,12 +1,11 @@
 #include "company/soneki_form.h"
 
-#include "controls/dialog_runner.h"
+#include "controls/modal_form_opener.h"
 #include "controls/form_placement.h"
 #include "controls/named_widgets.h"
 #include "platform/faults.h"
 #include "platform/message_handler.h"
 #include "platform/text_codec.h"
-#include "state/main_window_services.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -98,12 +97,5 @@ void TSonekiForm::done(int result) {
 }
 
 void RegisterSonekiForm(QWidget* owner) {
-    RegisterModalForm("TSonekiForm", [owner] {
-        TSonekiForm form(owner);
-        TSonekiForm* kept = SonekiForm;
-        SonekiForm = &form;
-        form.FormActivate();
-        RunModal(form);
-        SonekiForm = kept;
-    });
+    RegisterActivatedModalForm("TSonekiForm", owner, SonekiForm);
 }

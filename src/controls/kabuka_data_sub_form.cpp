@@ -1,14 +1,12 @@
 #include "controls/kabuka_data_sub_form.h"
 
-#include "controls/dialog_runner.h"
+#include "controls/modal_form_opener.h"
 #include "controls/named_widgets.h"
 #include "platform/file_chooser.h"
 #include "platform/text_codec.h"
-#include "state/main_window_services.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -183,12 +181,5 @@ void TKabukaDataSubForm::done(int result) {
 }
 
 void RegisterKabukaDataSubForm(QWidget* owner) {
-    RegisterModalForm("TKabukaDataSubForm", [owner] {
-        TKabukaDataSubForm form(owner);
-        TKabukaDataSubForm* kept = KabukaDataSubForm;
-        KabukaDataSubForm = &form;
-        form.FormActivate();
-        RunModal(form);
-        KabukaDataSubForm = kept;
-    });
+    RegisterActivatedModalForm("TKabukaDataSubForm", owner, KabukaDataSubForm);
 }
