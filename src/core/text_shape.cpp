@@ -71,14 +71,35 @@ std::string CopySjisLeft(std::string_view s, int32_t limit) {
 
 std::string UpperShortStr(std::string_view s) { return Cp932Upper(s.substr(0, kShortTextMax)); }
 
-std::string UrlEncode(std::string_view text) {
+namespace {
+
+void AppendPercentByte(std::string& out, unsigned char c) {
     static const char kHex[] = "0123456789ABCDEF";
+    out += '%';
+    out += kHex[c >> 4];
+    out += kHex[c & 0x0F];
+}
+
+bool IsUnreservedByte(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~';
+}
+
+}  // namespace
+
+std::string UrlEncode(std::string_view text) {
     std::string out;
     out.reserve(text.size() * 3);
+    for (unsigned char c : text) AppendPercentByte(out, c);
+    return out;
+}
+
+std::string UrlEncodeValue(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
     for (unsigned char c : text) {
-        out += '%';
-        out += kHex[c >> 4];
-        out += kHex[c & 0x0F];
+        if (IsUnreservedByte(c)) out += static_cast<char>(c);
+        else AppendPercentByte(out, c);
     }
     return out;
 }

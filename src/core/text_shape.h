@@ -18,6 +18,9 @@ std::string CopySjisLeft(std::string_view s, int32_t limit);
 std::string UpperShortStr(std::string_view s);
 // Every byte written as "%" and two upper-case hexadecimal digits ("AB" gives "%41%42").
 std::string UrlEncode(std::string_view text);
+// A value for a query or a path segment: letters, digits and "-._~" kept, every other
+// byte written as UrlEncode writes it ("7203.T" stays, "a&b" gives "a%26b").
+std::string UrlEncodeValue(std::string_view text);
 // A six-digit YYMMDD date with its year expanded: 00..50 become 20xx, 51..99 19xx. Other
 // lengths are returned unchanged.
 std::string ExpandShortDate(std::string_view text);

@@ -87,6 +87,7 @@ struct TKabukaDataState {
     // The lines of "ChgList.txt" and the change lists of a run; OtherChanges is only
     // cleared by the run.
     TStringList ChangeLog;
+    std::string ChangeLogDate;  // the date the detail-settings window shows over it
     TStringList IpoChanges;
     TStringList DelistChanges;
     TStringList UnitChanges;

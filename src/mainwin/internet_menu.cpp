@@ -2,6 +2,7 @@
 #include "controls/data_dl_form.h"
 #include "controls/dialog_runner.h"
 #include "controls/kabuka_data_form.h"
+#include "controls/kabuka_data_sub_form.h"
 #include "data/data_paths.h"
 #include "mainwin/main_form.h"
 #include "mainwin/main_form_pages.h"
@@ -38,6 +39,7 @@ void TMainForm::BuildInternetMenu() {
         KabukaDataForm = kept;
     });
     RegisterDataDLForm(this);
+    RegisterKabukaDataSubForm(this);
 }
 
 void TMainForm::OpenKabukaDataForm() {

@@ -65,6 +65,7 @@
 #include "company/data_util_form.h"
 #include "company/kessan_form.h"
 #include "company/kigyo_form.h"
+#include "company/soneki_form.h"
 #include "mainwin/settings_file_menu.h"
 #include "mainwin/shutdown_steps.h"
 #include "mainwin/about_form.h"
@@ -195,6 +196,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     RegisterDataForm(this);
     RegisterKigyoForm(this);
     RegisterKessanForm(this);
+    RegisterSonekiForm(this);
     InstallPrecalcMacroSisu();
     // Ahead of the command catalog, which adds only the items no menu holds yet.
     BuildIssueMenus(*this);
