@@ -260,10 +260,12 @@ void CopyLoadedBars(TScanJob& job, int32_t index) {
 // in issue order; job s lives in slot s % ring size until it is reported.
 class TScanPool {
 public:
+    // Workers start one per submitted job (see Submit): each brings its own series table,
+    // and making them all at once kept the window from its events for a tenth of a second.
     TScanPool(int32_t workers, const TKensakuWorkerFactory& makeWorker)
-        : jobs_(static_cast<size_t>(workers) * 8) {
-        for (int32_t w = 0; w < workers; ++w) decides_.push_back(makeWorker());
-        for (int32_t w = 0; w < workers; ++w) threads_.emplace_back([this, w] { Work(w); });
+        : jobs_(static_cast<size_t>(workers) * 8), decides_(new TKensakuWorkerDecide[static_cast<size_t>(workers)]),
+          workerCount_(workers), makeWorker_(makeWorker) {
+        threads_.reserve(static_cast<size_t>(workers));
     }
     ~TScanPool() {
         {
@@ -280,6 +282,11 @@ public:
     bool HasRoom() const { return next_ - reported_ < static_cast<int64_t>(jobs_.size()); }
     TScanJob& NextJob() { return jobs_[static_cast<size_t>(next_ % static_cast<int64_t>(jobs_.size()))]; }
     void Submit() {
+        if (static_cast<int32_t>(threads_.size()) < workerCount_) {
+            const int32_t w = static_cast<int32_t>(threads_.size());
+            decides_[static_cast<size_t>(w)] = makeWorker_();
+            threads_.emplace_back([this, w] { Work(w); });
+        }
         {
             std::lock_guard<std::mutex> lock(mutex_);
             ++next_;
@@ -342,8 +349,10 @@ private:
     }
 
     std::vector<TScanJob> jobs_;
-    std::vector<TKensakuWorkerDecide> decides_;
+    std::unique_ptr<TKensakuWorkerDecide[]> decides_;  // worker w's, set before it starts
     std::vector<std::thread> threads_;
+    int32_t workerCount_;
+    const TKensakuWorkerFactory& makeWorker_;
     std::mutex mutex_;
     std::condition_variable wake_, done_;
     int64_t next_ = 0;      // jobs submitted
@@ -427,7 +436,10 @@ void SetKensakuScanWorkers(int32_t count) { ScanWorkers = std::max(count, 0); }
 int32_t KensakuScanWorkers() {
     const int32_t asked = ScanWorkers;
     if (asked > 0) return asked;
-    return static_cast<int32_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 64u));
+    // The window thread loads every issue, so two deciding workers keep up with it; more
+    // only add hand-over costs (the 8,000-issue bench: 1.43, 1.22, 1.36 and 1.6 times the
+    // loads alone with 1, 2, 4 and 8 workers).
+    return static_cast<int32_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 2u));
 }
 
 TKensakuScanCounts RunKensakuScanParallel(TKensakuFormState& form, TKensakuScanKind kind,

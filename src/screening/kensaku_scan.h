@@ -78,7 +78,8 @@ using TKensakuWorkerDecide = std::function<void(const TKensakuIssueBars& issue, 
 // Makes one worker's decision with its own context; called on the window thread.
 using TKensakuWorkerFactory = std::function<TKensakuWorkerDecide()>;
 
-// Workers of the parallel scan: 0 (the default) one per core, 1 the window thread alone.
+// Workers of the parallel scan: 0 (the default) two where the machine has two cores, 1 the
+// window thread alone.
 void SetKensakuScanWorkers(int32_t count);
 int32_t KensakuScanWorkers();
 
