@@ -198,9 +198,8 @@ bool ImportGivenFiles(const TKigyoImportPage& page, const std::vector<std::strin
 
 }  // namespace
 
-TFieldFormat ParseFieldFormat(std::string_view spec) {
+TFieldFormat ParseFieldFormat(std::string_view rest) {
     TFieldFormat format{};
-    std::string_view rest = spec;
     for (std::size_t pos = 1; pos <= 50; ++pos) {
         const std::size_t comma = rest.find(',');
         if (comma == std::string_view::npos) {

@@ -14,7 +14,7 @@ using TKigyoLineFields = std::array<std::string, 51>;
 
 // "3,1,2" gives codes 3, 1, 2 at positions 1 to 3. A number followed by a comma outside
 // 1..99 becomes 99, which no code asks for; the last number is taken as it is.
-TFieldFormat ParseFieldFormat(std::string_view spec);
+TFieldFormat ParseFieldFormat(std::string_view codes);
 // The first position whose code is code; 50 (a field empty in practice) when none is.
 int32_t FindFormatField(const TFieldFormat& format, int32_t code);
 // Splits a trimmed line: field 1 is its first four characters, fields 2.. the comma fields
