@@ -49,12 +49,7 @@ TMacroSearchRunner SlotMacro = RunSlotMacro;
 
 constexpr int32_t LastSijoItem = 10;  // "新興市場(ジャス,マザ,ヘラ)"; the empty item after it passes nothing
 
-// List 1..10 named by an upper-case A..J as typed, 0 otherwise.
-int32_t ListOfLetter(const std::string& text) {
-    return !text.empty() && text[0] >= 'A' && text[0] <= 'J' ? text[0] - 'A' + 1 : 0;
-}
-
-bool NamesList(const std::string& text) { return text.empty() || ListOfLetter(Cp932Upper(text)) != 0; }
+bool NamesList(const std::string& text) { return text.empty() || KensakuListOfText(text) != 0; }
 
 std::string CodeText(int32_t index) { return NumToText(static_cast<float>(MeigaraList->Rec[index].Code)); }
 
@@ -193,8 +188,9 @@ TMacroSearchRunner SetMacroSearchRunner(TMacroSearchRunner run) {
 void MacroSearch(TMacroSearchPage& page, int32_t mode, int32_t span) {
     if (!FieldsAccepted(page) || MeigaraList == nullptr || MeigaraInfo == nullptr) return;
     const TKensakuPriceRange price = ParseKensakuPrice(page.Kabuka);
-    const int32_t inList = ListOfLetter(page.InChumoku);
-    const int32_t outList = ListOfLetter(page.OutToChumoku);
+    // The letters the check took, in either case.
+    const int32_t inList = KensakuListOfText(page.InChumoku);
+    const int32_t outList = KensakuListOfText(page.OutToChumoku);
     TSearchRestore restore(page.OutToTextFile.empty() ? 0 : TextToInt(page.OutToTextFile));
     TMainState& m = MainState;
     m.mnHLBand1 = Settings.HLBandFlag;

@@ -203,6 +203,11 @@ TEST_F(MacroSearchTest, PriceAndWatchListFilters) {
     page_.InChumoku = "F";
     MacroSearch(page_, 4, 1);
     EXPECT_EQ(std::vector<int32_t>{order_[1]}, runs_);
+    // The check takes a lower-case letter, and so does the search: the same list.
+    runs_.clear();
+    page_.InChumoku = "f";
+    MacroSearch(page_, 4, 1);
+    EXPECT_EQ(std::vector<int32_t>{order_[1]}, runs_);
 
     // The empty market item searches nothing.
     runs_.clear();
