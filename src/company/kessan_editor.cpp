@@ -4,6 +4,7 @@
 #include "core/sjis_text.h"
 #include "core/text_parse.h"
 #include "core/text_shape.h"
+#include "data/date_text.h"
 #include "data/market_codes.h"
 #include "data/meigara_list.h"
 #include "state/main_state.h"
@@ -101,7 +102,7 @@ std::vector<std::pair<std::string, std::string>> KigyoPageTexts(const TKigyoRec&
     CopySijoName(r.SijoNo, sijo);
     const bool priced = close != 0;
     return {
-        {"fmKigyoDate", "  " + Part(date, 0, 2) + "/" + Part(date, 2, 2) + "/" + Part(date, 4, 2)},
+        {"fmKigyoDate", "  " + SlashedDateText(date)},
         {"fmSihon", If(r.Sihon != 0, FormatCommaNumber(10, r.Sihon))},
         {"fmKabu", If(r.Kabu != 0, FormatCommaNumber(10, r.Kabu))},
         {"fmSisan", If(r.Sisan != 0, FormatCommaNumber(10, r.Sisan))},

@@ -33,14 +33,15 @@ static_assert(sizeof(TSijoStatRow) == 19 && sizeof(TSijoStatTable) == 228000);
 
 extern TSijoStatTable SijoStatTable;
 
+// The table emptied and its rows dated like the bars loaded now, for the signs of a
+// verification to count into.
+void ResetSijoStatDates();
+
 // Each loader clears the table, then reads at most 12,000 rows of its file in
 // Settings.TextDir; false when the file is missing or cannot be read (the table stays
 // cleared).
 // A = risers, B = fallers, C = A / B when B > 0. Sets Settings.ChartTorakuRatioHeikatuNum to
 // 20 when it is not positive.
-// The table emptied and its rows dated like the bars loaded now, for the signs of a
-// verification to count into.
-void ResetSijoStatDates();
 bool LoadTorakuRatioCsv();
 // A = the first value of 三市場残.csv.
 bool LoadSanShijoZanCsv();
