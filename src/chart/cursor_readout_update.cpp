@@ -4,6 +4,7 @@
 #include "chart/chart_surfaces.h"
 #include "chart/chart_title.h"
 #include "chart/cursor_readout.h"
+#include "chart/data_book.h"
 #include "chart/price_table.h"
 #include "core/color_table.h"
 #include "core/number_format.h"
@@ -38,6 +39,9 @@ TReadoutDrawers ChartDrawers() {
     d.DataInfoPanel = [] {
         int32_t row = 0;
         DrawDataInfoPanel(&MainState.DataBox1.Canvas(), row);
+    };
+    d.KigyoInfoPanel = [](TCanvas* canvas, const TKessanSlots& block, int32_t issue) {
+        DrawKigyoInfoPanel(canvas, block, Settings.DispMode == 3 ? 9 : 1, issue);
     };
     d.CursorReadout = [](int32_t issue, int32_t bar, int32_t x, int32_t y) { DrawCursorReadout(issue, bar, x, y); };
     return d;

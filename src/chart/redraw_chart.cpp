@@ -9,6 +9,7 @@
 #include "chart/chart_title.h"
 #include "chart/chart_range.h"
 #include "chart/chart_surfaces.h"
+#include "chart/data_book.h"
 #include "chart/fibonacci_lines.h"
 #include "chart/gengetu_lines.h"
 #include "chart/line_drawing.h"
@@ -651,8 +652,10 @@ bool DrawingStages(TRedrawPass& pass) {
                                       : MainState.ChartRect.Right - MainState.ChartRect.Left;
         return TStep::Next;
     });
-    // The data tab comes with its drawer.
-    Stage(TRedrawStage::DataBook, [&] { return TStep::Next; });
+    Stage(TRedrawStage::DataBook, [&] {
+        if (!pass.FullCanvas) DrawDataBook(&MainState.DataBox1.Canvas(), MainState.MeigaraIndex);
+        return TStep::Next;
+    });
     Stage(TRedrawStage::SuppressFlags, [&] { RememberFlags(pass); return TStep::Next; });
     // The result grid is cleared with the result chart.
     Stage(TRedrawStage::SimResults, [&] {

@@ -1,5 +1,7 @@
 #include "chart/sign_stages.h"
 
+#include "chart/saya_charts.h"
+#include "chart/sinyo_panel.h"
 #include "chart/three_point_charge.h"
 
 #include "data/comment_panel.h"
@@ -27,6 +29,7 @@
 #include "signals/tanki_signals.h"
 #include "state/main_state.h"
 #include "state/sim_grids.h"
+#include "state/sinyo_entry_index.h"
 #include "state/sisu_series.h"
 #include "state/tanki_sign_work.h"
 
@@ -149,13 +152,15 @@ void ChugensenStage(TSignStageArgs& args) {
 void ThreePointChargeStage(TSignStageArgs& args) {
     const TMainState& m = MainState;
     const TSettingsRec& s = Settings;
-    if (!m.MacroRunState.OrgChart || !m.MacroRunState.OrgAllChart || s.AshiDot <= 0 || s.ReverseChartFlag ||
-        KabukaData == nullptr)
-        return;
-    if (m.mn3Charg && ChartKindIn({0, 3}))
-        Draw3PointCharge(m.DispStartDno, m.DispEndDno, args.Chart, 1, args.IssueIndex);
-    if (m.mnOshimeModori)
-        DrawSisuTenkanArrows(m.DispStartDno, m.DispEndDno, KabukaData, args.Chart, 1, args.IssueIndex, 0, 0);
+    if (!m.MacroRunState.OrgChart || !m.MacroRunState.OrgAllChart || KabukaData == nullptr) return;
+    if (s.AshiDot > 0 && !s.ReverseChartFlag) {
+        if (m.mn3Charg && ChartKindIn({0, 3}))
+            Draw3PointCharge(m.DispStartDno, m.DispEndDno, args.Chart, 1, args.IssueIndex);
+        if (m.mnOshimeModori)
+            DrawSisuTenkanArrows(m.DispStartDno, m.DispEndDno, KabukaData, args.Chart, 1, args.IssueIndex, 0, 0);
+    }
+    if (s.DispMode == 8 && (s.SisuPaneMode == 1 || s.SisuPaneMode == 2) && s.DataKind == 6 && s.SayaFlag)
+        DrawSayaChart(args.Sisu, 0, args.IssueIndex);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -385,9 +390,26 @@ void SidePanel(const TSignStageArgs& args) {
     static constexpr int32_t kinds[] = {0, 1, 3, 4, 5, 6, 7, 11, 12, 14, 15};
     if (std::find(std::begin(kinds), std::end(kinds), s.ChartKind) == std::end(kinds)) return;
     const int32_t index = args.IssueIndex;
-    if (s.DataKind != 3 || index < 1 || index > MaxMeigaraCount || MeigaraInfo == nullptr) return;
-    if (MeigaraInfo->Rec[index].KigyoRecNo > 0 && CanShowKigyoGraph(index) && KigyoPanelHook != nullptr)
-        KigyoPanelHook(true, index);
+    if (index < 1 || index > MaxMeigaraCount || MeigaraInfo == nullptr) return;
+    if (s.DataKind == 3) {
+        if (MeigaraInfo->Rec[index].KigyoRecNo > 0 && CanShowKigyoGraph(index) && KigyoPanelHook != nullptr)
+            KigyoPanelHook(true, index);
+    } else if (s.DataKind == 6 && s.SayaGraphFlag) {
+        DrawGengetuSaya(index);
+    }
+}
+
+// The margin balances over the volume area of a stock's daily or weekly chart.
+void MarginPanel(const TSignStageArgs& args) {
+    const TMainState& m = MainState;
+    const TSettingsRec& s = Settings;
+    const int32_t index = args.IssueIndex;
+    if ((s.AshiKind != 0 && s.AshiKind != 1) || s.DataKind < 3 || s.DataKind > 5 || !m.MacroRunState.OrgChart ||
+        !m.MacroRunState.OrgAllChart || m.MacroRunState.UseUserCanvas || !m.mnSinyoZan || !m.SinyoDataOpen ||
+        !ChartKindIn({0, 3, 5, 11, 12, 14, 15}) || index < 1 || index > MaxMeigaraCount || MeigaraInfo == nullptr ||
+        MeigaraInfo->Rec[index].SinyoRecNo <= 0)
+        return;
+    DrawSinyoPanel(args.Chart, false, index, SinyoEntryIndex);
 }
 
 }  // namespace
@@ -417,6 +439,7 @@ void CompanyPanelStage(TSignStageArgs& args) {
         }
         m.SinyoLinkPending = false;
     }
-    // The margin panel comes with its drawer.
+    // A fault of the margin panel leaves the side panel to be drawn.
+    Guarded([&] { MarginPanel(args); });
     SidePanel(args);
 }

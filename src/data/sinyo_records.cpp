@@ -115,29 +115,10 @@ void RebuildSinyoFiles() {
 
 // Year, month and day of the first six characters "YYMMDD" (00..50 = 20yy, else 19yy);
 // a missing or unreadable part reads as 0.
-struct TYmd {
-    int Year;
-    int Month;
-    int Day;
-};
-
-TYmd ReadShortDate(std::string_view date) {
-    auto part = [date](std::size_t at) {
-        return at < date.size() ? TextToInt(date.substr(at, 2)) : 0;
-    };
-    const int yy = part(0);
-    return {yy < 51 ? 2000 + yy : 1900 + yy, part(2), part(4)};
-}
+using TYmd = TSinyoDate;
 
 bool EntryMatchesBar(const TSinyoEntry& e, const TYmd& key) {
-    if (e.Date.Empty()) return false;
-    const TYmd d = ReadShortDate(e.Date.View());
-    if (d.Month <= 0 || d.Day <= 0) return false;
-    switch (Settings.AshiKind) {
-    case 0: return d.Year == key.Year && d.Month == key.Month && d.Day == key.Day;
-    case 1: return d.Year == key.Year && d.Month == key.Month && std::abs(d.Day - key.Day) <= 2;
-    default: return false;
-    }
+    return !e.Date.Empty() && SinyoDatesMatch(ReadSinyoDate(e.Date.View()), key);
 }
 
 }  // namespace
@@ -258,10 +239,27 @@ bool FindSinyoZanByDate(std::string_view date, int32_t& buy, int32_t& sell, bool
     return true;
 }
 
+TSinyoDate ReadSinyoDate(std::string_view date) {
+    auto part = [date](std::size_t at) {
+        return at < date.size() ? TextToInt(date.substr(at, 2)) : 0;
+    };
+    const int yy = part(0);
+    return {yy < 51 ? 2000 + yy : 1900 + yy, part(2), part(4)};
+}
+
+bool SinyoDatesMatch(const TSinyoDate& entry, const TSinyoDate& bar) {
+    if (entry.Month <= 0 || entry.Day <= 0) return false;
+    switch (Settings.AshiKind) {
+    case 0: return entry.Year == bar.Year && entry.Month == bar.Month && entry.Day == bar.Day;
+    case 1: return entry.Year == bar.Year && entry.Month == bar.Month && std::abs(entry.Day - bar.Day) <= 2;
+    default: return false;
+    }
+}
+
 bool FindSinyo2ByDate(std::string_view date, int32_t& pos, float& buy, float& sell) {
     buy = 0;
     sell = 0;
-    const TYmd key = ReadShortDate(date.substr(0, 6));
+    const TYmd key = ReadSinyoDate(date.substr(0, 6));
     if (key.Month <= 0 || key.Day <= 0) return false;
     // pos only says where to look first: an entry number found in one record says nothing
     // about another, so each record is searched whole, from pos on and then from its start.

@@ -78,6 +78,19 @@ int32_t AppendEmptySinyoRecord(int16_t code);
 // Sinyo2Rec. 0 and 0 when no record covers the date; false only for a date of another
 // length. found, when given, tells whether an entry answered.
 bool FindSinyoZanByDate(std::string_view date, int32_t& buy, int32_t& sell, bool* found = nullptr);
+// A margin date "YYMMDD" read as year (00..50 = 20yy, else 19yy), month and day; a part
+// that is missing or no number reads 0.
+struct TSinyoDate {
+    int Year;
+    int Month;
+    int Day;
+};
+TSinyoDate ReadSinyoDate(std::string_view date);
+// Whether an entry dated entry is the one of the bar dated bar: with daily bars the same
+// date, with weekly bars the same month within two days; never for other bar periods, nor
+// for an entry whose month or day reads 0.
+bool SinyoDatesMatch(const TSinyoDate& entry, const TSinyoDate& bar);
+
 // Balances of the entry that belongs to the bar dated date ("YYMMDD"): with daily bars the
 // entry of the same date, with weekly bars one of the same month within two days; other
 // bar periods find nothing. Sinyo2Rec, Sinyo1Rec and SinyoRec are searched in turn, each

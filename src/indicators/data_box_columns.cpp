@@ -7,6 +7,7 @@
 #include "indicators/sisu_kinds.h"
 #include "state/main_state.h"
 #include "state/sisu_series.h"
+#include "state/tenzoko_table.h"
 
 #include <algorithm>
 #include <exception>
@@ -22,7 +23,7 @@ enum class TBoxRule : uint8_t {
     Momentum,     // x s, two decimals, only while the kind's first period is set
     TimesSign,    // x s
     AsStored,     // the value as it is
-    Tenzoko,      // needs the chart's top/bottom table, which is not kept yet: blank
+    Tenzoko,      // as stored, blank at a bar the top/bottom tracking recorded no price for
 };
 
 struct TBoxKind {
@@ -168,7 +169,7 @@ void FormatDataBoxValue(int32_t count, int32_t kind, int32_t bar, std::string& t
             return;
         }
         const TBoxKind* row = BoxKindOf(kind);
-        if (!row || row->Rule == TBoxRule::None || row->Rule == TBoxRule::Tenzoko) return;
+        if (!row || row->Rule == TBoxRule::None) return;
         const TBoxSeries s = SeriesOf(kind, *row);
         const TSisuSeries* one = s.Series[row->Series];
         switch (row->Rule) {
@@ -198,8 +199,11 @@ void FormatDataBoxValue(int32_t count, int32_t kind, int32_t bar, std::string& t
         case TBoxRule::AsStored:
             if (one) text = Fixed(width, 1, (*one)[bar]);
             return;
-        case TBoxRule::None:
         case TBoxRule::Tenzoko:
+            if (!one) return;
+            if (const float v = (*one)[bar]; TenzokoTable.Rec[bar].Price != 0) text = Fixed(width, 1, v);
+            return;
+        case TBoxRule::None:
             return;
         }
     } catch (const std::exception&) {

@@ -14,6 +14,7 @@
 #include "indicators/rsi.h"
 #include "indicators/sotai_ido.h"
 #include "indicators/stochastics.h"
+#include "indicators/tenzoko_ratio.h"
 #include "indicators/uosc.h"
 #include "indicators/volume_ratio.h"
 #include "indicators/williams_r_vola.h"
@@ -23,9 +24,6 @@
 #include "state/sisu_series.h"
 
 namespace {
-
-// Stands in for the entries of the kinds whose indicators are not in the program yet.
-int32_t EntryNotBuilt(const TSisuPaneArgs&) { return 0; }
 
 struct TKindRow {
     const char* Name;
@@ -81,8 +79,8 @@ const TKindRow KindRows[SisuKindCount] = {
      Periods(99, 1, 20, KalmanSeriesSlot)},
     {"相対移動平均", "RIDO", "KabuSotaiIdo", DispSisuKabuSotaiIdo,
      Periods(77, 1, 28, KabuSotaiIdoSeriesSlot)},
-    {"天底ﾚｼｵ", "天底", "Tenzoko", EntryNotBuilt,
-     Periods(109, 1, kNone)},
+    {"天底ﾚｼｵ", "天底", "Tenzoko", DispSisuTenzokoEntry,
+     Periods(109, 1, kNone, TenzokoRateSeriesSlot)},
     {"究極ｵｼﾚｰﾀｰ", "究極", "U-OSC", DispSisuUOSC,
      Periods(98, 1, 21, UoscSeriesSlot)},
     {"DMI1(+DI/-DI/ADX)", "ADX", "DMI_PDI/DMI_MDI/DMI_Adx", DispSisuDMI,

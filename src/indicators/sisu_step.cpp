@@ -15,6 +15,7 @@
 #include "indicators/sisu_scale_labels.h"
 #include "state/kaso_trade.h"
 #include "state/main_state.h"
+#include "state/tenzoko_table.h"
 
 #include <algorithm>
 #include <cmath>
@@ -161,6 +162,20 @@ TSisuSeries& IdoRateWork() {
     return *work;
 }
 
+// The top/bottom ratio extends its line only within one interval between turns (the same
+// kind byte at both bars): colour 1 below zero, colour 2 above, the last one at zero.
+void StepTenzoko(const TSisuStepPoint& step, int32_t pane, int32_t base, float k, const TSisuPaneArgs& args,
+                 TColor below, TColor above) {
+    static TColor last = clBlack;
+    if (args.Series1 == nullptr || step.Index < 2 || step.Index > SisuSeriesLast) return;
+    if (TenzokoTable.Rec[step.Index - 1].Kind != TenzokoTable.Rec[step.Index].Kind) return;
+    const float v = args.Series1->Value[step.Index];
+    if (v < 0) last = below;
+    if (v > 0) last = above;
+    constexpr int32_t AnyPeriod = 999;
+    StepSisuSegment(step, pane, base, TenzokoKind, AnyPeriod, last, NoTurnLevel, NoTurnLevel, k, *args.Series1);
+}
+
 void StepPane(int32_t pane, int32_t kind, TSisuStepPoint step) {
     const TStepKind& row = StepKinds[kind - 1];
     const TSisuKindInfo& info = SisuKindInfo(kind);
@@ -176,7 +191,10 @@ void StepPane(int32_t pane, int32_t kind, TSisuStepPoint step) {
     const float sell = LevelOf(row.SellLevel, info.LevelIndex, Settings.SisuMarkPara1);
     const float buy = LevelOf(row.BuyLevel, info.LevelIndex, Settings.SisuMarkPara2);
 
-    if (kind == TenzokoKind) return;  // needs the top/bottom table of the chart, not kept yet
+    if (kind == TenzokoKind) {
+        StepTenzoko(step, pane, base, row.Factor[0] * pu, args, colors[0], colors[1]);
+        return;
+    }
 
     if (kind == IdoRateKind) {
         const TSisuSeries* averages[3] = {KabukaIdoSeries1, KabukaIdoSeries2, KabukaIdoSeries3};

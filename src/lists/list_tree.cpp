@@ -1,6 +1,7 @@
 #include "lists/list_tree.h"
 
 #include "chart/chart_surfaces.h"
+#include "chart/data_book.h"
 #include "chart/show_meigara_chart.h"
 #include "core/color_table.h"
 #include "core/number_format.h"
@@ -174,7 +175,9 @@ void DataBookClick(int32_t pageIndex) {
     switch (pageIndex) {
     case 1:
     case 2:
-        // The company profile and results panel draw here once they exist.
+        if (Settings.DispMode == 8)
+            DrawKigyoInfoPanel(pageIndex == 1 ? &m.DataBox2.Canvas() : &m.DataBox3.Canvas(),
+                               pageIndex == 1 ? KigyoRec.Tandoku : KigyoRec.Renketu, 1, m.MeigaraIndex);
         Settings.KigyoGraphKind = pageIndex;
         break;
     case 3:

@@ -19,6 +19,7 @@
 #include "pages/small_handlers.h"
 #include "signals/sign_settings.h"
 #include "platform/text_codec.h"
+#include "state/data_book_pages.h"
 #include "state/main_state.h"
 
 #include <QAction>
@@ -284,6 +285,11 @@ void TMainForm::ShowOverlayState() {
     }
     // A page the read-out chose is no pick of the user's.
     QTabWidget* book = Controls.DataBook;
+    if (book != nullptr && book->count() > 2 && book->isTabVisible(1) != DataBookPages.CompanyPagesShown) {
+        const QSignalBlocker blocker(book);
+        book->setTabVisible(1, DataBookPages.CompanyPagesShown);
+        book->setTabVisible(2, DataBookPages.CompanyPagesShown);
+    }
     const int page = MainState.DataBookActivePage;
     if (book != nullptr && page >= 0 && page < book->count() && book->currentIndex() != page) {
         const QSignalBlocker blocker(book);

@@ -1,0 +1,3 @@
+#include "state/data_book_pages.h"
+
+TDataBookPages DataBookPages;
