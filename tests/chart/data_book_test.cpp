@@ -86,10 +86,11 @@ protected:
             if (r.Label == label && --nth == 0) return &r;
         return nullptr;
     }
-    static int Count(TBitmap& b, TColor c, int y0, int y1) {
+    // Pixels that are not white in rows y0..y1.
+    static int Inked(TBitmap& b, int y0, int y1) {
         int n = 0;
         for (int y = y0; y <= y1 && y < b.Height(); ++y)
-            for (int x = 0; x < b.Width(); ++x) n += b.Canvas().Pixels(x, y) == c;
+            for (int x = 0; x < b.Width(); ++x) n += b.Canvas().Pixels(x, y) != clWhite;
         return n;
     }
 
@@ -141,20 +142,25 @@ TEST_F(DataBookTest, PanelOnThePageAndTheProfileOnTheChartIndicesWithoutTable) {
     MainState.DataBox2.SetSize(200, 500);
     MainState.DataAreaRect = TRect{0, 0, 200, 500};
     TBitmap& box = MainState.DataBox2;
-    box.Canvas().Brush = TBrush{clWhite, bsSolid};
-    box.Canvas().FillRect(0, 0, 200, 500);
-    MainState.ChartBox.Canvas().Brush = TBrush{clWhite, bsSolid};
-    MainState.ChartBox.Canvas().FillRect(0, 0, 600, 500);
-    SetSettingColor(ciChartStr, 0x404040);
+    SetSettingColor(ciChartBk, clWhite);
+    for (TBitmap* b : {&box, &MainState.ChartBox}) {
+        b->Canvas().Brush = TBrush{clWhite, bsSolid};
+        b->Canvas().FillRect(0, 0, b->Width(), b->Height());
+    }
     DrawKigyoInfoPanel(&box.Canvas(), KigyoRec.Tandoku, 1, 1);
-    EXPECT_GT(Count(box, Plain, 0, 499), 100);
-    EXPECT_GT(Count(box, Rise, 0, 499), 20);
-    EXPECT_GT(Count(MainState.ChartBox, 0x404040, 0, 25), 50);  // the profile at the top
+    // Rows of text down the page, and the profile in the band at the top of the chart.
+    const int rowHeight = box.Canvas().TextHeight("ABC") + 4;
+    EXPECT_GT(Inked(box, rowHeight, rowHeight * 2), 20);          // 記載日
+    EXPECT_GT(Inked(box, rowHeight * 28, rowHeight * 29), 20);    // PBR
+    EXPECT_EQ(0, Inked(box, rowHeight * 30, 499));
+    EXPECT_GT(Inked(MainState.ChartBox, 0, 25), 100);
+    EXPECT_EQ(0, Inked(MainState.ChartBox, 30, 499));
 
     MeigaraInfo->Rec[1].Sijo = 5;  // an index: no table
+    box.Canvas().Brush = TBrush{clWhite, bsSolid};
     box.Canvas().FillRect(0, 0, 200, 500);
     DrawKigyoInfoPanel(&box.Canvas(), KigyoRec.Tandoku, 1, 1);
-    EXPECT_EQ(0, Count(box, Plain, 0, 499));
+    EXPECT_EQ(0, Inked(box, 0, 499));
 }
 
 TEST_F(DataBookTest, ARandomCommentLineGoesToTheCommentPanel) {

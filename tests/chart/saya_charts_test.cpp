@@ -221,6 +221,7 @@ TEST_F(SayaChartTest, ContractPanelAgainstTheThirdMonth) {
 
     // With two contract months there is no third to measure against.
     MeigaraList->Rec[4].Code = 13;
+    g.Canvas().Brush = TBrush{Bk, bsSolid};
     g.Canvas().FillRect(0, 0, 300, 300);
     DrawGengetuSaya(1);
     EXPECT_EQ(300 * 300, Count(g, Bk));

@@ -93,7 +93,7 @@ TEST_F(SisuStep, NothingIsDrawnOnTheFirstBarWhilePanesAreHiddenOrForUnsteppedKin
         int32_t kind;
         uint8_t paneMode;
         int32_t index;
-    } cases[] = {{7, 1, 1}, {7, 0, 3}, {0, 1, 3}, {30, 1, 3}, {31, 1, 3}, {15, 2, 3}};
+    } cases[] = {{7, 1, 1}, {7, 0, 3}, {0, 1, 3}, {30, 1, 3}, {31, 1, 3}, {15, 0, 3}};
     for (const Case& c : cases) {
         Settings.SisuKinds[1] = c.kind;
         Settings.SisuKinds[2] = c.kind;

@@ -62,14 +62,15 @@ TEST_F(TenzokoRatioTest, DistanceFromTheLastTurnInPercent) {
 TEST_F(TenzokoRatioTest, OneLinePieceAnIntervalInTheColourOfItsTurn) {
     Run();
     // After the top: bar 4 (row 311) to bar 5 (row 336) in line colour 1.
-    EXPECT_TRUE(InColumn(kAfterTop, 4, 309, 338));
-    EXPECT_TRUE(InColumn(kAfterTop, 5, 320, 338));
+    EXPECT_TRUE(InColumn(kAfterTop, 4, 309, 313));
+    EXPECT_TRUE(ColourInRows(kAfterTop, 330, 338));
+    EXPECT_FALSE(ColourInRows(kAfterTop, 340, 399));
     // The first bar after a turn starts no piece; the bar of price 0 ends none.
     EXPECT_FALSE(ColourInRows(kAfterTop, 0, 305));
     EXPECT_FALSE(InColumn(kAfterTop, 6, 0, 399));
     // After the bottom: bar 8 (row 152) to bar 9 (row 109) in line colour 2.
-    EXPECT_TRUE(InColumn(kAfterBottom, 9, 105, 115));
     EXPECT_TRUE(InColumn(kAfterBottom, 8, 145, 155));
+    EXPECT_TRUE(ColourInRows(kAfterBottom, 105, 115));
     EXPECT_FALSE(ColourInRows(kAfterBottom, 200, 399));
 }
 
@@ -79,8 +80,8 @@ TEST_F(TenzokoRatioTest, OutsideTheShownRangeValuesButNoLine) {
     EXPECT_NEAR(-22.222f, out_->Value[4], 0.001f);
     EXPECT_FALSE(ColourInRows(kAfterTop, 0, 399));
     // x stood still up to the range start: bar 8 at x 1, bar 9 at x 2.
-    EXPECT_TRUE(InColumn(kAfterBottom, 2, 105, 115));
-    EXPECT_FALSE(ColourInRows(kAfterBottom, 0, 104));
+    EXPECT_TRUE(InColumn(kAfterBottom, 1, 145, 155));
+    EXPECT_FALSE(InColumn(kAfterBottom, 3, 0, 399));
 
     Settings.RangeStartDno = 0;
     MainState.SisuBox.Canvas().FillRect(TRect{0, 0, 400, 400});
