@@ -8,6 +8,7 @@
 #include "fixtures/sinyo_fixture.h"
 #include "state/sinyo_entry_index.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -160,6 +161,8 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(reinterpret_cast<const char*>(&rec), sizeof rec);
     }
+    // The files of the margin folder.
+    QStringList MarginFiles() const { return QDir(dir_.path()).entryList(QDir::Files); }
     static int Count(TColor c, int y0 = 0, int y1 = 499) {
         int n = 0;
         for (int y = y0; y <= y1; ++y)
@@ -185,6 +188,8 @@ TEST_F(SinyoPanelTest, TwoLinesOverTheVolumeAreaFromTheTenthBar) {
     EXPECT_EQ(1, SinyoEntryIndex[3]);
     EXPECT_EQ(1, SinyoEntryIndex[59]);
     EXPECT_EQ(0, SinyoEntryIndex[4]);
+    // Nothing is written beside the margin file: no trace of the balances.
+    EXPECT_EQ(QStringList{QStringLiteral("Sinyo.Dat")}, MarginFiles());
     for (int y = 0; y < 500; ++y)
         for (int x = 0; x < 6 * 10; ++x) ASSERT_NE(Kai, MainState.ChartBox.Canvas().Pixels(x, y)) << x << "," << y;
 }
