@@ -19,7 +19,9 @@ namespace {
 class CountingKabukaServices : public TNullKabukaDataServices {
 public:
     int Closes = 0;
+    std::vector<std::string> Prompts;  // the run line as it was shown
     void PostCloseWindow() override { ++Closes; }
+    void RepaintRunStatus() override { Prompts.push_back(KabukaDataState.Prompt); }
 };
 
 // A program folder with a US folder, the main window's list and the acquisition window's
@@ -73,7 +75,11 @@ TEST_F(UsShareDataTest, AllReadsEveryListedPageByItsLowerCaseNameAndSkipsUnsafeS
     EXPECT_TRUE(Exists("USA/msft.csv"));   // the series takes the lower-case name
     EXPECT_TRUE(Exists("USA/ibm.csv"));
     EXPECT_TRUE(Exists("x.txt"));
-    EXPECT_NE(KabukaDataState.Prompt.find("../x"), std::string::npos);
+    // Named on the run line, where it stays while the closing box is up.
+    const std::vector<std::string>& prompts = services_.Prompts;
+    ASSERT_GE(prompts.size(), 2u);
+    EXPECT_NE(prompts[prompts.size() - 2].find("../x"), std::string::npos);
+    EXPECT_EQ(prompts.back(), "");
     EXPECT_EQ(KabukaDataState.LastFetchName, "IBM");
     EXPECT_TRUE(Contains("ヒストリカルデータの取得を終了しました。"));
     EXPECT_EQ(services_.Closes, 1);
