@@ -63,6 +63,32 @@ void AppendWhole(std::string& out, float x) {
 
 }  // namespace
 
+std::string CommaCell(int32_t width, double x) {
+    // Whole values (nearly every price and volume) are grouped here directly; the general
+    // routine builds several texts per cell, which a 12,000-row table feels.
+    if (std::trunc(x) != x || !(std::fabs(x) < 1e12) || width < 1 || width > 40) return FormatCommaNumber(width, x);
+    char digits[24];
+    // The general routine writes whole values in single precision.
+    const long long v = static_cast<long long>(static_cast<float>(x));
+    const auto end = std::to_chars(digits, digits + sizeof digits, v < 0 ? -v : v).ptr;
+    const int n = static_cast<int>(end - digits);
+    char out[48];
+    int k = static_cast<int>(sizeof out);
+    for (int i = n - 1, group = 0; i >= 0; --i, ++group) {
+        if (group == 3) {
+            out[--k] = ',';
+            group = 0;
+        }
+        out[--k] = digits[i];
+    }
+    if (v < 0) out[--k] = '-';
+    const int len = static_cast<int>(sizeof out) - k;
+    if (len >= width) return std::string(out + sizeof out - width, static_cast<std::size_t>(width));
+    std::string cell(static_cast<std::size_t>(width - len), ' ');
+    cell.append(out + k, static_cast<std::size_t>(len));
+    return cell;
+}
+
 int32_t LastDatedBar() {
     if (KabukaData == nullptr) return 0;
     for (int32_t b = MaxBarCount; b >= 1; --b)
@@ -83,13 +109,13 @@ int32_t FillKabukaRows(TTextGrid& grid) {
         if (k <= 0) continue;
         grid.Cell(1, b) = " Q" + FloatToZeroFixedText(2, 0, static_cast<float>(k + first - 1));
         grid.Cell(2, b) = " " + SlashedDateText(bar.Date.View());
-        grid.Cell(3, b) = FormatCommaNumber(10, bar.Open);
-        grid.Cell(4, b) = FormatCommaNumber(10, bar.High);
-        grid.Cell(5, b) = FormatCommaNumber(10, bar.Low);
-        grid.Cell(6, b) = FormatCommaNumber(10, bar.Close);
+        grid.Cell(3, b) = CommaCell(10, bar.Open);
+        grid.Cell(4, b) = CommaCell(10, bar.High);
+        grid.Cell(5, b) = CommaCell(10, bar.Low);
+        grid.Cell(6, b) = CommaCell(10, bar.Close);
         if (b > 1 && bar.Close != 0 && Bar(b - 1).Close != 0)
-            grid.Cell(7, b) = FormatCommaNumber(8, static_cast<double>(bar.Close) - Bar(b - 1).Close);
-        grid.Cell(8, b) = FormatCommaNumber(12, bar.Dekidaka);
+            grid.Cell(7, b) = CommaCell(8, static_cast<double>(bar.Close) - Bar(b - 1).Close);
+        grid.Cell(8, b) = CommaCell(12, bar.Dekidaka);
     }
     return last;
 }

@@ -18,6 +18,9 @@ extern TTextGrid DataGrid;
 extern TTextGrid SinyoGrid;
 extern TTextGrid SisuGrid;
 
+// FormatCommaNumber(width, x), quicker for whole values.
+std::string CommaCell(int32_t width, double x);
+
 // The highest bar of KabukaData with a date; 0 when none has one.
 int32_t LastDatedBar();
 

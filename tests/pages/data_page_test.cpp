@@ -1,5 +1,6 @@
 #include "pages/data_page.h"
 
+#include "core/number_format.h"
 #include "data/pack_table.h"
 #include "data/price_model.h"
 #include "data/sinyo_records.h"
@@ -114,6 +115,13 @@ TEST_F(DataPageTest, PriceRowsNameTheirPackFileAndChange) {
     EXPECT_EQ(DataGrid.At(7, 4), "");                        // the bar before has no close
     EXPECT_EQ(DataGrid.At(8, 4), "   1,234,567");
     EXPECT_EQ(DataGrid.At(7, 5), "     -50");
+}
+
+TEST(DataPageCellTest, CommaCellsReadAsTheGeneralFormatter) {
+    const double values[] = {0, 1, 7, 999, 1000, 1250, -1, -50, -999, -1000, -123456, 1234567, 12345678,
+                             123456789, 1234567890, 98765432101.0, -9876543210.0, 12.5, -0.5, 1e13, 3.75};
+    for (int32_t width : {8, 10, 12})
+        for (double x : values) EXPECT_EQ(CommaCell(width, x), FormatCommaNumber(width, x)) << width << " " << x;
 }
 
 TEST_F(DataPageTest, CsvHasOneWholeNumberLinePerBar) {
