@@ -7,6 +7,7 @@
 #include "download/kabuka_data_activation.h"
 #include "download/kabuka_data_handlers.h"
 #include "download/kabuka_data_state.h"
+#include "download/us_share_data.h"
 #include "platform/html_help.h"
 #include "platform/text_codec.h"
 #include "state/main_window_services.h"
@@ -240,7 +241,6 @@ void TKabukaDataForm::BuildPriceTab(QWidget* tab) {
     d.Button("IPOHPBtn", "ＩＰＯ情報");
     d.Button("TestButton", "test");
     d.Button("Deki100", "出来高100");
-    d.Edit("meigaraname", "銘柄");
 
     TPageGrid p(proxy);
     p.Check("UseProxy", "プロキシを使う");
@@ -301,14 +301,19 @@ void TKabukaDataForm::BuildUsaTab(QWidget* tab) {
     }
     TPageGrid daily(PageControl3->widget(0));
     daily.Edit("NewDate", "日付");
+    daily.Button("GetNewDataBtn", "実行")->setToolTip(Q("1日分の全銘柄ﾃﾞｰﾀを取得"));
     TPageGrid history(PageControl3->widget(1));
+    history.Edit("meigaraname", "Ticker Symbol")->setToolTip(Q("(Symbolの一部を入力)"));
+    history.Label("Label_meigaraname", "Simbol名に、ALLと入れると全銘柄になります。");
     history.Edit("StartDate", "開始日付");
     history.Button("HistoricalBtn", "実行");
     history.Button("BitBtn1", "ダウ平均のページ");
     history.Edit("LookUpChr", "シンボル");
     history.Button("LookUpSymbol", "シンボル検索");
     TPageGrid list(PageControl3->widget(2));
+    list.Label("Label_UsaList", "半角ｼﾝﾎﾞﾙ+半角ｶﾝﾏ+銘柄名(ex. msft,マイクロソフト)");
     list.Add(new QPlainTextEdit(PageControl3->widget(2)), "UsaList");
+    list.Button("Button1", "保存");
 }
 
 void TKabukaDataForm::BuildOtherTabs() {
@@ -381,6 +386,7 @@ void TKabukaDataForm::BindEdits() {
     onEdit("SinyoDate", [&v](const std::string& t) { v.SinyoDate = t; });
     onEdit("NewDate", [&v](const std::string& t) { v.NewDate = t; });
     onEdit("StartDate", [&v](const std::string& t) { v.StartDate = t; });
+    onEdit("meigaraname", [&v](const std::string& t) { v.meigaraname = t; });
     onEdit("TextStartDate", [&v](const std::string& t) {
         v.TextStartDate = t;
         KabukaTextStartDateChange();
@@ -430,6 +436,25 @@ void TKabukaDataForm::BindEdits() {
                 RunKabukaSlot(row.Slot, row.Name);
                 accept();
             });
+
+    // The US tab: its runs close the window themselves when they end.
+    RegisterUsShareRuns();
+    connect(Control<QPushButton>("HistoricalBtn"), &QPushButton::clicked, this, [] { HistoricalBtnClick(); });
+    connect(Control<QPushButton>("GetNewDataBtn"), &QPushButton::clicked, this, [] { GetNewDataBtnClick(); });
+    connect(Control<QPushButton>("Button1"), &QPushButton::clicked, this, [] { SaveUsaListClick(); });
+    if (auto* memo = Control<QPlainTextEdit>("UsaList"))
+        connect(memo, &QPlainTextEdit::textChanged, this, [this, memo] {
+            if (showing_) return;
+            QStringList lines = memo->toPlainText().split(QLatin1Char('\n'));
+            if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();  // the last line's end
+            std::vector<std::string>& into = KabukaDataView.UsaList.Lines;
+            into.clear();
+            for (const QString& line : lines) into.push_back(FromQt(line));
+            UsaListChange();
+        });
+    connect(PageControl3, &QTabWidget::currentChanged, this, [this](int page) {
+        if (!showing_) PageControl3Change(page);
+    });
 
     // Links to outside pages.
     struct TLinkButton {
@@ -525,7 +550,10 @@ void TKabukaDataForm::ShowView() {
     if (auto* usa = Control<QPlainTextEdit>("UsaList")) {
         QStringList lines;
         for (const std::string& line : v.UsaList.Lines) lines << ToQt(line);
-        usa->setPlainText(lines.join(QLatin1Char('\n')));
+        const QString text = lines.join(QLatin1Char('\n'));
+        showing_ = true;  // the memo shows the list; it is not an edit
+        if (usa->toPlainText() != text) usa->setPlainText(text);
+        showing_ = false;
     }
     if (!v.Label54.empty()) {
         const QString style = v.SourceNotesRed ? ColorStyle(0x0000FF) : QString();

@@ -7,7 +7,9 @@
 #include "data/meigara_list.h"
 #include "data/record_files.h"
 #include "state/main_state.h"
+#include "platform/atomic_file.h"
 #include "platform/message_handler.h"
+#include "platform/sys_path.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -207,6 +209,34 @@ bool WriteSinyoData(int32_t index) {
     WriteOlderSinyoRecord("Sinyo1.Dat", recNo, Sinyo1Rec);
     WriteOlderSinyoRecord("Sinyo2.Dat", recNo, Sinyo2Rec);
     return written;
+}
+
+int32_t DeleteSinyoDateFromAll(std::string_view date) {
+    if (!MainState.SinyoDataOpen || date.empty()) return 0;
+    const std::string path = SinyoFile("Sinyo.Dat");
+    std::string bytes;
+    if (!ReadWholeFile(SysPath(path), bytes)) return -1;
+    const std::size_t size = sizeof(TSinyoRec);
+    int32_t changed = 0;
+    for (int32_t i = 1; i <= MaxMeigaraCount; ++i) {
+        const int32_t recNo = MeigaraInfo->Rec[i].SinyoRecNo;
+        if (recNo <= 0 || static_cast<std::size_t>(recNo) > bytes.size() / size) continue;
+        TSinyoRec rec;
+        std::memcpy(&rec, bytes.data() + (recNo - 1) * size, size);
+        CleanSinyoEntries(rec);  // as a read of the issue would
+        auto& e = rec.Entries;
+        int found = 0;
+        for (int n = 1; n <= kEntryCount && found == 0; ++n)
+            if (!e[n].Date.Empty() && e[n].Date.View() == date) found = n;
+        if (found == 0) continue;
+        for (int n = found; n < kEntryCount; ++n) e[n] = e[n + 1];
+        std::memset(&e[kEntryCount], 0, sizeof(TSinyoEntry));
+        const TSinyoRec image = DiskImage(rec);
+        std::memcpy(bytes.data() + (recNo - 1) * size, &image, size);
+        ++changed;
+    }
+    if (changed > 0 && !WriteFileAtomically(SysPath(path), bytes)) return -1;
+    return changed;
 }
 
 bool FindSinyoZanByDate(std::string_view date, int32_t& buy, int32_t& sell, bool* answered) {

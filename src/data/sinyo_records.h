@@ -56,6 +56,12 @@ bool ReadSinyoRecordInto(int32_t index, TSinyoRec& rec);
 // Writes the three buffers at the issue's record (Sinyo1.Dat and Sinyo2.Dat only when
 // they exist), giving the issue a new record at the end of Sinyo.Dat when it has none.
 bool WriteSinyoData(int32_t index);
+// Removes the first entry dated date ("YYMMDD") from the Sinyo.Dat record of every issue
+// 1..8000 that has a record: the later entries move one place forward and entry 100 is
+// cleared. Sinyo.Dat is read whole and replaced once (atomically) when any record changed;
+// the buffers are left alone. The number of issues changed; -1 when the file could not be
+// read or written (it is then unchanged).
+int32_t DeleteSinyoDateFromAll(std::string_view date);
 // While one exists, the routines above and below use these files in place of Sinyo.Dat,
 // Sinyo1.Dat and Sinyo2.Dat of Settings.SinyoDir (CP932 paths; an empty path stands for a
 // missing file): the margin import works on copies that it installs only when a whole

@@ -80,7 +80,7 @@ void ApplyExcept(const TSisuFormTexts& f, int32_t skipRow) {
         idoWidths += f.IdoLW[p] ? '2' : '1';
     }
     Settings.SisuLineWidth = sisuWidths;
-    Settings.IdoLineWidth = idoWidths;
+    if (f.Host == TSisuHost::Dialog) Settings.IdoLineWidth = idoWidths;
 
     for (int32_t p = 1; p <= RowsTaken(f); ++p) {
         if (p == skipRow) continue;
@@ -184,10 +184,11 @@ std::vector<std::string> SisuKindListEntries() {
     return entries;
 }
 
-std::string SisuAshiName(int32_t dataKind, int32_t ashiKind, const std::string& current) {
+std::string SisuAshiName(int32_t dataKind, int32_t ashiKind, const std::string& current,
+                         TSisuHost host) {
     const bool daily = ashiKind == 0;
     switch (dataKind) {
-        case 0: return daily ? "日足用" : "週/月足用";
+        case 0: return std::string(host == TSisuHost::Page ? "USA/" : "") + (daily ? "日足用" : "週/月足用");
         case 3:
         case 4:
         case 5: return daily ? "株価/日足用" : ashiKind == 1 ? "株価/週足用" : "株価/月足用";
@@ -199,7 +200,7 @@ std::string SisuAshiName(int32_t dataKind, int32_t ashiKind, const std::string& 
 
 void ActivateSisuForm(TSisuFormTexts& f) {
     f.SumSisuHeikatu = NumToText(static_cast<float>(SisuPeriodTable.SumSisuHeikatu));
-    f.AshiName = SisuAshiName(Settings.DataKind, Settings.AshiKind, f.AshiName);
+    f.AshiName = SisuAshiName(Settings.DataKind, Settings.AshiKind, f.AshiName, f.Host);
     FillSisuForm(f);  // clamps IdoKind and shows its entry
     EnableHeikatuEdits(f);
 }
@@ -244,14 +245,17 @@ void EnableHeikatuEdits(TSisuFormTexts& f) {
 
 void ChooseSisuKind(TSisuFormTexts& f, int32_t row, int32_t kind) {
     if (row < 1 || row > 6 || kind < 1 || kind > SisuKindCount) return;
-    BoundPaneCount(f);  // the chart may redraw while the dialog is open
-    ApplyExcept(f, row);
+    const bool dialog = f.Host == TSisuHost::Dialog;
+    if (dialog) {
+        BoundPaneCount(f);  // the chart may redraw while the dialog is open
+        ApplyExcept(f, row);
+    }
     f.Rows[row].Kind = kind;
     f.Rows[row].Calc = GetSisuPeriodText(SisuPeriodTable, kind);
     f.Rows[row].Tenkan = GetSisuLevelText(kind);
     Settings.SisuKinds[row] = kind;
     EnableHeikatuEdits(f);
-    FillSisuForm(f);
+    if (dialog) FillSisuForm(f);
 }
 
 void KabukaIdoChange(TSisuFormTexts& f, const std::string& text) {
@@ -335,6 +339,7 @@ void StoreSisuForm(TSisuFormTexts& f) {
     Settings.SisuMarkPara1[kCompositeMark] = static_cast<float>(TextToInt((*fields)[2]));
     WriteSisuSelect("", Settings.DataKind, Settings.AshiKind);
     WriteSisuPeriods("", Settings.DataKind, Settings.AshiKind);
+    if (f.Host != TSisuHost::Dialog) return;
     for (int i = 1; i <= 5; ++i) MainState.mnUserSisu[i] = false;
     const int32_t panes = std::min(GetSisuPaneCount(), 6);
     for (int32_t i = 1; i <= panes; ++i) {
@@ -385,5 +390,8 @@ bool LoadSisuSet(TSisuFormTexts& f, const std::string& chosen) {
     ReadSisuSelect(name, SisuSetFileKind, 4);
     ReadSisuPeriods(name, SisuSetFileKind, 4);
     FillSisuForm(f);
+    // The fill leaves this box alone; left showing the old period it would be applied
+    // over the one just loaded.
+    f.SumSisuHeikatu = NumToText(static_cast<float>(SisuPeriodTable.SumSisuHeikatu));
     return true;
 }

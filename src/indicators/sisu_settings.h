@@ -31,6 +31,11 @@ extern const char* const IdoKindEntries[4];
 // The file filter of indicator-set files, in Qt's form.
 extern const char* const SisuSetFilter;
 
+// Where the texts are edited: the dialog "指数条件の設定" or the main window's page "指数".
+// The page names the US bar periods "USA/...", takes a chosen kind without first taking
+// the other boxes, has no moving-average line boxes and never repaints the chart.
+enum class TSisuHost { Dialog, Page };
+
 // One pane row: the list (kind 0 = no entry shown), period box, level box, check box.
 struct TSisuRowTexts {
     int32_t Kind = 0;
@@ -49,10 +54,12 @@ struct TSisuFormTexts {
     std::string AshiName;
     bool IdoRateHeikatuEnabled = false;
     bool KairiIdoHeikatuEnabled = false;
+    TSisuHost Host = TSisuHost::Dialog;
 };
 
 // Which data kind and bar period the settings belong to; other data kinds keep current.
-std::string SisuAshiName(int32_t dataKind, int32_t ashiKind, const std::string& current);
+std::string SisuAshiName(int32_t dataKind, int32_t ashiKind, const std::string& current,
+                         TSisuHost host = TSisuHost::Dialog);
 
 // Opening (after the colour marks): the smoothing box, the bar-period name, the
 // moving-average kind, FillSisuForm and EnableHeikatuEdits.
@@ -60,9 +67,9 @@ void ActivateSisuForm(TSisuFormTexts& f);
 // Puts every stored value into the texts.
 void FillSisuForm(TSisuFormTexts& f);
 void EnableHeikatuEdits(TSisuFormTexts& f);
-// A kind chosen in row (1..6): every other value typed so far is taken first, so that the
-// refill from the stored values loses nothing, then the row shows the kind's texts, the
-// kind is stored, and the form is refilled.
+// A kind chosen in row (1..6): the row shows the kind's texts and the kind is stored. The
+// dialog first takes every other value typed so far and refills the form from the stored
+// values afterwards; the page leaves the other boxes as they are.
 void ChooseSisuKind(TSisuFormTexts& f, int32_t row, int32_t kind);
 // The moving-average boxes take effect at once; rows showing the price averages (kind 9)
 // follow the price periods.
@@ -77,12 +84,14 @@ void ApplySisuForm(const TSisuFormTexts& f);
 // number of 0 or more). Empty when all are; else the message naming the box and field.
 std::string CheckSisuFormNumbers(const TSisuFormTexts& f);
 // Closing: bounds the pane count to 6, applies, takes the composite levels, writes the
-// pane choice and Priod.ini, sets the user-indicator menu marks and repaints the window.
+// pane choice and Priod.ini; the dialog also sets the user-indicator menu marks and
+// repaints the window.
 void StoreSisuForm(TSisuFormTexts& f);
 
 // The chosen file's name with every ".sis" (any case) cut from its file part, twice over.
 std::string CutSisExtension(const std::string& path);
 // Saving to the chosen file (after the overwrite question when name.sis exists) and
-// loading from it; false when nothing was done. An empty choice does nothing.
+// loading from it; false when nothing was done. An empty choice does nothing. A loaded set
+// shows its composite smoothing too, so that applying keeps it.
 bool SaveSisuSet(TSisuFormTexts& f, const std::string& chosen);
 bool LoadSisuSet(TSisuFormTexts& f, const std::string& chosen);

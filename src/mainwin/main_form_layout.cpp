@@ -16,7 +16,9 @@
 #include "lists/list_page_widget.h"
 #include "lists/chumoku_page_widget.h"
 #include "lists/ranking_page_widget.h"
+#include "pages/data_page_widget.h"
 #include "pages/settings_pages_widget.h"
+#include "pages/sisu_page_widget.h"
 #include "commands/user_toolbar.h"
 #include "platform/text_codec.h"
 #include "state/main_state.h"
@@ -143,6 +145,8 @@ void TMainForm::CreateMainControls() {
         UpdateUserToolButtons();
     });
     InstallChumokuPage(pageSheet(TMainPage::Chumoku));
+    InstallSisuPage(pageSheet(TMainPage::Sisu));
+    InstallDataPage(pageSheet(TMainPage::Data));
     for (int i = 0; i < MainControlCount; ++i)
         if (IsSpeedButton(MainControlAt(i)) && Controls.Widgets[i] != nullptr)
             Controls.Widgets[i]->installEventFilter(this);
