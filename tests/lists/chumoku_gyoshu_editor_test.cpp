@@ -10,8 +10,11 @@
 #include "data/kigyo_records.h"
 #include "data/memo_files.h"
 #include "data/watch_lists.h"
+#include "fixtures/sample_chumoku_gyoshu.h"
 #include "fixtures/recording_main_window_services.h"
 #include "list_dialog_fixture.h"
+#include "list_state_fixture.h"
+#include "sample_list_fixture.h"
 #include "platform/ini_file.h"
 
 #include <QHeaderView>
@@ -389,6 +392,23 @@ TEST_F(ChumokuGyoshuEditorTest, DialogTakesTheShownColumnOrderAndColoursWatchLis
     EXPECT_EQ(IniName(1), "二");
     EXPECT_EQ(IniName(2), "一");
     EXPECT_EQ(MainState.MeigaraIndex, 3);
+}
+
+class ChumokuGyoshuSampleTest : public TListStateTest<RegistryFolderTest> {};
+
+TEST_F(ChumokuGyoshuSampleTest, TheSampleFolderOpensWithItsTwoNamedGroups) {
+    LoadSampleLists(Program());
+    TChumokuGyoshuEditor editor;
+    editor.Open();
+    EXPECT_EQ(editor.Title(kSampleGroup), kSampleGroupName);
+    EXPECT_EQ(editor.Title(kSampleGroup2), kSampleGroup2Name);
+    std::vector<std::string> group, group2;
+    for (int r = 1; r <= editor.LastRow(); ++r) {
+        if (!editor.At(kSampleGroup, r).empty()) group.push_back(editor.At(kSampleGroup, r).substr(0, 4));
+        if (!editor.At(kSampleGroup2, r).empty()) group2.push_back(editor.At(kSampleGroup2, r).substr(0, 4));
+    }
+    EXPECT_EQ(group, (std::vector<std::string>{"6501", "6758"}));
+    EXPECT_EQ(group2, (std::vector<std::string>{"6758", "7203", "7267"}));
 }
 
 }  // namespace
