@@ -73,6 +73,10 @@ TIssueInfoResult ReadYahooIssueInfo(const std::string& page, TMeigaraRec& rec) {
 
 void SetIssueEarningsFetch(TIssueEarningsFetch fetch) { EarningsFetch() = std::move(fetch); }
 
+void FetchIssueEarnings(const std::string& code) {
+    if (EarningsFetch()) EarningsFetch()(code);
+}
+
 void FetchYahooIssueInfo() {
     const int32_t index = MainState.MeigaraIndex;
     if (MeigaraList == nullptr || index < 1 || index > MaxMeigaraCount) return;

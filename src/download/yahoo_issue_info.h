@@ -20,6 +20,9 @@ TIssueInfoResult ReadYahooIssueInfo(const std::string& page, TMeigaraRec& rec);
 // the sector was found; none is installed until that tab exists.
 using TIssueEarningsFetch = std::function<void(const std::string& code)>;
 void SetIssueEarningsFetch(TIssueEarningsFetch fetch);
+// Runs the installed earnings fetch for the code (the first and the last code of its range);
+// nothing while none is installed.
+void FetchIssueEarnings(const std::string& code);
 
 // The page of MainState.MeigaraIndex on the portal (Settings.YahooSiteAds), read into the
 // issue's entry; then its earnings fetch.

@@ -4,10 +4,15 @@
 #include "data/issue_change.h"
 #include "data/kigyo_records.h"
 #include "lists/bookmark_form.h"
+#include "lists/chumoku_gyoshu_form.h"
 #include "lists/chumoku_sub_form.h"
+#include "lists/gyoshu_form.h"
+#include "lists/meigara_form.h"
 #include "lists/memo_forms.h"
+#include "lists/print_form.h"
 #include "lists/search_form.h"
 #include "lists/set_joken_form.h"
+#include "lists/shohin_list_form.h"
 #include "lists/text_list_form.h"
 #include "lists/zosi_form.h"
 #include "platform/window_services.h"
@@ -39,6 +44,11 @@ void RegisterListDialogs(QWidget* parent) {
     RegisterOpener<TMemoForm>("TMemoForm", parent);
     RegisterOpener<TEditMemoForm>("TEditMemoForm", parent);
     RegisterOpener<TChumokuSubForm>("TChumokuSubForm", parent);
+    RegisterOpener<TChumokuGyoshuForm>("TChumokuGyoshuForm", parent);
+    RegisterOpener<TMeigaraForm>("TMeigaraForm", parent);
+    RegisterOpener<TGyoshuForm>("TGyoshuForm", parent);
+    RegisterOpener<TShohinListForm>("TShohinListForm", parent);
+    RegisterOpener<TPrintForm>("TPrintForm", parent);
 }
 
 void SearchNameClick() {

@@ -2,9 +2,11 @@
 // The dialogs of the issue lists that other commands open by class name: "TSearchForm"
 // (銘柄検索), "TSetJokenForm" (表示条件設定), "TZosiForm" (増減資情報の編集),
 // "TBookMarkForm" (ブックマークの編集), "TTextListForm" (テキスト管理銘柄リストの編集),
-// "TMemoForm" (メモ入力), "TEditMemoForm" (メモの全銘柄編集) and "TChumokuSubForm"
-// (任意の銘柄リストから銘柄をコピー), and the main-window
-// commands that open them.
+// "TMemoForm" (メモ入力), "TEditMemoForm" (メモの全銘柄編集), "TChumokuSubForm"
+// (任意の銘柄リストから銘柄をコピー), "TChumokuGyoshuForm" (注目銘柄２一覧・編集),
+// "TMeigaraForm" (銘柄情報編集), "TGyoshuForm" (業種の指定), "TShohinListForm"
+// (商品リストの編集) and "TPrintForm" (複数銘柄印刷), and the main-window commands that
+// open them.
 class QWidget;
 
 // Registers the openers (ShowModalForm): each creates its dialog over parent, shows
