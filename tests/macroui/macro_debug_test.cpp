@@ -12,6 +12,8 @@
 #include "macroui/macro_debug_run.h"
 #include "macroui/macro_debug_views.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -276,6 +278,13 @@ TEST_F(MacroDebugTest, StepStopsAtEachStatementAndExecRedrawsTheChart) {
     EXPECT_EQ(Services.Count("ShowMeigaraChart"), 1);
     EXPECT_EQ(biml_.Status(), TBaseBiML::rsIdle);
     EXPECT_EQ(Message(), "");
+}
+
+TEST_F(MacroDebugTest, DebugOutIsCopiedWhole) {
+    OpenWith({"begin", "end;"});
+    Form->DebugOut->setPlainText(QStringLiteral("line 1\nline 2"));
+    Form->mmCopyDebugOutClick();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("line 1\nline 2"));
 }
 
 }  // namespace
