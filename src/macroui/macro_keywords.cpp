@@ -1,6 +1,7 @@
 #include "macroui/macro_keywords.h"
 
 #include "core/text_parse.h"
+#include "macro/extlib/margin_finance_builtins.h"
 #include "platform/text_codec.h"
 
 const char* const KeywordCategoryItems[KeywordCategoryItemCount] = {
@@ -103,6 +104,53 @@ int32_t KeywordHelpTopic(std::string_view name) {
         if (related && upper[0] == key[0]) return e.Number;
     }
     return KeywordListTopic;
+}
+
+namespace {
+
+bool IsHelpWordChar(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '$' || c == '{' ||
+           c == '}';
+}
+
+// The topic a financial prefix gives, 0 for none.
+int32_t FinancialPrefixTopic(const std::string& upper) {
+    const std::string prefix = upper.substr(0, 2);
+    const bool yoso = upper.find("YOSO") != std::string::npos;
+    if (prefix == "TN") return yoso ? 402 : 400;
+    if (prefix == "RN") return yoso ? 403 : 401;
+    if (yoso) return 0;
+    if (prefix == "PL") return 404;
+    if (prefix == "BS") return 405;
+    if (prefix == "CF") return 406;
+    return 0;
+}
+
+}  // namespace
+
+int32_t EditorHelpTopic(std::string_view word) {
+    const std::string upper = Cp932Upper(word);
+    TKeywordEntry entry;
+    const bool exact = FindKeywordEntry(word, entry);
+    // A keyword of its own that is no financial built-in (Plot3D) keeps its entry.
+    const bool financial = FindMarginFinanceBuiltin(entry.Keyword) != nullptr ||
+                           FindMarginFinanceBuiltin(std::string(word)) != nullptr;
+    if (exact && !financial) return entry.Number;
+    if (const int32_t topic = FinancialPrefixTopic(upper)) return topic;
+    return KeywordHelpTopic(word);
+}
+
+std::string HelpWordAt(std::string_view row, int32_t column) {
+    const int32_t length = static_cast<int32_t>(row.size());
+    if (column < 0 || column > length) return {};
+    int32_t start = column;
+    if (column > 0 && IsHelpWordChar(row[static_cast<size_t>(column - 1)])) {
+        start = column - 1;
+        while (start > 0 && IsHelpWordChar(row[static_cast<size_t>(start - 1)])) --start;
+    }
+    int32_t end = start;
+    while (end < length && IsHelpWordChar(row[static_cast<size_t>(end)])) ++end;
+    return std::string(row.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)));
 }
 
 int32_t CompletionTopRowFor(std::string_view prefix) {

@@ -57,6 +57,14 @@ std::vector<TCompletionRow> CategoryCompletionRows(int item);
 // another and start alike; else the keyword list.
 int32_t KeywordHelpTopic(std::string_view name);
 
+// The help topic of F1 and F2 in the editor: a keyword's own entry, except that the
+// financial built-ins and words without an entry follow their prefix (TN 400, RN 401, TN
+// with YOSO 402, RN with YOSO 403, PL 404, BS 405, CF 406); then KeywordHelpTopic.
+int32_t EditorHelpTopic(std::string_view word);
+// The word F1 looks up at a byte column of a row: letters, digits, "$", "{" and "}",
+// reaching left from the character before the column when that is one of them.
+std::string HelpWordAt(std::string_view row, int32_t column);
+
 // The row the completion window scrolls to first: the index of the first editor keyword
 // that begins with the first character of prefix (case ignored); 0 without.
 int32_t CompletionTopRowFor(std::string_view prefix);

@@ -4,7 +4,6 @@
 #include "controls/form_placement.h"
 #include "data/data_paths.h"
 #include "macroui/af_edit.h"
-#include "macroui/macro_help.h"
 #include "macroui/macro_keywords.h"
 #include "platform/text_codec.h"
 #include "state/macro_output.h"
@@ -12,7 +11,9 @@
 #include "state/settings_record.h"
 #include "state/sim_grids.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
@@ -142,9 +143,19 @@ void TUserChartForm::BuildToolBar() {
     btAbort->setAutoDefault(false);
     btClear->setAutoDefault(false);
     connect(btAbort, &QPushButton::clicked, this, [this] { btAbortClick(); });
-    connect(btClear, &QPushButton::clicked, this, [this] { ClearDebugDisplays(); });
+    connect(btClear, &QPushButton::clicked, this, [this] { btClearClick(); });
+    connect(btCheck, &QPushButton::clicked, this, [this] { btCheckClick(); });
+    connect(btPause, &QPushButton::clicked, this, [this] { btPauseClick(); });
+    const std::pair<QPushButton*, TEditorRunSender> runs[] = {{btRun, TEditorRunSender::Run},
+                                                              {btStep, TEditorRunSender::Step},
+                                                              {btReRun, TEditorRunSender::ReRun},
+                                                              {btExec, TEditorRunSender::Exec}};
+    for (const auto& [button, sender] : runs)
+        connect(button, &QPushButton::clicked, this, [this, sender = sender] { CheckMacroBtnClick(sender); });
     connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
-    connect(ManualBtn, &QPushButton::clicked, this, [this] { OpenMacroHelpTopic(this, KeywordListTopic); });
+    connect(Sample1, &QPushButton::clicked, this, [this] { Sample1Click(1); });
+    connect(Sample2, &QPushButton::clicked, this, [this] { Sample1Click(2); });
+    connect(ManualBtn, &QPushButton::clicked, this, [this] { ManualBtnClick(); });
 }
 
 void TUserChartForm::BuildEditorPage() {
@@ -180,6 +191,8 @@ void TUserChartForm::BuildEditorPage() {
     SetSisuBtn = Button("指数設定", "SetSisuBtn");
     DeleteSimJokenBtn->setAutoDefault(false);
     SetSisuBtn->setAutoDefault(false);
+    connect(DeleteSimJokenBtn, &QPushButton::clicked, this, [this] { DeleteSimJokenBtnClick(); });
+    connect(SetSisuBtn, &QPushButton::clicked, this, [this] { SetSisuBtnClick(); });
     options->addWidget(DeleteSimJokenBtn);
     options->addWidget(SetSisuBtn);
     page->addLayout(options);
@@ -189,6 +202,12 @@ void TUserChartForm::BuildEditorPage() {
     SimJoken->setContextMenuPolicy(Qt::CustomContextMenu);
     DebugOut = Named(new QTextEdit, "DebugOut");
     DebugOut->setReadOnly(true);
+    DebugOut->setContextMenuPolicy(Qt::CustomContextMenu);
+    PopupMenu1 = Named(new QMenu(this), "PopupMenu1");
+    PopupMenu1->addAction(Q("コピー"), this, [this] { Copy1Click(); })->setObjectName(QStringLiteral("Copy1"));
+    PopupMenu1->addAction(Q("全て選択"), this, [this] { SelectAllClick(); })->setObjectName(QStringLiteral("SelectAll"));
+    connect(DebugOut, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu1->popup(DebugOut->mapToGlobal(at)); });
     DebugSplit = new QSplitter(Qt::Vertical);
     DebugSplit->addWidget(SimJoken);
     DebugSplit->addWidget(DebugOut);
@@ -211,6 +230,8 @@ void TUserChartForm::BuildEditorPage() {
     ArrayNum = Named(new QSpinBox, "ArrayNum");
     ArrayNum->setRange(0, 100000);
     vars->addWidget(ArrayNum);
+    connect(ArrayNum, &QSpinBox::editingFinished, this, [this] { ArrayNumKeyPress(); });
+    connect(ArrayNum, QOverload<int>::of(&QSpinBox::valueChanged), this, [this] { ArrayNumChange(); });
     tbPrint = Named(new QWidget, "tbPrint");
     mePrint = Named(new QPlainTextEdit, "mePrint");
     mePrint->setReadOnly(true);
@@ -225,6 +246,7 @@ void TUserChartForm::BuildEditorPage() {
     breaks->setContentsMargins(0, 0, 0, 0);
     meBreak = Named(new QPlainTextEdit, "meBreak");
     meBreak->setMaximumHeight(60);
+    connect(meBreak, &QPlainTextEdit::textChanged, this, [this] { meBreakChange(); });
     mtStartDno = Named(new QLineEdit, "mtStartDno");
     mtEndDno = Named(new QLineEdit, "mtEndDno");
     breaks->addWidget(meBreak, 0, 0, 1, 2);
@@ -373,21 +395,37 @@ void TUserChartForm::BuildBackTestPage() {
 
 void TUserChartForm::BuildPopupMenu() {
     PopupMenu3 = Named(new QMenu(this), "PopupMenu3");
-    PopupMenu3->addAction(Q("カーソル位置に実行条件を選択挿入(&J)"), this, [this] { mnInsertJikkoJokenClick(); })
-        ->setObjectName(QStringLiteral("mnInsertJikkoJoken"));
-    PopupMenu3->addAction(Q("指定の位置に関数を選択挿入(&U)"), this, [this] { mnInsertMacroFunctionClick(); })
-        ->setObjectName(QStringLiteral("mnInsertMacroFunction"));
+    auto add = [this](const char* caption, const char* name, auto handler) {
+        PopupMenu3->addAction(Q(caption), this, handler)->setObjectName(QString::fromLatin1(name));
+    };
+    add("現在行をBreak Pointへ", "BreakPoint1", [this] { BreakPoint1Click(); });
+    add("現在行のBreak Pointをクリア", "BreakPoint3", [this] { BreakPoint3Click(); });
+    add("全てのBreak Pointをクリア", "BreakPoint2", [this] { BreakPoint2Click(); });
     PopupMenu3->addSeparator();
-    PopupMenu3->addAction(Q("元に戻す"), this, [this] { SimJoken->Undo(); });
-    PopupMenu3->addAction(Q("コピー"), this, [this] { SimJoken->CopyToClipboard(false); });
-    PopupMenu3->addAction(Q("切り取り"), this, [this] { SimJoken->CutToClipboard(); });
-    PopupMenu3->addAction(Q("貼り付け"), this, [this] { SimJoken->PasteFromClipboard(); });
-    PopupMenu3->addAction(Q("全て選択"), this, [this] { SimJoken->SelectAll(); });
+    add("カーソル位置に実行条件を選択挿入(&J)", "mnInsertJikkoJoken", [this] { mnInsertJikkoJokenClick(); });
+    add("指定の位置に関数を選択挿入(&U)", "mnInsertMacroFunction", [this] { mnInsertMacroFunctionClick(); });
     PopupMenu3->addSeparator();
-    PopupMenu3->addAction(Q("マクロファイルを開く"), this, [this] { UserChartLoadBtnClick(); })
-        ->setObjectName(QStringLiteral("mmOpen"));
-    PopupMenu3->addAction(Q("名前を付けて保存"), this, [this] { UserChartSaveBtnClick(); })
-        ->setObjectName(QStringLiteral("mmSave"));
+    add("元に戻す", "mmUndo", [this] { SimJoken->Undo(); });
+    add("コピー", "mmCopy", [this] {
+        QApplication::clipboard()->clear();
+        SimJoken->CopyToClipboard(false);
+    });
+    add("DebugOut画面のコピー", "mmCopyDebugOut", [this] { mmCopyDebugOutClick(); });
+    add("切り取り", "mmCut", [this] {
+        QApplication::clipboard()->clear();
+        SimJoken->CopyToClipboard(false);
+        SimJoken->DeleteSelection();
+        SimJoken->Paint();
+    });
+    add("貼り付け", "mmPaste", [this] { SimJoken->PasteFromClipboard(); });
+    add("全て選択", "mmSelectAll", [this] { SimJoken->SelectAll(); });
+    PopupMenu3->addSeparator();
+    add("置換(^QA)", "mmSearch", [this] { mmSearchClick(); });
+    add("検索(^QF)", "mnFind", [this] { mnFindClick(); });
+    add("次を検索(^L)", "mnFindNext", [this] { mnFindNextClick(); });
+    PopupMenu3->addSeparator();
+    add("マクロファイルを開く", "mmOpen", [this] { UserChartLoadBtnClick(); });
+    add("名前を付けて保存", "mmSave", [this] { UserChartSaveBtnClick(); });
     connect(SimJoken, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu3->popup(SimJoken->mapToGlobal(at)); });
 }

@@ -3,11 +3,15 @@
 // (user charts, user indicators, simulations, macro search, macro back-test), each in five
 // slots A..E. The main window creates it once; each showing starts with FormActivate for
 // MainState.MacroKind and ends with FormClose, which writes the shown slot back.
+#include "macroui/find_replace_state.h"
+#include "macroui/macro_debug_run.h"
 #include "platform/canvas.h"
 #include "platform/canvas_types.h"
 
 #include <QDialog>
 #include <QPoint>
+
+#include <vector>
 
 #include <cstdint>
 #include <string>
@@ -25,9 +29,11 @@ class QTabWidget;
 class QTableWidget;
 class QTextEdit;
 class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
 class TAFEdit;
 class TBaseBiML;
+class TVariable;
 
 class TUserChartForm : public QDialog {
     Q_OBJECT
@@ -88,7 +94,8 @@ public:
     QPushButton* Sample1 = nullptr;
     QPushButton* Sample2 = nullptr;
     QPushButton* ManualBtn = nullptr;
-    QMenu* PopupMenu3 = nullptr;
+    QMenu* PopupMenu3 = nullptr;  // the editor's popup
+    QMenu* PopupMenu1 = nullptr;  // DebugOut's popup
 
     // Search page.
     QComboBox* KensakuAshiKind = nullptr;
@@ -138,6 +145,12 @@ public:
     QPoint HintAnchor;          // in the editor control's coordinates
     bool EditorHintsOn = true;
     TBaseBiML* Interpreter = nullptr;  // the main window's, for abort and the status display
+    // The editor's commands: the ^Q and ^K prefixes, find and replace, where Find next goes on.
+    bool QPrefix = false;
+    bool KPrefix = false;
+    TFindReplaceState FindState;
+    int32_t FindRow = 0;
+    int32_t FindCol = 0;
 
     // The slot shown (1..5, 0 none): UserChartState.CurSlot.
     static int32_t CurSlot();
@@ -186,6 +199,43 @@ public:
     // The program-wide hint placement: the global point a hint of widget is shown at.
     QPoint HintPosition(QWidget* widget) const;
 
+    // Check and debug run (the run buttons, the user canvas's re-run).
+    void btCheckClick();
+    void CheckMacroBtnClick(TEditorRunSender sender);
+    void UserCanvasReRunClick();
+    void btPauseClick();
+    void btClearClick();
+    void BreakPoint1Click();
+    void BreakPoint3Click();
+    void BreakPoint2Click();
+    void meBreakChange();
+    // The debugger's views.
+    void FillVariableTree();
+    void FillConditionNodes();
+    void AddVariableNode(QTreeWidgetItem* parent, const std::string& name, TVariable& variable);
+    void ArrayNumKeyPress();
+    void ArrayNumChange();
+    void SimJokenMouseDown(int x, int y);
+    void Copy1Click();
+    void SelectAllClick();
+    void mmCopyDebugOutClick();
+    // Keys, help, find and replace, templates and the editor page's commands.
+    void SimJokenKeyDown(int& key, Qt::KeyboardModifiers mods);
+    void ShowKeywordHelp();
+    void mmSearchClick();
+    void mnFindClick();
+    void mnFindNextClick();
+    void FindNextInEditor(int32_t& row, int32_t& col);
+    void ReplaceInEditor();
+    void MarkFoundText(int32_t startCol, int32_t endCol, int32_t row, uint8_t style);
+    void Sample1Click(int which);
+    void DeleteSimJokenBtnClick();
+    void SetSisuBtnClick();
+    void ManualBtnClick();
+    void SimJokenSelectionChange();
+    void SimJokenMouseWheel(int angleDelta);
+    void SimJokenExit();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
@@ -202,7 +252,31 @@ private:
     void SetSlotBoxes(const bool (&checked)[6]);
     int FirstCheckedSlot() const;
     void LoadSlotFile(const std::string& path);
-    void EditorKeyDown(int& key, Qt::KeyboardModifiers mods);
+    // The commands of the key table; key may be changed for the control.
+    void CopyBlock(int& key);
+    void MoveBlock(int& key);
+    void DeleteAtCaretKey(int& key);
+    void DeleteToNextWord(int& key);
+    void WordRightKey(int& key);
+    void WordLeftKey(int& key);
+    void CaretUpKey(int& key);
+    void CaretDownKey(int& key);
+    void CaretRightKey(int& key);
+    void CaretLeftKey(int& key);
+    void TopOfTextKey(int& key);
+    void EndOfTextKey(int& key);
+    void PageUpKey(int& key);
+    void PageDownKey(int& key);
+    // The row colours of the rows listed in meBreak back to the editor's background.
+    void UnmarkBreakRows();
+    void ShowRunResult(uint8_t status);
+    void SetRunButtons(bool running);
+    std::vector<std::string> EditorRowsWithoutBreaks() const;
+    std::vector<std::string> BreakMemoLines() const;
+    void ShowEditorResult(const TEditorMessage& message);
+    bool runActive_ = false;  // a run of the editor is in progress
+    bool runWrapped_ = false;
+    int32_t runFunctionLine_ = 0;
     void StepBackBeyondRowEnd();
     void ShowCaretPosition();
     void StoreSearchSettings();

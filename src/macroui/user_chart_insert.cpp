@@ -20,6 +20,8 @@
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTimer>
+#include <QWheelEvent>
 #include <QToolTip>
 
 #include <filesystem>
@@ -49,17 +51,6 @@ TFileRequest MacroFileRequest(bool save, int32_t kind, const std::string& name) 
 }
 
 }  // namespace
-
-void TUserChartForm::EditorKeyDown(int& key, Qt::KeyboardModifiers mods) {
-    if (mods != Qt::ControlModifier) return;
-    if (key == Qt::Key_J) {
-        key = 0;
-        mnInsertJikkoJokenClick();
-    } else if (key == Qt::Key_U) {
-        key = 0;
-        mnInsertMacroFunctionClick();
-    }
-}
 
 void TUserChartForm::StepBackBeyondRowEnd() {
     const int row = SimJoken->CaretPos.Row;
@@ -191,6 +182,13 @@ bool TUserChartForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == SimJoken->viewport() && event->type() == QEvent::MouseButtonPress) {
         const QPoint at = SimJoken->viewport()->mapTo(SimJoken, static_cast<QMouseEvent*>(event)->position().toPoint());
         HintAnchor = at + QPoint(20, -20);
+        // The hint looks at the word under the caret, which the control moves to the click.
+        QTimer::singleShot(0, this, [this, at] { SimJokenMouseDown(at.x(), at.y()); });
     }
+    if (watched == SimJoken->viewport() && event->type() == QEvent::Wheel) {
+        SimJokenMouseWheel(static_cast<QWheelEvent*>(event)->angleDelta().y());
+        return true;
+    }
+    if (watched == SimJoken && event->type() == QEvent::FocusOut) SimJokenExit();
     return QDialog::eventFilter(watched, event);
 }

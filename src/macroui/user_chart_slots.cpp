@@ -121,7 +121,9 @@ void TUserChartForm::FormCreate() {
     SetMacroOutputSink(TMacroOutputTarget::EditorPrint, [this](const std::string& line) { mePrint->appendPlainText(Q(line)); });
     SetMacroOutputSink(TMacroOutputTarget::EditorStatus, [this](const std::string& line) { meStatus->appendPlainText(Q(line)); });
     SetMacroOutputSink(TMacroOutputTarget::EditorDebug, [this](const std::string& line) { DebugOut->append(Q(line)); });
-    SimJoken->OnKeyDown = [this](int& key, Qt::KeyboardModifiers mods) { EditorKeyDown(key, mods); };
+    SimJoken->OnKeyDown = [this](int& key, Qt::KeyboardModifiers mods) { SimJokenKeyDown(key, mods); };
+    SimJoken->OnKeyPress = [this](std::string&) { SimJoken->SetEdited(true); };
+    SimJoken->OnStatusChange = [this] { SimJokenSelectionChange(); };
     SimJoken->viewport()->installEventFilter(this);
     SimJoken->installEventFilter(this);
     // Every hint of the program is placed here, for the whole run.
@@ -135,6 +137,7 @@ void TUserChartForm::FormCreate() {
     connect(ColorBox1, QOverload<int>::of(&QComboBox::activated), this, [this] {
         Settings.MacroBackColor = BoxColor(ColorBox1);
         SimJoken->SetColor(Settings.MacroBackColor);
+        SimJoken->SetColLeftMgn(Settings.MacroBackColor);
     });
     connect(ColorBox2, QOverload<int>::of(&QComboBox::activated), this, [this] {
         Settings.MacroKeywordColor = BoxColor(ColorBox2);
@@ -154,6 +157,8 @@ void TUserChartForm::showEvent(QShowEvent* event) {
 
 void TUserChartForm::FormActivate() {
     const int32_t kind = MainState.MacroKind;
+    QPrefix = false;
+    KPrefix = false;
     LayoutEditorWindow();
     LoadSearchSettings();
 
@@ -340,11 +345,14 @@ void TUserChartForm::ShowCaretPosition() {
 }
 
 void TUserChartForm::BiML1StatusChange(int status) {
+    // While a macro runs the window serves its events: only Pause, Abort and Clear, which
+    // ask the interpreter to stop, may be pressed then; no second run starts inside it.
+    const bool running = status == 1;
     btCheck->setEnabled(status == 0);
-    btAbort->setEnabled(status == 0);
-    btRun->setEnabled(status != 1);
-    btStep->setEnabled(status != 1);
-    btPause->setEnabled(status != 1);
+    btAbort->setEnabled(status == 0 || running);
+    for (QPushButton* b : {btRun, btStep, btReRun, btExec}) b->setEnabled(!running);
+    btPause->setEnabled(true);
+    btClear->setEnabled(true);
     MacroDebugPage->setCurrentWidget(tbVar);
     if (status == 0) {
         SetPanel(pnStatus, "Idel", palette().color(QPalette::Button));
@@ -359,15 +367,6 @@ void TUserChartForm::BiML1StatusChange(int status) {
             meStatus->appendPlainText(Q("Result=" + Interpreter->LastValue.AsString()));
         }
     }
-}
-
-void TUserChartForm::ClearDebugDisplays() {
-    pnStatus->clear();
-    meStatus->clear();
-    VarTree->clear();
-    meBreak->clear();
-    mePrint->clear();
-    DebugOut->clear();
 }
 
 void TUserChartForm::btAbortClick() {

@@ -272,7 +272,8 @@ TEST_F(UserChartFormTest, MessageLineScrollsToTheLineAndSelectsIt) {
     EXPECT_EQ(Form->SimJoken->SelArea.AnchorPos.Row, 14);
     Form->ShowEditorMessage(clBlack, 7, "t");
     EXPECT_EQ(Form->SimJoken->TopRow, 0);
-    EXPECT_EQ(Form->ChartLineNo->text(), Q("行= 7 列=1"));
+    // The caret ends at the selected row's end, and the caret display follows it.
+    EXPECT_EQ(Form->ChartLineNo->text(), Q("行=7 列=6"));
 }
 
 TEST_F(UserChartFormTest, EndButtonSwitchesTheChosenUserChartOnAndRedraws) {
