@@ -161,7 +161,7 @@ bool ShowNikkeiJikanChart(const std::string& yymmdd) {
     }
     Settings.RangeStartDno = 0;
     Window().MarkUserToolButton(0);
-    Repaint();
+    RepaintSoon();
     return true;
 }
 
@@ -227,7 +227,7 @@ void JikanChartTimerClick() {
         SetTimerMinutes(std::min(Settings.JikanChartTimer, MaxTimerMinutes));
     } else {
         m.Timer1Interval = 0;
-        Repaint();
+        RepaintSoon();
     }
     ShowNikkeiJikanChart(today);
 }
