@@ -17,8 +17,10 @@
 #include "state/main_window_services.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -58,7 +60,14 @@ void SwitchKindIfChanged(uint8_t oldKind, uint8_t oldAshi) {
     ChangeDataKind(kind, ashi);
 }
 
+std::function<void()>& ParameterSaveCommand() {
+    static std::function<void()> save;
+    return save;
+}
+
 }  // namespace
+
+void SetParameterSaveCommand(std::function<void()> save) { ParameterSaveCommand() = std::move(save); }
 
 bool ChangeParameterClick() {
     Window().EndLineEdit();
@@ -79,8 +88,10 @@ void ChangeParameterItemClick(const std::string& caption) {
                 position = i;
                 break;
             }
-        // The save command of the first item comes with the display-condition commands.
-        if (position == 0) return;
+        if (position == 0) {
+            if (ParameterSaveCommand()) ParameterSaveCommand()();
+            return;
+        }
         std::string name = items[position].Caption;
         const size_t amp = name.find('&');
         if (amp != std::string::npos) name.erase(amp, 1);

@@ -237,6 +237,8 @@ void SisuBoxMouseMove(int32_t x, int32_t y) {
 
 void ChartBoxClick() { AbortMacro(); }
 
+void AbortMacroRun() { AbortMacro(); }
+
 void FormMouseWheel(bool overChart) {
     if (MainState.ChartPageActive && overChart) ++MainState.WheelAccum;
 }

@@ -39,6 +39,8 @@ void SisuBoxMouseMove(int32_t x, int32_t y);
 // A click into the chart stops a running macro: the window's interpreter registers how.
 void ChartBoxClick();
 void SetMacroAbortHook(std::function<void()> abort);
+// Stops a running macro as the chart click does.
+void AbortMacroRun();
 
 // One wheel notch; overChart tells that the mouse is over the chart image. Every sixth
 // notch counted over the chart steps the candle width down (narrower) or up.

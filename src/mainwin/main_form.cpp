@@ -1,4 +1,5 @@
 #include "mainwin/main_form.h"
+#include "mainwin/page_tool_menus.h"
 #include "mainwin/chart_utility_menus.h"
 
 #include "download/corporate_actions.h"
@@ -170,6 +171,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     SetMacroAbortHook([this] { BiMLp1->Abort(); });
     RegisterCommandHandlers();
     BindOverlayCommands();
+    BuildPageToolMenus(*this);
     BuildSettingsDialogMenus();
     RegisterWideListWalkers();
     RegisterKigyoLinkHook();

@@ -196,14 +196,7 @@ public:
 
     void Run(const char* handler, const std::string& sender) { form_.CommandHandlerRegistry.Run(handler, sender); }
 
-    // The timer as logic left it, and "時" with the show.
-    void ApplyTimer() {
-        if (MainState.Timer1Interval <= 0)
-            timer_->stop();
-        else if (!timer_->isActive() || timer_->interval() != MainState.Timer1Interval)
-            timer_->start(MainState.Timer1Interval);
-        if (QToolButton* button = form_.Controls.Button(C::sbTimer)) button->setChecked(MainState.SlideShowOn);
-    }
+    void ApplyTimer() { ApplyMainTimer(form_); }
 
 private:
     TMainForm& form_;
@@ -216,6 +209,17 @@ void Bind(QAction* action, TNavigationBinding* binding, const char* handler) {
 }
 
 }  // namespace
+
+// The timer as logic left it, and "時" with the show.
+void ApplyMainTimer(TMainForm& form) {
+    if (QTimer* timer = form.findChild<QTimer*>(QStringLiteral("Timer1"))) {
+        if (MainState.Timer1Interval <= 0)
+            timer->stop();
+        else if (!timer->isActive() || timer->interval() != MainState.Timer1Interval)
+            timer->start(MainState.Timer1Interval);
+    }
+    if (QToolButton* button = form.Controls.Button(C::sbTimer)) button->setChecked(MainState.SlideShowOn);
+}
 
 void BuildNavigationMenus(TMainForm& form) {
     auto* binding = new TNavigationBinding(form);

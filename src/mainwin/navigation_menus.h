@@ -7,3 +7,6 @@
 class TMainForm;
 
 void BuildNavigationMenus(TMainForm& form);
+// Starts, restarts or stops Timer1 as MainState.Timer1Interval asks and shows the slide
+// show's button; other commands that set the interval call it after their handler.
+void ApplyMainTimer(TMainForm& form);

@@ -4,7 +4,7 @@
 #include "core/today.h"
 #include "data/small_file_fixture.h"
 #include "download/kabuka_data_state.h"
-#include "download/local_http_server.h"
+#include "fixtures/local_http_server.h"
 #include "platform/window_services.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "data/meigara_list.h"
 #include "data/meigara_list_files.h"
 #include "data/small_file_fixture.h"
-#include "download/local_http_server.h"
+#include "fixtures/local_http_server.h"
 #include "download/verup_list.h"
 #include "download/verup_state.h"
 #include "fixtures/sinyo_fixture.h"

@@ -2,7 +2,7 @@
 
 #include "data/meigara_list.h"
 #include "data/small_file_fixture.h"
-#include "download/local_http_server.h"
+#include "fixtures/local_http_server.h"
 #include "platform/text_codec.h"
 #include "state/main_state.h"
 

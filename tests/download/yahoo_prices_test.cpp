@@ -6,7 +6,7 @@
 #include "data/small_file_fixture.h"
 #include "download/kabuka_data_services.h"
 #include "download/kabuka_data_state.h"
-#include "download/local_http_server.h"
+#include "fixtures/local_http_server.h"
 #include "download/yahoo_detail_quote.h"
 #include "platform/window_services.h"
 

@@ -190,7 +190,8 @@ TEST_F(MainFormCommandTest, TheWindowRegistersItsHandlersAndMenusShowTheirComman
         EXPECT_TRUE(CommandHandlers().Has("mnRosokuAshiClick"));
         EXPECT_NE(nullptr, FindMenuAction(form.MenuBar, QStringLiteral("mnRosokuAshi")));
         EXPECT_TRUE(CommandHandlers().Has("AddBookMark1Click"));
-        EXPECT_FALSE(CommandHandlers().Has("mnGetNikkeiJikanChartClick"));
+        EXPECT_TRUE(CommandHandlers().Has("mnGetNikkeiJikanChartClick"));
+        EXPECT_NE(nullptr, FindMenuAction(form.MenuBar, QStringLiteral("mnGetNikkeiJikanChart")));
         EXPECT_FALSE(form.CanMakeWindowTranslucent());  // offscreen
     }
     EXPECT_FALSE(CommandHandlers().Has("FormPaint"));
