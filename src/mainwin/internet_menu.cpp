@@ -4,6 +4,7 @@
 #include "controls/kabuka_data_form.h"
 #include "controls/kabuka_data_sub_form.h"
 #include "data/data_paths.h"
+#include "download/daily_run.h"
 #include "mainwin/main_form.h"
 #include "mainwin/main_form_pages.h"
 #include "platform/text_codec.h"
@@ -40,6 +41,7 @@ void TMainForm::BuildInternetMenu() {
     });
     RegisterDataDLForm(this);
     RegisterKabukaDataSubForm(this);
+    InstallDailyRun();
 }
 
 void TMainForm::OpenKabukaDataForm() {
