@@ -18,7 +18,6 @@
 #include "download/kabuka_data_state.h"
 #include "download/price_history.h"
 #include "download/web_fetch.h"
-#include "packs/keta_files.h"
 #include "platform/atomic_file.h"
 #include "platform/program_folder.h"
 #include "platform/sys_path.h"
@@ -42,6 +41,11 @@ constexpr int32_t kRunTimeoutMiliSec = 200000;
 // The paid vendor's name as the source list shows it.
 constexpr const char* kVendorName = "ﾃﾞｰﾀ･ﾄﾞｯﾄｺﾑ";
 constexpr const char* kNewListingName = "新規上場";
+
+std::function<void(const std::string&)>& KetaReader() {
+    static std::function<void(const std::string&)> reader;
+    return reader;
+}
 
 std::function<void(bool, bool)>& SinyoStep() {
     static std::function<void(bool, bool)> step;
@@ -130,7 +134,7 @@ bool PrepareRun(bool interactive) {
     }
     if (st.SourceNo < 1 || st.SourceNo > 7) return false;
     const std::string keta = KetaFileOfSource(st.SourceNo);
-    if (!keta.empty()) ReadKetaFile(JoinPath(ProgramFolder(), keta));
+    if (!keta.empty() && KetaReader()) KetaReader()(JoinPath(ProgramFolder(), keta));
 
     if (interactive && Settings.UseProxy && TrimBlanks(v.ProxyName).empty() && TrimBlanks(v.ProxyPort).empty()) {
         ShowMsgBox("プロクシ使用の設定内容が不足です。", "", 1);
@@ -401,7 +405,8 @@ void DoKabuBtnClick(TDoKabuSender sender, bool interactive) {
     CloseRun(stockOnly);
 }
 
-void InstallDailyRun() {
+void InstallDailyRun(std::function<void(const std::string&)> readKetaFile) {
+    KetaReader() = std::move(readKetaFile);
     SetKabukaRunSlot(TKabukaRunSlot::DoKabuBtnClick, [](const std::string& sender) {
         DoKabuBtnClick(DoKabuSenderOfName(sender), MainState.AutoDataGetMode == 0);
     });

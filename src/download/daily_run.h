@@ -43,8 +43,9 @@ void ShowDailyRunChangeList(bool unconfirmedNames);
 void SetDailyRunSinyoStep(std::function<void(bool fromTosho, bool interactive)> step);
 
 // Puts the run into the window's DoKabuBtnClick slot (the three buttons and the
-// unattended run reach it there).
-void InstallDailyRun();
+// unattended run reach it there), with the reader of a source's column-layout file (the
+// pack maintenance's, given by the window at start-up; none reads nothing).
+void InstallDailyRun(std::function<void(const std::string& path)> readKetaFile);
 
 // Most dates the date tables hold; further grid rows are left out of a run.
 inline constexpr int32_t DailyRunMaxDates = 32;

@@ -7,6 +7,7 @@
 #include "download/daily_run.h"
 #include "mainwin/main_form.h"
 #include "mainwin/main_form_pages.h"
+#include "packs/keta_files.h"
 #include "platform/text_codec.h"
 #include "state/main_state.h"
 
@@ -41,7 +42,7 @@ void TMainForm::BuildInternetMenu() {
     });
     RegisterDataDLForm(this);
     RegisterKabukaDataSubForm(this);
-    InstallDailyRun();
+    InstallDailyRun([](const std::string& path) { ReadKetaFile(path); });
 }
 
 void TMainForm::OpenKabukaDataForm() {

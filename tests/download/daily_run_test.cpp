@@ -73,6 +73,8 @@ protected:
         SetKabukaRunSlot(TKabukaRunSlot::FetchFxSince, nullptr);
         SetKabukaRunSlot(TKabukaRunSlot::FetchAllFuturesHistory, nullptr);
         SetDailyRunSinyoStep(nullptr);
+        InstallDailyRun(nullptr);
+        SetKabukaRunSlot(TKabukaRunSlot::DoKabuBtnClick, nullptr);
         formsScope_.reset();
         SetHttpCaFile("");
         server_.reset();
@@ -373,9 +375,12 @@ TEST_F(DailyRunTest, ButtonsReachTheRunThroughTheWindowSlot) {
     EXPECT_EQ(DoKabuSenderOfName("KabukaDataForm"), TDoKabuSender::Window);
     std::vector<std::string> calls;
     SetDailyRunSinyoStep([&calls](bool fromTosho, bool) { calls.push_back(fromTosho ? "tosho" : "sinyo"); });
-    InstallDailyRun();
+    std::vector<std::string> ketaFiles;
+    InstallDailyRun([&ketaFiles](const std::string& path) { ketaFiles.push_back(path); });
     RunKabukaSlot(TKabukaRunSlot::DoKabuBtnClick, "GetSinyoFromTosho");
-    SetKabukaRunSlot(TKabukaRunSlot::DoKabuBtnClick, nullptr);
+    // Source 2 reads its column-layout file from the program folder.
+    ASSERT_EQ(ketaFiles.size(), 1u);
+    EXPECT_EQ(fs::path(ketaFiles[0]).filename(), "mujinzo.ket");
     EXPECT_EQ(calls, std::vector<std::string>{"tosho"});
 }
 
