@@ -149,3 +149,8 @@ bool IsSafeArchiveEntryName(std::string_view name) {
         if (static_cast<unsigned char>(c) < 0x20) return false;
     return true;
 }
+
+bool ArchiveReaderReadsRar() {
+    TArchivePtr a(archive_read_new(), archive_read_free);
+    return a && archive_read_support_format_rar(a.get()) == ARCHIVE_OK;
+}

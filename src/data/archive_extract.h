@@ -31,3 +31,6 @@ struct TExtractOptions {
 // before it stay written.
 void ExtractArchive(const std::string& archivePath, const std::string& folder,
                     const TExtractOptions& options);
+
+// Whether the archive reader of this build unpacks RAR archives.
+bool ArchiveReaderReadsRar();

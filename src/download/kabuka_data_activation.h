@@ -38,6 +38,7 @@ enum class TKabukaRunSlot {
     FetchFxSince,
     FillFuturesDateGrid,
     NikkeiDateDLBtnClick,
+    FetchAllFuturesHistory,
 };
 using TKabukaRun = std::function<void(const std::string& sender)>;
 void SetKabukaRunSlot(TKabukaRunSlot slot, TKabukaRun run);

@@ -4,8 +4,10 @@
 #include "controls/kabuka_data_form.h"
 #include "controls/kabuka_data_sub_form.h"
 #include "data/data_paths.h"
+#include "download/daily_run.h"
 #include "mainwin/main_form.h"
 #include "mainwin/main_form_pages.h"
+#include "packs/keta_files.h"
 #include "platform/text_codec.h"
 #include "state/main_state.h"
 
@@ -40,6 +42,7 @@ void TMainForm::BuildInternetMenu() {
     });
     RegisterDataDLForm(this);
     RegisterKabukaDataSubForm(this);
+    InstallDailyRun([](const std::string& path) { ReadKetaFile(path); });
 }
 
 void TMainForm::OpenKabukaDataForm() {

@@ -19,6 +19,7 @@
 #include "pages/data_page_widget.h"
 #include "pages/settings_pages_widget.h"
 #include "pages/sisu_page_widget.h"
+#include "pages/toshi_kanri_widget.h"
 #include "commands/user_toolbar.h"
 #include "platform/text_codec.h"
 #include "state/main_state.h"
@@ -147,6 +148,7 @@ void TMainForm::CreateMainControls() {
     InstallChumokuPage(pageSheet(TMainPage::Chumoku));
     InstallSisuPage(pageSheet(TMainPage::Sisu));
     InstallDataPage(pageSheet(TMainPage::Data));
+    InstallToshiKanriPage(pageSheet(TMainPage::ToshiKanri));
     for (int i = 0; i < MainControlCount; ++i)
         if (IsSpeedButton(MainControlAt(i)) && Controls.Widgets[i] != nullptr)
             Controls.Widgets[i]->installEventFilter(this);
