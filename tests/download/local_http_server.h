@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -60,6 +61,12 @@ public:
         routes_[target] = std::move(body);
     }
 
+    // Only requests that carry this header line ("Name: value") get an answer; others 401.
+    void RequireHeader(std::string line) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        required_ = std::move(line);
+    }
+
     // Each answer's body waits this long after the headers went out.
     void StallAfterHeaders(std::chrono::milliseconds ms) { stall_ = ms; }
 
@@ -81,7 +88,14 @@ private:
         for (const auto& [name, value] : req.headers) log.push_back(name + ": " + value);
         {
             std::lock_guard<std::mutex> lock(mutex_);
+            const bool allowed =
+                required_.empty() || std::find(log.begin(), log.end(), required_) != log.end();
             requests_.push_back(std::move(log));
+            if (!allowed) {
+                res.status = 401;
+                res.set_content("unauthorized", "text/plain");
+                return;
+            }
         }
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -138,6 +152,7 @@ private:
     bool stopping_ = false;
     std::vector<std::vector<std::string>> requests_;
     std::map<std::string, std::string> routes_;
+    std::string required_;
 };
 
 // A self-signed certificate for 127.0.0.1, "cert.pem" with its key "key.pem" in the folder,
