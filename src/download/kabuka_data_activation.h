@@ -38,6 +38,8 @@ enum class TKabukaRunSlot {
     FetchFxSince,
     FillFuturesDateGrid,
     NikkeiDateDLBtnClick,
+    FetchAllFuturesHistory,
+    TfxBtnClick,
 };
 using TKabukaRun = std::function<void(const std::string& sender)>;
 void SetKabukaRunSlot(TKabukaRunSlot slot, TKabukaRun run);
