@@ -17,6 +17,7 @@
 #include "lists/chumoku_page_widget.h"
 #include "lists/ranking_page_widget.h"
 #include "pages/settings_pages_widget.h"
+#include "pages/sihyo_page_widget.h"
 #include "commands/user_toolbar.h"
 #include "platform/text_codec.h"
 #include "state/main_state.h"
@@ -143,6 +144,7 @@ void TMainForm::CreateMainControls() {
         UpdateUserToolButtons();
     });
     InstallChumokuPage(pageSheet(TMainPage::Chumoku));
+    InstallSihyoPage(pageSheet(TMainPage::Sihyo));
     for (int i = 0; i < MainControlCount; ++i)
         if (IsSpeedButton(MainControlAt(i)) && Controls.Widgets[i] != nullptr)
             Controls.Widgets[i]->installEventFilter(this);
