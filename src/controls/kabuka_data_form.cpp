@@ -500,6 +500,10 @@ void TKabukaDataForm::BindTextAndMarginRuns() {
         if (row >= 0 && row < KabukaDateGridRows) cells[row] = item != nullptr ? FromQt(item->text()) : std::string();
         AddFnameGridSetEditText();
     });
+    // An edit of the price grid reads the futures grid again too.
+    connect(AddFnameGrid, &QTableWidget::cellChanged, this, [this](int, int) {
+        if (!showing_) AddFnameGridSetEditText();
+    });
 }
 
 void TKabukaDataForm::ShowView() {
