@@ -309,6 +309,13 @@ void RefreshSihyoPage() {
     });
 }
 
+bool RunSihyoView(int32_t pageNo) {
+    const auto view = SihyoViews().find(pageNo);
+    if (view == SihyoViews().end() || !view->second) return false;
+    view->second();
+    return true;
+}
+
 void OtherDataDotBtnClick(int32_t button) {
     if (button < 1 || button > 4) return;
     Settings.MaxOtherDataNum = Settings.MaxOtherDataNumSet[button];

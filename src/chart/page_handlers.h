@@ -67,6 +67,8 @@ void MeigaraGridMouseWheelUp(TGridScroll& grid);
 // buttons.
 void RegisterSihyoView(int32_t pageNo, std::function<void()> view);
 void RefreshSihyoPage();
+// Runs the registered view of that number; false when none is registered.
+bool RunSihyoView(int32_t pageNo);
 void OtherDataDotBtnClick(int32_t button);
 void SelectGyoshuBtnClick();
 void SelectReitBtnClick();

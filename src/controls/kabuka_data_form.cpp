@@ -8,6 +8,9 @@
 #include "download/kabuka_data_handlers.h"
 #include "download/kabuka_data_state.h"
 #include "download/us_share_data.h"
+#include "download/futures_date_grid.h"
+#include "download/sinyo_download.h"
+#include "download/text_series_runs.h"
 #include "platform/html_help.h"
 #include "platform/text_codec.h"
 #include "state/main_window_services.h"
@@ -199,6 +202,7 @@ TKabukaDataForm::TKabukaDataForm(QWidget* parent) : QDialog(parent) {
         CallHtmlHelp(this, GetHelpFileName('F'), HH_HELP_CONTEXT, 276);
     });
     BindEdits();
+    BindTextAndMarginRuns();
 
     services_ = std::make_unique<TScopedKabukaDataServices>(this);
     if (KabukaDataState.ConectPrompt.empty()) KabukaDataState.ConectPrompt = "自動追加";
@@ -493,6 +497,40 @@ void TKabukaDataForm::BindEdits() {
             [this] { ChooseFolder("ToMakeFolder", StoreChokanDir); });
 }
 
+// The text tab's other buttons, the futures date grid and the margin tab's source and
+// exchange button; their runs fill the window's run slots.
+void TKabukaDataForm::BindTextAndMarginRuns() {
+    RegisterTextSeriesRuns();
+    auto onClick = [this](const char* name, std::function<void()> run) {
+        if (auto* button = Control<QPushButton>(name))
+            connect(button, &QPushButton::clicked, this, [this, run] {
+                run();
+                ShowView();
+            });
+    };
+    onClick("TfxBtn", [] { RunKabukaSlot(TKabukaRunSlot::TfxBtnClick, "TfxBtn"); });
+    onClick("K_DBBtn", [] { TestBtnClick(TodayText()); });
+    onClick("TestBtn", [] { TestBtnClick(TodayText()); });
+    onClick("AddKawaseSakimonoBtn", [] { AddKawaseSakimonoBtnClick(); });
+    onClick("GetSinyoFromTosho", [] { GetSinyoFromToshoClick(); });
+    connect(AddKabuSinyoDataSource, qOverload<int>(&QComboBox::activated), this, [this](int item) {
+        AddKabuSinyoDataSourceChange(item);
+        ShowView();
+    });
+    connect(AddSakimonoGrid, &QTableWidget::cellChanged, this, [this](int row, int) {
+        if (showing_) return;
+        std::vector<std::string>& cells = KabukaDataView.AddSakimonoGrid;
+        if (static_cast<int>(cells.size()) < KabukaDateGridRows) cells.resize(KabukaDateGridRows);
+        const QTableWidgetItem* item = AddSakimonoGrid->item(row, 0);
+        if (row >= 0 && row < KabukaDateGridRows) cells[row] = item != nullptr ? FromQt(item->text()) : std::string();
+        AddFnameGridSetEditText();
+    });
+    // An edit of the price grid reads the futures grid again too.
+    connect(AddFnameGrid, &QTableWidget::cellChanged, this, [this](int, int) {
+        if (!showing_) AddFnameGridSetEditText();
+    });
+}
+
 void TKabukaDataForm::ShowView() {
     const TKabukaDataView& v = KabukaDataView;
     showing_ = true;
@@ -568,6 +606,10 @@ void TKabukaDataForm::ShowView() {
         AddFnameGrid->setItem(row, 0, new QTableWidgetItem(ToQt(text)));
     }
     AddFnameGrid->setCurrentCell(std::clamp(v.AddFnameGridRow, 0, KabukaDateGridRows - 1), 0);
+    for (int row = 0; row < KabukaDateGridRows; ++row) {
+        const std::string text = row < static_cast<int>(v.AddSakimonoGrid.size()) ? v.AddSakimonoGrid[row] : std::string();
+        AddSakimonoGrid->setItem(row, 0, new QTableWidgetItem(ToQt(text)));
+    }
     Prompt->setVisible(v.PromptsVisible);
     ConectPrompt->setVisible(v.PromptsVisible);
     RepaintRunStatus();

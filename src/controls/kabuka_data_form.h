@@ -68,6 +68,7 @@ private:
     void BuildUsaTab(QWidget* tab);
     void BuildOtherTabs();
     void BindEdits();
+    void BindTextAndMarginRuns();
     void ChooseFolder(const char* box, void (*store)(const std::string&));
     std::unique_ptr<TScopedKabukaDataServices> services_;
     bool showing_ = false;

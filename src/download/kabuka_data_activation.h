@@ -39,6 +39,7 @@ enum class TKabukaRunSlot {
     FillFuturesDateGrid,
     NikkeiDateDLBtnClick,
     FetchAllFuturesHistory,
+    TfxBtnClick,
 };
 using TKabukaRun = std::function<void(const std::string& sender)>;
 void SetKabukaRunSlot(TKabukaRunSlot slot, TKabukaRun run);

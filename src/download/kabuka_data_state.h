@@ -159,6 +159,8 @@ struct TKabukaDataView {
     // The price tab's date grid (column 0 of rows 0..34) and its current row.
     std::vector<std::string> AddFnameGrid;
     int32_t AddFnameGridRow = 0;
+    // The futures daily tab's date grid (column 0 of rows 0..34).
+    std::vector<std::string> AddSakimonoGrid;
     bool PromptsVisible = true;
     // The two notes under the source list, red while the current-price source is chosen.
     std::string Label54;

@@ -5,6 +5,7 @@
 #include "controls/kabuka_data_sub_form.h"
 #include "data/data_paths.h"
 #include "download/daily_run.h"
+#include "download/sinyo_download.h"
 #include "mainwin/main_form.h"
 #include "mainwin/main_form_pages.h"
 #include "packs/keta_files.h"
@@ -43,6 +44,7 @@ void TMainForm::BuildInternetMenu() {
     RegisterDataDLForm(this);
     RegisterKabukaDataSubForm(this);
     InstallDailyRun([](const std::string& path) { ReadKetaFile(path); });
+    SetDailyRunSinyoStep(RunSinyoDownload);
 }
 
 void TMainForm::OpenKabukaDataForm() {

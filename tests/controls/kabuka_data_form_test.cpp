@@ -14,6 +14,7 @@
 #include "fixtures/sample_data.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -116,6 +117,33 @@ TEST_F(KabukaDataFormTest, TabsFollowTheModeAndButtonsCloseTheWindow) {
     form.Control<QPushButton>("EndBtn")->click();
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(NowMeigaraNo, 0);
+}
+
+TEST_F(KabukaDataFormTest, TextAndMarginControlsRunTheirRoutines) {
+    MainState.DataGetMode = 2;
+    TKabukaDataForm form;
+    form.FormActivate();
+    std::string sender;
+    SetKabukaRunSlot(TKabukaRunSlot::TfxBtnClick, [&sender](const std::string& s) { sender = s; });
+    form.Control<QPushButton>("TfxBtn")->click();
+    EXPECT_EQ(sender, "TfxBtn");
+    SetKabukaRunSlot(TKabukaRunSlot::TfxBtnClick, nullptr);
+
+    // Another margin source proposes the next Tuesday after the last margin date.
+    KabukaDataView.LastSinyoDate = " 250228";
+    auto* source = form.findChild<QComboBox*>(QStringLiteral("AddKabuSinyoDataSource"));
+    ASSERT_NE(source, nullptr);
+    source->setCurrentIndex(2);
+    emit source->activated(2);
+    EXPECT_EQ(KabukaDataView.SinyoDate, "250304");
+    EXPECT_EQ(Settings.SinyoDataSourceNo, 3);
+
+    // A date typed into the futures grid becomes a futures date row.
+    auto* futures = form.findChild<QTableWidget*>(QStringLiteral("AddSakimonoGrid"));
+    ASSERT_NE(futures, nullptr);
+    futures->setItem(0, 0, new QTableWidgetItem(QStringLiteral("20250304")));
+    EXPECT_EQ(KabukaDataState.FuturesDateCount, 1);
+    EXPECT_EQ(KabukaDataState.FuturesDateRows[1], "20250304");
 }
 
 }  // namespace

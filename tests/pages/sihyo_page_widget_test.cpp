@@ -1,0 +1,92 @@
+#include "pages/sihyo_page_widget.h"
+
+#include "chart/page_handlers.h"
+#include "fixtures/sample_folder_test.h"
+#include "pages/sihyo_page_state.h"
+#include "platform/message_handler.h"
+#include "platform/text_codec.h"
+
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+class SihyoPageWidgetTest : public SampleFolderTest {
+protected:
+    void SetUp() override {
+        SampleFolderTest::SetUp();
+        if (HasFatalFailure()) return;
+        SihyoPageState = TSihyoPageState{};
+        Sheet = std::make_unique<QWidget>();
+        Sheet->resize(1100, 700);
+        InstallSihyoPage(Sheet.get());
+        Sheet->show();
+    }
+    void TearDown() override {
+        Sheet.reset();
+        ClearPageHooks();
+        SihyoPageState = TSihyoPageState{};
+        SampleFolderTest::TearDown();
+    }
+    int RedPixels() {
+        const QImage& image = MainState.OtherDataImage.Image();
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if ((image.pixel(x, y) & 0xFFFFFF) == 0xFF0000) ++n;
+        return n;
+    }
+
+    std::unique_ptr<QWidget> Sheet;
+    TRecordingMessageHandler Messages;
+    TScopedMessageHandler MessagesScope{&Messages};
+};
+
+TEST_F(SihyoPageWidgetTest, TheRatioViewDrawsTheSampleAndThePeriodButtonRedraws) {
+    Settings.OtherDataPageNo = 6;
+    Settings.MaxOtherDataNum = 200;
+    PageControl1Change(TMainPage::Sihyo);
+
+    auto* grid = Sheet->findChild<QTableWidget*>(QStringLiteral("OtherDataGrid"));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->rowCount(), 4);
+    EXPECT_EQ(FromQt(grid->item(1, 0)->text()), "東証1部");
+    EXPECT_FALSE(grid->item(1, 2)->text().trimmed().isEmpty());   // rising of the last day
+    EXPECT_FALSE(grid->item(2, 1)->text().trimmed().isEmpty());   // "騰落店頭.csv" of the sample
+    EXPECT_TRUE(grid->item(3, 1)->text().trimmed().isEmpty());    // no "騰落ﾍﾗ.csv"
+    EXPECT_EQ(grid->item(1, 0)->foreground().color(), QColor(Qt::red));
+
+    const int wide = RedPixels();
+    EXPECT_GT(wide, 100);
+    const QImage before = MainState.OtherDataImage.Image().copy();
+
+    auto* fifty = Sheet->findChild<QPushButton*>(QStringLiteral("OtherDataDot4Btn"));
+    ASSERT_NE(fifty, nullptr);
+    EXPECT_EQ(FromQt(fifty->text()), "50日");
+    QTest::mouseClick(fifty, Qt::LeftButton);
+    EXPECT_EQ(Settings.MaxOtherDataNum, 50);
+    EXPECT_EQ(fifty->palette().color(QPalette::ButtonText), QColor(Qt::red));
+    EXPECT_GT(RedPixels(), 100);
+    EXPECT_NE(MainState.OtherDataImage.Image(), before);
+    EXPECT_TRUE(Messages.Texts().empty());
+}
+
+TEST_F(SihyoPageWidgetTest, TheViewButtonShowsItsViewAndTurnsRed) {
+    Settings.OtherDataPageNo = 99;  // a view nothing shows
+    Settings.MaxOtherDataNum = 100;
+    PageControl1Change(TMainPage::Sihyo);
+    EXPECT_EQ(RedPixels(), 0);
+
+    auto* ratio = Sheet->findChild<QPushButton*>(QStringLiteral("TorakuRatioBtn"));
+    ASSERT_NE(ratio, nullptr);
+    QTest::mouseClick(ratio, Qt::LeftButton);
+    EXPECT_EQ(Settings.OtherDataPageNo, 6);
+    EXPECT_TRUE(ratio->isChecked());
+    EXPECT_EQ(ratio->palette().color(QPalette::ButtonText), QColor(Qt::red));
+    EXPECT_GT(RedPixels(), 100);
+}
+
+}  // namespace
