@@ -8,7 +8,7 @@
 #include "data/text_lines.h"
 #include "download/kabuka_data_activation.h"
 #include "download/kabuka_data_state.h"
-#include "download/local_http_server.h"
+#include "fixtures/local_http_server.h"
 #include "fixtures/archive_fixture.h"
 #include "fixtures/sample_folder_test.h"
 #include "platform/atomic_file.h"

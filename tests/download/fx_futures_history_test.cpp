@@ -4,7 +4,7 @@
 #include "data/small_file_fixture.h"
 #include "download/futures_date_grid.h"
 #include "download/kabuka_data_state.h"
-#include "download/local_http_server.h"
+#include "fixtures/local_http_server.h"
 #include "download/text_series_runs.h"
 #include "platform/ini_file.h"
 #include "platform/message_handler.h"

@@ -4,7 +4,7 @@
 #include "data/small_file_fixture.h"
 #include "download/kabuka_data_activation.h"
 #include "download/kabuka_data_state.h"
-#include "download/local_http_server.h"
+#include "fixtures/local_http_server.h"
 #include "platform/http_client.h"
 #include "platform/message_handler.h"
 #include "state/main_state.h"
