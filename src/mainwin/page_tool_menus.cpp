@@ -3,6 +3,7 @@
 #include "chart/chart_printing.h"
 #include "chart/display_conditions.h"
 #include "controls/dialog_runner.h"
+#include "lists/watch_list_print.h"
 #include "mainwin/main_form.h"
 #include "mainwin/navigation_menus.h"
 #include "pages/display_condition_files.h"
@@ -178,8 +179,13 @@ void BuildPageToolMenus(TMainForm& form) {
             return RunModal(dialog) == QDialog::Accepted;
         },
     });
+    // The watch-list print dialog prints each issue through the chart printer.
+    SetPrintMeigaraChartHook([](int32_t index, char letter, bool landscape) {
+        PrintMeigaraChart(index, letter, landscape);
+    });
     QObject::connect(checks, &QObject::destroyed, [] {
         SetPrintDialogs(TPrintDialogs());
+        SetPrintMeigaraChartHook(nullptr);
         SetParameterSaveCommand(nullptr);
     });
 }
