@@ -1,11 +1,13 @@
 #include "chart/overlay_commands.h"
 
+
 #include "chart/chart_colors.h"
 #include "chart/chart_kind.h"
 #include "chart/chart_messages.h"
 #include "chart/command_steps.h"
 #include "chart/display_commands.h"
 #include "chart/fibonacci_lines.h"
+#include "chart/layout_switches.h"
 #include "chart/menu_captions.h"
 #include "chart/paint_entry.h"
 #include "core/color_table.h"
@@ -593,6 +595,10 @@ const std::vector<TOverlayCommand>& OverlayCommands() {
         {"mnSisuTenkanAlarmClick", SisuTenkanAlarmClick},
         {"mnSmallIconClick", SmallIconClick},
         {"sbInstantPClick", InstantPClick},
+        {"mnDataPageRightClick", DataPageRightClick},
+        {"mnMemoriRightClick", MemoriRightClick},
+        {"mnOshimeModoriClick", OshimeModoriClick},
+        {"mnDispRealTimeDataClick", DispRealTimeDataClick},
     };
     return rows;
 }

@@ -141,6 +141,11 @@ const TOverlayItem kItems[] = {
      &TMainState::mnDispQuelbaSonekizu},
     {"mnSetteiMenu", "mnReadDataWithinChart", "表示範囲のデータのみ読込(スピードUp)", "mnReadDataWithinChartClick",
      &TMainState::mnReadDataWithinChart},
+    {"mnSetteiMenu", "mnDataPageRight", "データ・ボックスを右側に配置", "mnDataPageRightClick",
+     &TMainState::mnDataPageRight},
+    {"mnSetteiMenu", "mnMemoriRight", "チャート・指数目盛を右側に配置", "mnMemoriRightClick", &TMainState::mnMemoriRight},
+    {"mnSetteiMenu", "mnDispRealTimeData", "リアルタイムデータ表示", "mnDispRealTimeDataClick", nullptr},
+    {"mnOptionMenuSign", "mnOshimeModori", "押目買/戻り売サイン", "mnOshimeModoriClick", &TMainState::mnOshimeModori},
 };
 
 // The handlers without a sender.

@@ -1,6 +1,5 @@
 // The settings dialogs of the main window: the basic settings and the three small chart
 // dialogs, their menu items, their numbered commands and their openers by class name.
-#include "chart/layout_switches.h"
 #include "chart/paint_entry.h"
 #include "mainwin/chart_dialogs.h"
 #include "mainwin/main_form.h"
@@ -54,7 +53,6 @@ void TMainForm::BuildSettingsDialogMenus() {
     RegisterModalForm("TSisuParameterForm", [] { OpenSisuParameterForm(MainForm); });
     RegisterModalForm("TMemoriForm", [] { OpenMemoriForm(MainForm); });
     CommandHandlerRegistry.Register("mnFixMemoriRateClick", [fixMemori](const std::string&) { fixMemori(); });
-    CommandHandlerRegistry.Register("mnOshimeModoriClick", [](const std::string&) { OshimeModoriClick(); });
 }
 
 // The captions logic keeps for the dialogs' menu items.

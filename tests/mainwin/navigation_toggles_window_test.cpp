@@ -81,4 +81,52 @@ TEST_F(NavigationTogglesWindow, ItemsAndUserToolCommandsSwitchTheDisplays) {
     form.close();
 }
 
+// The layout switches of the settings menu move the scale and the data box without a
+// redraw; the pull-back sign item and command 219 are one switch.
+TEST_F(NavigationTogglesWindow, LayoutSwitchItemsMoveTheScaleAndKeepTheirFlags) {
+    TMainForm form;
+    form.LoadStartIssue();
+    form.resize(1600, 1000);
+    form.show();
+    QApplication::processEvents();
+    QAction* scaleItem = FindMenuAction(form.MenuBar, QStringLiteral("mnMemoriRight"));
+    QAction* dataItem = FindMenuAction(form.MenuBar, QStringLiteral("mnDataPageRight"));
+    QAction* sign = FindMenuAction(form.MenuBar, QStringLiteral("mnOshimeModori"));
+    ASSERT_TRUE(scaleItem && dataItem && sign);
+    EXPECT_TRUE(form.MenuBar.Menu(QStringLiteral("mnSetteiMenu"))->actions().contains(scaleItem));
+    EXPECT_TRUE(form.MenuBar.Menu(QStringLiteral("mnOptionMenuSign"))->actions().contains(sign));
+
+    QWidget* scale = form.Controls.Widgets[static_cast<int>(TMainControl::ChartMemoriBox)];
+    QWidget* chart = form.Controls.Widgets[static_cast<int>(TMainControl::ChartBox)];
+    ASSERT_TRUE(scale && chart);
+    auto left = [](QWidget* w) { return w->mapToGlobal(QPoint(0, 0)).x(); };
+    auto switchScale = [&] {
+        scaleItem->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(Settings.MemoriRightFlag, scaleItem->isChecked());
+    };
+    if (Settings.MemoriRightFlag) switchScale();
+    ASSERT_FALSE(Settings.MemoriRightFlag);
+    EXPECT_LT(left(scale), left(chart));
+    switchScale();
+    EXPECT_TRUE(Settings.MemoriRightFlag);
+    EXPECT_GT(left(scale), left(chart));
+
+    const bool dataRight = Settings.DataPageRightFlag;
+    dataItem->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(!dataRight, Settings.DataPageRightFlag);
+    EXPECT_EQ(!dataRight, dataItem->isChecked());
+
+    const bool pullBack = Settings.OshimeModoriFlag;
+    sign->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(!pullBack, Settings.OshimeModoriFlag);
+    EXPECT_EQ(!pullBack, sign->isChecked());
+    Command(219);
+    EXPECT_EQ(pullBack, Settings.OshimeModoriFlag);
+    EXPECT_EQ(pullBack, sign->isChecked());
+    form.close();
+}
+
 }  // namespace
