@@ -97,6 +97,10 @@ TSihyoPageWidget::TSihyoPageWidget(QWidget* parent) : QScrollArea(parent) {
     content_->setAutoFillBackground(true);
     QPalette pal = content_->palette();
     pal.setColor(QPalette::Window, QColor(kSilver));
+    // The buttons keep the face colour whatever the window's own colours are, so the
+    // black and red captions stay readable.
+    pal.setColor(QPalette::Button, QColor(0xC8D0D4));
+    pal.setColor(QPalette::ButtonText, Qt::black);
     content_->setPalette(pal);
     content_->setMouseTracking(true);
     content_->installEventFilter(this);

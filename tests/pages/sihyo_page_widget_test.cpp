@@ -89,4 +89,23 @@ TEST_F(SihyoPageWidgetTest, TheViewButtonShowsItsViewAndTurnsRed) {
     EXPECT_GT(RedPixels(), 100);
 }
 
+// The window's dark colour schemes give buttons a black face with white text; the page's
+// black captions must stay readable on its own buttons.
+TEST_F(SihyoPageWidgetTest, CaptionsStayReadableUnderADarkWindow) {
+    QPalette dark = Sheet->palette();
+    dark.setColor(QPalette::Button, Qt::black);
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    Sheet->setPalette(dark);
+    Settings.OtherDataPageNo = 6;
+    Settings.MaxOtherDataNum = 200;
+    PageControl1Change(TMainPage::Sihyo);
+    for (const char* name : {"OtherDataDot1Btn", "OtherDataDot4Btn", "KawaseBtn", "TorakuRatioBtn"}) {
+        auto* button = Sheet->findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        const QPalette pal = button->palette();
+        EXPECT_NE(pal.color(QPalette::Button), QColor(Qt::black)) << name;
+        EXPECT_NE(pal.color(QPalette::Button), pal.color(QPalette::ButtonText)) << name;
+    }
+}
+
 }  // namespace
