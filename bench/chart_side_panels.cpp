@@ -154,13 +154,14 @@ void SetUpCommodity() {
     Settings.ShohinDir = Folder().path().toStdString();
     ClearMeigaraTables();
     MeigaraList->Rec[1].Code = 11;
-    MeigaraList->Rec[1].Name = "GOLD";
+    // A lead series has a double-byte name: that is what maps it to "<code>0000".
+    MeigaraList->Rec[1].Name = "金";
     for (int k = 0; k < 6; ++k) {
         MeigaraList->Rec[2 + k].Code = 11;
         MeigaraList->Rec[2 + k].Name = months[k];
     }
     MeigaraList->Rec[8].Code = 12;
-    MeigaraList->Rec[8].Name = "PLAT";
+    MeigaraList->Rec[8].Name = "白金";
     MeigaraCount = 8;
     *ShohinTable = TShohinTableBlock{};
     TSayaPair& p = ShohinTable->SayaPair[1];
