@@ -49,11 +49,6 @@ void Quietly(F&& work) {
     }
 }
 
-void SetText(QLineEdit* edit, const std::string& text) {
-    const QSignalBlocker block(edit);
-    if (edit->text() != ToQt(text)) edit->setText(ToQt(text));
-}
-
 // Colour-table entries of the marks: pane lines short, medium, long of panes 1..6, the six
 // price moving-average lines, the five Ichimoku lines.
 constexpr uint8_t kPaneLineColor1 = 58;
@@ -280,58 +275,13 @@ void TSisuForm::FormActivate() {
 }
 
 void TSisuForm::ShowTexts() {
-    const TSisuFormTexts& f = Texts;
-    for (int p = 1; p <= 6; ++p) {
-        const TSisuRowTexts& row = f.Rows[p];
-        {
-            const QSignalBlocker block(Sisu[p]);
-            Sisu[p]->setCurrentIndex(row.Kind >= 1 && row.Kind <= Sisu[p]->count() ? row.Kind - 1 : -1);
-        }
-        SetText(Calc[p], row.Calc);
-        SetText(Tenkan[p], row.Tenkan);
-        sisuLW[p]->setChecked(row.Bold);
-        idoLW[p]->setChecked(f.IdoLW[p]);
-    }
-    SetText(SisuNum, f.SisuNum);
-    SetText(SumSisuNum, f.SumSisuNum);
-    SetText(TenkanTotalSign, f.TenkanTotalSign);
-    SetText(SumSisuHeikatu, f.SumSisuHeikatu);
-    SetText(KabukaIdo, f.KabukaIdo);
-    SetText(DekidakaIdo, f.DekidakaIdo);
-    SetText(Itime1, f.Itime1);
-    SetText(Itime2, f.Itime2);
-    SetText(KairiIdoHeikatu, f.KairiIdoHeikatu);
-    SetText(IdoRateHeikatu, f.IdoRateHeikatu);
-    Kind->setCurrentIndex(f.KindIndex);
-    AshiName->setText(Q(f.AshiName));
-    IdoRateHeikatu->setEnabled(f.IdoRateHeikatuEnabled);
-    IdoRateHeikatuLabel->setEnabled(f.IdoRateHeikatuEnabled);
-    KairiIdoHeikatu->setEnabled(f.KairiIdoHeikatuEnabled);
-    KairiIdoHeikatuLabel->setEnabled(f.KairiIdoHeikatuEnabled);
+    ShowSisuTexts(Texts);
+    for (int p = 1; p <= 6; ++p) idoLW[p]->setChecked(Texts.IdoLW[p]);
 }
 
 void TSisuForm::ReadTexts() {
-    TSisuFormTexts& f = Texts;
-    for (int p = 1; p <= 6; ++p) {
-        TSisuRowTexts& row = f.Rows[p];
-        const int index = Sisu[p]->currentIndex();
-        row.Kind = index < 0 ? 0 : index + 1;
-        row.Calc = FromQt(Calc[p]->text());
-        row.Tenkan = FromQt(Tenkan[p]->text());
-        row.Bold = sisuLW[p]->isChecked();
-        f.IdoLW[p] = idoLW[p]->isChecked();
-    }
-    f.SisuNum = FromQt(SisuNum->text());
-    f.SumSisuNum = FromQt(SumSisuNum->text());
-    f.TenkanTotalSign = FromQt(TenkanTotalSign->text());
-    f.SumSisuHeikatu = FromQt(SumSisuHeikatu->text());
-    f.KabukaIdo = FromQt(KabukaIdo->text());
-    f.DekidakaIdo = FromQt(DekidakaIdo->text());
-    f.Itime1 = FromQt(Itime1->text());
-    f.Itime2 = FromQt(Itime2->text());
-    f.KairiIdoHeikatu = FromQt(KairiIdoHeikatu->text());
-    f.IdoRateHeikatu = FromQt(IdoRateHeikatu->text());
-    f.KindIndex = std::max(Kind->currentIndex(), 0);
+    ReadSisuTexts(Texts);
+    for (int p = 1; p <= 6; ++p) Texts.IdoLW[p] = idoLW[p]->isChecked();
 }
 
 void TSisuForm::Sisu1Change(int row) {

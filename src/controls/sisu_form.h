@@ -2,6 +2,7 @@
 // The indicator settings dialog "指数条件の設定". The window moves texts between its widgets
 // and TSisuFormTexts; the logic (sisu_settings.h) does the rest.
 #include "controls/color_picker_dialog.h"
+#include "controls/sisu_edits.h"
 #include "indicators/sisu_settings.h"
 
 #include <QDialog>
@@ -13,7 +14,7 @@ class QLineEdit;
 class QPushButton;
 class TColorMark;
 
-class TSisuForm : public QDialog {
+class TSisuForm : public QDialog, public TSisuEdits {
     Q_OBJECT
 
 public:
@@ -24,25 +25,7 @@ public:
     TColorPickerDialog ColorDialog1;
 
     // Widgets, indexed by row 1..6 where there are six (element 0 unused).
-    QComboBox* Sisu[7] = {};
-    QLineEdit* Calc[7] = {};
-    QLineEdit* Tenkan[7] = {};
-    QCheckBox* sisuLW[7] = {};
     QCheckBox* idoLW[7] = {};
-    QLineEdit* SisuNum = nullptr;
-    QLineEdit* SumSisuNum = nullptr;
-    QLineEdit* TenkanTotalSign = nullptr;
-    QLineEdit* SumSisuHeikatu = nullptr;
-    QLineEdit* KabukaIdo = nullptr;
-    QLineEdit* DekidakaIdo = nullptr;
-    QComboBox* Kind = nullptr;
-    QLineEdit* Itime1 = nullptr;
-    QLineEdit* Itime2 = nullptr;
-    QLineEdit* KairiIdoHeikatu = nullptr;
-    QLineEdit* IdoRateHeikatu = nullptr;
-    QLabel* KairiIdoHeikatuLabel = nullptr;
-    QLabel* IdoRateHeikatuLabel = nullptr;
-    QLabel* AshiName = nullptr;
     QPushButton* BitBtn1 = nullptr;  // save a set
     QPushButton* BitBtn2 = nullptr;  // load a set
     QPushButton* UserSisuBtn = nullptr;

@@ -42,11 +42,6 @@ void Quietly(F&& work) {
     }
 }
 
-void SetText(QLineEdit* edit, const std::string& text) {
-    const QSignalBlocker block(edit);
-    if (edit->text() != ToQt(text)) edit->setText(ToQt(text));
-}
-
 QLineEdit* NamedEdit(QWidget* parent, const char* name, int width) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
@@ -116,12 +111,12 @@ TSisuPageWidget::TSisuPageWidget(QWidget* parent) : QScrollArea(parent), content
         Sisu[p]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         Calc[p] = NamedEdit(SisuPanel2, ("Calc" + std::to_string(p)).c_str(), 85);
         Tenkan[p] = NamedEdit(SisuPanel2, ("Tenkan" + std::to_string(p)).c_str(), 70);
-        LW[p] = new QCheckBox(SisuPanel2);
-        LW[p]->setObjectName(QStringLiteral("LW") + n);
+        sisuLW[p] = new QCheckBox(SisuPanel2);
+        sisuLW[p]->setObjectName(QStringLiteral("LW") + n);
         grid->addWidget(Sisu[p], r, 1);
         grid->addWidget(Calc[p], r, 2);
         grid->addWidget(Tenkan[p], r, 3);
-        grid->addWidget(LW[p], r, 4, Qt::AlignCenter);
+        grid->addWidget(sisuLW[p], r, 4, Qt::AlignCenter);
         for (int j = 0; j < 3; ++j)
             grid->addWidget(addMark(static_cast<uint8_t>(kPaneLineColor1 + 3 * (p - 1) + j),
                                     QStringLiteral("Color") + n + QLatin1String(lineKinds[j]), SisuPanel2),
@@ -139,9 +134,9 @@ TSisuPageWidget::TSisuPageWidget(QWidget* parent) : QScrollArea(parent), content
     };
     KabukaIdo = NamedEdit(SisuPanel2, "KabukaIdo", 150);
     DekidakaIdo = NamedEdit(SisuPanel2, "DekidakaIdo", 150);
-    IdoHeikinKind = new QComboBox(SisuPanel2);
-    IdoHeikinKind->setObjectName(QStringLiteral("IdoHeikinKind"));
-    for (const char* e : IdoKindEntries) IdoHeikinKind->addItem(Q(e));
+    Kind = new QComboBox(SisuPanel2);
+    Kind->setObjectName(QStringLiteral("IdoHeikinKind"));
+    for (const char* e : IdoKindEntries) Kind->addItem(Q(e));
     Itime1 = NamedEdit(SisuPanel2, "Itime1", 80);
     Itime2 = NamedEdit(SisuPanel2, "Itime2", 80);
     KairiIdoHeikatu = NamedEdit(SisuPanel2, "KairiIdoHeikatu", 80);
@@ -150,7 +145,7 @@ TSisuPageWidget::TSisuPageWidget(QWidget* parent) : QScrollArea(parent), content
     TenkanTotalSign = NamedEdit(SisuPanel2, "TenkanTotalSign", 80);
     addRow("株価移動平均線", KabukaIdo);
     addRow("出来高移動平均線", DekidakaIdo);
-    addRow("株価移動平均線種別", IdoHeikinKind);
+    addRow("株価移動平均線種別", Kind);
     addRow("一目均衡(転換,基準)", Itime1, "(推奨 9,26)");
     addRow("一目均衡(先行,遅行)", Itime2, "(推奨 52,26)");
     auto* ichimokuMarks = new QWidget(SisuPanel2);
@@ -192,7 +187,7 @@ TSisuPageWidget::TSisuPageWidget(QWidget* parent) : QScrollArea(parent), content
         Quietly([&] { KabukaIdoChange(Texts, FromQt(text)); });
         ShowTexts();
     });
-    connect(IdoHeikinKind, qOverload<int>(&QComboBox::activated), this, [this] {
+    connect(Kind, qOverload<int>(&QComboBox::activated), this, [this] {
         ReadTexts();
         Quietly([&] { KabukaIdoChange(Texts, Texts.KabukaIdo); });
         ShowTexts();
@@ -244,60 +239,11 @@ void TSisuPageWidget::resizeEvent(QResizeEvent* event) {
 }
 
 void TSisuPageWidget::ShowTexts() {
-    const TSisuFormTexts& f = Texts;
-    for (int p = 1; p <= 6; ++p) {
-        const TSisuRowTexts& row = f.Rows[p];
-        {
-            const QSignalBlocker block(Sisu[p]);
-            // A kind the lists do not offer shows an empty row.
-            Sisu[p]->setCurrentIndex(row.Kind >= 1 && row.Kind <= Sisu[p]->count() ? row.Kind - 1 : -1);
-        }
-        SetText(Calc[p], row.Calc);
-        SetText(Tenkan[p], row.Tenkan);
-        LW[p]->setChecked(row.Bold);
-    }
-    SetText(SisuNum, f.SisuNum);
-    SetText(SumSisuNum, f.SumSisuNum);
-    SetText(TenkanTotalSign, f.TenkanTotalSign);
-    SetText(SumSisuHeikatu, f.SumSisuHeikatu);
-    SetText(KabukaIdo, f.KabukaIdo);
-    SetText(DekidakaIdo, f.DekidakaIdo);
-    SetText(Itime1, f.Itime1);
-    SetText(Itime2, f.Itime2);
-    SetText(KairiIdoHeikatu, f.KairiIdoHeikatu);
-    SetText(IdoRateHeikatu, f.IdoRateHeikatu);
-    {
-        const QSignalBlocker block(IdoHeikinKind);
-        IdoHeikinKind->setCurrentIndex(f.KindIndex);
-    }
-    AshiName->setText(ToQt(f.AshiName));
-    IdoRateHeikatu->setEnabled(f.IdoRateHeikatuEnabled);
-    IdoRateHeikatuLabel->setEnabled(f.IdoRateHeikatuEnabled);
-    KairiIdoHeikatu->setEnabled(f.KairiIdoHeikatuEnabled);
-    KairiIdoHeikatuLabel->setEnabled(f.KairiIdoHeikatuEnabled);
+    ShowSisuTexts(Texts);
 }
 
 void TSisuPageWidget::ReadTexts() {
-    TSisuFormTexts& f = Texts;
-    for (int p = 1; p <= 6; ++p) {
-        TSisuRowTexts& row = f.Rows[p];
-        const int index = Sisu[p]->currentIndex();
-        row.Kind = index < 0 ? 0 : index + 1;
-        row.Calc = FromQt(Calc[p]->text());
-        row.Tenkan = FromQt(Tenkan[p]->text());
-        row.Bold = LW[p]->isChecked();
-    }
-    f.SisuNum = FromQt(SisuNum->text());
-    f.SumSisuNum = FromQt(SumSisuNum->text());
-    f.TenkanTotalSign = FromQt(TenkanTotalSign->text());
-    f.SumSisuHeikatu = FromQt(SumSisuHeikatu->text());
-    f.KabukaIdo = FromQt(KabukaIdo->text());
-    f.DekidakaIdo = FromQt(DekidakaIdo->text());
-    f.Itime1 = FromQt(Itime1->text());
-    f.Itime2 = FromQt(Itime2->text());
-    f.KairiIdoHeikatu = FromQt(KairiIdoHeikatu->text());
-    f.IdoRateHeikatu = FromQt(IdoRateHeikatu->text());
-    f.KindIndex = std::max(IdoHeikinKind->currentIndex(), 0);
+    ReadSisuTexts(Texts);
 }
 
 void TSisuPageWidget::Sisu1Change(int row) {

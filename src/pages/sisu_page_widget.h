@@ -4,6 +4,7 @@
 // smoothing boxes, eleven more colour marks and the set-file buttons, on the panel
 // SisuPanel2 in the scroll box SisuScrollBox. The texts go through TSisuFormTexts.
 #include "controls/color_picker_dialog.h"
+#include "controls/sisu_edits.h"
 #include "indicators/sisu_settings.h"
 
 #include <QScrollArea>
@@ -17,7 +18,7 @@ class QLineEdit;
 class QPushButton;
 class TColorMark;
 
-class TSisuPageWidget : public QScrollArea {
+class TSisuPageWidget : public QScrollArea, public TSisuEdits {
 public:
     explicit TSisuPageWidget(QWidget* parent);
 
@@ -32,24 +33,6 @@ public:
     TColorPickerDialog ColorDialog1;
 
     QWidget* SisuPanel2 = nullptr;
-    QComboBox* Sisu[7] = {};  // rows 1..6; element 0 unused
-    QLineEdit* Calc[7] = {};
-    QLineEdit* Tenkan[7] = {};
-    QCheckBox* LW[7] = {};
-    QLineEdit* SisuNum = nullptr;
-    QLineEdit* SumSisuNum = nullptr;
-    QLineEdit* KabukaIdo = nullptr;
-    QLineEdit* DekidakaIdo = nullptr;
-    QComboBox* IdoHeikinKind = nullptr;
-    QLineEdit* Itime1 = nullptr;
-    QLineEdit* Itime2 = nullptr;
-    QLineEdit* KairiIdoHeikatu = nullptr;
-    QLineEdit* IdoRateHeikatu = nullptr;
-    QLineEdit* SumSisuHeikatu = nullptr;
-    QLineEdit* TenkanTotalSign = nullptr;
-    QLabel* KairiIdoHeikatuLabel = nullptr;
-    QLabel* IdoRateHeikatuLabel = nullptr;
-    QLabel* AshiName = nullptr;
     QPushButton* SaveSisuJokenBtn = nullptr;
     QPushButton* LoadSisuJokenBtn = nullptr;
     QPushButton* UserSisuBtn = nullptr;
