@@ -37,6 +37,8 @@ TAcquisitionSites ReadAcquisitionSites() {
     return s;
 }
 
+std::string SiteSetting(const char* key) { return TIniFile(MainIniFileName()).ReadString("data", key, ""); }
+
 void ClearSecret(std::string& secret) {
     std::fill(secret.begin(), secret.end(), '\0');
     secret.clear();

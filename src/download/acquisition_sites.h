@@ -28,6 +28,9 @@ struct TAcquisitionSites {
 // Read from the main settings file; a password that cannot be opened reads as empty.
 TAcquisitionSites ReadAcquisitionSites();
 
+// One site key of section "data" of the main settings file, empty when it is not set.
+std::string SiteSetting(const char* key);
+
 // The password's plain text in the sites is cleared (overwritten) by this.
 void ClearSecret(std::string& secret);
 

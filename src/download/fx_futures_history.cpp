@@ -1,7 +1,6 @@
 #include "download/fx_futures_history.h"
 
 #include "core/field_split.h"
-#include "core/main_ini.h"
 #include "core/number_format.h"
 #include "core/sjis_text.h"
 #include "core/text_code_conversion.h"
@@ -11,11 +10,11 @@
 #include "data/date_weekday.h"
 #include "data/text_lines.h"
 #include "data/text_series_files.h"
+#include "download/acquisition_sites.h"
 #include "download/kabuka_data_state.h"
 #include "download/site_address.h"
 #include "download/web_fetch.h"
 #include "platform/atomic_file.h"
-#include "platform/ini_file.h"
 #include "platform/sys_path.h"
 #include "state/settings_record.h"
 
@@ -45,12 +44,6 @@ constexpr TFuturesPage kFuturesPages[] = {
 };
 
 std::string TextFolder() { return Settings.TextDir.Str(); }
-
-// A source's scheme and host: a key of the main settings file's "data" section (empty:
-// nothing is fetched from that source).
-std::string SourceHost(const char* key) {
-    return TIniFile(MainIniFileName()).ReadString("data", key, "");
-}
 
 void RemoveFile(const std::string& path) {
     std::error_code ec;
@@ -141,7 +134,7 @@ void FetchFxDayCsv(const std::string& date8) {
     try {
         const std::string temp = JoinPath(TextFolder(), "fct_temp.csv");
         RemoveFile(temp);
-        const std::string url = SiteUrl(SourceHost(kFuturesExchangeKey),
+        const std::string url = SiteUrl(SiteSetting(kFuturesExchangeKey),
                                         "/kawase/document/PRT-010-CSV-003-" + date8 + ".CSV");
         if (!url.empty()) HttpsGetFile(url, temp);
         std::vector<std::string> lines;
@@ -223,7 +216,7 @@ bool FetchFuturesHistory(int32_t kind, const std::string& year, int32_t daysBack
         const std::string fileName = kFuturesPages[kind - 1].File;
         ShowRunStatus(kBlack, "ＤＬ中 (" + shownYear + "年) " + fileName + "...");
         std::string page;
-        const std::string url = SiteUrl(SourceHost(kInvestingPortalKey), kFuturesPages[kind - 1].Path);
+        const std::string url = SiteUrl(SiteSetting(kInvestingPortalKey), kFuturesPages[kind - 1].Path);
         if (!url.empty()) HttpsGetText(url, page);
         page = Utf8BomToAnsi(page);
         const std::string path = JoinPath(TextFolder(), fileName);

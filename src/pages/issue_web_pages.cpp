@@ -1,13 +1,12 @@
 #include "pages/issue_web_pages.h"
 
-#include "core/main_ini.h"
 #include "core/number_format.h"
 #include "core/sjis_text.h"
 #include "core/text_shape.h"
 #include "data/meigara_list.h"
 #include "data/system_queries.h"
+#include "download/acquisition_sites.h"
 #include "download/quote_page_parse.h"
-#include "platform/ini_file.h"
 #include "platform/internet_link.h"
 #include "platform/message_handler.h"
 #include "platform/text_codec.h"
@@ -21,7 +20,7 @@ constexpr const char* kQpacOnly = "株データ(QPAC)専用です。";
 
 // The sites of the pages are settings of the main settings file (section "data"), empty
 // until the user enters them.
-std::string SiteHost(const char* key) { return WebHost(TIniFile(MainIniFileName()).ReadString("data", key, "")); }
+std::string SiteHost(const char* key) { return WebHost(SiteSetting(key)); }
 
 bool IsIndexCode(int32_t code) { return code == 1010 || code == 1001; }
 

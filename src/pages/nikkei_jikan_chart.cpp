@@ -2,7 +2,6 @@
 
 #include "chart/date_services.h"
 #include "core/field_split.h"
-#include "core/main_ini.h"
 #include "core/number_format.h"
 #include "core/text_parse.h"
 #include "core/today.h"
@@ -11,8 +10,8 @@
 #include "data/date_weekday.h"
 #include "data/nikkei_jikan_page.h"
 #include "data/text_lines.h"
+#include "download/acquisition_sites.h"
 #include "download/web_fetch.h"
-#include "platform/ini_file.h"
 #include "platform/internet_link.h"
 #include "platform/message_handler.h"
 #include "platform/program_folder.h"
@@ -110,7 +109,7 @@ void SetTimerMinutes(int32_t minutes) { MainState.Timer1Interval = minutes * 600
 
 }  // namespace
 
-std::string NikkeiJikanSite() { return TMemIniFile(MainIniFileName()).ReadString("data", "nikkeijikanads", ""); }
+std::string NikkeiJikanSite() { return SiteSetting("nikkeijikanads"); }
 
 bool IsMarketDay(const std::string& yymmdd) { return IsWeekdayDate(yymmdd) && !IsHoliday(yymmdd); }
 
