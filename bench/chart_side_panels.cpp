@@ -19,8 +19,10 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -127,16 +129,21 @@ void BM_RedrawSidePanels(benchmark::State& state) {
 BENCHMARK(BM_RedrawSidePanels)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A commodity's text series: 12,000 days of closes around base.
+// Written as a file of earlier days: the loader keeps only files that have settled.
 void WriteCommodity(const std::string& file, float base) {
-    std::ofstream out(Folder().path().toStdString() + "/" + file, std::ios::binary);
-    out << "F:DSHLEK\r\n";
-    char row[96];
-    for (int32_t i = 1; i <= MaxBarCount; ++i) {
-        const float c = std::round(base + 200.0f * std::sin(i / 40.0f) + 30.0f * std::sin(i / 3.0f));
-        std::snprintf(row, sizeof row, "%s,%.0f,%.0f,%.0f,%.0f,%d\r\n", BarDate(i).c_str(), c - 5, c + 10, c - 10, c,
-                      100 + i % 50);
-        out << row;
+    const std::string path = Folder().path().toStdString() + "/" + file;
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "F:DSHLEK\r\n";
+        char row[96];
+        for (int32_t i = 1; i <= MaxBarCount; ++i) {
+            const float c = std::round(base + 200.0f * std::sin(i / 40.0f) + 30.0f * std::sin(i / 3.0f));
+            std::snprintf(row, sizeof row, "%s,%.0f,%.0f,%.0f,%.0f,%d\r\n", BarDate(i).c_str(), c - 5, c + 10,
+                          c - 10, c, 100 + i % 50);
+            out << row;
+        }
     }
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(24));
 }
 
 // Gold (11) with its lead series and six contract months, platinum (12) its partner.

@@ -24,8 +24,31 @@
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
+#include <unordered_map>
 
 namespace {
+
+// FindDateBar for every shown bar at once: one pass over the loaded bars instead of one
+// per shown bar. The first bar of a date wins and the search ends at the first bar
+// without a date, as FindDateBar's does.
+class TDateBarIndex {
+public:
+    TDateBarIndex() {
+        bars_.reserve(MaxBarCount);
+        for (int32_t i = 1; i <= MaxBarCount; ++i) {
+            const std::string_view d = KabukaData->Rec[i].Date.View();
+            if (d.empty()) break;
+            bars_.emplace(d, i);
+        }
+    }
+    int32_t Find(std::string_view date) const {
+        const auto it = bars_.find(date.substr(0, 10));
+        return it == bars_.end() ? 0 : it->second;
+    }
+
+private:
+    std::unordered_map<std::string_view, int32_t> bars_;
+};
 
 constexpr TColor Red = 0x0000FF;
 constexpr TColor Green = 0x008000;
@@ -351,10 +374,11 @@ void DrawSayaChart(TCanvas* /*canvas*/, int32_t /*paneTop*/, int32_t issueIndex)
         const int32_t end = std::min(Settings.RangeEndDno, MaxBarCount);
         static TSpreadBar spreads[MaxBarCount + 1];
         float largest = 0;
+        const TDateBarIndex partnerBars;
         for (int32_t i = start; i <= end; ++i) {
             spreads[i] = TSpreadBar{};
             const TKabukaRec& bar = own.Rec[i];
-            const int32_t j = FindDateBar(bar.Date.Str());
+            const int32_t j = partnerBars.Find(bar.Date.View());
             if (j == 0 || bar.Close == 0 || KabukaData->Rec[j].Close == 0) continue;
             const float close = bar.Close, other = KabukaData->Rec[j].Close;
             const float a = fA != fB ? close * fA * uA : close * fA;

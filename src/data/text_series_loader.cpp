@@ -6,6 +6,7 @@
 #include "core/text_parse.h"
 #include "data/bar_aggregation.h"
 #include "data/data_paths.h"
+#include "data/text_series_cache.h"
 #include "platform/sys_path.h"
 #include "platform/text_codec.h"
 
@@ -175,6 +176,7 @@ public:
     }
     int32_t PagesRead() const { return page_; }
     bool Stopped() const { return stopped_; }
+    bool SetLastPageBars() const { return setLastPageBars_; }
 
 private:
     // Makes room for one more bar: a full page moves aside as the previous page.
@@ -266,6 +268,7 @@ private:
     int32_t next_ = 1;   // the bar the next row fills
     int32_t page_ = 1;   // the page being read
     bool stopped_ = false;
+    bool setLastPageBars_ = false;
     std::unique_ptr<TKabukaDataBlock> previous_;
 
     std::string lineText_;
@@ -293,6 +296,7 @@ int32_t TTextSeriesReader::Count() {
                     sizeof(TKabukaRec) * (MaxBarCount - filled));
         count = MaxBarCount;
         TextLastPageBars = filled;
+        setLastPageBars_ = true;
     }
     while (count > 0 && KabukaData->Rec[count].Open == 0 && KabukaData->Rec[count].Close == 0) {
         --count;
@@ -443,6 +447,17 @@ int32_t LoadTextKabuka(int32_t /*mode*/, const std::string& /*text*/, const std:
     if (!FileExists(path)) return 0;
     found = true;
 
+    const TTextSeriesKey key{path, kind, Settings.AshiKind, TextPageNo, TextPageCount};
+    const TFileStamp stamp = StampOfFile(path);
+    TTextSeriesResult kept;
+    if (FindCachedTextSeries(key, stamp, *KabukaData, kept)) {
+        TextSpec = kept.Spec;
+        TextPageNo = kept.PageNo;
+        TextPageCount = kept.PageCount;
+        if (kept.SetsLastPageBars) TextLastPageBars = kept.LastPageBars;
+        return kept.Count;
+    }
+
     std::unique_ptr<std::FILE, TFileCloser> file(std::fopen(SysPath(path).c_str(), "rb"));
     if (!file) return 0;
     TLineReader lines(file.get());
@@ -482,5 +497,8 @@ int32_t LoadTextKabuka(int32_t /*mode*/, const std::string& /*text*/, const std:
     if (TextPageCount == 0 || !reader.Stopped()) TextPageCount = reader.PagesRead();
     if (TextPageCount <= 1) TextPageNo = 1;
     if (TextPageNo == 0) TextPageNo = TextPageCount;
+    CacheTextSeries(key, stamp, *KabukaData,
+                    TTextSeriesResult{count, TextSpec.Str(), TextPageNo, TextPageCount,
+                                      reader.SetLastPageBars(), TextLastPageBars});
     return count;
 }

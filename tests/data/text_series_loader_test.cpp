@@ -3,12 +3,16 @@
 #include "data/data_paths.h"
 #include "data/price_model.h"
 #include "data/text_lines.h"
+#include "data/text_series_cache.h"
 #include "text_series_fixture.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -379,3 +383,57 @@ TEST_F(TextSeriesPagesTest, MiddlePageOfThree) {
 }
 
 }  // namespace
+
+// A settled file is read once and its bars come back from memory; writing the file again
+// (another size, time or file) makes the next load read it. A file written in the last
+// two seconds is always read, since a second write within the same clock tick of the file
+// system could leave its time unchanged.
+TEST_F(TextSeriesLoaderTest, SettledFilesAreKeptUntilTheyChange) {
+    namespace fs = std::filesystem;
+    const auto settle = [&](const std::string& file, int hoursAgo) {
+        fs::last_write_time(Dir() / file, fs::file_time_type::clock::now() - std::chrono::hours(hoursAgo));
+    };
+    Write("kept.csv", "F:DSHLEK\r\n240105,1,2,1,2,10\r\n240108,2,3,2,3,10\r\n");
+    settle("kept.csv", 24);
+    ASSERT_EQ(2, Load("kept"));
+    TextSpec = "X";
+    ASSERT_EQ(2, Load("kept"));  // from memory, with the file's column letters
+    EXPECT_EQ("DSHLEK", TextSpec.Str());
+    EXPECT_EQ(3.0f, Bar(2).Close);
+
+    // Written again with the same size and the old time but as a new file.
+    Write("kept.csv", "F:DSHLEK\r\n240105,1,2,1,2,10\r\n240108,2,4,2,4,10\r\n");
+    settle("kept.csv", 24);
+    ASSERT_EQ(2, Load("kept"));
+    EXPECT_EQ(4.0f, Bar(2).Close);
+
+    // Changed in place: a new time.
+    {
+        std::fstream f(fs::path(Dir() / "kept.csv"), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(-6, std::ios::end);
+        f.write("5", 1);
+    }
+    settle("kept.csv", 23);
+    ASSERT_EQ(2, Load("kept"));
+    EXPECT_EQ(5.0f, Bar(2).Close);
+
+    // Each bar period is its own entry.
+    Settings.AshiKind = 2;
+    ASSERT_EQ(1, Load("kept"));
+    Settings.AshiKind = 0;
+    ASSERT_EQ(2, Load("kept"));
+
+    // A fresh file is read every time, even with its size and time unchanged.
+    Write("fresh.csv", "F:DSHLEK\r\n240105,1,2,1,7,10\r\n");
+    ASSERT_EQ(1, Load("fresh"));
+    {
+        std::fstream f(fs::path(Dir() / "fresh.csv"), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(-6, std::ios::end);
+        f.write("8", 1);
+    }
+    const auto time = fs::last_write_time(Dir() / "fresh.csv");
+    fs::last_write_time(Dir() / "fresh.csv", time);
+    ASSERT_EQ(1, Load("fresh"));
+    EXPECT_EQ(8.0f, Bar(1).Close);
+    ClearTextSeriesCache();
+}
