@@ -5,6 +5,7 @@
 // 12,000 bars, plain and with each spread display, which loads the partner series or the
 // contract months from their text files; aim 2 times its plain redraw.
 #include "bench_bars.h"
+#include "chart/main_layout.h"
 #include "chart/redraw_chart.h"
 #include "core/color_table.h"
 #include "data/date_text.h"
@@ -28,11 +29,6 @@
 
 namespace {
 
-constexpr int32_t kStrip = 64;
-constexpr int32_t kChartWidth = 1920 - kStrip - 8;
-constexpr int32_t kChartHeight = 700;
-constexpr int32_t kSisuHeight = 300;
-
 QTemporaryDir& Folder() {
     static QTemporaryDir dir;
     return dir;
@@ -51,6 +47,17 @@ std::string BarDate(int32_t i) {
     return dates[i];
 }
 
+// The chart images take the sizes the main window gives them at 1920x1080: with the data
+// tab shown, its data area narrows the chart page beside it.
+void LayOutWindow(bool dataTab) {
+    Settings.DispDataFlag = dataTab;
+    TMainLayoutInput in;
+    in.ClientWidth = 1920;
+    in.ClientHeight = 1040;
+    in.OuterWidth = 1920;
+    ComputeMainLayout(in, 1, MainLayout);
+}
+
 void SetUpChart() {
     static bool done = false;
     if (done) return;
@@ -65,17 +72,12 @@ void SetUpChart() {
     Settings.ChartMemoriFontSize = 9;
     MainState.mnDispDekidaka = true;
     MainState.KabukaLoadedOk = true;
-    MainState.ChartBox.SetSize(kChartWidth, kChartHeight);
-    MainState.ChartMemoriBox.SetSize(kStrip, kChartHeight);
-    MainState.YYMMDateBox.SetSize(kChartWidth, 20);
-    MainState.SisuBox.SetSize(kChartWidth, kSisuHeight);
-    MainState.SisuMemoriBox.SetSize(kStrip, kSisuHeight);
-    MainState.GraphBox.SetSize(300, kChartHeight);
-    MainState.DataBox1.SetSize(200, 1000);
-    MainState.DataBox2.SetSize(200, 1000);
-    MainState.DataBox3.SetSize(200, 1000);
-    MainState.DataAreaRect = TRect{0, 0, 200, 1000};
+    Settings.ChartAreaPercent = 60;
+    Settings.GraphAreaPercent = 24;
+    Settings.DataArea = 200;
+    LayOutWindow(false);
 }
+
 
 // Issue 1301 with 12,000 daily bars and a margin record of its last 100 weeks.
 void SetUpStock() {
@@ -112,21 +114,24 @@ void Redraw() {
     benchmark::DoNotOptimize(MainState.DispEndDno);
 }
 
+// A bit mask of the side panels: 1 the margin balances, 2 the data tab, 4 the kind-15
+// pane; 0 is the plain redraw and 7 the case the aim is for.
 void BM_RedrawSidePanels(benchmark::State& state) {
     SetUpStock();
-    const bool panels = state.range(0) != 0;
-    MainState.mnSinyoZan = panels;
-    MainState.SinyoDataOpen = panels;
-    MainState.sbDispData = panels;
+    const int64_t panels = state.range(0);
+    MainState.mnSinyoZan = MainState.SinyoDataOpen = (panels & 1) != 0;
+    MainState.sbDispData = (panels & 2) != 0;
     MainState.DataBookActivePage = 0;
-    Settings.SisuKinds[1] = panels ? 15 : 0;
+    Settings.SisuKinds[1] = (panels & 4) != 0 ? 15 : 0;
+    LayOutWindow(MainState.sbDispData);
     for (auto _ : state) Redraw();
-    if (panels && SinyoRec.Entries[100].KaiZan == 0) state.SkipWithError("no margin record read");
+    if ((panels & 1) != 0 && SinyoRec.Entries[100].KaiZan == 0) state.SkipWithError("no margin record read");
     MainState.mnSinyoZan = MainState.SinyoDataOpen = MainState.sbDispData = false;
     Settings.SisuKinds[1] = 0;
-    if (panels) state.SetLabel("aim 1.3 x plain");
+    LayOutWindow(false);
+    if (panels == 7) state.SetLabel("aim 1.3 x plain");
 }
-BENCHMARK(BM_RedrawSidePanels)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawSidePanels)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(7)->Unit(benchmark::kMillisecond);
 
 // A commodity's text series: 12,000 days of closes around base.
 // Written as a file of earlier days: the loader keeps only files that have settled.
