@@ -185,6 +185,8 @@ void PageControl1Changing(TMainPage leaving) {
     });
 }
 
+void PageControl1Exit(TMainPage shown) { PageControl1Changing(shown); }
+
 void PageControl1Change(TMainPage shown) {
     Guarded([shown] {
         TMainState& m = MainState;

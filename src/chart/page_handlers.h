@@ -30,6 +30,9 @@ bool PageNeedsQpac(TMainPage page);
 
 // Runs for the page being left, before the switch.
 void PageControl1Changing(TMainPage leaving);
+// The focus left the page control while page shown is up: the page's leaving steps run
+// (whatever they answer, the page stays).
+void PageControl1Exit(TMainPage shown);
 // Runs for the page now shown. A page that refuses the data kind beeps and asks the
 // window to show the chart page, then runs the chart page's steps.
 void PageControl1Change(TMainPage shown);

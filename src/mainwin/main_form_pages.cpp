@@ -4,6 +4,7 @@
 #include "mainwin/main_controls.h"
 #include "state/main_window_services.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QTabWidget>
 #include <QWheelEvent>
@@ -34,6 +35,16 @@ TMainPageWiring::TMainPageWiring(QWidget* form, TMainControls& controls)
         sisu->installEventFilter(this);
     }
     if (QWidget* chart = controls_[TMainControl::ChartBox]) chart->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, &TMainPageWiring::FocusChanged);
+}
+
+void TMainPageWiring::FocusChanged(QWidget* old, QWidget* now) {
+    QTabWidget* pages = controls_.PageControl1;
+    const auto inside = [pages](const QWidget* w) { return w != nullptr && (w == pages || pages->isAncestorOf(w)); };
+    // Only a move to another control of this window counts: leaving the window keeps
+    // the focus where it was.
+    if (quiet_ || !inside(old) || now == nullptr || inside(now) || now->window() != pages->window()) return;
+    PageControl1Exit(PageOf(pages->currentWidget()));
 }
 
 void TMainPageWiring::ShowChartPageQuietly() {

@@ -2,7 +2,8 @@
 // Connects the main window's page control, wheel and indicator pane to the page handlers:
 // a page chosen by the user runs the handler of the page left and then of the page shown;
 // a switch the program makes itself (the chart page on activation or after a refusal)
-// runs neither.
+// runs neither. The focus leaving the page control for another control of the window
+// runs the handler of the page shown, as leaving it would.
 #include <QObject>
 
 class QTabWidget;
@@ -22,6 +23,7 @@ protected:
 
 private:
     void PageChanged(int index);
+    void FocusChanged(QWidget* old, QWidget* now);
     void Wheel(QEvent* event);
     QWidget* form_;
     TMainControls& controls_;

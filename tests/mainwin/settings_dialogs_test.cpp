@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -54,6 +55,35 @@ TEST_F(SettingsDialogsTest, PageTabsStandInOrderAndSwitchingRunsTheHandlers) {
     MainPageState.MeigaraGridButton = 0;
     form.ShowChartPage();
     EXPECT_EQ(0, MainPageState.MeigaraGridButton);
+}
+
+// The focus moving from a page to a control outside the page control runs the leaving
+// steps of the page shown; moving inside it or leaving the window does not.
+TEST_F(SettingsDialogsTest, FocusLeavingThePagesRunsTheShownPagesLeavingSteps) {
+    TMainForm form;
+    form.resize(1000, 700);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTabWidget* pages = form.Controls.PageControl1;
+    Settings.DataKind = 3;
+    pages->setCurrentIndex(7);  // ﾃﾞｰﾀ
+    ASSERT_EQ(7, pages->currentIndex());
+    pages->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(pages->hasFocus());
+
+    NowMeigaraNo = 5;
+    MainState.SuppressPaint = 1;
+    pages->currentWidget()->setFocus();  // still inside
+    QApplication::processEvents();
+    EXPECT_EQ(5, NowMeigaraNo);
+
+    form.Controls.sbSearchCode->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(0, NowMeigaraNo);
+    EXPECT_EQ(0, MainState.SuppressPaint);
+    EXPECT_EQ(7, pages->currentIndex());
 }
 
 TEST_F(SettingsDialogsTest, ParameterFormFillsItsPagesAndSchemesActAtOnce) {
