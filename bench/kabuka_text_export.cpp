@@ -1,7 +1,9 @@
 // Exporting every issue of a pack range to text files against loading the same series
 // alone: three files of 500 days (1,500 days) generated once under the build tree. The
 // export should take no more than twice the loads; the counters "load_s", "export_s" and
-// "ratio" give both figures measured in the same run.
+// "ratio" give both figures measured in the same run; "floor_s" is the same bytes written to
+// the same files with plain system calls and the same safety, and "to_floor" the export
+// against it.
 //
 // The range holds 1,800 issues: with 2,000 a 500-day file passes 100,000 blocks of 128
 // bytes, which daily loads never read (the long-history files).
@@ -16,13 +18,17 @@
 #include "state/main_state.h"
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -94,6 +100,38 @@ TKabukaExportOptions ExportOptions() {
     return o;
 }
 
+// The floor of the export's file work: the same bytes written to the same files with plain
+// system calls and the same safety (each file written beside its target, on disk before
+// any is renamed over its target).
+double WriteFilesPlainly(const std::vector<std::pair<fs::path, std::string>>& files) {
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<int> fds;
+    fds.reserve(files.size());
+    for (const auto& [path, bytes] : files) {
+        const std::string temp = path.string() + ".floor";
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+        fds.push_back(fd);
+    }
+    for (const int fd : fds) {
+        ::fdatasync(fd);
+        ::close(fd);
+    }
+    for (const auto& [path, bytes] : files) ::rename((path.string() + ".floor").c_str(), path.c_str());
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::vector<std::pair<fs::path, std::string>> ReadExportedFiles(const std::string& folder) {
+    std::vector<std::pair<fs::path, std::string>> files;
+    for (const auto& entry : fs::recursive_directory_iterator(SysPath(folder))) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        files.emplace_back(entry.path(), std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+    return files;
+}
+
 double Seconds(const std::chrono::steady_clock::time_point& from) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
 }
@@ -119,7 +157,10 @@ void ExportEveryIssueOfRange(benchmark::State& state) {
     start = std::chrono::steady_clock::now();
     ExportKabukaToText(options, run);
     const double exported = Seconds(start);
+    const double floor = WriteFilesPlainly(ReadExportedFiles(options.OutFolder));
     state.counters["files"] = files;
+    state.counters["floor_s"] = floor;
+    state.counters["to_floor"] = exported / floor;
     state.counters["load_s"] = load;
     state.counters["export_s"] = exported;
     state.counters["ratio"] = exported / load;
