@@ -13,6 +13,7 @@
 #include "packs/dpac_file_actions.h"
 #include "packs/dpac_form_state.h"
 #include "platform/atomic_file.h"
+#include "platform/ini_file.h"
 #include "platform/message_handler.h"
 #include "platform/sys_path.h"
 #include "state/main_state.h"
@@ -268,6 +269,38 @@ TEST_F(DpacFormActions, TodaysDayFileIsProposedOnlyWhenItExists) {
     EXPECT_EQ(ProposedDayFileName(3, "240105", folder), "T240105.lzh");
     EXPECT_EQ(ProposedDayFileName(5, "991231", folder), "19991231.csv");
     EXPECT_EQ(ProposedDayFileName(0, "240105", folder), "");
+}
+
+// The pages' sites are settings with defaults; a setting that is no plain http or https
+// host opens nothing.
+TEST_F(DpacFormActions, WebPagesAreBuiltFromTheSiteSettings) {
+    const std::string tosho = "/markets/statistics-equities/margin/05.html";
+    EXPECT_EQ(DpacWebPageUrl(TDpacWebPage::ToshoMargin), "https://www.jpx.co.jp" + tosho);
+    EXPECT_EQ(DpacWebPageUrl(TDpacWebPage::SourceHome), "") << "no source selected";
+    DpacFormState.KabukaDataFrom = 2;
+    EXPECT_EQ(DpacWebPageUrl(TDpacWebPage::SourceHome), "https://finance.yahoo.co.jp/");
+    struct TCase {
+        const char* Setting;
+        std::string Url;
+    };
+    const TCase cases[] = {
+        {"http://127.0.0.1:8080/", "http://127.0.0.1:8080" + tosho},
+        {"https://exchange.example", "https://exchange.example" + tosho},
+        {"", ""},
+        {"file:///etc", ""},
+        {"javascript:alert(1)", ""},
+        {"https://exchange.example/x?y=", ""},
+        {"https://user@exchange.example", ""},
+        {"ftp://exchange.example", ""},
+    };
+    for (const TCase& c : cases) {
+        TIniFile(MainIniFileName()).WriteString("data", "toshomarginads", c.Setting);
+        EXPECT_EQ(DpacWebPageUrl(TDpacWebPage::ToshoMargin), c.Url) << c.Setting;
+    }
+    TIniFile(MainIniFileName()).WriteString("data", "localsource1ads", "https://vendor.example");
+    EXPECT_EQ(DpacWebPageUrl(TDpacWebPage::VendorTop), "https://vendor.example/");
+    TIniFile(MainIniFileName()).WriteString("data", "ipoportalads", "https://portal.example");
+    EXPECT_EQ(DpacWebPageUrl(TDpacWebPage::Ipo), "https://portal.example/ipo/");
 }
 
 }  // namespace
