@@ -303,4 +303,26 @@ TEST_F(DpacFormActions, WebPagesAreBuiltFromTheSiteSettings) {
     EXPECT_EQ(DpacWebPageUrl(TDpacWebPage::Ipo), "https://portal.example/ipo/");
 }
 
+// The margin page imports the sample folder's vendor margin file from the folder the
+// activation proposes, and the margin file takes its balances.
+TEST_F(DpacFormActions, TheMarginPageImportsTheSampleVendorFile) {
+    std::string marginName;
+    for (const auto& entry : fs::directory_iterator(SysPath(Settings.ChokanDir.Str())))
+        if (entry.path().filename().string().rfind('z', 0) == 0) marginName = entry.path().filename().string();
+    ASSERT_FALSE(marginName.empty());
+    const fs::path marginFile = SysPath(JoinPath(Settings.SinyoDir.Str(), "Sinyo.Dat"));
+    const std::string before = ReadAll(marginFile);
+    Settings.SinyoDataSourceNo = 3;
+    MainState.SinyoDataOpen = true;  // the program opens the margin file at start-up
+    DpacFormActivate();
+    EXPECT_EQ(DpacFormState.SinyoInDir, Settings.ChokanDir.Str());
+    DpacFormState.SinyoFName1 = marginName;
+    TRecordingMessageHandler messages;
+    TScopedMessageHandler scoped(&messages);
+    EXPECT_EQ(DpacExecute(DpacTabSinyo), TDpacExecuteResult::Close) << ::testing::PrintToString(messages.Texts());
+    DpacFormDestroy();
+    MainState.SinyoDataOpen = false;
+    EXPECT_NE(ReadAll(marginFile), before);
+}
+
 }  // namespace
