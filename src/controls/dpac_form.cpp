@@ -12,6 +12,7 @@
 #include "packs/keta_files.h"
 #include "packs/new_code_log.h"
 #include "packs/price_correction.h"
+#include "packs/sinyo_file_make.h"
 #include "packs/usa_list.h"
 #include "platform/canvas_types.h"
 #include "platform/message_handler.h"
@@ -368,10 +369,39 @@ void TDpacForm::BuildLinkPage(QWidget* page) {
     buttons->addWidget(ok);
     buttons->addWidget(end);
     v->addLayout(buttons);
+    BuildMakeSinyoGroup(page, v);
     v->addStretch();
     connect(browse, &QPushButton::clicked, this, [this] { ChooseLinkFile(); });
     connect(ok, &QPushButton::clicked, this, [this] { Execute(DpacTabLink); });
     connect(end, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TDpacForm::BuildMakeSinyoGroup(QWidget* page, QVBoxLayout* v) {
+    TDpacFormState& f = DpacFormState;
+    auto* group = new QGroupBox(Q("Sinyo?.DATを新規に作成(作者用)"), page);
+    group->setObjectName(QStringLiteral("MakeNewSinyoData"));
+    auto* g = new QGridLayout(group);
+    g->addWidget(NamedLabel(group, "入力ﾌｫﾙﾀﾞｰ (S*.DAT)"), 0, 0);
+    g->addWidget(BindEdit(group, "InFolder", &f.InFolder, Keep), 0, 1, 1, 2);
+    g->addWidget(NamedLabel(group, "作成ﾌｧｲﾙ"), 1, 0);
+    SinyoFileNo = new QComboBox(group);
+    SinyoFileNo->setObjectName(QStringLiteral("SinyoFileNo"));
+    for (const char* name : {"Sinyo.Dat", "Sinyo1.Dat", "Sinyo2.Dat"}) SinyoFileNo->addItem(Q(name));
+    g->addWidget(SinyoFileNo, 1, 1);
+    g->addWidget(BindEdit(group, "NewSinyoFile", &f.NewSinyoFile, Keep), 1, 2);
+    g->addWidget(NamedLabel(group, "", "MakeNewSinyoDataPrompt"), 2, 0, 1, 2);
+    auto* make = NamedButton(group, "MakeSinyoBtn", "作成");
+    g->addWidget(make, 2, 2);
+    v->addWidget(group);
+    group->setVisible(IsDeveloperRun());
+    connect(SinyoFileNo, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
+        SelectNewSinyoFile(index);
+        ShowState();
+    });
+    connect(make, &QPushButton::clicked, this, [this] {
+        RunShowingProgress(MakeSinyoBtnClick);
+        ShowState();
+    });
 }
 
 void TDpacForm::BuildTestPage(QWidget* page) {
@@ -609,8 +639,18 @@ void TDpacForm::FormActivate() {
     if (auto* e = Control<QLineEdit>(focus)) e->setFocus();
 }
 
+void TDpacForm::RunShowingProgress(const std::function<void()>& work) {
+    // The work pumps messages as it goes: each pass shows the progress labels it set.
+    QTimer live;
+    live.setInterval(0);
+    connect(&live, &QTimer::timeout, this, [this] { ShowPrompts(); });
+    live.start();
+    work();
+}
+
 void TDpacForm::Execute(int tab) {
-    const TDpacExecuteResult result = DpacExecute(tab);
+    TDpacExecuteResult result = TDpacExecuteResult::Stay;
+    RunShowingProgress([&result, tab] { result = DpacExecute(tab); });
     ShowState();
     if (result == TDpacExecuteResult::Close) {
         accept();
@@ -622,14 +662,12 @@ void TDpacForm::Execute(int tab) {
     }
 }
 
-void TDpacForm::ShowState() {
+void TDpacForm::ShowPrompts() {
     const TDpacFormState& f = DpacFormState;
-    for (const TEditBinding& b : edits_) {
-        const QString text = Q(*b.Field);
-        if (b.Edit->text() != text) b.Edit->setText(text);
-    }
     auto setLabel = [this](const char* name, const std::string& text) {
-        if (auto* l = Control<QLabel>(name)) l->setText(Q(text));
+        auto* l = Control<QLabel>(name);
+        const QString shown = Q(text);
+        if (l && l->text() != shown) l->setText(shown);
     };
     setLabel("KabukaDataSorceName", f.KabukaDataSorceName);
     setLabel("KabukaKetaFileName", f.KabukaKetaFileName);
@@ -639,10 +677,21 @@ void TDpacForm::ShowState() {
         {"SinyoPrompt1", &f.SinyoPrompt1}, {"SinyoPrompt2", &f.SinyoPrompt2}, {"SinyoPrompt3", &f.SinyoPrompt3},
         {"LinkPrompt1", &f.LinkPrompt1},   {"LinkPrompt2", &f.LinkPrompt2},
         {"UpacPrompt1", &f.UpacPrompt1},   {"UpacPrompt2", &f.UpacPrompt2},
-        {"UpacListPrompt", &f.UpacListPrompt}, {"lbPrompt", &f.lbPrompt}};
+        {"UpacListPrompt", &f.UpacListPrompt}, {"lbPrompt", &f.lbPrompt},
+        {"MakeNewSinyoDataPrompt", &f.MakeNewSinyoDataPrompt}};
     for (const auto& [name, text] : prompts) setLabel(name, *text);
+}
+
+void TDpacForm::ShowState() {
+    const TDpacFormState& f = DpacFormState;
+    for (const TEditBinding& b : edits_) {
+        const QString text = Q(*b.Field);
+        if (b.Edit->text() != text) b.Edit->setText(text);
+    }
+    ShowPrompts();
     {
-        QSignalBlocker a(KabukaDataFrom), b(SinyoDataSource);
+        QSignalBlocker a(KabukaDataFrom), b(SinyoDataSource), c(SinyoFileNo);
+        SinyoFileNo->setCurrentIndex(f.SinyoFileNo >= 0 && f.SinyoFileNo < 3 ? f.SinyoFileNo : -1);
         KabukaDataFrom->setCurrentIndex(f.KabukaDataFrom >= 0 ? f.KabukaDataFrom : 5);
         SinyoDataSource->setCurrentIndex(f.SinyoDataSource);
     }

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QTabWidget;
+class QVBoxLayout;
 class QTableView;
 class TCorrectionGridModel;
 
@@ -26,6 +28,7 @@ public:
     QTabWidget* PageControl1 = nullptr;
     QComboBox* KabukaDataFrom = nullptr;
     QComboBox* SinyoDataSource = nullptr;
+    QComboBox* SinyoFileNo = nullptr;  // developer group of the link page
     QTableView* DataGrid = nullptr;  // the correction grid
 
     template <typename T>
@@ -36,6 +39,8 @@ public:
     void FormActivate();
     // Copies DpacFormState into the widgets with their signals blocked.
     void ShowState();
+    // Only the progress and result labels, as the work changes them.
+    void ShowPrompts();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -50,6 +55,8 @@ private:
     void BuildSinyoPage(QWidget* page);
     void BuildLinkPage(QWidget* page);
     void BuildTestPage(QWidget* page);
+    // The developer group "Sinyo?.DATを新規に作成(作者用)" below the link page's buttons.
+    void BuildMakeSinyoGroup(QWidget* page, QVBoxLayout* layout);
     // The developer pages "米株ﾃﾞｰﾀの追加", "米株ﾘｽﾄの作成" and "NewCodeの作成".
     void BuildUsaAddPage(QWidget* page);
     void BuildUsaListPage(QWidget* page);
@@ -60,6 +67,8 @@ private:
     // First and last grid rows of the grid's selection (the current row without one).
     std::pair<int, int> SelectedGridRows() const;
     void Execute(int tab);
+    // Runs the work with the progress labels refreshed whenever it pumps messages.
+    void RunShowingProgress(const std::function<void()>& work);
     void ChooseDayFile(int box);
     void ChooseSinyoFile(int box);
     void ChooseLinkFile();

@@ -20,6 +20,7 @@
 #include "packs/sinyo_import.h"
 #include "packs/sinyo_link.h"
 #include "platform/atomic_file.h"
+#include "platform/ini_file.h"
 #include "platform/message_handler.h"
 #include "platform/program_folder.h"
 #include "platform/sys_path.h"
@@ -29,6 +30,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -49,12 +51,41 @@ const std::array<const char*, 4> SinyoSourceCaptions = {"信用データ1", "信
 
 namespace {
 
-// Hosts of the pages the buttons open, one per source and service.
-const std::array<const char*, 5> SourceHosts = {"https://www.datadotcom.example", "https://kabucsv.example",
-                                                "https://finance.yahoo.co.jp", "https://kabujoho.example",
-                                                "https://owarine.example"};
-constexpr const char* IpoHost = "https://finance.yahoo.co.jp";
-constexpr const char* ToshoHost = "https://www.jpx.co.jp";
+// The sites of the pages the buttons open: scheme and host, keys of section "data" of the
+// main settings file, with these defaults when a key is missing.
+struct TSiteKey {
+    const char* Key;
+    const char* Default;
+};
+const std::array<TSiteKey, 5> SourceSites = {{{"localsource1ads", "https://www.datadotcom.example"},
+                                              {"localsource2ads", "https://kabucsv.example"},
+                                              {"localsource3ads", "https://finance.yahoo.co.jp"},
+                                              {"localsource4ads", "https://kabujoho.example"},
+                                              {"localsource5ads", "https://owarine.example"}}};
+constexpr TSiteKey IpoSite = {"ipoportalads", "https://finance.yahoo.co.jp"};
+constexpr TSiteKey ToshoSite = {"toshomarginads", "https://www.jpx.co.jp"};
+
+// "http://" or "https://" and a host (with an optional port), trailing "/" dropped; empty
+// for anything else, so that a setting cannot add a path, a query or another scheme.
+std::string SiteHost(const TSiteKey& site) {
+    std::string host = TIniFile(MainIniFileName()).ReadString("data", site.Key, site.Default);
+    while (!host.empty() && host.back() == '/') host.pop_back();
+    std::size_t start = 0;
+    for (const char* scheme : {"http://", "https://"})
+        if (host.compare(0, std::strlen(scheme), scheme) == 0) start = std::strlen(scheme);
+    if (start == 0 || start == host.size()) return {};
+    for (std::size_t i = start; i < host.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(host[i]);
+        if (!std::isalnum(c) && c != '.' && c != '-' && c != ':') return {};
+    }
+    return host;
+}
+
+// The page at path of the site; empty when the site's setting is not a valid host.
+std::string SitePage(const TSiteKey& site, const char* path) {
+    const std::string host = SiteHost(site);
+    return host.empty() ? std::string() : host + path;
+}
 
 constexpr const char* ErrorListMessage = "ファイル入出力エラー";
 
@@ -330,14 +361,17 @@ void SelectSinyoSource(int32_t index) {
     Settings.SinyoDataSourceNo = f.SinyoDataSource + 1;
 }
 
+void SelectNewSinyoFile(int32_t fileNo) {
+    if (fileNo < 0 || fileNo > 2) return;
+    DpacFormState.SinyoFileNo = fileNo;
+    DpacFormState.NewSinyoFile = NewSinyoFilePath(fileNo);
+}
+
 void DpacFormActivate() {
     TDpacFormState& f = DpacFormState;
     // Stage 1.
     try {
-        if (IsDeveloperRun()) {
-            f.SinyoFileNo = 2;
-            f.NewSinyoFile = NewSinyoFilePath(2);
-        }
+        if (IsDeveloperRun()) SelectNewSinyoFile(2);
         f.MakeNewSinyoDataPrompt.clear();
         f.NewSijoCode.clear();
         f.GridEditMode = true;
@@ -497,11 +531,11 @@ std::string DpacWebPageUrl(TDpacWebPage page) {
         case TDpacWebPage::SourceHome: {
             const TLocalSource* src = LocalSource(DpacFormState.KabukaDataFrom + 1);
             if (!src) return {};
-            return std::string(SourceHosts[static_cast<std::size_t>(DpacFormState.KabukaDataFrom)]) + src->HomePath;
+            return SitePage(SourceSites[static_cast<std::size_t>(DpacFormState.KabukaDataFrom)], src->HomePath);
         }
-        case TDpacWebPage::Ipo: return std::string(IpoHost) + "/ipo/";
-        case TDpacWebPage::ToshoMargin: return std::string(ToshoHost) + "/markets/statistics-equities/margin/05.html";
-        case TDpacWebPage::VendorTop: return std::string(SourceHosts[0]) + "/";
+        case TDpacWebPage::Ipo: return SitePage(IpoSite, "/ipo/");
+        case TDpacWebPage::ToshoMargin: return SitePage(ToshoSite, "/markets/statistics-equities/margin/05.html");
+        case TDpacWebPage::VendorTop: return SitePage(SourceSites[0], "/");
     }
     return {};
 }

@@ -56,6 +56,10 @@ void SelectLocalSource(int32_t index);
 // The margin source list changed to entry index (-1 none).
 void SelectSinyoSource(int32_t index);
 
+// The developer group's file choice changed to entry fileNo (0..2): NewSinyoFile names
+// that file of the margin folder.
+void SelectNewSinyoFile(int32_t fileNo);
+
 // Activation, both stages; DpacFormState.ActivePage tells the tab to show.
 void DpacFormActivate();
 // Release: puts back what activation saved.
@@ -74,6 +78,7 @@ TDpacExecuteResult DpacExecute(int32_t tab);
 
 // The web pages of the window's buttons.
 enum class TDpacWebPage { SourceHome, Ipo, ToshoMargin, VendorTop };
-// The address of the page (for SourceHome that of the selected local source); empty with
-// no source.
+// The address of the page (for SourceHome that of the selected local source): the site
+// setting's host and the page's fixed path. Empty with no source, and when the setting is
+// not an http or https host.
 std::string DpacWebPageUrl(TDpacWebPage page);

@@ -1,28 +1,37 @@
 #include "controls/dpac_form.h"
 
 #include "controls/dialog_runner.h"
+#include "data/data_paths.h"
 #include "data/pack_table.h"
+#include "fixtures/sample_dpac_add.h"
 #include "fixtures/sample_folder_test.h"
 #include "packs/dpac_form_actions.h"
+#include "packs/dpac_file_actions.h"
 #include "packs/dpac_form_state.h"
+#include "packs/sinyo_file_make.h"
 #include "platform/atomic_file.h"
 #include "platform/message_handler.h"
 #include "platform/sys_path.h"
 #include "platform/text_codec.h"
+#include "platform/window_services.h"
 #include "state/main_state.h"
+#include "state/main_window_services.h"
 #include "state/settings_record.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -148,6 +157,113 @@ TEST_F(DpacFormTest, OnlyHttpAddressesAreOpened) {
     EXPECT_FALSE(OpenWebPage("javascript:alert(1)"));
     EXPECT_FALSE(OpenWebPage("https://"));
     EXPECT_EQ(DpacWebPageUrl(TDpacWebPage::ToshoMargin).rfind("https://", 0), 0u);
+}
+
+// The number of colours in a grab of the widget: an empty page shows one or two.
+int ColourCount(QWidget* w) {
+    const QImage image = w->grab().toImage();
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2) colours.insert(image.pixel(x, y));
+    return colours.size();
+}
+
+// In a developer run every tab shows, drawn with its controls, and the link page holds the
+// group that builds an older margin file; its file choice names the file in the box.
+TEST_F(DpacFormTest, ADeveloperRunShowsEveryTabAndTheMarginFileGroup) {
+    SetCommandLineParams({"qorvamp"});
+    MainState.DpacFormPage = 2;
+    {
+        TDpacForm form;
+        form.show();
+        QApplication::processEvents();
+        for (int tab = 0; tab < 8; ++tab) {
+            EXPECT_TRUE(form.PageControl1->isTabVisible(tab)) << tab;
+            form.PageControl1->setCurrentIndex(tab);
+            QApplication::processEvents();
+            ASSERT_EQ(form.PageControl1->currentIndex(), tab);
+            EXPECT_GT(ColourCount(form.PageControl1->currentWidget()), 2) << "tab " << tab << " is drawn";
+        }
+        auto* group = form.findChild<QWidget*>(QStringLiteral("MakeNewSinyoData"));
+        ASSERT_NE(group, nullptr);
+        EXPECT_FALSE(group->isHidden());
+        EXPECT_EQ(FromQt(group->property("title").toString()), "Sinyo?.DATを新規に作成(作者用)");
+        auto* choice = form.Control<QComboBox>("SinyoFileNo");
+        auto* file = form.Control<QLineEdit>("NewSinyoFile");
+        EXPECT_EQ(choice->currentIndex(), 2);
+        EXPECT_EQ(FromQt(file->text()), NewSinyoFilePath(2));
+        choice->setCurrentIndex(1);
+        EXPECT_EQ(DpacFormState.SinyoFileNo, 1);
+        EXPECT_EQ(FromQt(file->text()), NewSinyoFilePath(1));
+        EXPECT_NE(FromQt(file->text()).find("Sinyo1.Dat"), std::string::npos);
+        form.reject();
+    }
+    SetCommandLineParams({});
+    TDpacForm user;
+    user.show();
+    QApplication::processEvents();
+    auto* group = user.findChild<QWidget*>(QStringLiteral("MakeNewSinyoData"));
+    ASSERT_NE(group, nullptr);
+    user.PageControl1->setCurrentIndex(DpacTabLink);
+    QApplication::processEvents();
+    EXPECT_TRUE(group->isHidden()) << "the group is the developer's";
+    for (int tab : {DpacTabAdd, DpacTabCorrect, DpacTabSinyo, DpacTabLink}) {
+        user.PageControl1->setCurrentIndex(tab);
+        QApplication::processEvents();
+        EXPECT_GT(ColourCount(user.PageControl1->currentWidget()), 2) << "tab " << tab << " is drawn";
+    }
+    user.reject();
+}
+
+// The sample folder's vendor day file, picked with "参照" and added with "実行": its new
+// listing goes through the price-file management window into Kabu.lst and the last pack
+// file, and the repeated run gives it the new day's bar.
+TEST_F(DpacFormTest, TheSampleDayFileIsAddedWithItsNewListing) {
+    const std::string dayFolder = Settings.DataDotComDir.Str();
+    std::string dayName;
+    for (const auto& entry : std::filesystem::directory_iterator(SysPath(dayFolder)))
+        dayName = entry.path().filename().string();
+    ASSERT_EQ(dayName.size(), 12u) << "one yyyymmdd.txt";
+    EXPECT_EQ(Settings.KabukaSourceNo, 1);
+    RegisterModalForm("TDpacFileForm", [] {
+        bool closeNow = false;
+        DpacFileFormActivate(closeNow);
+    });
+    TScopedDialogRunners runners([](QDialog&) { return 0; },
+                                 [&](const TFileRequest&) { return JoinPath(dayFolder, dayName); });
+    TRecordingMessageHandler messages;
+    TScopedMessageHandler scoped(&messages);
+    MainState.DpacFormPage = 2;
+    {
+        TDpacForm form;
+        form.show();
+        QApplication::processEvents();
+        EXPECT_EQ(form.KabukaDataFrom->currentIndex(), 0);
+        QTest::mouseClick(form.Control<QPushButton>("FnameBtn1"), Qt::LeftButton);
+        EXPECT_EQ(FromQt(form.Control<QLineEdit>("DpacFname1")->text()), dayName);
+        QTest::mouseClick(form.Control<QPushButton>("DpacOKBtn"), Qt::LeftButton);
+        EXPECT_FALSE(form.isVisible()) << ::testing::PrintToString(messages.Texts());
+    }
+    RegisterModalForm("TDpacFileForm", nullptr);
+    EXPECT_EQ(DpacNewIssueCount, 0);
+
+    Settings = TSettingsRec{};
+    ReadMainIni("");
+    Settings.ReadDataWithinChartFlag = false;
+    MeigaraCount = LoadMeigaraList();
+    ASSERT_EQ(MeigaraCount, info_.IssueCount + 1) << "the new listing is in Kabu.lst";
+    LoadPackList();
+    const std::string newDay = dayName.substr(2, 6);
+    for (int32_t code : {static_cast<int32_t>(MeigaraList->Rec[1].Code), kSampleNewListingCode}) {
+        int32_t index = 0;
+        for (int32_t i = 1; i <= MeigaraCount && index == 0; ++i)
+            if (MeigaraList->Rec[i].Code == code) index = i;
+        ASSERT_GT(index, 0) << code;
+        bool ok = false;
+        const int32_t bars = LoadKabukaData(0, "", index, ok);
+        ASSERT_TRUE(ok && bars > 0) << code;
+        EXPECT_EQ(KabukaData->Rec[bars].Date.Str(), newDay) << code;
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "packs/dpac_file_actions.h"
 #include "packs/dpac_form_state.h"
 #include "platform/atomic_file.h"
+#include "platform/ini_file.h"
 #include "platform/message_handler.h"
 #include "platform/sys_path.h"
 #include "state/main_state.h"
@@ -268,6 +269,60 @@ TEST_F(DpacFormActions, TodaysDayFileIsProposedOnlyWhenItExists) {
     EXPECT_EQ(ProposedDayFileName(3, "240105", folder), "T240105.lzh");
     EXPECT_EQ(ProposedDayFileName(5, "991231", folder), "19991231.csv");
     EXPECT_EQ(ProposedDayFileName(0, "240105", folder), "");
+}
+
+// The pages' sites are settings with defaults; a setting that is no plain http or https
+// host opens nothing.
+TEST_F(DpacFormActions, WebPagesAreBuiltFromTheSiteSettings) {
+    const std::string tosho = "/markets/statistics-equities/margin/05.html";
+    EXPECT_EQ(DpacWebPageUrl(TDpacWebPage::ToshoMargin), "https://www.jpx.co.jp" + tosho);
+    EXPECT_EQ(DpacWebPageUrl(TDpacWebPage::SourceHome), "") << "no source selected";
+    DpacFormState.KabukaDataFrom = 2;
+    EXPECT_EQ(DpacWebPageUrl(TDpacWebPage::SourceHome), "https://finance.yahoo.co.jp/");
+    struct TCase {
+        const char* Setting;
+        std::string Url;
+    };
+    const TCase cases[] = {
+        {"http://127.0.0.1:8080/", "http://127.0.0.1:8080" + tosho},
+        {"https://exchange.example", "https://exchange.example" + tosho},
+        {"", ""},
+        {"file:///etc", ""},
+        {"javascript:alert(1)", ""},
+        {"https://exchange.example/x?y=", ""},
+        {"https://user@exchange.example", ""},
+        {"ftp://exchange.example", ""},
+    };
+    for (const TCase& c : cases) {
+        TIniFile(MainIniFileName()).WriteString("data", "toshomarginads", c.Setting);
+        EXPECT_EQ(DpacWebPageUrl(TDpacWebPage::ToshoMargin), c.Url) << c.Setting;
+    }
+    TIniFile(MainIniFileName()).WriteString("data", "localsource1ads", "https://vendor.example");
+    EXPECT_EQ(DpacWebPageUrl(TDpacWebPage::VendorTop), "https://vendor.example/");
+    TIniFile(MainIniFileName()).WriteString("data", "ipoportalads", "https://portal.example");
+    EXPECT_EQ(DpacWebPageUrl(TDpacWebPage::Ipo), "https://portal.example/ipo/");
+}
+
+// The margin page imports the sample folder's vendor margin file from the folder the
+// activation proposes, and the margin file takes its balances.
+TEST_F(DpacFormActions, TheMarginPageImportsTheSampleVendorFile) {
+    std::string marginName;
+    for (const auto& entry : fs::directory_iterator(SysPath(Settings.ChokanDir.Str())))
+        if (entry.path().filename().string().rfind('z', 0) == 0) marginName = entry.path().filename().string();
+    ASSERT_FALSE(marginName.empty());
+    const fs::path marginFile = SysPath(JoinPath(Settings.SinyoDir.Str(), "Sinyo.Dat"));
+    const std::string before = ReadAll(marginFile);
+    Settings.SinyoDataSourceNo = 3;
+    MainState.SinyoDataOpen = true;  // the program opens the margin file at start-up
+    DpacFormActivate();
+    EXPECT_EQ(DpacFormState.SinyoInDir, Settings.ChokanDir.Str());
+    DpacFormState.SinyoFName1 = marginName;
+    TRecordingMessageHandler messages;
+    TScopedMessageHandler scoped(&messages);
+    EXPECT_EQ(DpacExecute(DpacTabSinyo), TDpacExecuteResult::Close) << ::testing::PrintToString(messages.Texts());
+    DpacFormDestroy();
+    MainState.SinyoDataOpen = false;
+    EXPECT_NE(ReadAll(marginFile), before);
 }
 
 }  // namespace
