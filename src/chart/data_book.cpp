@@ -13,7 +13,7 @@
 #include "data/market_codes.h"
 #include "data/meigara_list.h"
 #include "data/price_model.h"
-#include "data/zaimu_profile_fields.h"
+#include "data/zaimu_fields.h"
 #include "platform/faults.h"
 #include "state/data_book_pages.h"
 #include "state/main_state.h"

@@ -11,6 +11,7 @@
 #include "download/futures_date_grid.h"
 #include "download/sinyo_download.h"
 #include "download/text_series_runs.h"
+#include "download/zaimu_to_kigyo.h"
 #include "platform/html_help.h"
 #include "platform/text_codec.h"
 #include "state/main_window_services.h"
@@ -334,7 +335,8 @@ void TKabukaDataForm::BuildOtherTabs() {
     kessan.Edit("TeiseiCode2", "終了コード");
     kessan.Check("YahooCheckBox", "Yahoo");
     kessan.Check("MSNCheckBox", "MSN");
-    kessan.Check("AddFromZaimuToKigyoData", "財務から企業データへ");
+    kessan.Button("AddFromZaimuToKigyoData", "財務データを決算データへコピー");
+    kessan.Button("AddFromKigyoToZaimuData", "決算データを財務データへコピー");
     kessan.Check("DoGetYoso", "予想の取得");
     kessan.Label("ErrorLabel", "エラー銘柄");
     kessan.Edit("ErrorMeigara", "");
@@ -513,6 +515,8 @@ void TKabukaDataForm::BindTextAndMarginRuns() {
     onClick("TestBtn", [] { TestBtnClick(TodayText()); });
     onClick("AddKawaseSakimonoBtn", [] { AddKawaseSakimonoBtnClick(); });
     onClick("GetSinyoFromTosho", [] { GetSinyoFromToshoClick(); });
+    onClick("AddFromZaimuToKigyoData", [] { AddFromZaimuToKigyoDataClick("AddFromZaimuToKigyoData"); });
+    onClick("AddFromKigyoToZaimuData", [] { AddFromKigyoToZaimuDataClick(); });
     connect(AddKabuSinyoDataSource, qOverload<int>(&QComboBox::activated), this, [this](int item) {
         AddKabuSinyoDataSourceChange(item);
         ShowView();
@@ -550,7 +554,7 @@ void TKabukaDataForm::ShowView() {
     SetVisible(Control<QWidget>("GetSinyoFromTosho"), v.GetSinyoFromToshoVisible);
     SetVisible(Control<QWidget>("ToshoSinyoPanel"), v.ToshoSinyoPanelVisible);
     SetVisible(Control<QWidget>("Deki100"), v.Deki100Visible);
-    for (const char* name : {"YahooCheckBox", "MSNCheckBox", "AddFromZaimuToKigyoData", "ErrorLabel",
+    for (const char* name : {"YahooCheckBox", "MSNCheckBox", "AddFromZaimuToKigyoData", "AddFromKigyoToZaimuData", "ErrorLabel",
                              "ErrorMeigara"})
         SetVisible(Control<QWidget>(name), v.EarningsDeveloperControlsVisible);
 

@@ -106,7 +106,11 @@ bool OpenZaimuFile() {
 void CloseZaimuFile() { ZaimuFile.Close(); }
 
 bool ReadKigyoData(int32_t index, int32_t flags) {
-    if (!KigyoUsable() || !ShowsCompanyData() || !IsIssueIndex(index)) return false;
+    return ShowsCompanyData() && ReadKigyoRecords(index, flags);
+}
+
+bool ReadKigyoRecords(int32_t index, int32_t flags) {
+    if (!KigyoUsable() || !IsIssueIndex(index)) return false;
     const int32_t recNo = MeigaraInfo->Rec[index].KigyoRecNo;
     if (recNo <= 0) return false;
     if (KigyoFile.ReadRecord(recNo, &KigyoRec) != TRecordReadResult::Ok) return false;

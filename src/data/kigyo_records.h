@@ -145,6 +145,8 @@ void CloseZaimuFile();
 // an odd flags value the Kigyo2.Dat and Kigyo3.Dat records too (a failed read clears that
 // file's open flag). KigyoIndex becomes index on success.
 bool ReadKigyoData(int32_t index, int32_t flags);
+// ReadKigyoData whatever the display switches, for the runs that update the records.
+bool ReadKigyoRecords(int32_t index, int32_t flags);
 // Record KigyoRecNo of Kigyo.Dat into rec whatever the display switches, leaving KigyoRec
 // and KigyoIndex alone; false when the file is not open, the issue has no record or the
 // read fails.

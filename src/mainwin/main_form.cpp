@@ -45,6 +45,8 @@
 #include "commands/command_routes.h"
 #include "company/kigyo_file_link.h"
 #include "company/kigyo_panel.h"
+#include "company/kessan_periods.h"
+#include "download/zaimu_to_kigyo.h"
 #include "mainwin/command_menus.h"
 #include "mainwin/data_book_view.h"
 #include "mainwin/list_menus.h"
@@ -176,6 +178,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     RegisterWideListWalkers();
     RegisterKigyoLinkHook();
     RegisterKigyoPanelHook();
+    SetKessanShiftHook(ShiftKessanPeriods);
     SetNewListingAdder(AddNewListingsAuto);
     BuildInternetMenu();
     BuildListDialogMenus();

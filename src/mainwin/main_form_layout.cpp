@@ -20,6 +20,7 @@
 #include "pages/settings_pages_widget.h"
 #include "pages/sisu_page_widget.h"
 #include "pages/toshi_kanri_widget.h"
+#include "pages/kessan_page_widget.h"
 #include "pages/sihyo_page_widget.h"
 #include "commands/user_toolbar.h"
 #include "platform/text_codec.h"
@@ -150,6 +151,7 @@ void TMainForm::CreateMainControls() {
     InstallSisuPage(pageSheet(TMainPage::Sisu));
     InstallDataPage(pageSheet(TMainPage::Data));
     InstallToshiKanriPage(pageSheet(TMainPage::ToshiKanri));
+    InstallKessanPage(pageSheet(TMainPage::Kessan));
     InstallSihyoPage(pageSheet(TMainPage::Sihyo));
     for (int i = 0; i < MainControlCount; ++i)
         if (IsSpeedButton(MainControlAt(i)) && Controls.Widgets[i] != nullptr)

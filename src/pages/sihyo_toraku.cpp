@@ -7,6 +7,7 @@
 #include "data/data_paths.h"
 #include "data/text_lines.h"
 #include "pages/sihyo_chart.h"
+#include "pages/sihyo_compare.h"
 #include "pages/sihyo_page_state.h"
 #include "platform/sys_path.h"
 #include "state/main_state.h"
@@ -156,4 +157,7 @@ void ShowSihyoToraku(int32_t view) {
     }
 }
 
-void RegisterSihyoPageViews() { RegisterSihyoView(kTorakuView, [] { ShowSihyoToraku(kTorakuView); }); }
+void RegisterSihyoPageViews() {
+    RegisterSihyoView(kTorakuView, [] { ShowSihyoToraku(kTorakuView); });
+    RegisterSihyoCompareViews();
+}

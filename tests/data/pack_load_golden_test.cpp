@@ -104,10 +104,11 @@ struct TGolden {
 
 // Taken from the loader as it stood before the rework; the hashes were taken again when the
 // sample's last pack file got 20 spare day slots and again for its 5 spare issue slots (its
-// bars did not change, only its block positions).
+// bars did not change, only its block positions), and for the Nikkei average that took
+// the place of the second issue.
 const TGolden kGolden[] = {
     {1301, 1500, {0x17db2041, 0x17db2041, 0x4fbf4b78, 0x4fbf4b78, 0x17db2041, 0xc95a07c0, 0x557d916c, 0xf8fb39bb, 0x89221301}},
-    {1332, 1500, {0x9cf6d172, 0x9cf6d172, 0x33011511, 0x33011511, 0x9cf6d172, 0xc5324d98, 0xbe1e18f3, 0xb51cc98e, 0x4a03a83d}},
+    {1010, 1500, {0x27bd7fcf, 0x27bd7fcf, 0x901b5030, 0x901b5030, 0x27bd7fcf, 0x6c478c7e, 0xc6108921, 0xb825069b, 0x8a1d5333}},
     {1605, 1500, {0xa4b869d9, 0xa4b869d9, 0x81d2c808, 0x81d2c808, 0xa4b869d9, 0xec6c305a, 0xb0897354, 0xe0c2ba12, 0x96c835c0}},
     {1801, 1500, {0x9c20ba51, 0xacac99a9, 0xc042d6b3, 0x254eef24, 0x9c20ba51, 0xcbfe4163, 0xc5ab9f81, 0x1081a666, 0xf0834733}},
     {1925, 1500, {0xa6e563ca, 0xa6e563ca, 0xa4cc8dd8, 0xa4cc8dd8, 0xa6e563ca, 0xc3b08e64, 0x6063327b, 0x6406694f, 0x4fd29b6e}},
