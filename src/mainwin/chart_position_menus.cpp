@@ -155,8 +155,6 @@ void BuildChartPositionMenus(TMainForm& form) {
             QObject::connect(menu, &QMenu::aboutToShow, state, [state] { state->Show(); });
     }
     if (QToolButton* button = form.Controls.Button(C::sbStartThisPoint)) {
-        button->setText(ToQt(std::string("位")));
-        button->setToolTip(ToQt(std::string("作図開始位置の指定（再ボタンで解除）")));
         QObject::connect(button, &QToolButton::clicked, &form, [window, button, popup] {
             bool show = false;
             window->RunDisplayCommand([&show] { show = StartThisPointClick(); });
@@ -165,7 +163,6 @@ void BuildChartPositionMenus(TMainForm& form) {
         form.CommandHandlerRegistry.Register("sbStartThisPointClick", [button](const std::string&) { button->click(); });
     }
     if (QToolButton* button = form.Controls.Button(C::sbYosoSimBtn)) {
-        button->setToolTip(ToQt(std::string("予想ﾃﾞｰﾀ入力によるﾁｬｰﾄ作図")));
         QObject::connect(button, &QToolButton::clicked, &form,
                          [] { CommandHandlers().Run("sbYosoSimBtnClick", "sbYosoSimBtn"); });
     }
