@@ -192,3 +192,26 @@ TEST_F(BackgroundPricesTest, FetchedDayGoesIntoThePackFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BackgroundPricesTest, ClosingStopsTheWorkerBetweenPagesAndWaitsForIt) {
+    for (int32_t i = 1; i <= 3000; ++i) MeigaraList->Rec[i].Code = static_cast<int16_t>(2000 + i);
+    MeigaraCount = 3000;
+    AddYahooClick("mnAutoYahooKabukaData");
+    QElapsedTimer clock;
+    clock.start();
+    while (!MainState.YahooThreadRunning && clock.elapsed() < 20000) QCoreApplication::processEvents();
+    ASSERT_TRUE(MainState.YahooThreadRunning);
+    StopBackgroundPrices();
+    EXPECT_FALSE(BackgroundPricesRunning());
+    EXPECT_LT(server_.Requests().size(), 3000u);
+    EXPECT_FALSE(MainState.YahooThreadRunning);
+    EXPECT_EQ(3, MainState.YahooThreadMode);
+    // Nothing is imported or drawn once the window is closing.
+    EXPECT_EQ(0, window_.Count("ShowMeigaraChart"));
+    EXPECT_TRUE(std::filesystem::is_empty(Dir() / "day"));
+    QCoreApplication::processEvents();  // the worker's posted call finds nothing left to do
+}
+
+}  // namespace
