@@ -227,11 +227,11 @@ bool PressRows(TButton button, int32_t x, int32_t y) {
         StopSlideShow();
         return true;
     }
-    if (m.StartPointFlag[1]) {
+    if (m.StartPointFlag[0]) {
         StartFigure(x, y);
         return false;
     }
-    if (m.StartPointFlag[3]) {
+    if (m.StartPointFlag[2]) {
         m.MouseDragging = true;
         SetAnchor(x, y);
         SetPenPos(0, 0);
@@ -560,14 +560,14 @@ void ReleaseRows(TButton button, int32_t x, int32_t y) {
     const bool left = button == TButton::Left;
     if (left && m.MouseDragging && s.DispFibonatchFlag) return FibonacciRelease(x, y);
     if (!m.mnLineEdit && !m.mnHigaraEdit && m.ScrollDragArmed) return EndDragScroll(x);
-    if (m.StartPointFlag[1] && m.MouseDragging && left) {
+    if (m.StartPointFlag[0] && m.MouseDragging && left) {
         Settings.RangeStartDno = BarUnder(m.PenPosX);
         EndFigure();
         m.ShowLatest = false;
         m.sbStartThisPointDown = false;
         return Repaint();
     }
-    if (m.StartPointFlag[3] && m.MouseDragging && left) {
+    if (m.StartPointFlag[2] && m.MouseDragging && left) {
         const int32_t e = BarUnder(m.LineAnchorX);
         Settings.RangeStartDno = 0;
         Settings.RangeEndDno = e;

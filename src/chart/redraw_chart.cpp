@@ -10,6 +10,7 @@
 #include "chart/chart_range.h"
 #include "chart/chart_surfaces.h"
 #include "chart/data_book.h"
+#include "chart/download_status.h"
 #include "chart/fibonacci_lines.h"
 #include "chart/gengetu_lines.h"
 #include "chart/line_drawing.h"
@@ -195,6 +196,8 @@ void ClearAndFrame(const TRedrawPass& pass) {
     if (!MainState.UseGraphCanvas && mode >= 4 && mode <= 7) return;
     if (pass.ClearFirst) ClearChartCanvases(true, pass.IssueIndex);
     FrameImage(MainState.ChartBox, ciChartBk, ciChartWaku);
+    // The background fetch's line stays on the chart until the fetch ends.
+    if (MainState.YahooThreadRunning) ShowDownloadStatus(clRed, "");
     if (pass.FullCanvas || !KindIn({0, 2, 3, 4, 5, 11, 14, 15})) return;
     if (Settings.SisuPaneMode == 1 || Settings.SisuPaneMode == 2) {
         FrameImage(MainState.SisuBox, ciChartBkSisu, ciChartSisuWaku);

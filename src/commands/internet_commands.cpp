@@ -1,5 +1,7 @@
 #include "commands/internet_commands.h"
 
+#include "chart/background_prices.h"
+
 #include "data/data_kind_switch.h"
 #include "core/message_box.h"
 #include "core/registry_settings.h"
@@ -72,6 +74,9 @@ const TInternetMenuItem InternetMenuItems[] = {
     {"mnNikkei225HibiData", "日経225先物データ、日々データの自動取得", "mnAutoKabukaDataClick",
      false},
     {"mnAutoShohinData", "商品・日々データの自動追加", "", false},
+    {"mnAutoYahooKabukaData", "Yahoo株価取得 (全銘柄、現在値、株式のみ)", "mnAddYahooClick", false},
+    {"mnAutoYahooChumokuKabukaData", "Yahoo株価取得 (注目銘柄、現在値、株式のみ)", "mnAddYahooClick",
+     false},
     {"mnSetAutoKabuData", "<株価自動取得の詳細設定>", "mnSetAutoKabuDataClick", false},
     {"mnDLDataFromHP", "Quelba HPからのデータ取得", "mnDLDataFromHPClick", false},
     {"mnVersionUp", "バージョンアップ", "mnVersionUpClick", false},
@@ -191,6 +196,7 @@ TInternetCommand InternetCommandHandler(const std::string& name) {
         {"mnDLDataFromHPClick", mnDLDataFromHPClick},
         {"mnVersionUpClick", mnVersionUpClick},
         {"mnKyoseiCutoffInternetClick", mnKyoseiCutoffInternetClick},
+        {"mnAddYahooClick", AddYahooClick},
     };
     for (const TRow& row : kHandlers)
         if (name == row.Name) return row.Run;

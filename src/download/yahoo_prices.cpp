@@ -1,5 +1,6 @@
 #include "download/yahoo_prices.h"
 
+#include "core/text_code_conversion.h"
 #include "core/text_parse.h"
 #include "core/today.h"
 #include "data/data_paths.h"
@@ -14,6 +15,7 @@
 #include "platform/window_services.h"
 
 #include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <set>
 #include <vector>
@@ -43,12 +45,11 @@ std::string FileCode(const std::string& quoteCode, int32_t layout) {
 // Written only when the program was started with a parameter, to the temporary folder.
 class TYahooLog {
 public:
-    TYahooLog() {
-        if (CommandLineParams().empty()) return;
-        const std::filesystem::path folder = SysPath(JoinPath(ProgramFolder(), "temp"));
+    explicit TYahooLog(const std::string& folder) {
+        if (folder.empty()) return;
         std::error_code ec;
-        std::filesystem::create_directories(folder, ec);
-        file_ = std::fopen((folder / "Yahoo.txt").c_str(), "wb");
+        std::filesystem::create_directories(SysPath(folder), ec);
+        file_ = std::fopen((SysPath(folder) / "Yahoo.txt").c_str(), "wb");
     }
     ~TYahooLog() { Close(); }
     TYahooLog(const TYahooLog&) = delete;
@@ -111,65 +112,127 @@ bool DownloadYahooPrices(int32_t mode, int32_t source, const std::string& folder
     return DownloadYahooPricesOn(TodayYYYYMMDD(), mode, source, folder, dateText, layout);
 }
 
+TYahooPriceJob TakeYahooPriceJob(int32_t source, const std::string& folder, int32_t layout) {
+    TYahooPriceJob job;
+    job.Source = source;
+    job.Layout = layout;
+    job.Folder = folder;
+    job.Site = QuoteSiteAddress();
+    if (!CommandLineParams().empty()) job.LogFolder = JoinPath(ProgramFolder(), "temp");
+    job.Request = KabukaRequest("");
+    job.Request.OnProgress = nullptr;
+    if (MeigaraList == nullptr) return job;
+    for (int32_t i = 1; i <= MaxMeigaraCount; ++i) {
+        const TMeigaraRec& rec = MeigaraList->Rec[i];
+        const int32_t code = rec.Code;  // a packed field: copied before use
+        if (code == 0 || rec.Haishi == 1) continue;
+        const int32_t market = MeigaraInfo == nullptr ? 0 : MeigaraInfo->Rec[i].Sijo;
+        job.Markets.emplace(code, market);
+        if (IsInChumokuSel(source, i)) job.Issues.push_back({i, code});
+    }
+    return job;
+}
+
+namespace {
+
+int32_t JobMarketOfCode(const TYahooPriceJob& job, const std::string& quoteCode) {
+    if (IsIndexQuoteCode(quoteCode)) return 11;
+    const auto found = job.Markets.find(TextToInt(quoteCode));
+    if (found == job.Markets.end()) return 0;
+    return job.Layout == 2 ? SijoToExchCode(found->second) : found->second;
+}
+
+// The lines of the day file without their date, which the last page may still change.
+// False when stopped, or when onIssue (called before each issue's page) says so.
+bool GatherPrices(const TYahooPriceJob& job, const std::string& yy, std::string& dateText,
+                  std::vector<std::string>& lines, const std::atomic<bool>* stop,
+                  const std::function<void(int32_t index)>& onIssue) {
+    TYahooLog log(job.LogFolder);
+    std::set<std::string> seen;
+    for (const TYahooPriceJob::TIssue& issue : job.Issues) {
+        if (stop != nullptr && stop->load()) return false;
+        if (onIssue) onIssue(issue.Index);
+        const std::string code = QuoteCodeOfIssue(issue.Code);
+        const std::string url = job.Site + QuotePage::SearchPath + code + QuotePage::CodeSeparator +
+                                PairedCode(code) + QuotePage::SearchQueryTail;
+        THttpRequest request = job.Request;
+        request.Url = url;
+        std::string page;
+        if (HttpGetToString(request, page).Ok) {
+            page = Utf8BomToAnsi(page);
+        } else {
+            log.Line("NMHttp Error DLURL=" + url);
+            page.clear();
+        }
+        log.Line("No=" + std::to_string(issue.Index) + " code=" + code + " URL=" + url);
+
+        const std::string monthDay = QuotePageMonthDay(page);
+        if (!monthDay.empty()) dateText = yy + monthDay;
+
+        std::string rest = page;
+        while (CutAfterMarker(QuotePage::ResultBlock, rest)) {
+            const std::string block = rest.substr(0, FindMarker(rest, QuotePage::ResultBlock));
+            const std::string quoteCode = BlockCode(block);
+            const bool accepted = IsIndexQuoteCode(quoteCode) || quoteCode.size() == 4;
+            if (!accepted || !seen.insert(quoteCode).second) break;
+            const std::string name = BlockField(block, QuotePage::ResultName, QuotePage::ResultNameEnd);
+            const std::string price =
+                std::to_string(TextToInt(BlockField(block, QuotePage::ResultPrice, QuotePage::ResultPriceEnd)));
+            const std::string fileCode = FileCode(quoteCode, job.Layout);
+            std::string line = "," + fileCode + "," + std::to_string(JobMarketOfCode(job, quoteCode)) + ",";
+            if (job.Layout == 2) line += fileCode + " " + name + ",";
+            line += price + "," + price + "," + price + "," + price;
+            lines.push_back(std::move(line));
+        }
+    }
+    return true;
+}
+
+// "yyyy/MM/dd" gives its two-digit year and yymmdd.
+bool SplitToday(const std::string& todayYYYYMMDD, std::string& yy, std::string& todayText) {
+    if (todayYYYYMMDD.size() < 10) return false;
+    yy = todayYYYYMMDD.substr(2, 2);
+    todayText = yy + todayYYYYMMDD.substr(5, 2) + todayYYYYMMDD.substr(8, 2);
+    return true;
+}
+
+bool WriteDayFile(const TYahooPriceJob& job, const std::string& dateText, const std::vector<std::string>& lines) {
+    std::string contents;
+    for (const std::string& line : lines) contents += dateText + line + "\r\n";
+    const std::string name = (job.Layout == 2 ? "T" : "Y") + dateText + ".csv";
+    return WriteFileAtomically(SysPath(JoinPath(job.Folder, name)), contents);
+}
+
+}  // namespace
+
+bool RunYahooPriceJob(const TYahooPriceJob& job, const std::string& todayYYYYMMDD,
+                      std::string& dateText, const std::atomic<bool>* stop) {
+    std::string yy;
+    if (!SplitToday(todayYYYYMMDD, yy, dateText)) return false;
+    try {
+        std::vector<std::string> lines;
+        if (!GatherPrices(job, yy, dateText, lines, stop, nullptr) || lines.empty()) return false;
+        return WriteDayFile(job, dateText, lines);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 bool DownloadYahooPricesOn(const std::string& todayYYYYMMDD, int32_t mode, int32_t source,
                            const std::string& folder, std::string& dateText, int32_t layout) {
-    if (todayYYYYMMDD.size() < 10) return true;
-    // "yyyy/MM/dd": the two-digit year, month and day.
-    const std::string yy = todayYYYYMMDD.substr(2, 2);
-    const std::string todayText = yy + todayYYYYMMDD.substr(5, 2) + todayYYYYMMDD.substr(8, 2);
-    dateText = todayText;
+    std::string yy;
+    if (!SplitToday(todayYYYYMMDD, yy, dateText)) return true;
     try {
         if (MeigaraList == nullptr) return true;
-        TYahooLog log;
-        std::set<std::string> seen;
+        TYahooPriceJob job = TakeYahooPriceJob(source, folder, layout);
+        job.Request.OnProgress = KabukaRequest("").OnProgress;
         std::vector<std::string> lines;
-        const std::string site = QuoteSiteAddress();
-        for (int32_t i = 1; i <= MaxMeigaraCount; ++i) {
-            const TMeigaraRec& rec = MeigaraList->Rec[i];
-            if (rec.Code == 0 || rec.Haishi == 1 || !IsInChumokuSel(source, i)) continue;
-            if (mode == 2 && i % 100 == 0)
-                ShowRunStatus(0, std::string(source == 6 ? "DL中 Yahoo注目銘柄株価..."
-                                                         : "DL中 Yahoo全銘柄株価...") +
-                                     std::to_string(i) + "  ");
-            const std::string code = QuoteCodeOfIssue(rec.Code);
-            const std::string url = site + QuotePage::SearchPath + code +
-                                    QuotePage::CodeSeparator + PairedCode(code) +
-                                    QuotePage::SearchQueryTail;
-            std::string page;
-            if (!HttpGetUtf8Text(url, page)) {
-                log.Line("NMHttp Error DLURL=" + url);
-                page.clear();
-            }
-            log.Line("No=" + std::to_string(i) + " code=" + code + " URL=" + url);
-
-            const std::string monthDay = QuotePageMonthDay(page);
-            if (!monthDay.empty()) dateText = yy + monthDay;
-
-            std::string rest = page;
-            while (CutAfterMarker(QuotePage::ResultBlock, rest)) {
-                const std::string block = rest.substr(0, FindMarker(rest, QuotePage::ResultBlock));
-                const std::string quoteCode = BlockCode(block);
-                const bool accepted = IsIndexQuoteCode(quoteCode) || quoteCode.size() == 4;
-                if (!accepted || !seen.insert(quoteCode).second) break;
-                const std::string name =
-                    BlockField(block, QuotePage::ResultName, QuotePage::ResultNameEnd);
-                const std::string price = std::to_string(TextToInt(
-                    BlockField(block, QuotePage::ResultPrice, QuotePage::ResultPriceEnd)));
-                int32_t market = 0;
-                YahooMarketOfCode(quoteCode, layout == 2 ? 2 : 1, market);
-                const std::string fileCode = FileCode(quoteCode, layout);
-                std::string line = "," + fileCode + "," + std::to_string(market) + ",";
-                if (layout == 2) line += fileCode + " " + name + ",";
-                line += price + "," + price + "," + price + "," + price;
-                // The date goes in front once the run is over: a later page may give it.
-                lines.push_back(std::move(line));
-            }
-        }
-        log.Close();
-        std::string contents;
-        for (const std::string& line : lines) contents += dateText + line + "\r\n";
-        const std::string name = (layout == 2 ? "T" : "Y") + dateText + ".csv";
-        WriteFileAtomically(SysPath(JoinPath(folder, name)), contents);
+        GatherPrices(job, yy, dateText, lines, nullptr, [mode, source](int32_t index) {
+            if (mode == 2 && index % 100 == 0)
+                ShowRunStatus(0, std::string(source == 6 ? "DL中 Yahoo注目銘柄株価..." : "DL中 Yahoo全銘柄株価...") +
+                                     std::to_string(index) + "  ");
+        });
+        WriteDayFile(job, dateText, lines);
         // Mode 1 runs on the worker thread and leaves the window's status line alone.
         if (mode == 2) ShowRunStatus(0, "");
     } catch (const std::exception&) {

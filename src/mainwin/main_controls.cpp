@@ -32,7 +32,7 @@ struct TButtonRow {
 const TButtonRow kButtons[] = {
     {C::sbLeftAllowButton, "←", "1ﾍﾟｰｼﾞ左移動", false},
     {C::sbRightAllowButton, "→", "１ﾍﾟｰｼﾞ右移動", false},
-    {C::sbYosoSimBtn, "予", "予測シミュレーション", false},
+    {C::sbYosoSimBtn, "予", "予想ﾃﾞｰﾀ入力によるﾁｬｰﾄ作図", false},
     {C::sbTimer, "時", "スライド・ショー", true},
     {C::sbTatiaiRateBtn, "立", "立会い率", true},
     {C::sbWide, "複", "複数銘柄表示", true},
@@ -40,7 +40,7 @@ const TButtonRow kButtons[] = {
     {C::sbBeforeBtn, "前", "銘柄リストの一つ前の表示銘柄へ戻る", false},
     {C::sbNextBtn, "次", "次の銘柄", false},
     {C::sbMouseSpreadBtn, "範", "マウスで範囲指定", true},
-    {C::sbStartThisPoint, "始点", "この点から表示", false},
+    {C::sbStartThisPoint, "位", "作図開始位置の指定（再ボタンで解除）", false},
     {C::sbNewDataBtn, "再", "最新データ", false},
     {C::sbDispStandard, "標", "標準画面", true},
     {C::sbDispLarg, "拡", "ローソク足全画面", true},

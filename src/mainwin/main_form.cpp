@@ -1,9 +1,11 @@
 #include "mainwin/main_form.h"
 #include "mainwin/page_tool_menus.h"
+#include "mainwin/chart_position_menus.h"
 #include "mainwin/chart_utility_menus.h"
 
 #include "download/corporate_actions.h"
 #include "packs/new_listing_add.h"
+#include "chart/background_prices.h"
 #include "chart/chart_history.h"
 #include "chart/chart_menu_sync.h"
 #include "chart/page_handlers.h"
@@ -205,6 +207,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     InstallPrecalcMacroSisu();
     // Ahead of the command catalog, which adds only the items no menu holds yet.
     BuildIssueMenus(*this);
+    BuildChartPositionMenus(*this);
     BuildCommandMenus(MenuBar);
     BuildSettingsFileMenus(*this);
     BuildChartUtilityMenus(*this);
@@ -250,6 +253,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
 TMainForm::~TMainForm() { FormDestroy(); }
 
 void TMainForm::FormDestroy() {
+    // The price worker's end step works on the tables: it ends before they are freed.
+    StopBackgroundPrices();
     MainState.FormDestroying = true;
     HookChartImages(false);
     delete UserChartForm;

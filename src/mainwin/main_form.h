@@ -143,6 +143,7 @@ public:
     void PopupListMenu(const std::string& name, int32_t x, int32_t y) override;
     bool CanMakeWindowTranslucent() override;
     void ShowChartControls() override;
+    void ResetStartPointMode() override;
     // Layout and painting. The controls are placed only by LayoutMainWindow. The paint
     // events of the window and its image boxes only show the images; FormPaint draws the
     // chart when a handler calls it, and once queued after the first show, after a layout

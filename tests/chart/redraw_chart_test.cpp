@@ -4,6 +4,7 @@
 #include "chart/chart_colors.h"
 #include "data/chart_globals.h"
 #include "chart_fixture.h"
+#include "download/kabuka_data_state.h"
 #include "core/color_table.h"
 #include "data/market_codes.h"
 #include "indicators/sisu_kinds.h"
@@ -680,4 +681,24 @@ TEST_F(RedrawChartTest, ShinoharaPaneWithItsScale) {
     EXPECT_GT(count(MainState.SisuBox, br, 0, 400), 300);
     // SisuBox is 400 rows: a line every 40 rows.
     for (int k = 1; k <= 9; ++k) EXPECT_GT(count(MainState.SisuBox, scale, 40 * k, 40 * k + 1), 400) << k;
+}
+
+TEST_F(RedrawChartTest, BackgroundFetchLineStaysThroughRedraws) {
+    const auto redsAtTheTop = [] {
+        const QImage image = MainState.ChartBox.Image();
+        int n = 0;
+        for (int y = 8; y < 30; ++y)
+            for (int x = 150; x < 450; ++x)
+                if (qRed(image.pixel(x, y)) > 150 && qGreen(image.pixel(x, y)) < 100) ++n;
+        return n;
+    };
+    MainState.YahooThreadMode = 0;
+    KabukaDataState.SourceNo = 5;
+    Redraw();
+    const int without = redsAtTheTop();
+    MainState.YahooThreadRunning = true;
+    Redraw();
+    EXPECT_GT(redsAtTheTop(), without + 50);
+    MainState.YahooThreadRunning = false;
+    KabukaDataState.SourceNo = 0;
 }
