@@ -11,6 +11,7 @@
 #include "pages/before_cmp_file.h"
 #include "platform/ini_file.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -212,6 +213,28 @@ TEST_F(RecommendedListsTest, TheEditorDialogOfTheBrowserWritesTheListTyped) {
     });
     EXPECT_EQ(ReadFile("new.cmp"), "20240315\r\n6758\r\n\r\n");
     EXPECT_EQ(BeforeLine(), DataPathOf("new.cmp"));
+}
+
+TEST_F(RecommendedListsTest, TheViewButtonsOpenTheBrowserAndTheFetchDialog) {
+    std::vector<std::string> opened;
+    {
+        TScopedModalForms forms({{"TMinnaForm", [&] { opened.push_back("TMinnaForm"); }},
+                                 {"TMinSub3Form", [&] { opened.push_back("TMinSub3Form"); }}});
+        MinnaHistricalBtnClick();
+        MinNewMinnaBtnClick();
+    }
+    EXPECT_EQ(opened, (std::vector<std::string>{"TMinnaForm", "TMinSub3Form"}));
+
+    // The fetch dialog opens dated today with both sites checked; cancel fetches nothing.
+    Open<TMinSub3Form>("TMinSub3Form", [&](TMinSub3Form& form) {
+        EXPECT_EQ(form.FileDate->text(), QStringLiteral("20240315"));
+        EXPECT_EQ(form.KabuTechFileName->text(), Q("株テク(20240315)"));
+        EXPECT_EQ(form.MinnaFileName->text(), Q("みんな(20240315)"));
+        EXPECT_TRUE(form.GetFromKabuTech->isChecked());
+        EXPECT_TRUE(form.GetFromMinna->isChecked());
+        form.CancelBtn->click();
+    });
+    EXPECT_TRUE(ListCmpFiles().empty());
 }
 
 TEST(RecommendedListPages, CodesAreFourDigitsAfterOrBeforeTheirMarkers) {
