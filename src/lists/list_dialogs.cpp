@@ -8,9 +8,12 @@
 #include "lists/chumoku_sub_form.h"
 #include "lists/gyoshu_form.h"
 #include "lists/meigara_form.h"
+#include "lists/motikabu_form.h"
 #include "lists/memo_forms.h"
 #include "lists/print_form.h"
+#include "lists/recommended_list_forms.h"
 #include "lists/search_form.h"
+#include "lists/sector_reit_forms.h"
 #include "lists/set_joken_form.h"
 #include "lists/shohin_list_form.h"
 #include "lists/text_list_form.h"
@@ -49,6 +52,11 @@ void RegisterListDialogs(QWidget* parent) {
     RegisterOpener<TGyoshuForm>("TGyoshuForm", parent);
     RegisterOpener<TShohinListForm>("TShohinListForm", parent);
     RegisterOpener<TPrintForm>("TPrintForm", parent);
+    RegisterOpener<TSelectGyoshuForm>("TSelectGyoshuForm", parent);
+    RegisterOpener<TSelectReitForm>("TSelectReitForm", parent);
+    RegisterOpener<TMotikabuForm>("TMotikabuForm", parent);
+    RegisterOpener<TMinnaForm>("TMinnaForm", parent);
+    RegisterOpener<TMinSub3Form>("TMinSub3Form", parent);
 }
 
 void SearchNameClick() {

@@ -5,8 +5,10 @@
 // "TMemoForm" (メモ入力), "TEditMemoForm" (メモの全銘柄編集), "TChumokuSubForm"
 // (任意の銘柄リストから銘柄をコピー), "TChumokuGyoshuForm" (注目銘柄２一覧・編集),
 // "TMeigaraForm" (銘柄情報編集), "TGyoshuForm" (業種の指定), "TShohinListForm"
-// (商品リストの編集) and "TPrintForm" (複数銘柄印刷), and the main-window commands that
-// open them.
+// (商品リストの編集), "TPrintForm" (複数銘柄印刷), "TSelectGyoshuForm" (業種選択),
+// "TSelectReitForm" (Reit銘柄の指定), "TMotikabuForm" (持ち株評価データ), "TMinnaForm"
+// (売買推奨株式リストの編集) and "TMinSub3Form" (the recommended lists' fetch), and the
+// main-window commands that open them.
 class QWidget;
 
 // Registers the openers (ShowModalForm): each creates its dialog over parent, shows

@@ -1,6 +1,8 @@
 // The items and the button that open the dialogs of the issue lists.
 #include "lists/list_dialogs.h"
+#include "lists/motikabu_entries.h"
 #include "mainwin/main_form.h"
+#include "pages/before_cmp_file.h"
 #include "platform/text_codec.h"
 
 #include <QAction>
@@ -23,6 +25,7 @@ void TMainForm::OpenMemoForm() { ::OpenMemoForm(); }
 
 void TMainForm::BuildListDialogMenus() {
     RegisterListDialogs(this);
+    InstallBeforeCmpNameHooks();
     if (QToolButton* search = Controls.Button(TMainControl::sbSearchName))
         connect(search, &QToolButton::clicked, this, [] { SearchNameClick(); });
     QMenu* meigara = MenuBar.Menu(QStringLiteral("mnMeigaraMenu"));
@@ -47,4 +50,11 @@ void TMainForm::BuildListDialogMenus() {
     }
     // The rights-off editor is also numbered command 190.
     CommandHandlerRegistry.Register("mnZosijohoClick", [](const std::string&) { ZosijohoClick(); });
+    // The holdings editor, also run from the display-flag page.
+    if (meigara != nullptr && findChild<QAction*>(QStringLiteral("mnMotikabuParameter")) == nullptr) {
+        QAction* motikabu = AddItem(meigara, "mnMotikabuParameter", "      〃      持ち株設定");
+        connect(motikabu, &QAction::triggered, this, [] { mnMotikabuParameterClick(); });
+    }
+    CommandHandlerRegistry.Register("mnMotikabuParameterClick",
+                                    [](const std::string&) { mnMotikabuParameterClick(); });
 }

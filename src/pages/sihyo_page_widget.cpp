@@ -3,6 +3,7 @@
 #include "chart/cross_cursor.h"
 #include "chart/page_handlers.h"
 #include "data/data_paths.h"
+#include "pages/before_cmp_file.h"
 #include "pages/sihyo_chart.h"
 #include "pages/sihyo_page.h"
 #include "pages/sihyo_page_state.h"
@@ -67,6 +68,7 @@ constexpr TButtonRow kViewButtons[] = {
     {"SelectGyoshuBtn", "参", true, false},       {"kabukaSisuBtn", "各指数", true, true},
     {"MeigaraHikakuBtn", "買売のまとめ", true, false}, {"SinyoZanBtn", "信用残", true, true},
     {"ReitBtn", "REIT", true, true},              {"SelectReitBtn", "参", true, false},
+    {"MinnaHistricalBtn", "履歴", true, false},   {"MinNewMinnaBtn", "新", true, false},
 };
 
 // Buttons whose caption colour the page resets to black.
@@ -157,6 +159,19 @@ void TSihyoPageWidget::BuildButtons() {
             group->addButton(button);
         }
         const std::string name = b.Name;
+        if (name == "MinnaHistricalBtn" || name == "MinNewMinnaBtn") {
+            button->setToolTip(ToQt(std::string(name == "MinnaHistricalBtn"
+                                                     ? "作成済みの銘柄リストを編集あるいはリストの新規作成"
+                                                     : "売買推奨HPから銘柄リストを取得")));
+            connect(button, &QPushButton::clicked, this, [this, name] {
+                if (name == "MinnaHistricalBtn")
+                    MinnaHistricalBtnClick();
+                else
+                    MinNewMinnaBtnClick();
+                ShowViewResult();
+            });
+            continue;
+        }
         if (name == "SelectGyoshuBtn" || name == "SelectReitBtn") {
             connect(button, &QPushButton::clicked, this, [this, name] {
                 if (name == "SelectGyoshuBtn")

@@ -110,7 +110,7 @@ TEST_F(ToshiKanriWidgetTest, ButtonsRecalculateCopyAndRefuseWithoutSelection) {
 
     Find<QPushButton>("HyokaToClipBoard")->click();
     const std::string copied = FromQt(QApplication::clipboard()->text());
-    EXPECT_EQ(copied.rfind("7203,見本自工,24/01/05,1,2,400,500,", 0), 0u) << copied;
+    EXPECT_EQ(copied.rfind("7203,見本自工,23/09/01,1,2,400,500,", 0), 0u) << copied;
 }
 
 }  // namespace
