@@ -165,7 +165,13 @@ void TFPerspec::btExitClick() {
 }
 
 void TFPerspec::ReRun() {
-    if (UserChartForm != nullptr) UserChartForm->UserCanvasReRunClick();
+    if (UserChartForm != nullptr) {
+        UserChartForm->UserCanvasReRunClick();
+        return;
+    }
+    // Without the editor the chart runs its user charts again.
+    int32_t index = MainState.MeigaraIndex;
+    Guarded([&index] { RedrawChart(true, index); });
 }
 
 void TFPerspec::btReRunClick() {

@@ -14,14 +14,7 @@ TSoundStarter& Starter() {
     return starter;
 }
 
-// The player started last; killed when the next sound starts or the program ends.
-std::unique_ptr<QProcess>& RunningPlayer() {
-    static std::unique_ptr<QProcess> player;
-    return player;
-}
-
-void StopRunningPlayer() {
-    std::unique_ptr<QProcess>& player = RunningPlayer();
+void StopPlayer(std::unique_ptr<QProcess>& player) {
     if (!player) return;
     if (player->state() != QProcess::NotRunning) {
         player->kill();
@@ -29,6 +22,19 @@ void StopRunningPlayer() {
     }
     player.reset();
 }
+
+// The player started last; killed when the next sound starts or the program ends.
+struct TRunningPlayer {
+    std::unique_ptr<QProcess> Process;
+    ~TRunningPlayer() { StopPlayer(Process); }
+};
+
+std::unique_ptr<QProcess>& RunningPlayer() {
+    static TRunningPlayer player;
+    return player.Process;
+}
+
+void StopRunningPlayer() { StopPlayer(RunningPlayer()); }
 
 void StartPlayer(const std::string& program, const std::vector<std::string>& arguments) {
     StopRunningPlayer();
