@@ -63,6 +63,7 @@
 #include "lists/list_menu_builders.h"
 #include "lists/list_menu_handlers.h"
 #include "lists/next_meigara.h"
+#include "macroui/user_canvas_form.h"
 #include "macroui/user_chart_form.h"
 #include "screening/easy_search_form.h"
 #include "screening/kensaku_form.h"
@@ -495,6 +496,7 @@ void TMainForm::RegisterCommandHandlers() {
 
 bool TMainForm::HasMacroEditor() { return UserChartForm != nullptr; }
 void TMainForm::ShowMacroEditor() { ShowUserChartForm(); }
+void TMainForm::ShowUserCanvas() { ShowUserCanvasForm(this, BiMLp1.get()); }
 
 bool TMainForm::HasListMenu(const std::string& name) { return ListMenus->ListPopup(name); }
 

@@ -139,6 +139,7 @@ public:
     void OpenMemoForm() override;
     bool HasMacroEditor() override;
     void ShowMacroEditor() override;
+    void ShowUserCanvas() override;
     bool HasListMenu(const std::string& name) override;
     void PopupListMenu(const std::string& name, int32_t x, int32_t y) override;
     bool CanMakeWindowTranslucent() override;

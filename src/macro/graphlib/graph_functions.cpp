@@ -6,9 +6,12 @@
 #include "core/color_table.h"
 #include "macro/biml.h"
 #include "macro/chartlib/chart_builtin_family.h"
+#include "macro/graphlib/canvas_builtins.h"
 #include "macro/graphlib/chart_draw_builtins.h"
 #include "macro/graphlib/graph_area_builtins.h"
 #include "macro/graphlib/graph_surface.h"
+#include "macro/graphlib/media_builtins.h"
+#include "macro/graphlib/plot3d_builtins.h"
 #include "macro/graphlib/sisu_pane_builtins.h"
 #include "macro/macro_value.h"
 #include "platform/canvas.h"
@@ -67,7 +70,8 @@ const char* const GraphFunctionNames[] = {
 static_assert(std::size(GraphFunctionNames) == 55);
 
 using TFamilyLookup = TBuiltinHandler (*)(const std::string& name);
-const TFamilyLookup Families[] = {FindChartDrawBuiltin, FindSisuPaneBuiltin, FindGraphAreaBuiltin};
+const TFamilyLookup Families[] = {FindChartDrawBuiltin, FindSisuPaneBuiltin, FindGraphAreaBuiltin,
+                                  FindCanvasBuiltin,    FindMediaBuiltin,    FindPlot3DBuiltin};
 
 void AddFromFamilies(TBaseBiML& biml, const std::string& name) {
     for (TFamilyLookup lookup : Families) {
