@@ -163,6 +163,8 @@ void WideGrid() {
 
 }  // namespace
 
+void SyncChartKindChecks() { ChartKindChecks(); }
+
 void ApplyDisplayConditions() {
     Guarded([] {
         TMainState& m = MainState;

@@ -8,6 +8,9 @@ void ApplyDisplayConditions();
 // Check marks, captions and visibility of about eighty items from Settings; one message
 // when the margin chart is on but its data file is missing.
 void SyncMenusToSettings();
+// The chart-kind items checked after Settings.ChartKind, with the captions of their
+// parameter items.
+void SyncChartKindChecks();
 // Captions the eight candle-width items and marks those of the width in force.
 void CaptionDotButtons();
 // Captions mnCompMeigaraNo after the comparison issue (Settings.CompMeigaraNo): its short

@@ -17,6 +17,8 @@
 #include "pages/sign_menu_commands.h"
 #include "pages/file_menu_tools.h"
 #include "pages/small_handlers.h"
+#include "pages/toolbar_overlay_switches.h"
+#include "mainwin/small_command_bindings.h"
 #include "signals/sign_settings.h"
 #include "platform/text_codec.h"
 #include "state/data_book_pages.h"
@@ -30,6 +32,7 @@
 #include <QToolButton>
 
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -82,7 +85,9 @@ const TOverlayItem kItems[] = {
     {"mnFlagMenu", "mnFixMemori", "チャート目盛固定(個別銘柄別)", "mnFixMemoriClick", &TMainState::mnFixMemori},
     {"mnFlagMenu", "mnFixMemoriAll", "チャート目盛固定(全銘柄同じ)", "mnFixMemoriAllClick", &TMainState::mnFixMemoriAll},
     {"mnFlagMenu", "mnPlusCursor", "＋字線カーソル", "sbPlusCursorClick", &TMainState::mnPlusCursor},
+    {"mnOptionMenu1", "mnPLdot", "PLdot (Point and Line)", "mnPLdotClick", &TMainState::mnPLdot},
     {"mnOptionMenu1", "mnPLdotNum", "   〃     パラメーター", "mnPLdotNumClick", nullptr},
+    {"mnOptionMenu1", "mnSAR", "SAR (Stop and Reverse)", "mnSARClick", &TMainState::mnSAR},
     {"mnOptionMenu1", "mnSARNum", "   〃   パラメーター", "mnSARNumClick", nullptr},
     {"mnChartMenu", "mnDispNValue", "N値の時系列表示", "mnDispNValueClick", &TMainState::mnDispNValue},
     {"mnChartMenu", "mnDispLastNValue", "   〃   最終Ｎ値の表示", "mnDispLastNValueClick", &TMainState::mnDispLastNValue},
@@ -146,6 +151,31 @@ const TOverlayItem kItems[] = {
     {"mnSetteiMenu", "mnMemoriRight", "チャート・指数目盛を右側に配置", "mnMemoriRightClick", &TMainState::mnMemoriRight},
     {"mnSetteiMenu", "mnDispRealTimeData", "リアルタイムデータ表示", "mnDispRealTimeDataClick", nullptr},
     {"mnOptionMenuSign", "mnOshimeModori", "押目買/戻り売サイン", "mnOshimeModoriClick", &TMainState::mnOshimeModori},
+    {"mnInternetMenu", "mnUSAnichuAshi", "現表示USA銘柄の日中足(Usa Yahoo)", "mnUSAnichuAshiClick", nullptr},
+    {"mnInternetMenu", "mnCutOffInterNet", "WWW終了時インターネット切断", "mnCutOffInterNetClick",
+     &TMainState::mnCutOffInterNet},
+    {"mnInternetMenu", "mnDLKigyoData", "企業銘柄データのＤＬとCSV変換", "mnDLKigyoDataClick", nullptr},
+    {"mnInternetMenu", "mnDLKessanYosoData", "企業決算予想データのＤＬとＣＳＶ変換", "mnDLKigyoDataClick", nullptr},
+    {"mnOptionMenuSign", "mn3Charg", "３点チャージ・サイン", "mn3ChargClick", &TMainState::mn3Charg},
+    {"mnOptionMenuSign", "mnUserSGNParameter", "　　〃　　パラメーターの設定", "mnUserSGNParameterClick", nullptr},
+    {"mnOptionMenuSign", "mnDispTradeSonekizu", "トレード損益図表示", "mnDispTradeSonekizuClick",
+     &TMainState::mnDispTradeSonekizu},
+    {"mnOptionMenuSign", "mnTradeSGNout", "トレード取引履歴", "mnSGNoutClick", nullptr},
+    {"mnOptionMenuSign", "mnSGNout", "  〃　売買内訳", "mnSGNoutClick", nullptr},
+    {"mnMacroMenu", "mnDispSimOut", "シミューレーション取引履歴", "mnSGNoutClick", nullptr},
+    {"mnUtility1", "mnSihyo", "市況・相場指標一覧(一ヶ月)", "mnSihyoClick", nullptr},
+    {"mnChartMenu", "mnDispData", "株価・決算データの表示", "mnDispDataClick", &TMainState::mnDispData},
+    {"mnChartMenu", "mnDispDekidaka", "出来高の表示", "mnDispDekidakaClick", &TMainState::mnDispDekidaka},
+    {"mnChartMenu", "mnDispTejimaiLine", "手仕舞いライン", "mnDispTejimaiLineClick", &TMainState::mnDispTejimaiLine},
+    {"mnChartMenu", "mnMotikabuHyoka", "持ち株評価益の表示", "mnMotikabuHyokaClick", &TMainState::mnMotikabuHyoka},
+    {"mnChartMenu", "mnMotikabuParameter", "      〃      持ち株設定", "mnMotikabuParameterClick", nullptr},
+    {"mnOptionMenu1", "mnPandFParameter", "   〃   パラメーター", "mnPandFParameterClick", nullptr},
+    // Items that stand in the menu and do nothing.
+    {"mnChartMenu", "mnOverwriteText1", "ﾃｷｽﾄ銘柄の重ね書き１", "", nullptr},
+    {"mnChartMenu", "mnOverWriteText2", "ﾃｷｽﾄ銘柄の重ね書き２", "", nullptr},
+    {"mnChartMenu", "mnSelectText", "   〃   ﾃｷｽﾄ重ね書き銘柄の指定", "", nullptr},
+    {"mnChartMenu", "mnNikkeiTDN", "現銘柄へ東証指数の重ね書き", "", nullptr},
+    {"mnChartMenu", "mnNikkeiSML", "日経と小型、中型、大型の重ね書き", "", nullptr},
 };
 
 // The handlers without a sender.
@@ -157,7 +187,7 @@ std::vector<const std::vector<TOverlayCommand>*> OverlayCommandLists() {
 std::vector<const std::vector<TSenderCommand>*> PageCommandLists() {
     return {&SignMenuCommands(),       &DisplayToggleCommands(),   &SmallHandlerCommands(),
             &FileMenuToolCommands(),   &IssueAttributeCommands(),  &ComparisonIssueCommands(),
-            &IssueWebPageCommands(),   &RankingListCommands()};
+            &IssueWebPageCommands(),   &RankingListCommands(),     &ToolbarOverlayCommands()};
 }
 
 std::function<void()> OverlayHandler(const char* name, const std::string& from = std::string()) {
@@ -259,16 +289,18 @@ void TMainForm::BindOverlayCommands() {
     }
     MainState.MenuItemStates.SetEnabled("mnTankiSignMeigaraKensaku", HasCmdLineSwitch(DeveloperSwitch));
     // The item's own toggle already flipped the flag; the command flips it itself.
-    if (QAction* smallIcon = MenuBar.Action(QStringLiteral("mnSmallIcon")))
-        connect(smallIcon, &QAction::triggered, this, [this](bool on) {
-            MainState.mnSmallIcon = !on;
-            RunDisplayCommand(SmallIconClick);
-        });
-    if (QAction* flat = MenuBar.Action(QStringLiteral("mnSpeedBtnFlat")))
-        connect(flat, &QAction::triggered, this, [this](bool on) {
-            MainState.mnSpeedBtnFlat = !on;
-            RunDisplayCommand(SpeedBtnFlatClick);
-        });
+    const std::tuple<const char*, bool TMainState::*, void (*)()> selfToggled[] = {
+        {"mnSmallIcon", &TMainState::mnSmallIcon, SmallIconClick},
+        {"mnSpeedBtnFlat", &TMainState::mnSpeedBtnFlat, SpeedBtnFlatClick},
+        {"mnToolBar", &TMainState::mnToolBar, ToolBarClick},
+    };
+    for (const auto& [name, check, click] : selfToggled)
+        if (QAction* action = MenuBar.Action(QString::fromLatin1(name)))
+            connect(action, &QAction::triggered, this, [this, check = check, click = click](bool on) {
+                MainState.*check = !on;
+                RunDisplayCommand(click);
+                MenuBar.ShowState();
+            });
     const std::pair<C, const char*> buttons[] = {{C::sbSinyo, "sbSinyoZanClick"}, {C::sbInstantP, "sbInstantPClick"}};
     for (const auto& [control, name] : buttons) {
         const std::function<void()> run = OverlayHandler(name);
@@ -277,6 +309,7 @@ void TMainForm::BindOverlayCommands() {
     }
     new TChartSideMouse(this, Controls[C::ChartMemoriBox], Controls[C::GraphBox],
                         {Client, Controls[C::SpeedNotebook], Controls[C::CommentPanel]});
+    BindSmallCommands(this);
 }
 
 void TMainForm::ShowOverlayState() {

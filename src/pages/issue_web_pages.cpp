@@ -125,6 +125,28 @@ std::string IntradayChartAddress(const TMeigaraRec& rec, const TMeigaraInfoRec& 
     return std::string();
 }
 
+std::string UsaQuoteAddress(uint8_t dataKind, const TMeigaraRec& rec) {
+    struct TSeriesSymbol {
+        const char* Series;
+        const char* Symbol;
+    };
+    static const TSeriesSymbol kSeries[] = {
+        {"ＮＹダウ", "^DJI"}, {"ハンセン", "^HSI"}, {"S_P500", "^GSPC"}, {"DAX", "^GDAXI"}, {"NASDAQ", "^IXIC"},
+    };
+    const std::string name(TrimBlanks(rec.Name.View()));
+    std::string symbol;
+    if (dataKind == 0) {
+        symbol = name;
+    } else if (dataKind == 7) {
+        for (const TSeriesSymbol& row : kSeries)
+            if (name == row.Series) symbol = row.Symbol;
+    }
+    const std::string host = SiteHost("usquotesiteads");
+    if (symbol.empty() || host.empty()) return std::string();
+    // The ticker comes from the list file: encoded, it cannot change the query.
+    return host + "/q?s=" + UrlEncodeValue(symbol) + "&d=c";
+}
+
 void OpenIssuePage(const std::string& address) {
     if (address.empty()) return;
     SetInternetOnline();
@@ -178,12 +200,25 @@ void N99Click() {
     OpenIssuePage(home.empty() ? home : home + "/download.htm");
 }
 
+void mnUSAnichuAshiClick() {
+    const uint8_t kind = Settings.DataKind;
+    if (kind != 0 && kind != 7) {
+        ShowMessage("米国株(USA Yahoo)専用です。");
+        return;
+    }
+    const TMeigaraRec* rec = ShownIssue();
+    if (rec == nullptr || TrimBlanks(rec->Name.View()).empty()) return;
+    OpenIssuePage(UsaQuoteAddress(kind, *rec));
+    RepaintSoon();
+}
+
 const std::vector<TSenderCommand>& IssueWebPageCommands() {
     static const std::vector<TSenderCommand> commands = {
         {"mnUserInternet1Click", mnUserInternet1Click},
         Command("mnNicchuAshiClick", mnNicchuAshiClick),
         Command("QuelbaHP1Click", QuelbaHP1Click),
         Command("N99Click", N99Click),
+        Command("mnUSAnichuAshiClick", mnUSAnichuAshiClick),
     };
     return commands;
 }

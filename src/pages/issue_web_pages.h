@@ -33,6 +33,11 @@ std::string UserInternetAddress(int32_t n, const TMeigaraRec& rec);
 // The intraday chart page of the issue; empty for an issue without one.
 std::string IntradayChartAddress(const TMeigaraRec& rec, const TMeigaraInfoRec& info);
 
+// The quote page of a US issue (data kind 0, by its ticker) or of one of five foreign
+// index series (data kind 7) on the US portal; empty for another series or when the
+// portal's host (setting "usquotesiteads") is not set.
+std::string UsaQuoteAddress(uint8_t dataKind, const TMeigaraRec& rec);
+
 // Marks the connection online, opens the page and hangs up when the settings ask for it.
 void OpenIssuePage(const std::string& address);
 
@@ -40,5 +45,6 @@ void mnUserInternet1Click(const std::string& sender);
 void mnNicchuAshiClick();
 void QuelbaHP1Click();
 void N99Click();
+void mnUSAnichuAshiClick();
 
 const std::vector<TSenderCommand>& IssueWebPageCommands();

@@ -7,6 +7,7 @@
 #include "core/settings_keys.h"
 #include "core/text_parse.h"
 #include "data/data_kind_switch.h"
+#include "data/issue_change.h"
 #include "data/market_stats.h"
 #include "data/meigara_list.h"
 #include "platform/message_handler.h"
@@ -83,8 +84,7 @@ void SignItemClick(const std::string& itemName) {
     if (f < FirstTankiSignIndex && !check)
         if (int32_t* remembered = RememberedIssue(s.DataKind)) *remembered = 0;
     RecomputeSignOnFlags(s);
-    NowMeigaraNo = 0;
-    s.RangeStartDno = 0;
+    ResetForIssueChange();
     Layout();
 }
 

@@ -1,6 +1,15 @@
 #include "pages/small_handlers.h"
 
 #include "chart/command_steps.h"
+#include "chart/display_commands.h"
+#include "chart/paint_entry.h"
+#include "core/sjis_text.h"
+#include "data/line_files.h"
+#include "data/meigara_list.h"
+#include "lists/list_dialogs.h"
+#include "lists/navigation_toggles.h"
+#include "state/line_table.h"
+#include "state/sim_grids.h"
 #include "core/number_format.h"
 #include "core/text_parse.h"
 #include "platform/html_help.h"
@@ -39,7 +48,109 @@ void OpenManual(const std::string& fileName) {
     Repaint();
 }
 
+// Flips a switch shown on the chart; the multi-issue page is painted again from its start.
+void ToggleAndRepaint(bool TSettingsRec::*flag, bool TMainState::*check, bool rewindWidePage) {
+    if (rewindWidePage) RewindWidePage();
+    ToggleBoth(flag, check);
+    Repaint();
+}
+
+// TRIN and the holdings need the daily bars of the share data: true when refused.
+bool NotDailyShareBars() {
+    if (S().DataKind == 3 && S().AshiKind == 0) return false;
+    ShowMessage("株価の日足モードのみです。");
+    return true;
+}
+
+// The holdings of an issue are kept with its drawn lines.
+void LoadLinesWhenNeeded() {
+    if (LineTable == nullptr || LineTable->Count == 0) LoadLineFile(M().MeigaraIndex);
+}
+
+bool ShownIssueIsIndex() {
+    const int32_t index = M().MeigaraIndex;
+    return MeigaraInfo != nullptr && index >= 1 && index <= MaxMeigaraCount && MeigaraInfo->Rec[index].Sijo == 5;
+}
+
+// No trade has been booked: the list's first row is blank.
+bool TradeListEmpty() {
+    for (int32_t col = 0; col < TradeOutShownCols; ++col)
+        if (!TrimBlanks(TradeOutGrid.At(col, 1)).empty()) return false;
+    return true;
+}
+
 }  // namespace
+
+bool mnTrin = false;
+
+void DispTradeSonekizuClick() { SwitchSonekizu(&TMainState::mnDispTradeSonekizu, true); }
+
+void DispTejimaiLineClick() {
+    ToggleAndRepaint(&TSettingsRec::DispTejimaiLineFlag, &TMainState::mnDispTejimaiLine, true);
+}
+
+void ThreeChargClick() { ToggleAndRepaint(&TSettingsRec::ThreeChargFlag, &TMainState::mn3Charg, false); }
+
+void UserSGNClick() {
+    S().UserSgnFlag = !S().UserSgnFlag;
+    Repaint();
+}
+
+void DispDekidakaClick() {
+    RewindWidePage();
+    S().DispDekidakaFlag = !S().DispDekidakaFlag;
+    M().mnDispDekidaka = S().DispDekidakaFlag;
+    Repaint();
+}
+
+void DispDataMenuClick() { DispDataClick(); }
+
+void SihyoClick() { ShowMessage("改定中..."); }
+
+void SGNoutClick() {
+    if (TradeListEmpty()) {
+        ShowMessage("取引データがありません。");
+        return;
+    }
+    ShowModalForm("TQuelbaSignResultForm");
+    Repaint();
+}
+
+void TrinClick() {
+    if (NotDailyShareBars()) return;
+    mnTrin = !mnTrin;
+    if (mnTrin) {
+        SetBoth(&TSettingsRec::DispTripleMomentumFlag, &TMainState::mnTripleMomentum, false);
+        SetBoth(&TSettingsRec::DispSumSisuFlag, &TMainState::mnSumSisu, false);
+    }
+    Repaint();
+}
+
+void MotikabuParameterClick() {
+    if (NotDailyShareBars()) return;
+    if (Refuse(ShownIssueIsIndex())) return;
+    LoadLinesWhenNeeded();
+    ShowModalForm("TMotikabuForm");
+    SetBoth(&TSettingsRec::MotikabuHyokaFlag, &TMainState::mnMotikabuHyoka, true);
+    Repaint();
+}
+
+void MotikabuHyokaClick() {
+    if (NotDailyShareBars()) return;
+    if (ToggleBoth(&TSettingsRec::MotikabuHyokaFlag, &TMainState::mnMotikabuHyoka)) LoadLinesWhenNeeded();
+    Repaint();
+}
+
+void UserSGNParameterClick() {
+    ShowModalForm("TUserSGNForm");
+    Repaint();
+}
+
+void PandFParameterClick() {
+    M().SisuParaPageIndex = 0;  // the point-and-figure page
+    ShowModalForm("TSisuParameterForm");
+    Repaint();
+}
 
 std::string DataAreaCaption(int32_t width) { return "ﾃﾞｰﾀｴﾘｱ(画面左)の幅設定( " + Num(width) + " )"; }
 
@@ -94,7 +205,21 @@ void FormDeactivate() { M().SuppressPaint = 0; }
 
 const std::vector<TSenderCommand>& SmallHandlerCommands() {
     static const std::vector<TSenderCommand> commands = {
+        Command("mnDispTradeSonekizuClick", DispTradeSonekizuClick),
+        Command("mnDispTejimaiLineClick", DispTejimaiLineClick),
+        Command("mn3ChargClick", ThreeChargClick),
+        Command("mnUserSGNClick", UserSGNClick),
+        Command("mnDispDekidakaClick", DispDekidakaClick),
+        Command("mnDispDataClick", DispDataMenuClick),
+        Command("mnSihyoClick", SihyoClick),
+        Command("mnSGNoutClick", SGNoutClick),
+        Command("mnTrinClick", TrinClick),
         Command("mnSetTrinClick", SetTrinClick),
+        Command("mnMotikabuParameterClick", MotikabuParameterClick),
+        Command("mnMotikabuHyokaClick", MotikabuHyokaClick),
+        Command("mnUserSGNParameterClick", UserSGNParameterClick),
+        Command("mnPandFParameterClick", PandFParameterClick),
+        Command("sbSearchNameClick", SearchNameClick),
         Command("mnDataAreaWidthClick", DataAreaWidthClick),
         Command("mnGraphAreaWidthClick", GraphAreaWidthClick),
         Command("mnTomeikaRateClick", TomeikaRateClick),

@@ -327,6 +327,42 @@ TEST_F(IssueCommandsTest, WebPagesTakeHostsFromSettingsAndEncodeTheName) {
     EXPECT_TRUE(Pages.empty());
 }
 
+TEST_F(IssueCommandsTest, UsaQuotePageTakesTheTickerOrTheIndexSymbol) {
+    Issues({1301});
+    const auto address = [](uint8_t kind, const char* name) {
+        MeigaraList->Rec[1].Name = name;
+        return UsaQuoteAddress(kind, MeigaraList->Rec[1]);
+    };
+    EXPECT_EQ("", address(0, "AAPL"));  // no portal set
+    WriteAll(Dir.filePath(QStringLiteral("Quelba.ini")).toStdString(),
+             "[data]\r\nusquotesiteads=https://us.example/\r\n");
+    struct Case {
+        uint8_t Kind;
+        const char* Name;
+        const char* Address;
+    };
+    const Case cases[] = {
+        {0, "AAPL", "https://us.example/q?s=AAPL&d=c"},
+        {0, "A&B#", "https://us.example/q?s=A%26B%23&d=c"},  // the list cannot add to the query
+        {7, "ＮＹダウ", "https://us.example/q?s=%5EDJI&d=c"},
+        {7, "NASDAQ", "https://us.example/q?s=%5EIXIC&d=c"},
+        {7, "NIKKEI", ""},
+        {3, "AAPL", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.Address, address(c.Kind, c.Name)) << c.Name;
+
+    Settings.DataKind = 0;
+    MeigaraList->Rec[1].Name = "IBM";
+    mnUSAnichuAshiClick();
+    MeigaraList->Rec[1].Name = "";
+    mnUSAnichuAshiClick();  // no name: nothing opens
+    EXPECT_EQ(std::vector<std::string>{"https://us.example/q?s=IBM&d=c"}, Pages);
+    Settings.DataKind = 3;
+    mnUSAnichuAshiClick();
+    EXPECT_EQ(std::vector<std::string>{"米国株(USA Yahoo)専用です。"}, Messages.Texts());
+    EXPECT_EQ(1u, Pages.size());
+}
+
 TEST_F(IssueCommandsTest, RankingItemsJumpToTheirIssueAndSetTheWalk) {
     Issues({1301, 6758});
     MainState.MeigaraIndex = 1;

@@ -46,7 +46,11 @@ TEST_F(SignMenuCommandsTest, SignOneSwitchesToWeeklyBarsAndSetsTheSignFlags) {
     EXPECT_EQ(1, Services.Count("LayoutMainWindow(1,1)"));
 
     // A short-term signal sets the other flag; turning the weekly sign off clears its own.
+    // Every sign command makes the next redraw load the issue and its comparison series afresh.
+    Settings.CompSeriesMeigaraNo = 2;
+    Settings.RangeStartDno = 40;
     SignItemClick("mnSGNSmashDay");
+    EXPECT_EQ(0, Settings.CompSeriesMeigaraNo + Settings.RangeStartDno);
     EXPECT_TRUE(Settings.SignFlags[23] && MainState.mnTankiSGN[20]);
     EXPECT_TRUE(Settings.TankiSignOnFlag);
     SignItemClick("mnSGNQuelba");

@@ -4,6 +4,8 @@
 #include "fixtures/scoped_env.h"
 #include "platform/html_help.h"
 #include "platform/message_handler.h"
+#include "state/main_window_services.h"
+#include "state/sim_grids.h"
 
 #include <QTemporaryDir>
 
@@ -16,7 +18,120 @@ protected:
     TScopedMessageHandler MessagesScope{&Messages};
     void Answer(const char* text) { Messages.InputAnswers.push_back({text, false}); }
     std::string Caption(const char* item) { return MainState.MenuItemStates.CaptionOf(item); }
+
+    // Windows opened by class name, with the indicator parameter page they open on.
+    std::vector<std::string> Opened;
+    TScopedModalForms Forms{Recorder()};
+    TModalFormTable Recorder() {
+        TModalFormTable table;
+        for (const char* name : {"TQuelbaSignResultForm", "TMotikabuForm", "TUserSGNForm", "TSisuParameterForm"}) {
+            const std::string form = name;
+            table[form] = [this, form] {
+                Opened.push_back(form == "TSisuParameterForm" ? form + " " + std::to_string(MainState.SisuParaPageIndex)
+                                                             : form);
+            };
+        }
+        return table;
+    }
 };
+
+TEST_F(SmallHandlersTest, DisplaySwitchesFlipFlagAndCheckTogether) {
+    struct Case {
+        void (*Click)();
+        bool TSettingsRec::*Flag;
+        bool TMainState::*Check;
+    };
+    const Case cases[] = {
+        {DispTejimaiLineClick, &TSettingsRec::DispTejimaiLineFlag, &TMainState::mnDispTejimaiLine},
+        {ThreeChargClick, &TSettingsRec::ThreeChargFlag, &TMainState::mn3Charg},
+        {DispDekidakaClick, &TSettingsRec::DispDekidakaFlag, &TMainState::mnDispDekidaka},
+    };
+    for (const Case& c : cases) {
+        Services.Clear();
+        c.Click();
+        EXPECT_TRUE(Settings.*c.Flag && MainState.*c.Check);
+        c.Click();
+        EXPECT_FALSE(Settings.*c.Flag || MainState.*c.Check);
+        EXPECT_EQ(2, Services.Count("FormPaint"));
+    }
+    UserSGNClick();
+    EXPECT_TRUE(Settings.UserSgnFlag);
+    // The volume switch follows its setting, not a stale check mark.
+    Settings.DispDekidakaFlag = true;
+    MainState.mnDispDekidaka = false;
+    DispDekidakaClick();
+    EXPECT_FALSE(Settings.DispDekidakaFlag || MainState.mnDispDekidaka);
+
+    Services.Clear();
+    DispTradeSonekizuClick();
+    EXPECT_TRUE(Settings.SimSonekiZuFlag && MainState.mnDispTradeSonekizu && MainState.mnDispQuelbaSonekizu &&
+                MainState.mnDispSimSonekizu);
+    EXPECT_EQ(std::vector<std::string>{"LayoutMainWindow(1,1)"}, Services.Calls);
+    SihyoClick();
+    EXPECT_EQ(std::vector<std::string>{"改定中..."}, Messages.Texts());
+}
+
+TEST_F(SmallHandlersTest, TradeListOpensOnlyAfterATradeWasBooked) {
+    ResetTradeOutGrid();
+    SGNoutClick();
+    EXPECT_EQ(std::vector<std::string>{"取引データがありません。"}, Messages.Texts());
+    EXPECT_TRUE(Opened.empty());
+    TradeOutGrid.Cell(1, 1) = "2001/01/05";
+    SGNoutClick();
+    EXPECT_EQ(std::vector<std::string>{"TQuelbaSignResultForm"}, Opened);
+    EXPECT_EQ(1, Services.Count("FormPaint"));
+    ResetTradeOutGrid();
+}
+
+TEST_F(SmallHandlersTest, TrinAndHoldingsWorkOnDailyShareBarsOnly) {
+    const std::pair<uint8_t, uint8_t> refused[] = {{3, 1}, {3, 2}, {6, 0}, {0, 0}};
+    for (const auto& [kind, ashi] : refused) {
+        Messages.Clear();
+        Settings.DataKind = kind;
+        Settings.AshiKind = ashi;
+        TrinClick();
+        MotikabuHyokaClick();
+        MotikabuParameterClick();
+        EXPECT_EQ(3u, Messages.Texts().size());
+        EXPECT_EQ("株価の日足モードのみです。", Messages.Texts()[0]);
+        EXPECT_FALSE(mnTrin || MainState.mnMotikabuHyoka);
+    }
+    EXPECT_TRUE(Opened.empty());
+    Messages.Clear();
+    Settings.DataKind = 3;
+    Settings.AshiKind = 0;
+    Settings.DispTripleMomentumFlag = MainState.mnTripleMomentum = true;
+    Settings.DispSumSisuFlag = MainState.mnSumSisu = true;
+    TrinClick();
+    EXPECT_TRUE(mnTrin);
+    EXPECT_FALSE(Settings.DispTripleMomentumFlag || MainState.mnTripleMomentum || Settings.DispSumSisuFlag ||
+                 MainState.mnSumSisu);
+    TrinClick();
+    EXPECT_FALSE(mnTrin);
+
+    MotikabuHyokaClick();
+    EXPECT_TRUE(Settings.MotikabuHyokaFlag && MainState.mnMotikabuHyoka);
+    MotikabuHyokaClick();
+    EXPECT_FALSE(Settings.MotikabuHyokaFlag || MainState.mnMotikabuHyoka);
+    // An index has no holdings.
+    MeigaraInfo->Rec[1].Sijo = 5;
+    MotikabuParameterClick();
+    EXPECT_EQ(1, Messages.BeepCount());
+    EXPECT_TRUE(Opened.empty());
+    MeigaraInfo->Rec[1].Sijo = 1;
+    MotikabuParameterClick();
+    EXPECT_EQ(std::vector<std::string>{"TMotikabuForm"}, Opened);
+    EXPECT_TRUE(Settings.MotikabuHyokaFlag && MainState.mnMotikabuHyoka);
+    EXPECT_TRUE(Messages.Texts().empty());
+}
+
+TEST_F(SmallHandlersTest, ParameterItemsOpenTheirWindows) {
+    MainState.SisuParaPageIndex = 3;
+    PandFParameterClick();
+    UserSGNParameterClick();
+    EXPECT_EQ((std::vector<std::string>{"TSisuParameterForm 0", "TUserSGNForm"}), Opened);
+    EXPECT_EQ(2, Services.Count("FormPaint"));
+}
 
 TEST_F(SmallHandlersTest, InputBoxesKeepTheirLeastValues) {
     Settings.DataArea = 200;
