@@ -4,6 +4,7 @@
 #include "state/settings_record.h"
 #include "core/sisu_periods.h"
 #include "data/state_queries.h"
+#include "data/chart_globals.h"
 #include "data/chart_units.h"
 #include "data/price_model.h"
 #include "data/recent_period.h"
@@ -92,7 +93,8 @@ int32_t CalcBarsInWidth(int32_t width, int32_t w) {
 
 int32_t ChartBarsWidth() {
     const TMainState& m = MainState;
-    if (m.ChartBox.Width() == 0 && Settings.SisuPaneMode == 1) return m.SisuBox.Width();
+    // The panes then stand where the chart would, right of the graph area when it is shown.
+    if (m.ChartBox.Width() == 0 && Settings.SisuPaneMode == 1) return m.SisuBox.Width() + SisuBoxShiftX;
     return m.ChartBox.Width();
 }
 

@@ -7,8 +7,9 @@
 // display mode and chart kind; 0 on overflow.
 int32_t CalcBarsInWidth(int32_t width, int32_t w);
 
-// The width in dots that the bars are laid out over: the chart image's, or the indicator
-// image's while the indicators fill the screen and the chart image has no rows.
+// The width in dots that the bars are laid out over: the chart image's, or, while the
+// indicators fill the screen and the chart image has no rows, the indicator image's with
+// the graph area's shift (the width the chart image would have).
 int32_t ChartBarsWidth();
 
 // Fixes the shown range Settings.RangeStartDno..RangeEndDno of the loaded bars for a

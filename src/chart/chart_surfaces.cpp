@@ -24,7 +24,10 @@ bool KindIn(std::initializer_list<int> kinds) {
 
 void FillWhole(TBitmap& image) { image.Canvas().FillRect(0, 0, image.Width(), image.Height()); }
 
+// A cleared image starts with an upright font: the label built-ins of macros leave theirs
+// turned, and the next redraw's texts would stand on end.
 void SetFont(TCanvas& c, uint8_t color, int size) {
+    c.Font.Orientation = 0;
     c.Font.Name = ChartFontName;
     c.Font.Color = GetSettingColor(color);
     c.Font.Size = size;

@@ -485,10 +485,12 @@ void LayoutSisuPanes(int32_t issueIndex, TMainLayout& L) {
         sisuScale.Left = s.MemoriRightFlag ? L[C::ChartMemoriBox].Left : 0;
     }
     sisuScale.Height = sisu.Height;
-    // With the chart alone there is no pane to show under the date strip.
+    // With the chart alone there is no pane to show under the date strip, nor the graph
+    // area beside the panes with its two scales.
     const bool panes = s.SisuPaneMode != 0;
     sisu.Visible = panes;
     sisuScale.Visible = panes;
+    left.Visible = right.Visible = panes;
     if (!panes) graph.Visible = false;
 }
 

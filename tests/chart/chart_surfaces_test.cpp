@@ -73,6 +73,25 @@ TEST_F(ChartSurfacesTest, ClearsTheImagesOfTheDisplayMode) {
     EXPECT_EQ((std::vector<std::string>{"UpdateChartImages", "UpdateChartImages"}), Services.Calls);
 }
 
+// A macro's axis labels leave the font of the chart and of the graph area turned; the
+// next clearing sets it upright again, cleared or dropped.
+TEST_F(ChartSurfacesTest, ClearingSetsTheFontUpright) {
+    MainState.GraphBox.SetSize(100, 50);
+    for (bool clear : {true, false}) {
+        SCOPED_TRACE(clear);
+        for (TBitmap* image : {&MainState.ChartBox, &MainState.GraphBox, &MainState.YYMMDateBox})
+            image->Canvas().Font.Orientation = 900;
+        ClearChartCanvases(clear, 1);
+        EXPECT_EQ(0, MainState.ChartBox.Canvas().Font.Orientation);
+        EXPECT_EQ(0, MainState.GraphBox.Canvas().Font.Orientation);
+        EXPECT_EQ(0, MainState.YYMMDateBox.Canvas().Font.Orientation);
+        MainState.GraphBox.Canvas().Font.Orientation = 900;
+        ClearGraphBox(clear);
+        EXPECT_EQ(0, MainState.GraphBox.Canvas().Font.Orientation);
+        EXPECT_EQ(9, MainState.GraphBox.Canvas().Font.Size);
+    }
+}
+
 TEST_F(ChartSurfacesTest, DataBoxesAreRuledWhileTheDataButtonIsDown) {
     MainState.DataBox1.SetSize(120, 200);
     MainState.DataBox2.SetSize(120, 10);

@@ -1,5 +1,6 @@
 #include "chart/main_layout.h"
 
+#include "chart/chart_range.h"
 #include "data/chart_globals.h"
 #include "chart_fixture.h"
 
@@ -23,6 +24,11 @@ protected:
         In.ClientHeight = 900;
         In.OuterWidth = 1310;
         In.ButtonSize = 24;
+    }
+    // The layout writes the panes' shift, a global that the other suites start from at 0.
+    void TearDown() override {
+        SisuBoxShiftX = 0;
+        ChartFixture::TearDown();
     }
     TMainLayout Lay(int32_t width) {
         In.ClientWidth = width;
@@ -197,6 +203,35 @@ TEST_F(MainLayoutTest, SisuPanesWithAndWithoutTheGraphArea) {
     EXPECT_EQ(0, SisuBoxShiftX);
     EXPECT_EQ(0, L[C::SisuMemoriBox].Width);
     EXPECT_EQ(800, L[C::SisuBox].Width);
+}
+
+// A macro's graph area stands beside the panes only: the large chart hides it with both of
+// its scale strips, and the indicator screen lays its bars over the chart's whole width
+// (the graph area covers the first of them) rather than over the narrower panes.
+TEST_F(MainLayoutTest, GraphAreaGoesWithThePanes) {
+    MainState.UseGraphCanvas = true;
+    Settings.MemoriRightFlag = true;
+    const C graphParts[] = {C::GraphBox, C::GraphLeftMemoriBox, C::GraphRightMemoriBox};
+
+    Settings.SisuPaneMode = 2;
+    TMainLayout L = Lay(1300);
+    for (C c : graphParts) {
+        EXPECT_TRUE(L[c].Visible) << MainControlName(c);
+        EXPECT_GT(L[c].Width, 0) << MainControlName(c);
+    }
+    EXPECT_EQ(L[C::ChartBox].Width, ChartBarsWidth());
+
+    Settings.SisuPaneMode = 0;
+    L = Lay(1300);
+    for (C c : graphParts) EXPECT_FALSE(L[c].Visible) << MainControlName(c);
+    EXPECT_FALSE(L[C::SisuBox].Visible);
+
+    Settings.SisuPaneMode = 1;
+    L = Lay(1300);
+    ASSERT_EQ(0, MainState.ChartBox.Width());
+    EXPECT_GT(SisuBoxShiftX, 0);
+    EXPECT_LT(MainState.SisuBox.Width(), L[C::ChartBox].Width);
+    EXPECT_EQ(L[C::ChartBox].Width, ChartBarsWidth());
 }
 
 TEST_F(MainLayoutTest, ControlNamesFollowTheTable) {

@@ -274,6 +274,9 @@ TEST_F(ChartRender, SelfScaledPanesCoverTheirValuesOnWeeklyAndMonthlyBars) {
             for (int32_t l = 1; l <= 3; ++l)
                 SetSettingColor(static_cast<uint8_t>(58 + 3 * (p - 1) + (l - 1)), lineColour(p, l));
         form.LoadStartIssue();
+        // User chart A's graph area would stand left of the panes and hide the first of the
+        // few monthly bars, whose lines this checks.
+        Settings.UserChart1Flag = MainState.mnUserChart[1] = false;
         form.resize(1600, 1000);
         form.show();
         QApplication::processEvents();

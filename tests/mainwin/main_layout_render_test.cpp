@@ -178,6 +178,38 @@ TEST_F(MainLayoutRender, LargeChartButtonTogglesThePane) {
     }
 }
 
+// The sample's user chart A draws on the graph area: the area stands left of the indicator
+// panes, at their height, and shows the macro's grey grid with its dark scale labels.
+TEST_F(MainLayoutRender, SampleUserChartDrawsItsAxesInTheGraphArea) {
+    {
+        TMainForm form;
+        form.LoadStartIssue();
+        form.resize(1200, 800);
+        form.show();
+        QApplication::processEvents();
+        form.grab();
+        ASSERT_TRUE(MainState.UseGraphCanvas);
+        QWidget* graph = form.Controls[C::GraphBox];
+        QWidget* sisu = form.Controls[C::SisuBox];
+        ASSERT_TRUE(graph->isVisible());
+        EXPECT_EQ(sisu->y(), graph->y());
+        EXPECT_EQ(sisu->height(), graph->height());
+        EXPECT_LT(graph->geometry().right(), sisu->x());
+        const QImage shot = form.grab().toImage();
+        const QPoint g0 = graph->mapTo(&form, QPoint(0, 0));
+        const QRect area(g0, graph->size());
+        auto count = [&](TColor c) { return area.width() * area.height() - CountOther(shot, area, c); };
+        EXPECT_GT(count(0xA0A0A0), 100);  // the dotted grid
+        // The labels, smoothed: dark pixels inside the frame.
+        const QRect inside = area.adjusted(3, 3, -3, -3);
+        int dark = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x) dark += qGray(shot.pixel(x, y)) < 0x70;
+        EXPECT_GT(dark, 60);
+        form.close();
+    }
+}
+
 // Menu items and speed buttons reach the display commands by their handlers' names, and
 // the items and buttons follow the state afterwards.
 TEST_F(MainLayoutRender, DisplayItemsRunTheirCommands) {

@@ -122,11 +122,12 @@ struct TStep {
 // scroll: each step shows a new picture of the chart with its bars and indicator lines.
 TEST_F(UserPathRender, EveryStepShowsTheNewChartOnScreen) {
     TMainForm form;
-    // The company results panel of 7203 would cover the left of the indicator panes whose
-    // lines this path checks.
+    // The company results panel of 7203 and user chart A's graph area would cover the left
+    // of the indicator panes whose lines this path checks.
     Settings.GraphFlag = false;
     MainState.mnDispKigyoGraph = false;
     form.LoadStartIssue();
+    Settings.UserChart1Flag = MainState.mnUserChart[1] = false;
     form.resize(1600, 1000);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
