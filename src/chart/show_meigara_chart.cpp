@@ -4,6 +4,7 @@
 #include "chart/menu_captions.h"
 #include "chart/paint_entry.h"
 #include "chart/redraw_chart.h"
+#include "chart/three_chart.h"
 #include "data/data_kind_switch.h"
 #include "core/number_format.h"
 #include "state/settings_record.h"
@@ -199,7 +200,6 @@ void ShowChartControls() {
 
 void ShowMeigaraChart() {
     RefreshCaptionsKeepingRange();
-    TMainWindowServices& window = MainWindowServices();
     if (!MainState.ChartPageActive) return;
     if (MainState.ShowLatest && !MainState.OneCandleMoved && !MainState.OneCandleMovedLeft) {
         Settings.RangeStartDno = 0;
@@ -233,7 +233,7 @@ void ShowMeigaraChart() {
 
         const uint8_t mode = Settings.DispMode;
         if (step == TFailureStep::Draw && mode >= 5 && mode <= 7 && MainState.MacroRunState.UseUserCanvas == 0) {
-            window.ShowThreePeriodChart();
+            ShowThreeChart();
         } else {
             MainState.LastShownDataKind = Settings.DataKind;
             MainState.MacroRunStatus = 0;

@@ -1,9 +1,11 @@
 #include "data/price_model.h"
+#include "data/kabuka_work_data.h"
 #include "data/sinyo_code_table.h"
 
 #include "state/main_state.h"
 
 TKabukaDataBlock* KabukaData = nullptr;
+TKabukaDataBlock* KabukaWorkData = nullptr;
 TChukiKabukaBlock* ChukiKabukaData = nullptr;
 TTankiKabukaBlock* TankiKabukaData = nullptr;
 TAshiDotTable* AshiDotTable = nullptr;
@@ -33,6 +35,7 @@ void Release(TBlock*& block) {
 
 void AllocatePriceBlocks() {
     AllocateZeroed(KabukaData);
+    AllocateZeroed(KabukaWorkData);
     AllocateZeroed(ChukiKabukaData);
     AllocateZeroed(TankiKabukaData);
     AllocateZeroed(AshiDotTable);
@@ -45,6 +48,7 @@ void AllocatePriceBlocks() {
 
 void FreePriceBlocks() {
     Release(KabukaData);
+    Release(KabukaWorkData);
     Release(ChukiKabukaData);
     Release(TankiKabukaData);
     Release(AshiDotTable);

@@ -2,10 +2,16 @@
 
 #include <algorithm>
 
-TShownBarsScope::TShownBarsScope()
+TShownBarsScope::TShownBarsScope() : TShownBarsScope(nullptr) {}
+
+TShownBarsScope::TShownBarsScope(TKabukaDataBlock* keep)
+    : had_(KabukaData != nullptr), count_(KabukaCount), issue_(NowMeigaraNo) {
     // The block is trivial: plain new leaves it unzeroed, since it is filled at once.
-    : shown_(new TKabukaDataBlock), had_(KabukaData != nullptr), count_(KabukaCount),
-      issue_(NowMeigaraNo) {
+    if (keep == nullptr || keep == KabukaData) {
+        owned_.reset(new TKabukaDataBlock);
+        keep = owned_.get();
+    }
+    shown_ = keep;
     if (had_)
         *shown_ = *KabukaData;
     else

@@ -10,6 +10,8 @@ class TShownBarsScope {
 public:
     // Copies KabukaData (when allocated), KabukaCount and NowMeigaraNo.
     TShownBarsScope();
+    // The same into a work block the caller keeps allocated (a fresh block when null).
+    explicit TShownBarsScope(TKabukaDataBlock* keep);
     // Restore().
     ~TShownBarsScope();
     TShownBarsScope(const TShownBarsScope&) = delete;
@@ -23,7 +25,8 @@ public:
     int32_t ShownCount() const;
 
 private:
-    std::unique_ptr<TKabukaDataBlock> shown_;
+    std::unique_ptr<TKabukaDataBlock> owned_;
+    TKabukaDataBlock* shown_ = nullptr;
     bool had_ = false;
     int32_t count_ = 0;
     int32_t issue_ = 0;

@@ -18,6 +18,7 @@
 #include "controls/sign_result_form.h"
 #include "controls/sisu_form.h"
 #include "controls/tanki_sign_form.h"
+#include "controls/yoso_form.h"
 #include "controls/text_entry_dialog.h"
 #include "controls/trade_form.h"
 #include "core/main_ini.h"
@@ -189,6 +190,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     RegisterDpacForm(this);
     RegisterMakeQpacForm(this);
     RegisterTankiSignForm(this);
+    RegisterYosoForm(this);
     RegisterTradeForms(this);
     RegisterKensakuForm(this);
     RegisterKensaku2Form(this);

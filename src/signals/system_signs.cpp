@@ -5,11 +5,13 @@
 #include "core/rounding.h"
 #include "state/settings_record.h"
 #include "core/sisu_periods.h"
+#include "data/data_paths.h"
 #include "data/chart_units.h"
 #include "indicators/kabuka_ido.h"
 #include "indicators/sisu_marks.h"
 #include "platform/faults.h"
 #include "signals/bar_series.h"
+#include "signals/developer_systems.h"
 #include "signals/hl_band.h"
 #include "signals/sim_profit_curve.h"
 #include "signals/sim_trades.h"
@@ -23,11 +25,13 @@
 
 namespace {
 
-bool RealNextBar(int32_t i) { return i + 1 <= KabukaCount - MainState.YosoDays && i + 1 <= MaxBarCount; }
-
 void ProfitCurve(int32_t startDno, int32_t endDno) { DrawSimProfitCurve(false, startDno, endDno, MainState.GraphBox.Canvas()); }
 
 }  // namespace
+
+bool HasRealNextBar(int32_t i) {
+    return i >= 0 && i + 1 <= KabukaCount - MainState.YosoDays && i + 1 <= MaxBarCount;
+}
 
 int32_t SystemStepX(int32_t x, int32_t i, int32_t step) {
     const int32_t dot = Settings.AshiDot;
@@ -110,7 +114,7 @@ void DrawOscillatorSign(const TOscillatorLine& line, TCanvas& c, const TSisuSeri
                 const bool sell = !buy && (v3 < v1 || v2 < v1) && v1 > v0 && v0 >= alarmHigh;
                 if ((buy || sell) && Settings.DispSumSisuMarkFlag) {
                     DrawTenkanMark(buy ? 1 : 2, &c, x, y, buy ? "B" : "S");
-                    if (RealNextBar(i))
+                    if (HasRealNextBar(i))
                         RecordSimTrade(i + 1, 20, bars.Rec[i + 1].Open, buy ? SimBuyDoten : SimSellDoten, buy ? "B" : "S");
                 }
             } else if (Settings.DispTripleMomentumFlag && Settings.TripleMomentumCrossMarkFlag) {
@@ -286,5 +290,5 @@ void DrawCheckedSigns(int32_t startDno, int32_t endDno, TCanvas* canvas, const T
     if (m.mnUnifySign) GuardedFaults([&] { DrawUnifySign(startDno, endDno, canvas, bars, w); });
     if (m.mnTripleMomentum) GuardedFaults([&] { DrawTripleMomentum(startDno, endDno, canvas, bars, w); });
     if (m.mnSumSisu) GuardedFaults([&] { DrawSumSisuSign(startDno, endDno, canvas, bars, w); });
-    // The developer systems come with their own unit.
+    if (IsDeveloperRun()) DrawDeveloperSystems(startDno, endDno, canvas, bars, w);
 }

@@ -37,6 +37,10 @@ struct TOscillatorLine {
 };
 void DrawOscillatorSign(const TOscillatorLine& line, TCanvas& canvas, const TSisuSeries& v, const TKabukaDataBlock& bars);
 
+// True when bar i + 1 is a real bar (not a forecast bar, within the array): the systems
+// that trade at the next bar's prices skip any other bar.
+bool HasRealNextBar(int32_t i);
+
 // x of the bar after bar i: bars from the first shown one on move x by the candle width
 // (step, or round(AshiDotTable[i] x ScaleX) when step < 0) while AshiDot > 0; with
 // AshiDot < 0 only on bars that are multiples of -AshiDot; never while it is 0.

@@ -51,8 +51,6 @@ public:
     virtual void ShowListTree() {}
     virtual void UpdateChumokuGyoshuMenu() {}
     virtual void LoadUserToolBar() {}
-    // The three-period composite display.
-    virtual void ShowThreePeriodChart() {}
     // Draws the chart title on ChartBox again.
     virtual void DrawChartTitle() {}
 
