@@ -72,6 +72,7 @@ void ComputeCloseAverages(int32_t startDno, int32_t endDno, const int32_t (&peri
     const bool kabukaIdo = MainState.mnKabukaido;
     MainState.mnKabukaido = true;
     TKabukaIdoArgs args = KabukaIdoGlobalArgs(startDno, endDno, SisuDrawSeriesFill, nullptr);
+    args.Kind = std::max(args.Kind, 1);  // an unset kind computes as the simple average
     for (int k = 0; k < KabukaIdoLineCount; ++k) {
         args.Periods[k] = k < 3 ? periods[k] : 0;
         args.Series[k] = k < 3 ? series[k] : nullptr;

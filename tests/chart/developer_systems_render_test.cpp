@@ -59,11 +59,15 @@ TEST_F(DeveloperSystemsRenderTest, EachSystemShowsOnTheChart) {
         const char* Name;
         std::function<void()> SwitchOn;
         bool Trades;
+        std::function<void()> Prepare = [] {};
     };
     TMainState& m = MainState;
     const TCase cases[] = {
         {"swing index", [&] { m.mnSwingIndex = true; }, false},
-        {"Bollinger sign", [&] { m.mnBollingerSign = true; }, false},
+        {"Bollinger sign", [&] { m.mnBollingerSign = true; }, false, [] {
+             // A leap over the upper band near the end.
+             for (int32_t i = 480; i <= 500; ++i) KabukaData->Rec[i].Close = KabukaData->Rec[i].High = 700;
+         }},
         {"reaction trend", [&] { m.mnReactionTrend = true; }, true},
         {"directional movement", [&] { m.mnDirectionalMovement = true; }, true},
         {"volatility", [&] { m.mnVolaSign = true; }, true},
@@ -89,6 +93,7 @@ TEST_F(DeveloperSystemsRenderTest, EachSystemShowsOnTheChart) {
         Reset();
         SetCommandLineParams({"qorvamp"});
         Wave(500);
+        c.Prepare();
         const QImage plain = Draw();
         c.SwitchOn();
         const QImage drawn = Draw();
