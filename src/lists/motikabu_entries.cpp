@@ -268,21 +268,3 @@ void ImportHyokaHoldings(TTextGrid& grid) {
     }
     ShowMessage(taken > 0 ? NumToText(static_cast<float>(taken)) + "銘柄を追加しました。" : std::string("追加銘柄はありません。"));
 }
-
-void mnMotikabuParameterClick() {
-    if (Settings.DataKind != 3 || Settings.AshiKind != 0) {
-        ShowMessage("株価の日足モードのみです。");
-        return;
-    }
-    const int32_t index = MainState.MeigaraIndex;
-    if (MeigaraInfo != nullptr && index >= 1 && index <= MaxMeigaraCount && MeigaraInfo->Rec[index].Sijo == kIndexSijo) {
-        WarningBeep();
-        return;
-    }
-    if (LineTable != nullptr && LineTable->Count == 0) LoadLineFile(index);
-    ShowModalForm("TMotikabuForm");
-    MainState.mnMotikabuHyoka = true;
-    Settings.MotikabuHyokaFlag = true;
-    MainState.SuppressPaint = 0;
-    MainWindowServices().RepaintMainWindow();
-}

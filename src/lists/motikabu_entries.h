@@ -38,8 +38,3 @@ int32_t FindHoldingsRow(const TTextGrid& grid, const std::string& date, int32_t 
 // "投資管理": the open positions of the shown issue in "Hyoka.txt" of the data folder (its
 // name matched without regard to case) go into free rows, each once; the count is told.
 void ImportHyokaHoldings(TTextGrid& grid);
-
-// The menu item "      〃      持ち株設定": stock data in daily bars only; opens the
-// holdings dialog on the shown issue (loading its lines first when none are loaded) and
-// switches the holdings display on.
-void mnMotikabuParameterClick();

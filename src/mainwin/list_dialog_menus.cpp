@@ -1,8 +1,9 @@
 // The items and the button that open the dialogs of the issue lists.
+#include "lists/gyoshu_rate_rank.h"
 #include "lists/list_dialogs.h"
-#include "lists/motikabu_entries.h"
 #include "mainwin/main_form.h"
 #include "pages/before_cmp_file.h"
+#include "pages/sihyo_compare.h"
 #include "platform/text_codec.h"
 
 #include <QAction>
@@ -50,11 +51,7 @@ void TMainForm::BuildListDialogMenus() {
     }
     // The rights-off editor is also numbered command 190.
     CommandHandlerRegistry.Register("mnZosijohoClick", [](const std::string&) { ZosijohoClick(); });
-    // The holdings editor, also run from the display-flag page.
-    if (meigara != nullptr && findChild<QAction*>(QStringLiteral("mnMotikabuParameter")) == nullptr) {
-        QAction* motikabu = AddItem(meigara, "mnMotikabuParameter", "      〃      持ち株設定");
-        connect(motikabu, &QAction::triggered, this, [] { mnMotikabuParameterClick(); });
-    }
-    CommandHandlerRegistry.Register("mnMotikabuParameterClick",
-                                    [](const std::string&) { mnMotikabuParameterClick(); });
+    // The sector view picks the best or worst six through the ranking of the selection
+    // window's logic.
+    SetSectorRankingHooks(TSectorRankingHooks{SelectUpRateGyoshu, SelectDownRateGyoshu});
 }

@@ -201,29 +201,6 @@ TEST_F(MotikabuTest, TwentyRowsAtMostAndAMissingFileIsTold) {
     EXPECT_EQ(FindHoldingsRow(grid, "240305", 1, 1, '1'), 20);
 }
 
-TEST_F(MotikabuTest, TheMenuItemOpensTheDialogOnDailyStockDataOnly) {
-    int opened = 0;
-    TScopedModalForms forms({{"TMotikabuForm", [&] { ++opened; }}});
-    Settings.AshiKind = 1;
-    mnMotikabuParameterClick();
-    EXPECT_EQ(Messages.Texts(), std::vector<std::string>{"株価の日足モードのみです。"});
-    Settings.AshiKind = 0;
-    MeigaraInfo->Rec[1].Sijo = 5;
-    mnMotikabuParameterClick();
-    EXPECT_EQ(Messages.BeepCount(), 1);
-    EXPECT_EQ(opened, 0);
-
-    MeigaraInfo->Rec[1].Sijo = 0;
-    AddTrendLine("240304", 2500);
-    SaveLineFile(1);
-    std::memset(static_cast<void*>(LineTable), 0, sizeof *LineTable);
-    mnMotikabuParameterClick();
-    EXPECT_EQ(opened, 1);
-    EXPECT_EQ(LineTable->Count, 1);  // the lines were loaded first
-    EXPECT_TRUE(Settings.MotikabuHyokaFlag);
-    EXPECT_TRUE(MainState.mnMotikabuHyoka);
-}
-
 TEST_F(MotikabuTest, TheDialogEditsTheSideThroughAChoiceAndStoresOnOk) {
     AddTrendLine("240304", 2500);
     bool accepted = false;
