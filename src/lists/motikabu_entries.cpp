@@ -19,6 +19,7 @@
 #include "state/main_window_services.h"
 #include "state/settings_record.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string_view>
 #include <system_error>

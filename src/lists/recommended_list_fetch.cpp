@@ -1,13 +1,13 @@
 #include "lists/recommended_list_fetch.h"
 
-#include "core/main_ini.h"
 #include "core/text_code_conversion.h"
 #include "core/today.h"
 #include "data/data_paths.h"
+#include "download/acquisition_sites.h"
+#include "download/site_address.h"
 #include "download/web_fetch.h"
 #include "lists/cmp_list_files.h"
 #include "platform/http_client.h"
-#include "platform/ini_file.h"
 #include "state/settings_record.h"
 
 #include <algorithm>
@@ -21,20 +21,6 @@ constexpr std::string_view kAnchorEnd = "\" target=\"_blank\">";
 constexpr std::string_view kMinnaCellEnd = "</a></td><td><a";
 constexpr std::string_view kMinnaBuyTable = "<td class=\"t_pf_bbox\">";
 constexpr std::string_view kMinnaSellTable = "<td class=\"t_pf_sbox\">";
-
-bool IsWebAddress(const std::string& url) {
-    std::string head = url.substr(0, 8);
-    for (char& c : head)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return head.rfind("http://", 0) == 0 || head.rfind("https://", 0) == 0;
-}
-
-// The site address with a path behind it; the address alone for an empty path.
-std::string SiteUrl(const std::string& site, const char* path) {
-    std::string url = site;
-    while (!url.empty() && url.back() == '/') url.pop_back();
-    return url + path;
-}
 
 std::string Joined(const std::vector<std::string>& codes) {
     std::string out;
@@ -59,14 +45,8 @@ bool StoreFetchedList(const std::string& name, const std::string& date, const st
 
 }  // namespace
 
-std::string RecommendSiteAddress(const char* key) {
-    TMemIniFile ini(MainIniFileName());
-    return ini.ReadString("data", key, "");
-}
-
 bool GetWithSub3Http(const std::string& url, std::string& text) {
     text.clear();
-    if (!IsWebAddress(url)) return false;
     THttpRequest request;
     request.Url = url;
     const int32_t timeout = Settings.TimeoutMiliSec > 0 ? Settings.TimeoutMiliSec : kDefaultTimeoutMs;
@@ -136,7 +116,7 @@ void MinnaCodesOfPage(const std::string& page, std::string& buy, std::string& se
 bool FetchKabuTechLists(std::string& buy, std::string& sell) {
     buy.clear();
     sell.clear();
-    const std::string site = RecommendSiteAddress(KabuTechSiteKey);
+    const std::string site = SiteSetting(KabuTechSiteKey);
     std::string page;
     if (site.empty() || !GetWithSub3Http(SiteUrl(site, "/contents/compare/rbuy.php"), page)) return false;
     buy = KabuTechCodesOfPage(page, "買い推奨株(TOP100)");
@@ -148,9 +128,9 @@ bool FetchKabuTechLists(std::string& buy, std::string& sell) {
 bool FetchMinnaLists(std::string& buy, std::string& sell) {
     buy.clear();
     sell.clear();
-    const std::string site = RecommendSiteAddress(MinnaSiteKey);
+    const std::string site = SiteSetting(MinnaSiteKey);
     std::string page;
-    if (site.empty() || !GetWithSub3Http(site, page)) return false;
+    if (site.empty() || !GetWithSub3Http(SiteUrl(site, ""), page)) return false;
     MinnaCodesOfPage(page, buy, sell);
     return true;
 }

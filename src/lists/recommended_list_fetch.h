@@ -6,13 +6,12 @@
 #include <string_view>
 #include <vector>
 
-// The sites' scheme and host are keys of the main settings file's "data" section, read
-// when a fetch starts; empty (the default) fetches nothing.
+// The sites' addresses are keys of the main settings file's "data" section, read when a
+// fetch starts; empty (the default) or not a plain http/https address fetches nothing.
 inline constexpr char KabuTechSiteKey[] = "kabutechsiteads";
 inline constexpr char MinnaSiteKey[] = "minnasiteads";
-std::string RecommendSiteAddress(const char* key);
 
-// GET of an http or https address with the settings' proxy and time-out, at most 5
+// GET of an http or https address (the client refuses any other) with the settings' proxy and time-out, at most 5
 // redirects and 2 MB, the answer through Utf8BomToAnsi. False on any failure.
 bool GetWithSub3Http(const std::string& url, std::string& text);
 
