@@ -297,15 +297,7 @@ int32_t FindSayaPartner(int32_t issueIndex, int32_t& partnerCode, std::string& p
     return 0;
 }
 
-int32_t FindDateBar(const std::string& date) {
-    const std::string_view key = std::string_view(date).substr(0, 10);
-    for (int32_t i = 1; i <= MaxBarCount; ++i) {
-        const std::string_view d = KabukaData->Rec[i].Date.View();
-        if (d == key) return i;
-        if (d.empty()) return 0;
-    }
-    return 0;
-}
+int32_t FindDateBar(const std::string& date) { return TDateBarIndex().Find(date); }
 
 TSayaScale CalcSayaScale(float largestSpread) {
     TSayaScale s;
