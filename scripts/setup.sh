@@ -8,6 +8,7 @@ packages=(
   libcurl4-openssl-dev libarchive-dev zlib1g-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev strace
   libcpp-httplib-dev libssl-dev openssl
+  libfreexl-dev python3-xlwt
   fonts-ipafont-gothic
 )
 
