@@ -60,8 +60,9 @@ bool Earlier(std::string_view key, const TSinyoRec& rec) {
 }
 
 bool Scan(const TSinyoLookup& lookup, int table, const TSinyoDate& key, int32_t& start, float& sell, float& buy) {
+    const int ashiKind = Settings.AshiKind;
     for (int32_t e = std::max(start, 1); e <= EntryCount; ++e) {
-        if (!SinyoDatesMatch(lookup.Dates[table][e], key)) continue;
+        if (!SinyoDatesMatch(lookup.Dates[table][e], key, ashiKind)) continue;
         const TSinyoEntry& entry = Records[table]->Entries[e];
         start = e;
         sell = static_cast<float>(entry.UriZan);
@@ -268,10 +269,17 @@ void DrawBalanceLines(TCanvas& c, const TSinyoScale& scale, bool computeOnly, in
 }  // namespace
 
 TSinyoLookup MakeSinyoLookup() {
-    TSinyoLookup lookup;
     const std::string folder = Settings.SinyoDir.Str();
-    lookup.Sinyo2Active = RecordFileExists(JoinPath(folder, "Sinyo2.Dat"));
-    lookup.Sinyo1Active = RecordFileExists(JoinPath(folder, "Sinyo1.Dat"));
+    TSinyoOlderFiles olderFiles;
+    olderFiles.Sinyo2 = RecordFileExists(JoinPath(folder, "Sinyo2.Dat"));
+    olderFiles.Sinyo1 = RecordFileExists(JoinPath(folder, "Sinyo1.Dat"));
+    return MakeSinyoLookup(olderFiles);
+}
+
+TSinyoLookup MakeSinyoLookup(const TSinyoOlderFiles& olderFiles) {
+    TSinyoLookup lookup;
+    lookup.Sinyo2Active = olderFiles.Sinyo2;
+    lookup.Sinyo1Active = olderFiles.Sinyo1;
     for (int t = 0; t < 3; ++t)
         for (int32_t e = 1; e <= EntryCount; ++e) {
             const TSinyoEntry& entry = Records[t]->Entries[e];
@@ -357,7 +365,8 @@ void DrawSinyoPanel(TCanvas* canvas, bool computeOnly, int32_t issueIndex, int32
     if (canvas == nullptr || MeigaraInfo == nullptr || KabukaData == nullptr || AshiDotTable == nullptr ||
         issueIndex < 1 || issueIndex > MaxMeigaraCount)
         return;
-    if (MeigaraInfo->Rec[issueIndex].SinyoRecNo <= 0 || !ReadSinyoData(issueIndex)) return;
+    TSinyoOlderFiles olderFiles;
+    if (MeigaraInfo->Rec[issueIndex].SinyoRecNo <= 0 || !ReadSinyoData(issueIndex, &olderFiles)) return;
     const int32_t s = std::max(Settings.RangeStartDno, 1);
     const int32_t e = std::min(Settings.RangeEndDno, MaxBarCount);
     TSinyoScale scale;
@@ -368,9 +377,11 @@ void DrawSinyoPanel(TCanvas* canvas, bool computeOnly, int32_t issueIndex, int32
         if (last == 0) return;
         SinyoRec.EntryNo = static_cast<int16_t>(last + 1);
         std::memset(&WorkBars(), 0, sizeof(TSinyoWorkBars));
-        TSinyoLookup lookup = MakeSinyoLookup();
+        // The bar walk turns older records off as it passes them; the scale's walk starts afresh.
+        const TSinyoLookup fresh = MakeSinyoLookup(olderFiles);
+        TSinyoLookup lookup = fresh;
         CollectBalances(lookup, issueIndex, s, e);
-        TSinyoLookup scaleLookup = MakeSinyoLookup();
+        TSinyoLookup scaleLookup = fresh;
         const float mx = s <= e ? LargestBalance(scaleLookup, s, e) : 0;
         SinyoRec.EntryNo = EntryCount;
         scale = CalcSinyoScale(mx);

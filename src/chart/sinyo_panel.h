@@ -19,8 +19,9 @@ struct TSinyoLookup {
     TSinyoDate Dates[3][101] = {};  // [0] SinyoRec, [1] Sinyo1Rec, [2] Sinyo2Rec; entries 1..100
 };
 // The lookup over the buffers as they stand, the older records active as their files exist
-// in Settings.SinyoDir.
+// in Settings.SinyoDir (looked up, or as ReadSinyoData found them).
 TSinyoLookup MakeSinyoLookup();
+TSinyoLookup MakeSinyoLookup(const TSinyoOlderFiles& olderFiles);
 
 // The balances of the entry of the bar dated date (its first 10 characters): the older
 // records first while they are active, each scanned from entry max(start, 1) on; start

@@ -73,13 +73,14 @@ bool CleanSinyoEntries(TSinyoRec& rec) {
 }
 
 // The issue's record of an older file, cleaned but not written back; the buffer stays
-// clear when the file is missing or holds no such record.
-void ReadOlderSinyoRecord(const char* name, int32_t recNo, TSinyoRec& rec) {
+// clear when the file is missing or holds no such record. Tells whether the file exists.
+bool ReadOlderSinyoRecord(const char* name, int32_t recNo, TSinyoRec& rec) {
     const std::string path = SinyoFile(name);
-    if (!RecordFileExists(path)) return;
+    if (!RecordFileExists(path)) return false;
     TRecordFile file(sizeof(TSinyoRec));
     if (file.Open(path, false) && file.ReadRecord(recNo, &rec) == TRecordReadResult::Ok)
         CleanSinyoEntries(rec);
+    return true;
 }
 
 void WriteOlderSinyoRecord(const char* name, int32_t recNo, const TSinyoRec& rec) {
@@ -137,7 +138,7 @@ TScopedSinyoFiles::~TScopedSinyoFiles() {
     for (std::string& path : RedirectedPaths) path.clear();
 }
 
-bool ReadSinyoData(int32_t index) {
+bool ReadSinyoData(int32_t index, TSinyoOlderFiles* olderFiles) {
     if (!MainState.SinyoDataOpen || !IsIssueIndex(index)) return false;
     std::memset(&SinyoRec, 0, sizeof SinyoRec);
     std::memset(&Sinyo1Rec, 0, sizeof Sinyo1Rec);
@@ -162,8 +163,9 @@ bool ReadSinyoData(int32_t index) {
 
     // The older records are read even when the newest needed cleaning: a later
     // WriteSinyoData writes all three buffers back, and empty ones would erase them.
-    ReadOlderSinyoRecord("Sinyo1.Dat", recNo, Sinyo1Rec);
-    ReadOlderSinyoRecord("Sinyo2.Dat", recNo, Sinyo2Rec);
+    const bool sinyo1 = ReadOlderSinyoRecord("Sinyo1.Dat", recNo, Sinyo1Rec);
+    const bool sinyo2 = ReadOlderSinyoRecord("Sinyo2.Dat", recNo, Sinyo2Rec);
+    if (olderFiles) *olderFiles = TSinyoOlderFiles{sinyo1, sinyo2};
     return true;
 }
 
@@ -270,20 +272,20 @@ bool FindSinyoZanByDate(std::string_view date, int32_t& buy, int32_t& sell, bool
 }
 
 TSinyoDate ReadSinyoDate(std::string_view date) {
-    auto part = [date](std::size_t at) {
-        return at < date.size() ? TextToInt(date.substr(at, 2)) : 0;
+    auto IsDigit = [](char c) { return c >= '0' && c <= '9'; };
+    auto part = [date, IsDigit](std::size_t at) {
+        if (at >= date.size()) return 0;
+        // Two digits, the usual case, without the general number reader.
+        if (at + 1 < date.size() && IsDigit(date[at]) && IsDigit(date[at + 1]))
+            return (date[at] - '0') * 10 + (date[at + 1] - '0');
+        return TextToInt(date.substr(at, 2));
     };
     const int yy = part(0);
     return {yy < 51 ? 2000 + yy : 1900 + yy, part(2), part(4)};
 }
 
 bool SinyoDatesMatch(const TSinyoDate& entry, const TSinyoDate& bar) {
-    if (entry.Month <= 0 || entry.Day <= 0) return false;
-    switch (Settings.AshiKind) {
-    case 0: return entry.Year == bar.Year && entry.Month == bar.Month && entry.Day == bar.Day;
-    case 1: return entry.Year == bar.Year && entry.Month == bar.Month && std::abs(entry.Day - bar.Day) <= 2;
-    default: return false;
-    }
+    return SinyoDatesMatch(entry, bar, Settings.AshiKind);
 }
 
 bool FindSinyo2ByDate(std::string_view date, int32_t& pos, float& buy, float& sell) {

@@ -48,8 +48,13 @@ extern TSinyoRec Sinyo2Rec;
 // entries (a date that is not six characters with four leading digits and a year in
 // 1980..2100, or a negative balance). Cleaned entries of Sinyo.Dat are written back.
 // A record number past the end of Sinyo.Dat gets an all-zero record there; a failed read
-// inside the file gives false and leaves the file untouched.
-bool ReadSinyoData(int32_t index);
+// inside the file gives false and leaves the file untouched. olderFiles, when given,
+// tells which of Sinyo1.Dat and Sinyo2.Dat exist (so callers need not look again).
+struct TSinyoOlderFiles {
+    bool Sinyo1 = false;
+    bool Sinyo2 = false;
+};
+bool ReadSinyoData(int32_t index, TSinyoOlderFiles* olderFiles = nullptr);
 // The record of Sinyo.Dat into rec, cleaned as ReadSinyoData cleans it but never
 // written back (a screening worker's read); false with rec cleared when there is none.
 bool ReadSinyoRecordInto(int32_t index, TSinyoRec& rec);
@@ -96,6 +101,17 @@ TSinyoDate ReadSinyoDate(std::string_view date);
 // date, with weekly bars the same month within two days; never for other bar periods, nor
 // for an entry whose month or day reads 0.
 bool SinyoDatesMatch(const TSinyoDate& entry, const TSinyoDate& bar);
+// The same for the bar period ashiKind (Settings.AshiKind), for loops that read it once.
+inline bool SinyoDatesMatch(const TSinyoDate& entry, const TSinyoDate& bar, int ashiKind) {
+    if (entry.Month <= 0 || entry.Day <= 0) return false;
+    switch (ashiKind) {
+    case 0: return entry.Year == bar.Year && entry.Month == bar.Month && entry.Day == bar.Day;
+    case 1:
+        return entry.Year == bar.Year && entry.Month == bar.Month && entry.Day - bar.Day <= 2 &&
+               bar.Day - entry.Day <= 2;
+    default: return false;
+    }
+}
 
 // Balances of the entry that belongs to the bar dated date ("YYMMDD"): with daily bars the
 // entry of the same date, with weekly bars one of the same month within two days; other

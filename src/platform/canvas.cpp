@@ -868,6 +868,10 @@ TSize TCanvas::TextExtent(const std::string& text) {
     return TSize{width, fm.height()};
 }
 
+int TCanvas::TextHeight(const std::string&) {
+    return Metrics().height();
+}
+
 void TCanvas::TextOut(int x, int y, const std::string& text) {
     const TUpperVectorStateFence fence;
     const QFontMetrics& fm = Metrics();

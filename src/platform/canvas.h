@@ -115,7 +115,8 @@ public:
     void TextOut(int x, int y, const std::string& text);
     TSize TextExtent(const std::string& text);
     int TextWidth(const std::string& text) { return TextExtent(text).cx; }
-    int TextHeight(const std::string& text) { return TextExtent(text).cy; }
+    // The font's line height, whatever the text: no shaping needed.
+    int TextHeight(const std::string& text);
 
     // One pixel: reading outside the image (or on a device with no pixels) gives -1,
     // writing outside is ignored.
