@@ -365,6 +365,7 @@ void TKabukaDataForm::BuildOtherTabs() {
 
     TPageGrid messages(PageControl1->widget(12));
     messages.Add(new QPlainTextEdit(PageControl1->widget(12)), "Memo1");
+    BuildToolTabs();
 }
 
 void TKabukaDataForm::ChooseFolder(const char* box, void (*store)(const std::string&)) {

@@ -152,6 +152,14 @@ struct TKabukaDataView {
     std::string TextStartDate;
     std::string GetYear;    // a four-digit year for the reverse-split page's query
     std::string IPOYYMMDD;  // yyyymmdd: new listings of that date are taken
+    // The tool tabs' boxes: the dates of the split and merger checks (yyyymmdd or empty),
+    // the investor statistics' week (file-name part "yymmdd"), the JPX 400 member file and
+    // the sector chosen in SelectGyoshu.
+    std::string bunkatuYYMMDD;
+    std::string HeigoYYMMDD;
+    std::string BumonGetDate;
+    std::string JpxIndexGetDate;
+    int32_t SelectGyoshuItem = -1;
     std::string NewDate;
     std::string StartDate;
     TStringList UsaList;
