@@ -1,5 +1,6 @@
 #include "download/list_check_tools.h"
 
+#include "core/today.h"
 #include "data/meigara_list_files.h"
 #include "data/sector_names.h"
 #include "data/text_lines.h"
@@ -173,4 +174,35 @@ TEST_F(ListCheckToolsTest, Check4BuildsTheSectorSeriesFromTheYearsDayFiles) {
     }
     KabukaDataTools::CheckJojoHaisiClick("Other");
     EXPECT_EQ(Messages.BeepCount(), 1);
+}
+
+TEST_F(ListCheckToolsTest, Check1CorrectsNamesAndSectorsAndLogsInTheDataFolder) {
+    std::filesystem::create_directories(Dir() / "Data");
+    Settings.DataDir = PathText(Dir() / "Data");
+    WriteFile("i20060608.txt", "6758,x,架空電子工業,16\r\n7203,x,見本自工,5\r\n");
+    Chosen = PathText(Dir() / "i20060608.txt");
+
+    KabukaDataTools::CheckJojoHaisiClick("CheckMeigaraName");
+
+    const TMeigaraRec& rec = MeigaraList->Rec[IndexOf(6758)];
+    EXPECT_EQ(rec.FormalName.Str(), "架空電子工業");
+    EXPECT_EQ(rec.GyoshuCode, 16);
+    EXPECT_EQ(ReadFile("Data/change.txt"), "6758 017 016 架空電子\r\n");
+    ASSERT_EQ(Requests.size(), 1u);
+    ASSERT_EQ(Messages.Texts().size(), 2u);
+    EXPECT_EQ(Messages.Texts()[0].rfind("ﾃﾞｰﾀ･ﾄﾞｯﾄｺﾑ社の銘柄情報ファイル(i20060608.txt)でKabu.lstを修正します。", 0), 0u);
+    EXPECT_EQ(Messages.Texts()[1], "Kabu.lstの更新を終了しました。");
+}
+
+TEST_F(ListCheckToolsTest, ThePortalButtonFetchesEveryListedIssueIntoTheChosenFolder) {
+    const TScopedToday today(2024, 3, 5);
+    Settings.YahooSiteAds = Server().Url("");
+    MeigaraList->Rec[IndexOf(9433)].Haishi = 1;
+    std::filesystem::create_directories(Dir() / "yahoo");
+    KabukaDataView.SaveFolderYahoo = PathText(Dir() / "yahoo");
+
+    KabukaDataTools::GetFromYahooAtEachPageClick();
+
+    EXPECT_EQ(Server().Requests().size(), std::size(Issues) - 1);
+    EXPECT_TRUE(FileThere("yahoo/T240305.csv"));
 }
