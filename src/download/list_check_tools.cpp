@@ -24,6 +24,7 @@
 #include "state/main_state.h"
 #include "state/settings_record.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>

@@ -1,6 +1,5 @@
 #include "download/maker_list_tools.h"
 
-#include "core/main_ini.h"
 #include "core/sjis_text.h"
 #include "core/text_parse.h"
 #include "core/today.h"
@@ -18,13 +17,13 @@
 #include "download/web_fetch.h"
 #include "platform/atomic_file.h"
 #include "platform/file_chooser.h"
-#include "platform/ini_file.h"
 #include "platform/internet_link.h"
 #include "platform/message_handler.h"
 #include "platform/program_folder.h"
 #include "platform/sys_path.h"
 #include "platform/text_codec.h"
 #include "platform/xls_sheet.h"
+#include "state/main_state.h"
 #include "state/settings_record.h"
 
 #include <QDateTime>
@@ -32,7 +31,6 @@
 
 #include <filesystem>
 #include <limits>
-#include <map>
 
 namespace {
 
@@ -272,13 +270,16 @@ bool ReadMarginBook(const TSheetReader& sheet, std::vector<std::string>& lines,
 }
 
 void ApplyUnitChanges(const std::vector<TUnitChange>& changes) {
+    bool written = false;
     for (const TUnitChange& c : changes) {
         MeigaraInfo->Rec[c.Index].TaishakuKind = c.Kind;
         // Issues without a company record keep none: a new record is the company tools' job.
         if (MeigaraInfo->Rec[c.Index].KigyoRecNo <= 0 || !ReadKigyoRecords(c.Index, 0)) continue;
         KigyoRec.TorihikiTani = c.Unit;
-        WriteKigyoData(c.Index);
+        written = WriteKigyoData(c.Index) || written;
     }
+    // The record buffer holds the shown issue's record again.
+    if (written) ReadKigyoData(MainState.MeigaraIndex, 1);
 }
 
 // One table of the second exchange: lines "code,大証,0,<kind>,name", and the kind set on
@@ -332,7 +333,7 @@ void RunDatedCheck(int32_t kind, const std::string& date, const TCheckTexts& tex
 }  // namespace
 
 std::string ToolDownloadFolder() {
-    const std::string folder = TIniFile(MainIniFileName()).ReadString("data", kToolDownloadFolderKey, "");
+    const std::string folder = SiteSetting(kToolDownloadFolderKey);
     return folder.empty() ? Settings.ChokanDir.Str() : folder;
 }
 

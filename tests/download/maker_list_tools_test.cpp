@@ -1,11 +1,13 @@
 #include "download/maker_list_tools.h"
 
+#include "data/kigyo_records.h"
 #include "download/maker_tools_fixture.h"
 #include "fixtures/xls_writer.h"
 #include "platform/internet_link.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -162,9 +164,35 @@ TEST_F(MakerListToolsTest, MarginWorkbookAndExchangePagesBecomeTheMarginList) {
                             "<a href=\"/listed_company_info/description/company_outline?security_code=9433\">架空通信（株）</a>"
                             "</td><td class=\"last\">-</td></tr><tr><td>x</td><td>合計</td><td class=\"td_brand\">y</td></tr>"));
     KabukaDataView.SaveSinyoList = true;
+    // Company records of 6758 (record 1) and 7203 (record 2) with an older trading unit.
+    std::filesystem::create_directory(Dir() / "gyoseki");
+    Settings.GyosekiDir = DirText() + "/gyoseki";
+    std::string records(2 * sizeof(TKigyoRec), '\0');
+    for (int n = 0; n < 2; ++n) {
+        TKigyoRec rec{};
+        rec.Code = n == 0 ? 6758 : 7203;
+        rec.TorihikiTani = 1000;
+        std::memcpy(records.data() + n * sizeof rec, &rec, sizeof rec);
+        MeigaraInfo->Rec[IndexOf(rec.Code)].KigyoRecNo = n + 1;
+    }
+    WriteFile("gyoseki/Kigyo.Dat", records);
+    bool kigyo2 = false, kigyo3 = false;
+    const bool wasOpen = MainState.KigyoDataOpen;
+    MainState.KigyoDataOpen = OpenKigyoFiles(kigyo2, kigyo3);
+    ASSERT_TRUE(MainState.KigyoDataOpen);
 
     KabukaDataTools::SinyoTaishakuClick();
 
+    CloseKigyoFiles();
+    MainState.KigyoDataOpen = wasOpen;
+    std::memset(&KigyoRec, 0, sizeof KigyoRec);
+    const std::string written = ReadFile("gyoseki/Kigyo.Dat");
+    ASSERT_EQ(written.size(), records.size());
+    for (int n = 0; n < 2; ++n) {
+        TKigyoRec rec{};
+        std::memcpy(&rec, written.data() + n * sizeof rec, sizeof rec);
+        EXPECT_EQ(int{rec.TorihikiTani}, 100) << n;
+    }
     EXPECT_TRUE(Messages.Texts().empty());
     EXPECT_EQ(ReadFile("信用銘柄.lst"), Lines({"6758,東証,100,貸借,架空電子株", "7203,東証,100,制度信用,見本自工",
                                            "1234,東証,1000,非制度信用,未上場", "9433,大証,0,制度信用,架空通信"}));
