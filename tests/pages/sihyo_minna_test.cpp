@@ -223,6 +223,26 @@ TEST_F(SihyoMinnaTest, ListsThatCannotBeShownSayWhyAndKeepTheShownBars) {
     EXPECT_EQ(0, MinnaBuyCount);
 }
 
+TEST_F(SihyoMinnaTest, TheListDialogButtonsShowTheListChosenThere) {
+    UseList("other.cmp", "20000105\r\n6758,9984\r\n");
+    std::vector<std::string> opened;
+    TScopedModalForms forms({{"TMinnaForm", [&] {
+                                  opened.push_back("TMinnaForm");
+                                  SaveBeforeCmpName(DataPath("見本推奨.cmp"));
+                              }},
+                             {"TMinSub3Form", [&] {
+                                  opened.push_back("TMinSub3Form");
+                                  SaveBeforeCmpName(DataPath("other.cmp"));
+                              }}});
+    MinnaHistricalBtnClick();
+    EXPECT_EQ(4, MinnaBuyCount);
+    MinNewMinnaBtnClick();
+    EXPECT_EQ(2, MinnaBuyCount);
+    EXPECT_EQ(0, MinnaSellCount);
+    EXPECT_EQ(opened, (std::vector<std::string>{"TMinnaForm", "TMinSub3Form"}));
+    EXPECT_NE(0.0f, Value(2, kPeriod));
+}
+
 TEST_F(SihyoMinnaTest, TheHomePageButtonsOpenOnlyWebAddressesOfTheirSettings) {
     TMemIniFile ini(MainIniFileName());
     ini.WriteString("data", "minnasiteads", "https://minna.example/");
