@@ -114,13 +114,13 @@ bool RebaseSlot(TSihyoSeries& slot, int32_t k, int32_t n, float nikkeiBase) {
     return true;
 }
 
-// The average of slots first..first+count-1 at each point (an empty point counts as 0)
-// replaces slot `into`, values only.
-void AverageSlots(int32_t first, int32_t count, int32_t into, int32_t n, int32_t clearTo) {
+// The average of slots first..first+count-1 at each point (an empty point counts as 0);
+// slots clearFrom..3 are emptied after it is taken, and slot `into` gets it, values only.
+void AverageSlots(int32_t first, int32_t count, int32_t into, int32_t n, int32_t clearFrom) {
     std::vector<float> sums(static_cast<std::size_t>(n) + 1, 0.0f);
     for (int32_t s = first; s < first + count; ++s)
         for (int32_t j = 1; j <= n; ++j) sums[static_cast<std::size_t>(j)] += SihyoSeries[s][j].Value;
-    ClearSlots(into, clearTo);
+    ClearSlots(clearFrom, 3);
     for (int32_t j = 1; j <= n; ++j) SihyoSeries[into][j].Value = sums[static_cast<std::size_t>(j)] / count;
 }
 
@@ -255,15 +255,16 @@ void ShowMinnaHikaku(int32_t view, int32_t mode) {
             ClearSlots(2, 10);
         } else if (mode == 0 || mode == 1) {
             for (int32_t l = 1; l <= b; ++l) ShowIssueRow(l, l + 1, buy, k, nikkeiBase, m);
-            if (mode == 0) AverageSlots(2, b, 2, n, 3);
+            if (mode == 0) AverageSlots(2, b, 2, n, 2);
         }
         if (s == 0) {
             ClearSlots(b + 2, 11);
         } else if (mode == 0 || mode == 2) {
             for (int32_t l = 1; l <= s; ++l) ShowIssueRow(l, b + l + 1, sell, k, nikkeiBase, m);
             if (mode == 0) {
-                if (b == 0) ClearSlots(2, 2);
-                AverageSlots(b + 2, s, 3, n, 3);
+                // Without buys the first sell sits in slot 2; it leaves only after the
+                // average is taken.
+                AverageSlots(b + 2, s, 3, n, b == 0 ? 2 : 3);
             } else {
                 // The sell issues move up to slots 2.. (their table rows stay).
                 for (int32_t l = 1; l <= s && b > 0; ++l) SihyoSeries[l + 1] = SihyoSeries[b + l + 1];

@@ -185,6 +185,18 @@ TEST_F(SihyoMinnaTest, ElevenBuyCodesShowTen) {
     EXPECT_EQ(12, SihyoPageState.Grid.RowCount);
 }
 
+TEST_F(SihyoMinnaTest, ASellOnlyListShowsTheSellAverageAlone) {
+    // The hand editor writes "0" as the buy line of a list of sells.
+    UseList("sells.cmp", "20000105\r\n0\r\n6758,9984\r\n");
+    MeigaraHikakuBtnClick();
+    EXPECT_EQ(0, MinnaBuyCount);
+    EXPECT_EQ(2, MinnaSellCount);
+    EXPECT_EQ("架空電子グループ株式", Row(2));
+    EXPECT_EQ("架空投資グループ", Row(3));
+    for (int32_t j = 1; j <= kPeriod; ++j) EXPECT_EQ(0.0f, Value(2, j)) << j;
+    EXPECT_FLOAT_EQ(Value(1, 1), Value(3, 1));  // both sells start at the Nikkei level
+}
+
 TEST_F(SihyoMinnaTest, ListsThatCannotBeShownSayWhyAndKeepTheShownBars) {
     // A fault inside the view: the message box itself fails after the bars were swapped out.
     struct TFailingBox : TRecordingMessageHandler {
