@@ -2,12 +2,15 @@
 #include "download/futures_minute_sheet.h"
 
 #include "core/main_ini.h"
+#include "data/date_text.h"
+#include "data/date_weekday.h"
 #include "data/text_lines.h"
 #include "data/small_file_fixture.h"
 #include "download/futures_date_grid.h"
 #include "download/kabuka_data_state.h"
 #include "fixtures/archive_fixture.h"
 #include "fixtures/local_http_server.h"
+#include "fixtures/sample_folder_test.h"
 #include "fixtures/xls_writer.h"
 #include "platform/ini_file.h"
 #include "platform/message_handler.h"
@@ -343,6 +346,46 @@ TEST_F(FuturesMinuteTest, TheYearlyArchiveIsFetchedAndUnpackedIntoTheTextFolder)
     Nikkei225DLBtnClick("20250101");
     EXPECT_EQ(KabukaDataState.Prompt.find("終り"), std::string::npos);
     EXPECT_TRUE(messages_.Texts().empty());
+}
+
+// The sample folder's 60-minute series as a new user meets it: current on its last day,
+// extended by the next weekday's zip.
+class SampleFuturesMinutesTest : public SampleFolderTest {};
+
+TEST_F(SampleFuturesMinutesTest, TheDailyRunExtendsTheSampleSeries) {
+    TRecordingMessageHandler messages;
+    SetMessageHandler(&messages);
+    KabukaDataState = TKabukaDataState{};
+    const std::string series = Settings.TextDir.Str() + "/NKS60M.csv";
+    std::vector<std::string> lines;
+    ASSERT_TRUE(ReadTextLines(series, lines));
+    ASSERT_GE(lines.size(), 3u);
+    const std::string last = lines.back().substr(0, 8);  // yy/mm/dd
+    std::string day = "20" + last.substr(0, 2) + last.substr(3, 2) + last.substr(6, 2);
+
+    NikkeiDateDLBtnClick(day);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"データは最新になっています。"});
+
+    do NextDateStr(day); while (!IsWeekdayDate(day));
+    const std::string base = "NSL_" + day.substr(2);
+    TLocalHttpServer server(Program() / "site");
+    ASSERT_TRUE(server.Valid());
+    TIniFile(MainIniFileName()).WriteString("data", kFuturesMinuteSiteKey, server.Url(""));
+    const std::string date = day.substr(0, 4) + "/" + day.substr(4, 2) + "/" + day.substr(6, 2);
+    fs::create_directories(Program() / "site/k_data" / day.substr(0, 4) / ("NS_" + day.substr(2, 4)));
+    ASSERT_TRUE(WriteFileAtomically(Program() / "site/k_data" / day.substr(0, 4) / ("NS_" + day.substr(2, 4)) / (base + ".zip"),
+                                    DailyZip(base, DailyLine(date, "9:00") + "\r\n")));
+    FillFuturesDateGrid(day);
+    ASSERT_GE(KabukaDataState.FuturesDateCount, 1);
+    messages.Events.clear();
+
+    NikkeiDateDLBtnClick(day);
+
+    ASSERT_TRUE(ReadTextLines(series, lines));
+    EXPECT_EQ(lines.back(), day.substr(2, 2) + "/" + day.substr(4, 2) + "/" + day.substr(6, 2) +
+                                ",09:00,39000,39100,38900,39050,1234");
+    EXPECT_TRUE(messages.Texts().empty());
+    SetMessageHandler(nullptr);
 }
 
 }  // namespace
