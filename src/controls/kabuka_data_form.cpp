@@ -9,6 +9,8 @@
 #include "download/kabuka_data_state.h"
 #include "download/us_share_data.h"
 #include "download/futures_date_grid.h"
+#include "download/futures_minute_daily.h"
+#include "download/futures_minute_sheet.h"
 #include "download/sinyo_download.h"
 #include "download/text_series_runs.h"
 #include "download/zaimu_to_kigyo.h"
@@ -342,15 +344,19 @@ void TKabukaDataForm::BuildOtherTabs() {
     kessan.Edit("ErrorMeigara", "");
 
     TPageGrid futures(PageControl1->widget(7));
-    futures.Edit("NKSYear", "年");
-    NikkeiDataKind = futures.Combo("NikkeiDataKind", "種類", {"日中", "日中＋夜間"});
-    const char* const minutes[8] = {"1分", "3分", "5分", "10分", "15分", "20分", "30分", "60分"};
+    futures.Edit("NKSYear", "DL年")->setPlaceholderText(Q("(ex. 2012 今年、前年のみ)"));
+    NikkeiDataKind = futures.Combo("NikkeiDataKind", "種類", {"２２５", "２２５mini"});
+    const char* const minutes[8] = {"１分足", "３分足", "５分足", "１０分足", "１５分足", "２０分足", "３０分足", "６０分足"};
     for (int i = 0; i < 8; ++i) futures.Check(kMinuteChecks[i], minutes[i]);
+    futures.Button("Nikkei225DLBtn", "(Ⅰ) エクセルファイルのＤＬと解凍");
+    futures.Button("ChangeCSVBtn", "(Ⅱ) Sheetの抽出とCSV変換");
+    futures.Button("HelpBtn", "ヘルプ");
 
     TPageGrid daily(PageControl1->widget(8));
     AddSakimonoGrid = DateGrid(PageControl1->widget(8), "AddSakimonoGrid");
     daily.Grid(AddSakimonoGrid);
     daily.Button("NikkeiDateDLBtn", "実行");
+    daily.Button("HelpBtn", "ヘルプ");
 
     TPageGrid tools1(PageControl1->widget(9));
     tools1.Edit("ReitMeigaraFile", "REITファイル");
@@ -504,6 +510,7 @@ void TKabukaDataForm::BindEdits() {
 // exchange button; their runs fill the window's run slots.
 void TKabukaDataForm::BindTextAndMarginRuns() {
     RegisterTextSeriesRuns();
+    RegisterFuturesMinuteRuns();
     auto onClick = [this](const char* name, std::function<void()> run) {
         if (auto* button = Control<QPushButton>(name))
             connect(button, &QPushButton::clicked, this, [this, run] {
@@ -518,6 +525,17 @@ void TKabukaDataForm::BindTextAndMarginRuns() {
     onClick("GetSinyoFromTosho", [] { GetSinyoFromToshoClick(); });
     onClick("AddFromZaimuToKigyoData", [] { AddFromZaimuToKigyoDataClick("AddFromZaimuToKigyoData"); });
     onClick("AddFromKigyoToZaimuData", [] { AddFromKigyoToZaimuDataClick(); });
+    // The futures minute tabs.
+    onClick("NikkeiDateDLBtn", [] { RunKabukaSlot(TKabukaRunSlot::NikkeiDateDLBtnClick, "NikkeiDateDLBtn"); });
+    onClick("Nikkei225DLBtn", [] { Nikkei225DLBtnClick(TodayText()); });
+    onClick("ChangeCSVBtn", [] { ChangeCSVBtnClick(); });
+    for (int page : {7, 8})
+        for (auto* help : PageControl1->widget(page)->findChildren<QPushButton*>(QStringLiteral("HelpBtn")))
+            connect(help, &QPushButton::clicked, this, [this] {
+                setWindowFlag(Qt::WindowStaysOnTopHint, true);
+                show();
+                CallHtmlHelp(this, GetHelpFileName('F'), HH_HELP_CONTEXT, 286);
+            });
     connect(AddKabuSinyoDataSource, qOverload<int>(&QComboBox::activated), this, [this](int item) {
         AddKabuSinyoDataSourceChange(item);
         ShowView();

@@ -177,4 +177,25 @@ TEST_F(KabukaDataFormTest, TheDeveloperSwitchShowsTheToolTabsWhoseButtonsReadThe
     SetCommandLineParams({});
 }
 
+TEST_F(KabukaDataFormTest, TheFuturesMinuteTabsRunTheirRoutines) {
+    MainState.DataGetMode = 2;
+    TKabukaDataForm form;
+    form.FormActivate();
+    auto* kind = form.findChild<QComboBox*>(QStringLiteral("NikkeiDataKind"));
+    ASSERT_NE(kind, nullptr);
+    ASSERT_EQ(kind->count(), 2);
+    EXPECT_EQ(FromQt(kind->itemText(0)), "２２５");
+    EXPECT_EQ(FromQt(kind->itemText(1)), "２２５mini");
+
+    std::string sender;
+    SetKabukaRunSlot(TKabukaRunSlot::NikkeiDateDLBtnClick, [&sender](const std::string& s) { sender = s; });
+    form.Control<QPushButton>("NikkeiDateDLBtn")->click();
+    EXPECT_EQ(sender, "NikkeiDateDLBtn");
+    SetKabukaRunSlot(TKabukaRunSlot::NikkeiDateDLBtnClick, nullptr);
+
+    // The sample folder has no workbook to convert: the prompt line says so.
+    form.Control<QPushButton>("ChangeCSVBtn")->click();
+    EXPECT_EQ(FromQt(form.Prompt->text()), "指定のファイルがありません。");
+}
+
 }  // namespace
