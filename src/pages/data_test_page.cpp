@@ -2,13 +2,12 @@
 
 #include "core/field_split.h"
 #include "core/number_format.h"
-#include "core/sjis_text.h"
-#include "core/text_parse.h"
 #include "data/data_paths.h"
 #include "data/issue_lookup.h"
 #include "data/kenri_file.h"
 #include "data/meigara_list.h"
 #include "data/text_lines.h"
+#include "lists/kenri_records.h"
 #include "platform/atomic_file.h"
 #include "platform/file_chooser.h"
 #include "platform/message_handler.h"
@@ -18,8 +17,6 @@
 #include "state/main_state.h"
 #include "state/settings_record.h"
 
-#include <cmath>
-#include <cstdio>
 #include <vector>
 
 namespace DataTestPage {
@@ -27,8 +24,6 @@ namespace DataTestPage {
 TView View;
 
 namespace {
-
-constexpr std::string_view kArrow = "→";
 
 void Notify(const TRefresh& refresh) {
     if (refresh) refresh();
@@ -38,53 +33,9 @@ bool BeginsWithDigit(const std::vector<std::string_view>& fields, size_t k) {
     return k < fields.size() && !fields[k].empty() && fields[k][0] >= '0' && fields[k][0] <= '9';
 }
 
-// Place of the arrow as a whole character (never across a double-byte pair), or npos.
-size_t FindArrow(std::string_view text) {
-    for (size_t i = 0; i < text.size();) {
-        if (text.compare(i, kArrow.size(), kArrow) == 0) return i;
-        i += SjisByteClass(static_cast<unsigned char>(text[i])) == TSjisByteClass::Lead ? 2 : 1;
-    }
-    return std::string_view::npos;
-}
-
-std::string TwoDigits(int32_t n) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d", n);
-    return text;
-}
-
-// A date in the list is already there when one of the code's records begins with it.
-bool HasRecordOfDate(std::string_view value, const std::string& date) {
-    std::vector<std::string_view> records;
-    SplitFieldViews(',', value, records);
-    for (const std::string_view record : records)
-        if (record.substr(0, 8) == date) return true;
-    return false;
-}
-
 std::string DataFile(std::string_view name) { return JoinPath(Settings.DataDir.View(), name); }
 
 }  // namespace
-
-std::string HeiseiDateText(std::string_view field) {
-    const std::string year = std::to_string(TextToInt(field.substr(0, 2)) + 1988);
-    const std::string s = year + std::string(field.size() > 3 ? field.substr(3) : std::string_view());
-    const size_t dot = s.find('.', 4);
-    if (dot == std::string::npos) return s;
-    const int32_t month = TextToInt(std::string_view(s).substr(4, dot - 4));
-    const int32_t day = TextToInt(std::string_view(s).substr(dot + 1));
-    return year + TwoDigits(month) + TwoDigits(day);
-}
-
-bool SplitRatio(std::string_view field, int& before, int& rate) {
-    const size_t arrow = FindArrow(field);
-    if (arrow == std::string_view::npos) return false;
-    before = TextToInt(field.substr(0, arrow));
-    const double after = TextToFloat(field.substr(arrow + kArrow.size()));
-    rate = after >= 2 ? static_cast<int>(std::lround(after)) * 100 - 100
-                      : static_cast<int>(std::lround((after - 1) * 100));
-    return true;
-}
 
 bool ImportSplitLine(std::string_view line, const TRefresh& refresh) {
     std::vector<std::string_view> all;
@@ -97,10 +48,10 @@ bool ImportSplitLine(std::string_view line, const TRefresh& refresh) {
     if (!BeginsWithDigit(fields, 1) && !BeginsWithDigit(fields, 2)) fields.erase(fields.begin());
     if (fields.size() < 3) return false;
 
-    const std::string date = HeiseiDateText(fields[0]);
-    int before = 0;
-    int rate = 0;
-    if (!SplitRatio(fields[1], before, rate)) return false;
+    const std::string date = HeiseiDate(fields[0]);
+    int32_t before = 0;
+    double rate = 0;
+    if (!KenriSplitRatio(fields[1], before, rate)) return false;
     const std::string record = date + ":" + NumToText(static_cast<float>(before)) + ":" +
                                NumToText(static_cast<float>(rate));
 
@@ -112,19 +63,14 @@ bool ImportSplitLine(std::string_view line, const TRefresh& refresh) {
 
     TStringList& list = MainState.KenriList;
     const int at = list.IndexOfName(code);
-    if (at < 0) {
-        if (!listed) return false;
-        list.Add(code + "=" + record);
-        return true;
+    if (at < 0 && !listed) return false;
+    if (at >= 0) {
+        View.testPrompt = std::string(line);
+        Notify(refresh);
     }
-    View.testPrompt = std::string(line);
-    Notify(refresh);
-    std::string value = list.ValueFromIndex(at);
-    if (HasRecordOfDate(value, date)) return false;
-    value = value.empty() ? record : value + "," + record;
-    CollapseKenriCommas(value);
-    list.Lines[static_cast<size_t>(at)] = code + "=" + value;
-    return true;
+    const std::string old = at >= 0 ? list.Lines[static_cast<size_t>(at)] : std::string();
+    MergeKenriRecord(list, code, date, record);
+    return at < 0 || list.Lines[static_cast<size_t>(at)] != old;
 }
 
 bool Button2Click(const TRefresh& refresh) {

@@ -37,11 +37,4 @@ bool Button6Click(const TRefresh& refresh = TRefresh());
 // merged into MainState.KenriList; false when the line was skipped.
 bool ImportSplitLine(std::string_view line, const TRefresh& refresh = TRefresh());
 
-// "YY.MM.DD" of the Heisei era as "YYYYMMDD".
-std::string HeiseiDateText(std::string_view field);
-
-// "a→b": the old share count a and the rate in percent ((b - 1) * 100 rounded below 2,
-// round(b) * 100 - 100 from 2). False without the arrow.
-bool SplitRatio(std::string_view field, int& before, int& rate);
-
 }  // namespace DataTestPage

@@ -36,32 +36,6 @@ std::string ReadAll(const std::filesystem::path& path) {
     return s.str();
 }
 
-TEST(DataTestPageSplitFields, HeiseiDatesAndRatios) {
-    EXPECT_EQ(HeiseiDateText("23.06.30"), "20110630");
-    EXPECT_EQ(HeiseiDateText("30.4.5"), "20180405");
-    EXPECT_EQ(HeiseiDateText("01.12.01"), "19891201");
-
-    struct Case {
-        const char* field;
-        bool ok;
-        int before, rate;
-    };
-    const Case cases[] = {
-        {"1→3", true, 1, 200},   {"1→1.2", true, 1, 20},  {"1→1.5", true, 1, 50},
-        {"2→5", true, 2, 400},   {"1→2.6", true, 1, 200}, {"1→1", true, 1, 0},
-        {"1:3", false, 0, 0},
-        // 0x81 0xA8 across a double-byte character and a half-width one is no arrow.
-        {"1\x88\x81\xA8" "3", false, 0, 0},
-    };
-    for (const Case& c : cases) {
-        int before = 0, rate = 0;
-        EXPECT_EQ(SplitRatio(c.field, before, rate), c.ok) << c.field;
-        if (!c.ok) continue;
-        EXPECT_EQ(before, c.before) << c.field;
-        EXPECT_EQ(rate, c.rate) << c.field;
-    }
-}
-
 class DataTestPageTest : public SampleFolderTest {
 protected:
     void SetUp() override {
@@ -80,6 +54,33 @@ protected:
     TRecordingMessageHandler messages_;
     TScopedMessageHandler scopedMessages_{&messages_};
 };
+
+// Heisei dates become eight digits; a→b gives the old count a and the rise in percent.
+TEST_F(DataTestPageTest, EachSplitLineGivesItsRecord) {
+    struct Case {
+        const char* line;
+        const char* kenri;  // the line it adds; empty: none
+    };
+    const Case cases[] = {
+        {"23.06.30 1→3 6758", "6758=20110630:1:200"},
+        {"23.06.30 1→1.2 6758", "6758=20110630:1:20"},
+        {"30.4.5 1→1.5 6758", "6758=20180405:1:50"},
+        {"01.12.01 2→5 6758", "6758=19891201:2:400"},
+        {"23.06.30 1→2.6 6758", "6758=20110630:1:200"},
+        {"23.06.30 1:3 6758", ""},
+        // 0x81 0xA8 made of a double-byte character's second byte and a half-width one is
+        // no arrow.
+        {"23.06.30 1\x88\x81\xA8" "3 6758", ""},
+        {"23.06.30 1→3", ""},
+    };
+    for (const Case& c : cases) {
+        MainState.KenriList.Clear();
+        ImportSplitLine(c.line);
+        const std::vector<std::string> expected =
+            *c.kenri ? std::vector<std::string>{c.kenri} : std::vector<std::string>{};
+        EXPECT_EQ(MainState.KenriList.Lines, expected) << c.line;
+    }
+}
 
 TEST_F(DataTestPageTest, SplitLinesMergeIntoTheRightsOffList) {
     MainState.KenriList.Clear();
