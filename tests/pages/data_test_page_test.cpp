@@ -13,6 +13,7 @@
 #include "platform/text_codec.h"
 #include "platform/window_services.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -184,6 +185,12 @@ TEST_F(DataTestPageTest, TheDeveloperTabImportsTheSplitList) {
     page.TestPage->Button2->click();
     EXPECT_NE(ReadAll(Program() / "kenri.ini").find("6758=20110630:1:200\r\n"), std::string::npos);
     EXPECT_EQ(FromQt(page.TestPage->testPrompt->text()), "24.03.28 1→1.2 7203");
+    // The label shows the line: dark text pixels on its face.
+    const QImage shown = page.TestPage->testPrompt->grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) dark += qGray(shown.pixel(x, y)) < 100;
+    EXPECT_GT(dark, 20);
 
     // The box's text goes through test.txt and comes back.
     page.TestPage->RichEdit1->setPlainText(QStringLiteral("abc\ndef"));
