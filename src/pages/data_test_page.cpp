@@ -109,8 +109,10 @@ bool Button6Click(const TRefresh& refresh) {
         request.Filter = QStringLiteral("Excel 97-2003 (*.xls)");
         const std::string path = ChooseFile(request);
         if (path.empty()) return false;
+        // The earnings sheet the test was written for, else the workbook's first sheet.
         std::string error;
-        const std::unique_ptr<TSheetReader> sheet = OpenXlsSheet(path, std::string(), &error);
+        std::unique_ptr<TSheetReader> sheet = OpenXlsSheet(path, "G0608決算", &error);
+        if (!sheet) sheet = OpenXlsSheet(path, std::string(), &error);
         if (!sheet) {
             ShowMessage("ワークブックを読めません。\r\n" + path + "\r\n" + error);
             return false;

@@ -28,8 +28,8 @@ bool Button2Click(const TRefresh& refresh = TRefresh());
 // loaded back into the box. False when either step failed.
 bool Button4Click(const TRefresh& refresh = TRefresh());
 
-// "エクセルテスト": rows 2..10, columns 1..20 of the first sheet of a workbook chosen in a
-// file dialog into the box, one line per row with "," before each value. False when
+// "エクセルテスト": rows 2..10, columns 1..20 of the sheet "G0608決算" (else the first
+// sheet) of a workbook chosen in a file dialog into the box, one line per row with "," before each value. False when
 // cancelled or the workbook could not be read (with a message).
 bool Button6Click(const TRefresh& refresh = TRefresh());
 

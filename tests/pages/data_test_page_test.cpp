@@ -140,7 +140,8 @@ TEST_F(DataTestPageTest, TheBoxIsSavedToTestTxtAndLoadedBack) {
 TEST_F(DataTestPageTest, TheWorkbookBlockFillsTheBox) {
     const std::string book = PathText(Root() / "kessan.xls");
     std::string error;
-    if (!WriteTestXls(book, {{u8"G0608決算",
+    if (!WriteTestXls(book, {{u8"表紙", {XlsText(2, 1, u8"表紙")}},
+                             {u8"G0608決算",
                               {XlsText(1, 1, u8"コード"), XlsText(2, 1, "7203"), XlsNumber(2, 2, 1234.5),
                                XlsText(10, 20, u8"末"), XlsText(11, 1, u8"外"), XlsText(2, 21, u8"外")}}},
                       &error))
@@ -159,6 +160,13 @@ TEST_F(DataTestPageTest, TheWorkbookBlockFillsTheBox) {
     EXPECT_EQ(View.RichEdit1[4], std::string(20, ','));
     EXPECT_EQ(View.RichEdit1[8], std::string(19, ',') + ",末");
     EXPECT_TRUE(messages_.Events.empty());
+
+    // A workbook without the earnings sheet: its first sheet.
+    const std::string other = PathText(Root() / "other.xls");
+    ASSERT_TRUE(WriteTestXls(other, {{u8"Sheet1", {XlsNumber(3, 2, 42)}}}, &error)) << error;
+    SetFileChooser([&](const TFileRequest&) { return other; });
+    ASSERT_TRUE(Button6Click());
+    EXPECT_EQ(View.RichEdit1[1], ",,42" + std::string(18, ','));
 
     // A file that is no workbook: a message, the box as it was.
     const std::string bad = PathText(Root() / "bad.xls");
