@@ -242,9 +242,15 @@ void sbRealBoardClick() {
         return;
     }
     MainState.mnLineEdit = false;
+    const uint8_t dispMode = Settings.DispMode;
+    const uint8_t paneMode = Settings.SisuPaneMode;
     ShowMainChartArea(false);
-    // Without the board the chart area comes straight back.
-    if (!ShowModalForm("TRealBoardForm")) ShowMainChartArea(true);
+    if (!ShowModalForm("TRealBoardForm")) {
+        // Without the board the chart area comes straight back as it was.
+        ShowMainChartArea(true);
+        Settings.DispMode = dispMode;
+        Settings.SisuPaneMode = paneMode;
+    }
 }
 
 void CloseAllChildFormClick() {

@@ -241,6 +241,7 @@ TEST_F(RealChartLayoutTest, OnlyQpacDataOpensChildWindowsOrTheBoard) {
 
 TEST_F(RealChartLayoutTest, ThePriceBoardButtonLeavesTheChartWithoutTheBoard) {
     Settings.ChartKind = 3;
+    Settings.SisuPaneMode = 0;
     MainState.mnLineEdit = true;
     sbRealBoardClick();  // no developer switch: nothing
     EXPECT_TRUE(MainState.mnLineEdit);
@@ -254,6 +255,7 @@ TEST_F(RealChartLayoutTest, ThePriceBoardButtonLeavesTheChartWithoutTheBoard) {
     EXPECT_TRUE(RealChart.MainChartAreaVisible);
     EXPECT_TRUE(MainState.Controls.CommentPanelVisible);
     EXPECT_EQ(Settings.ChartKind, 3);
+    EXPECT_EQ(Settings.SisuPaneMode, 0);
 
     // A board window takes the area while it is up.
     bool areaOffMeanwhile = false;
