@@ -1,0 +1,173 @@
+#include "core/kaso_ini.h"
+#include "fixtures/recording_main_window_services.h"
+#include "fixtures/fixture_day.h"
+#include "fixtures/pack_fixture.h"
+#include "fixtures/sample_folder_test.h"
+#include "fixtures/sample_kaso.h"
+#include "platform/sys_path.h"
+#include "pages/kaso_issue_pick.h"
+#include "pages/kaso_trade_commands.h"
+#include "platform/message_handler.h"
+#include "state/kaso_trade.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr const char* NoData = "仮想モードにはデータが不足です。\r\nQ01-Q32のデータがあるか確認して下さい。";
+
+// Virtual trading on the sample folder, with a chart box of a usual size, a random source
+// that always draws the highest number it may, and Kaso.ini in the sample's program folder.
+class KasoTradeSampleTest : public SampleFolderTest {
+protected:
+    void SetUp() override {
+        SampleFolderTest::SetUp();
+        if (HasFatalFailure()) return;
+        *saved_ = KasoTradeState;
+        KasoTradeState = TKasoTradeState{};
+        MainState.ChartBox.SetSize(700, 400);
+        MainState.DataBox1.SetSize(200, 400);
+        Settings.AshiKind = 0;
+        Settings.DataKind = 3;
+    }
+    void TearDown() override {
+        KasoTradeState = *saved_;
+        SampleFolderTest::TearDown();
+    }
+    static int32_t Market(int32_t index) { return MeigaraInfo->Rec[index].Sijo; }
+
+    int Draws = 0;
+    TScopedKasoRandom Random{[this](int32_t, int32_t hi) { return ++Draws, hi; }};
+    TRecordingMessageHandler Messages;
+    TScopedMessageHandler MessagesScope{&Messages};
+    TRecordingMainWindowServices Window;
+    TScopedMainWindowServices WindowScope{&Window};
+
+private:
+    std::unique_ptr<TKasoTradeState> saved_ = std::make_unique<TKasoTradeState>();
+};
+
+TEST_F(KasoTradeSampleTest, PicksASwingingTokyoIssueAndAStartPoint) {
+    const int32_t index = PickKasoMeigara();
+    ASSERT_GE(index, 10) << (Messages.Texts().empty() ? "" : Messages.Texts()[0]);
+    EXPECT_TRUE(Market(index) == 0 || Market(index) == 6);
+    const TKasoTradeRec& r = KasoTradeState.Trades[1];
+    EXPECT_EQ(1, KasoTradeState.NowDno);
+    const int32_t code = MeigaraList->Rec[index].Code;
+    EXPECT_EQ(code, KasoTradeState.NowCode);
+    EXPECT_EQ(KasoTradeState.NowCode, r.Code);
+    EXPECT_GT(KabukaCount, 1000);
+    // The highest start point leaves 200 bars to trade.
+    EXPECT_EQ(KabukaCount - 201, r.EndDno);
+    EXPECT_GT(r.EndDno - r.StartDno, 50);
+    float high = 0, low = 1e9f;
+    for (int32_t i = r.StartDno; i <= r.EndDno; ++i) {
+        high = std::max(high, KabukaData->Rec[i].Close);
+        low = std::min(low, KabukaData->Rec[i].Close);
+    }
+    EXPECT_GT(high / low, 1.5f);
+    EXPECT_TRUE(Messages.Texts().empty());
+}
+
+// No issue qualifies on monthly bars: ten issues are tried, then the pick gives up.
+TEST_F(KasoTradeSampleTest, GivesUpAfterTenIssuesThatDoNotQualify) {
+    Settings.AshiKind = 2;
+    EXPECT_EQ(0, PickKasoMeigara());
+    EXPECT_EQ(10, Draws);
+    ASSERT_EQ(1u, Messages.Texts().size());
+    EXPECT_EQ(NoData, Messages.Texts()[0]);
+}
+
+// The sample keeps three pack files; daily virtual trading reads from the 13th on, so the
+// start says that the data do not suffice and the mode stays off.
+TEST_F(KasoTradeSampleTest, ThreePackFilesDoNotSufficeForDailyTrading) {
+    mnKasoTradeClick();
+    EXPECT_FALSE(MainState.mnKasoTrade);
+    ASSERT_EQ(1u, Messages.Texts().size());
+    EXPECT_EQ(NoData, Messages.Texts()[0]);
+    EXPECT_TRUE(MainState.MenuItemStates.IsEnabled("mnFileMenu"));
+}
+
+// The swing issues in fourteen pack files: twelve of one day, then two of 1,300 days, so that
+// the daily series of virtual trading (from the 13th file on) holds 2,600 bars and the weekly one 520.
+class KasoTradeModeTest : public KasoTradeSampleTest {
+protected:
+    void SetUp() override {
+        KasoTradeSampleTest::SetUp();
+        if (HasFatalFailure()) return;
+        const std::filesystem::path qpac = Program() / "QPAC14";
+        std::filesystem::create_directories(qpac);
+        TFixtureDay day{2010, 1, 4};
+        int32_t slot = 0;
+        for (int f = 1; f <= 14; ++f) {
+            const int32_t days = f <= 12 ? 1 : 1300;
+            TPackFixture pack;
+            pack.Kind = 3;
+            while (static_cast<int32_t>(pack.Dates.size()) < days) {
+                if (day.Weekday() != 0 && day.Weekday() != 6) pack.Dates.push_back({day.Year, day.Month, day.Day});
+                day.Next();
+            }
+            AddSampleKasoPackIssues(pack.Issues, slot, days);
+            slot += days;
+            char name[8];
+            std::snprintf(name, sizeof name, "Q%02d", f);
+            ASSERT_TRUE(WritePackFixture(qpac / name, pack));
+        }
+        Settings.QpacDir = PathText(qpac);
+        Settings.QpacDayFile = "Q01-Q14";
+        LoadPackList();
+        Settings.QNoBefore = 3;
+    }
+};
+
+// The mode starts on a hidden issue, books a trade, ends with the state written, and a new
+// start (as after a restart) finds the same issue and records again.
+TEST_F(KasoTradeModeTest, StartTradeEndAndResume) {
+    mnKasoTradeClick();
+    ASSERT_TRUE(MainState.mnKasoTrade) << (Messages.Texts().empty() ? "" : Messages.Texts()[0]);
+    const int32_t index = MainState.MeigaraIndex;
+    ASSERT_GE(index, 10);
+    EXPECT_EQ(0, Market(index));
+    EXPECT_EQ(5, Settings.AshiDot);
+    EXPECT_TRUE(MainState.mnDispData);
+    EXPECT_FALSE(MainState.MenuItemStates.IsEnabled("mnFileMenu"));
+    EXPECT_FALSE(MainState.MenuItemStates.IsEnabled("sbSearchCode"));
+    EXPECT_GE(Window.Count("LayoutMainWindow(0," + std::to_string(index) + ")"), 1);
+
+    sbBuyBtnClick();
+    const TKasoTradeRec booked = KasoTradeState.Trades[1];
+    EXPECT_EQ(1, booked.BuyKind);
+    EXPECT_GT(booked.BuyPrice, 0);
+
+    mnKasoTradeClick();
+    EXPECT_FALSE(MainState.mnKasoTrade);
+    EXPECT_EQ(3, MainState.MeigaraIndex);
+    EXPECT_TRUE(MainState.MenuItemStates.IsEnabled("mnFileMenu"));
+
+    KasoTradeState = TKasoTradeState{};
+    mnKasoTradeClick();
+    ASSERT_TRUE(MainState.mnKasoTrade);
+    EXPECT_EQ(index, MainState.MeigaraIndex);
+    EXPECT_EQ(booked.BuyPrice, KasoTradeState.Trades[1].BuyPrice);
+    EXPECT_EQ(booked.BuyDate.Str(), KasoTradeState.Trades[1].BuyDate.Str());
+    EXPECT_EQ(1, KasoTradeState.NowDno);
+}
+
+// A trade booked on daily bars is dropped when the mode starts on weekly ones.
+TEST_F(KasoTradeModeTest, AnotherBarPeriodDropsTheOpenTrade) {
+    mnKasoTradeClick();
+    ASSERT_TRUE(MainState.mnKasoTrade);
+    sbSellBtnClick();
+    ASSERT_GT(KasoTradeState.Trades[1].SellPrice, 0);
+    mnKasoTradeClick();
+    Settings.AshiKind = 1;
+    mnKasoTradeClick();
+    EXPECT_EQ(0, KasoTradeState.Trades[1].SellPrice);
+}
+
+}  // namespace
