@@ -1,10 +1,7 @@
 #include "core/kaso_ini.h"
 #include "fixtures/recording_main_window_services.h"
-#include "fixtures/fixture_day.h"
-#include "fixtures/pack_fixture.h"
 #include "fixtures/sample_folder_test.h"
 #include "fixtures/sample_kaso.h"
-#include "platform/sys_path.h"
 #include "pages/kaso_issue_pick.h"
 #include "pages/kaso_trade_commands.h"
 #include "platform/message_handler.h"
@@ -12,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -93,34 +88,14 @@ TEST_F(KasoTradeSampleTest, ThreePackFilesDoNotSufficeForDailyTrading) {
     EXPECT_TRUE(MainState.MenuItemStates.IsEnabled("mnFileMenu"));
 }
 
-// The swing issues in fourteen pack files: twelve of one day, then two of 1,300 days, so that
-// the daily series of virtual trading (from the 13th file on) holds 2,600 bars and the weekly one 520.
+// The swing issues in fourteen pack files (long enough for virtual trading).
 class KasoTradeModeTest : public KasoTradeSampleTest {
 protected:
     void SetUp() override {
         KasoTradeSampleTest::SetUp();
         if (HasFatalFailure()) return;
-        const std::filesystem::path qpac = Program() / "QPAC14";
-        std::filesystem::create_directories(qpac);
-        TFixtureDay day{2010, 1, 4};
-        int32_t slot = 0;
-        for (int f = 1; f <= 14; ++f) {
-            const int32_t days = f <= 12 ? 1 : 1300;
-            TPackFixture pack;
-            pack.Kind = 3;
-            while (static_cast<int32_t>(pack.Dates.size()) < days) {
-                if (day.Weekday() != 0 && day.Weekday() != 6) pack.Dates.push_back({day.Year, day.Month, day.Day});
-                day.Next();
-            }
-            AddSampleKasoPackIssues(pack.Issues, slot, days);
-            slot += days;
-            char name[8];
-            std::snprintf(name, sizeof name, "Q%02d", f);
-            ASSERT_TRUE(WritePackFixture(qpac / name, pack));
-        }
-        Settings.QpacDir = PathText(qpac);
-        Settings.QpacDayFile = "Q01-Q14";
-        LoadPackList();
+        std::string error;
+        ASSERT_TRUE(WriteSampleKasoPackFolder(Program() / "QPAC14", error)) << error;
         Settings.QNoBefore = 3;
     }
 };
@@ -168,6 +143,57 @@ TEST_F(KasoTradeModeTest, AnotherBarPeriodDropsTheOpenTrade) {
     Settings.AshiKind = 1;
     mnKasoTradeClick();
     EXPECT_EQ(0, KasoTradeState.Trades[1].SellPrice);
+}
+
+// A full table asks at the start: Cancel leaves the mode off, OK clears the records (the
+// commission stays) and starts.
+TEST_F(KasoTradeModeTest, AFullTableIsClearedOnlyWhenTheUserAgrees) {
+    KasoTradeState.NowDno = 100;
+    KasoTradeState.Tesuryo = 1500;
+    for (int32_t n = 1; n <= 99; ++n) {
+        TKasoTradeRec& r = KasoTradeState.Trades[n];
+        r.Code = 7011, r.AshiCode = 1, r.BuyPrice = 1000, r.SellPrice = 1100, r.BuyDate = "100105";
+    }
+    WriteKasoIni();
+    KasoTradeState = TKasoTradeState{};
+    const std::string question = "仮想トレード件数が99件を超えました。\r\nクリアして再開していいですか？";
+
+    Messages.Answers = {TMsgAnswer::Cancel};
+    mnKasoTradeClick();
+    EXPECT_FALSE(MainState.mnKasoTrade);
+    ASSERT_EQ(1u, Messages.Texts().size());
+    EXPECT_EQ(question, Messages.Texts()[0]);
+    EXPECT_EQ(100, KasoTradeState.NowDno);
+
+    Messages.Clear();
+    Messages.Answers = {TMsgAnswer::Ok};
+    mnKasoTradeClick();
+    ASSERT_TRUE(MainState.mnKasoTrade);
+    EXPECT_EQ(1, KasoTradeState.NowDno);
+    EXPECT_EQ(1500, KasoTradeState.Tesuryo);
+    EXPECT_EQ(0, KasoTradeState.Trades[2].Code);
+    KasoTradeState = TKasoTradeState{};
+    ReadKasoIni();
+    EXPECT_EQ(0, KasoTradeState.Trades[50].Code);
+}
+
+// A new issue drops the open long; a sell that follows opens a short trade.
+TEST_F(KasoTradeModeTest, ANewIssueDropsTheOpenLong) {
+    mnKasoTradeClick();
+    ASSERT_TRUE(MainState.mnKasoTrade);
+    sbBuyBtnClick();
+    ASSERT_GT(KasoTradeState.Trades[1].BuyPrice, 0);
+    mnKasoNewMeigaraClick();
+    const TKasoTradeRec& r = KasoTradeState.Trades[1];
+    EXPECT_EQ(0, r.BuyPrice);
+    EXPECT_EQ(0, r.BuyKind);
+    EXPECT_TRUE(r.BuyDate.Str().empty());
+    EXPECT_NE(0, r.Code);  // the new issue's
+    EXPECT_GE(MainState.MeigaraIndex, 10);
+    sbSellBtnClick();
+    EXPECT_EQ(1, r.SellKind);
+    EXPECT_GT(r.SellPrice, 0);
+    EXPECT_EQ(1, KasoTradeState.NowDno);
 }
 
 }  // namespace
