@@ -1,6 +1,7 @@
 #include "core/color_table.h"
 #include "data/chart_geometry.h"
 #include "data/chart_pixels.h"
+#include "data/state_queries.h"
 #include "fixtures/sample_kaso.h"
 #include "mainwin/main_form.h"
 #include "mainwin/sample_window_fixture.h"
@@ -34,6 +35,14 @@ protected:
         KasoTradeState = *saved_;
         SampleWindowTest::TearDown();
     }
+    // The sample shows simulation A, during which the mode refuses: the user unticks it.
+    static void EndSimulationA(TMainForm& form) {
+        ASSERT_TRUE(IsSimulationOn());
+        form.findChild<QAction*>(QStringLiteral("mnSGNUser1"))->trigger();
+        QApplication::processEvents();
+        ASSERT_FALSE(IsSimulationOn());
+    }
+
     TRecordingMessageHandler Messages;
     TScopedMessageHandler MessagesScope{&Messages};
 
@@ -41,8 +50,9 @@ private:
     std::unique_ptr<TKasoTradeState> saved_ = std::make_unique<TKasoTradeState>();
 };
 
-// The items stand under the mode's own, and outside the mode they refuse; the sample's
-// three pack files are too few, so ticking the mode says so and leaves it off.
+// The items stand under the mode's own, and outside the mode they refuse. The mode refuses
+// while the sample's simulation A is shown; after it, the sample's three pack files are
+// too few, so ticking the mode says so and leaves it off.
 TEST_F(KasoTradeWindow, MenuItemsOfTheModeOnTheSample) {
     TMainForm form;
     form.LoadStartIssue();
@@ -70,6 +80,12 @@ TEST_F(KasoTradeWindow, MenuItemsOfTheModeOnTheSample) {
 
     Messages.Clear();
     actions[at]->trigger();
+    ASSERT_EQ(1u, Messages.Texts().size());
+    EXPECT_EQ("シミュレーション中は使用不可です。", Messages.Texts()[0]);
+    EndSimulationA(form);
+
+    Messages.Clear();
+    actions[at]->trigger();
     QApplication::processEvents();
     EXPECT_FALSE(MainState.mnKasoTrade);
     EXPECT_FALSE(actions[at]->isChecked());
@@ -81,13 +97,14 @@ TEST_F(KasoTradeWindow, MenuItemsOfTheModeOnTheSample) {
 // With pack files long enough: the mode hides the issue's controls, the key B buys at the
 // next bar and the chart shows the filled mark above the price; C ends the mode.
 TEST_F(KasoTradeWindow, KeysTradeAndMarkTheChart) {
-    std::string error;
-    ASSERT_TRUE(WriteSampleKasoPackFolder(Program() / "QPAC14", error)) << error;
     TMainForm form;
     form.LoadStartIssue();
     form.resize(1200, 800);
     form.show();
     QApplication::processEvents();
+    std::string error;
+    ASSERT_TRUE(WriteSampleKasoPackFolder(Program() / "QPAC14", error)) << error;
+    EndSimulationA(form);
     form.MenuBar.Action(QStringLiteral("mnKasoTrade"))->trigger();
     QApplication::processEvents();
     ASSERT_TRUE(MainState.mnKasoTrade) << (Messages.Texts().empty() ? "" : Messages.Texts()[0]);
