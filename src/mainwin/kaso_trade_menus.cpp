@@ -59,6 +59,15 @@ void BuildKasoTradeMenus(TMainForm& form) {
         });
     }
     if (QMenu* menu = form.MenuBar.Menu(QStringLiteral("mnOptionMenu1"))) {
+        // While the mode is on, only its own items of this menu are usable.
+        QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] {
+            for (QAction* action : menu->actions()) {
+                bool own = false;
+                for (const char* name : KasoOwnMenuItems()) own = own || action->objectName() == QLatin1String(name);
+                const bool free = MainState.MenuItemStates.IsEnabled(FromQt(action->objectName()));
+                action->setEnabled(own || (free && !MainState.mnKasoTrade));
+            }
+        });
         // The items stand right under the mode's own item.
         const QList<QAction*> actions = menu->actions();
         const qsizetype at = trade != nullptr ? actions.indexOf(trade) : -1;

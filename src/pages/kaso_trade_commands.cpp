@@ -325,9 +325,10 @@ void NewMeigara() {
 
 const std::vector<const char*>& KasoLockedControls() {
     static const std::vector<const char*> names = {
-        // menus
+        // menus; the chart menu 2 ("mnOptionMenu1") holds the mode's own items, so the
+        // window locks only its other items (KasoOwnMenuItems)
         "mnFileMenu", "mnDataMenu", "mnSetteiMenu", "mnChartMenu", "mnFlagMenu", "mnMeigaraMenu", "mnUtility1",
-        "mnUtility2", "mnInternetMenu", "mnMacroMenu", "mnOptionMenu1", "mnOtherMenu",
+        "mnUtility2", "mnInternetMenu", "mnMacroMenu", "mnOtherMenu",
         // items
         "mnSihyo", "mnTrin", "mnSetTrin", "mnUnifySign", "mnInstantP", "mnInpulseSystem", "mnTripleMomentum",
         "mnCrossIdoHeikin", "mnChugensen", "mnRiskSisu", "mnSetTrade", "mnSetTrade1", "mnSumSisu",
@@ -343,6 +344,12 @@ const std::vector<const char*>& KasoLockedControls() {
         // search boxes
         "sbSearchCode", "sbSearchName",
     };
+    return names;
+}
+
+const std::vector<const char*>& KasoOwnMenuItems() {
+    static const std::vector<const char*> names = {"mnKasoTrade", "mnKasoNewmeigara", "mnKasoDataClear",
+                                                   "mnKasoTesuryo", "mnKasoDispData"};
     return names;
 }
 

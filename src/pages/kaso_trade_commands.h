@@ -19,6 +19,9 @@ void sbDotenBtnClick();
 void EnableKasoTradeControls(bool on);
 // Their names, one table.
 const std::vector<const char*>& KasoLockedControls();
+// The items of the mode itself: of the menu that holds them ("mnOptionMenu1") only the
+// other items are locked, so that the mode can still be ended and its commands reached.
+const std::vector<const char*>& KasoOwnMenuItems();
 
 // The commands by handler name.
 const std::vector<TSenderCommand>& KasoTradeCommands();

@@ -5,6 +5,7 @@
 #include "fixtures/sample_kaso.h"
 #include "mainwin/main_form.h"
 #include "mainwin/sample_window_fixture.h"
+#include "pages/kaso_issue_pick.h"
 #include "platform/message_handler.h"
 #include "state/kaso_trade.h"
 #include "state/main_state.h"
@@ -45,6 +46,7 @@ protected:
 
     TRecordingMessageHandler Messages;
     TScopedMessageHandler MessagesScope{&Messages};
+    TScopedKasoRandom Random{[](int32_t, int32_t hi) { return hi; }};
 
 private:
     std::unique_ptr<TKasoTradeState> saved_ = std::make_unique<TKasoTradeState>();
@@ -110,6 +112,12 @@ TEST_F(KasoTradeWindow, KeysTradeAndMarkTheChart) {
     ASSERT_TRUE(MainState.mnKasoTrade) << (Messages.Texts().empty() ? "" : Messages.Texts()[0]);
     EXPECT_TRUE(form.MenuBar.Action(QStringLiteral("mnKasoTrade"))->isChecked());
     EXPECT_FALSE(form.MenuBar.Menu(QStringLiteral("mnFileMenu"))->menuAction()->isEnabled());
+    // Of the menu that holds the mode, only the mode's own items stay usable.
+    QMenu* chart2 = form.MenuBar.Menu(QStringLiteral("mnOptionMenu1"));
+    emit chart2->aboutToShow();
+    EXPECT_TRUE(chart2->menuAction()->isEnabled());
+    EXPECT_TRUE(form.findChild<QAction*>(QStringLiteral("mnKasoNewmeigara"))->isEnabled());
+    EXPECT_FALSE(form.findChild<QAction*>(QStringLiteral("mnPandFParameter"))->isEnabled());
 
     QTest::keyClick(form.windowHandle(), Qt::Key_B);
     QApplication::processEvents();
@@ -118,7 +126,8 @@ TEST_F(KasoTradeWindow, KeysTradeAndMarkTheChart) {
     const int32_t bar = FindBarByDateText(r.BuyDate.View());
     ASSERT_GT(bar, 0);
     const int x = BarToChartX(bar, false);
-    const int y = PriceToY(static_cast<float>(r.BuyPrice)) - 30;
+    const int y0 = PriceToY(static_cast<float>(r.BuyPrice));
+    const int y = y0 - 64 < 0 ? y0 + 80 : y0 - 30;  // the tip, below the price without room above
     MainState.ChartBox.Canvas().EndPaint();
     EXPECT_EQ(GetSettingColor(13), QRgbToTColor(MainState.ChartBox.Image().pixel(x, y - 3)));
 
