@@ -18,6 +18,7 @@ constexpr const char* NoData = "仮想モードにはデータが不足です。
 
 // Virtual trading on the sample folder, with a chart box of a usual size, a random source
 // that always draws the highest number it may, and Kaso.ini in the sample's program folder.
+// The sample's own Tokyo issues do not swing enough, and its pack files are too few.
 class KasoTradeSampleTest : public SampleFolderTest {
 protected:
     void SetUp() override {
@@ -46,28 +47,6 @@ protected:
 private:
     std::unique_ptr<TKasoTradeState> saved_ = std::make_unique<TKasoTradeState>();
 };
-
-TEST_F(KasoTradeSampleTest, PicksASwingingTokyoIssueAndAStartPoint) {
-    const int32_t index = PickKasoMeigara();
-    ASSERT_GE(index, 10) << (Messages.Texts().empty() ? "" : Messages.Texts()[0]);
-    EXPECT_TRUE(Market(index) == 0 || Market(index) == 6);
-    const TKasoTradeRec& r = KasoTradeState.Trades[1];
-    EXPECT_EQ(1, KasoTradeState.NowDno);
-    const int32_t code = MeigaraList->Rec[index].Code;
-    EXPECT_EQ(code, KasoTradeState.NowCode);
-    EXPECT_EQ(KasoTradeState.NowCode, r.Code);
-    EXPECT_GT(KabukaCount, 1000);
-    // The highest start point leaves 200 bars to trade.
-    EXPECT_EQ(KabukaCount - 201, r.EndDno);
-    EXPECT_GT(r.EndDno - r.StartDno, 50);
-    float high = 0, low = 1e9f;
-    for (int32_t i = r.StartDno; i <= r.EndDno; ++i) {
-        high = std::max(high, KabukaData->Rec[i].Close);
-        low = std::min(low, KabukaData->Rec[i].Close);
-    }
-    EXPECT_GT(high / low, 1.5f);
-    EXPECT_TRUE(Messages.Texts().empty());
-}
 
 // No issue qualifies on monthly bars: ten issues are tried, then the pick gives up.
 TEST_F(KasoTradeSampleTest, GivesUpAfterTenIssuesThatDoNotQualify) {
@@ -99,6 +78,28 @@ protected:
         Settings.QNoBefore = 3;
     }
 };
+
+TEST_F(KasoTradeModeTest, PicksASwingingTokyoIssueAndAStartPoint) {
+    const int32_t index = PickKasoMeigara();
+    ASSERT_GE(index, 10) << (Messages.Texts().empty() ? "" : Messages.Texts()[0]);
+    EXPECT_TRUE(Market(index) == 0 || Market(index) == 6);
+    const TKasoTradeRec& r = KasoTradeState.Trades[1];
+    EXPECT_EQ(1, KasoTradeState.NowDno);
+    const int32_t code = MeigaraList->Rec[index].Code;
+    EXPECT_EQ(code, KasoTradeState.NowCode);
+    EXPECT_EQ(KasoTradeState.NowCode, r.Code);
+    EXPECT_GT(KabukaCount, 1000);
+    // The highest start point leaves 200 bars to trade.
+    EXPECT_EQ(KabukaCount - 201, r.EndDno);
+    EXPECT_GT(r.EndDno - r.StartDno, 50);
+    float high = 0, low = 1e9f;
+    for (int32_t i = r.StartDno; i <= r.EndDno; ++i) {
+        high = std::max(high, KabukaData->Rec[i].Close);
+        low = std::min(low, KabukaData->Rec[i].Close);
+    }
+    EXPECT_GT(high / low, 1.5f);
+    EXPECT_TRUE(Messages.Texts().empty());
+}
 
 // The mode starts on a hidden issue, books a trade, ends with the state written, and a new
 // start (as after a restart) finds the same issue and records again.
