@@ -209,7 +209,8 @@ std::string HeadingPeriod(const std::string& heading) { return heading.size() > 
 
 bool HasPeriod(const TKessanSlot& s) { return s.Kessanki.Length() == 4; }
 
-int32_t WholeOf(const std::string& cell) { return TextToInt(cell); }
+// Exact for large figures (sales in millions pass single precision's 16,777,216).
+int32_t WholeOf(const std::string& cell) { return ShortTextToInt(TrimBlanks(cell)); }
 
 void TakeColumn(TKessanSlot& slot, const TConsensusTable& t, int c) {
     slot.Uriage = WholeOf(t.Cell[1][c]);

@@ -286,6 +286,8 @@ void TKessanPageWidget::ShowKessanPage() {
     if (Settings.DataKind != 3 || showing_) return;
     try {
         ApplyFont();
+        // The layout first: it fixes the width to which the fillers align their values.
+        KessanScrollBoxResize();
         ::ShowKessanPage();
         KessanScrollBoxResize();
     } catch (...) {

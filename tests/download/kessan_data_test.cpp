@@ -1,6 +1,7 @@
 #include "download/kessan_data_run.h"
 
 #include "data/kigyo_records.h"
+#include "data/record_files.h"
 #include "data/small_file_fixture.h"
 #include "data/zaimu_fields.h"
 #include "download/kabuka_data_state.h"
@@ -221,6 +222,22 @@ TEST_F(KessanDataTest, MissingRowsAndPagesLeaveTheirFieldsAndCountAsErrors) {
     EXPECT_EQ("特色", ZaimuTokushoku(Record<TZaimuRec>("Zaimu.Dat", 1)));
 }
 
+TEST_F(KessanDataTest, ARecordThatCannotBeReadIsNotWrittenOver) {
+    AddIssue(1, 1301, 1);
+    TZaimuRec z{};
+    SetZaimuText(z, ZaimuField::Tokushoku, 120, "元の特色");
+    WriteRecords({1301}, z);
+    ServeIssue(1301, "新しい特色");
+    KabukaDataView.TeiseiCode1 = "1301";
+    {
+        TScopedRecordReadFault fault;
+        DoKessanDataClick("DoKessanData");
+    }
+    EXPECT_EQ("元の特色", ZaimuTokushoku(Record<TZaimuRec>("Zaimu.Dat", 1)));
+    EXPECT_FALSE(Requested("/fundamental/1301"));
+    EXPECT_EQ("終了。Error=1", KabukaDataState.Prompt);
+}
+
 TEST_F(KessanDataTest, RangesSkipFundsAndAskBeforeALongRun) {
     // 1301 a stock, 1305 an ETF (sector 38), 1306 a stock without a company record.
     AddIssue(1, 1301, 1);
@@ -320,13 +337,13 @@ TKigyoRec RecordWithForecast() {
 }
 
 TEST_F(KessanDataTest, TheConsensusColumnOfTheForecastYearFillsSlotFive) {
-    const char* sales[4] = {"9,000", "9,500", "10,000", "10,400"};
+    const char* sales[4] = {"9,000", "9,500", "45,095,325", "10,400"};  // exact past single precision
     const struct {
         const char* What;
         std::string Headings[4];
         int32_t Sales, Ordinary;
     } cases[] = {
-        {"company forecast", {"202403", "202503", "202603(会社予想)", "202603(コンセンサス)"}, 10000, 320},
+        {"company forecast", {"202403", "202503", "202603(会社予想)", "202603(コンセンサス)"}, 45095325, 320},
         {"heading 3 is --", {"202403", "202503", "--", "202603(コンセンサス)"}, 10400, 330},
     };
     for (const auto& c : cases) {
@@ -355,7 +372,7 @@ TEST_F(KessanDataTest, TheConsensusColumnOfTheForecastYearFillsSlotFive) {
     server_.Route("/index.php?id=100&action=tp1&sa=report&bcode=1301", Utf8Page(ConsensusPage(cases[0].Headings, sales)));
     KabukaDataView.TeiseiCode1 = "1301";
     DoKessanDataClick("DoGetYoso");
-    EXPECT_EQ(10000, int32_t(Record<TKigyoRec>("Kigyo.Dat", 1).Renketu[5].Uriage));
+    EXPECT_EQ(45095325, int32_t(Record<TKigyoRec>("Kigyo.Dat", 1).Renketu[5].Uriage));
 }
 
 TEST(KessanTextTest, CellsAndLabelsAreCleanedAndConverted) {
