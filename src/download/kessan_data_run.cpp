@@ -192,6 +192,11 @@ void LinkKigyo() {
 void RunRange(const std::string& sender, bool forecasts) {
     TRange r;
     if (!ReadRange(r)) return;
+    // Once before the run, not once per issue.
+    if (!forecasts && !KessanFolderExists()) {
+        ShowMsgBox("企業・財務データ・フォルダーが見つかりません。", "", 1);
+        return;
+    }
     const int32_t count = CountIssues(r);
     if (!Confirm(r, count, forecasts)) return;
     TKabukaDataView& v = KabukaDataView;

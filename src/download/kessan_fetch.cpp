@@ -41,12 +41,6 @@ std::string GetPage(const std::string& url, bool quiet, int32_t timeoutMs) {
 
 std::string PortalUrl(const std::string& path) { return SiteUrl(Settings.YahooSiteAds.View(), path); }
 
-bool GyosekiFolderExists() {
-    const std::string folder = Settings.GyosekiDir.Str();
-    std::error_code ec;
-    return !folder.empty() && std::filesystem::is_directory(SysPath(folder), ec);
-}
-
 // One results page; false with the error text set when it could not be read.
 bool FetchResults(const std::string& code, bool consolidated, TKessanIssue& issue) {
     const char* kind = consolidated ? "連結決算推移" : "単独決算推移";
@@ -67,9 +61,15 @@ bool FetchResults(const std::string& code, bool consolidated, TKessanIssue& issu
 
 }  // namespace
 
+bool KessanFolderExists() {
+    const std::string folder = Settings.GyosekiDir.Str();
+    std::error_code ec;
+    return !folder.empty() && std::filesystem::is_directory(SysPath(folder), ec);
+}
+
 bool FetchCompanyProfile(const std::string& code, TKessanIssue& issue) {
     issue.LastError.clear();
-    if (!GyosekiFolderExists()) {
+    if (!KessanFolderExists()) {
         issue.LastError = "企業・財務データ・フォルダーが見つかりません。";
         if (!issue.Quiet) ShowMsgBox(issue.LastError, "", 1);
         return false;

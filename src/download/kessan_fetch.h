@@ -22,6 +22,8 @@ struct TKessanIssue {
 // issue.Zaimu (and issue.Name). False, with issue.LastError set, when a page failed; the
 // rows read before the failure stay.
 bool FetchCompanyProfile(const std::string& code, TKessanIssue& issue);
+// Whether the company-data folder (Settings.GyosekiDir) is set and exists.
+bool KessanFolderExists();
 // The consensus page of the code into the forecast slots of issue.Kigyo.
 void FetchConsensus(const std::string& code, TKessanIssue& issue);
 

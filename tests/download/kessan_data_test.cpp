@@ -295,6 +295,16 @@ TEST_F(KessanDataTest, CodeFieldsAreCheckedAndSetByTheButtons) {
     DoKessanDataClick("DoKessanData");
     EXPECT_EQ(std::vector<std::string>{"財務ファイルがありません。"}, messages_.Texts());
 
+    // A missing company-data folder is reported once, before anything is fetched.
+    MainState.ZaimuDataOpen = true;
+    Settings.GyosekiDir = DirText() + "/missing";
+    messages_.Clear();
+    KabukaDataView.TeiseiCode1 = "1301";
+    KabukaDataView.TeiseiCode2 = "1301";
+    DoKessanDataClick("DoKessanData");
+    EXPECT_EQ(std::vector<std::string>{"企業・財務データ・フォルダーが見つかりません。"}, messages_.Texts());
+    EXPECT_TRUE(server_.Requests().empty());
+
     KabukaDataEarningsTab::SetCodeBtn2Click();
     EXPECT_EQ("4001", KabukaDataView.TeiseiCode1);
     EXPECT_EQ("7000", KabukaDataView.TeiseiCode2);
