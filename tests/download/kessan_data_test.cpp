@@ -368,6 +368,16 @@ TEST_F(KessanDataTest, TheConsensusColumnOfTheForecastYearFillsSlotFive) {
         EXPECT_EQ(0, int32_t(k.Renketu[6].Uriage)) << c.What;
         EXPECT_EQ("", k.Renketu[6].HakkoDate.Str()) << c.What;
     }
+    // A company without consolidated periods takes the three columns into slots 3 to 5.
+    TKigyoRec fresh{};
+    ASSERT_TRUE(ReadConsensusPage(ConsensusPage(cases[0].Headings, sales), fresh));
+    EXPECT_EQ("2403", fresh.Renketu[3].Kessanki.Str());
+    EXPECT_EQ(9000, int32_t(fresh.Renketu[3].Uriage));
+    EXPECT_EQ("2503", fresh.Renketu[4].Kessanki.Str());
+    EXPECT_EQ(9500, int32_t(fresh.Renketu[4].Uriage));
+    EXPECT_EQ("2603", fresh.Renketu[5].Kessanki.Str());
+    EXPECT_EQ(320, int32_t(fresh.Renketu[5].Keijo));
+
     // Not a consensus page: nothing changes.
     TKigyoRec k = RecordWithForecast();
     EXPECT_FALSE(ReadConsensusPage("<html></html>", k));
