@@ -7,12 +7,14 @@
 #include "download/kabuka_data_activation.h"
 #include "download/kabuka_data_handlers.h"
 #include "download/kabuka_data_state.h"
+#include "download/kessan_data_run.h"
 #include "download/us_share_data.h"
 #include "download/futures_date_grid.h"
 #include "download/futures_minute_daily.h"
 #include "download/futures_minute_sheet.h"
 #include "download/sinyo_download.h"
 #include "download/text_series_runs.h"
+#include "download/yahoo_issue_info.h"
 #include "download/zaimu_to_kigyo.h"
 #include "platform/html_help.h"
 #include "platform/text_codec.h"
@@ -28,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStringList>
@@ -208,12 +211,19 @@ TKabukaDataForm::TKabukaDataForm(QWidget* parent) : QDialog(parent) {
     BindTextAndMarginRuns();
 
     services_ = std::make_unique<TScopedKabukaDataServices>(this);
+    // The issue-information fetches run the earnings tab for one code.
+    SetIssueEarningsFetch([](const std::string& code) {
+        KabukaDataView.TeiseiCode1 = code;
+        KabukaDataView.TeiseiCode2 = code;
+        DoKessanDataClick("mnAutoKessanData");
+    });
     if (KabukaDataState.ConectPrompt.empty()) KabukaDataState.ConectPrompt = "自動追加";
     KabukaDataFormCreate(TodayText());
     ShowView();
 }
 
 TKabukaDataForm::~TKabukaDataForm() {
+    SetIssueEarningsFetch({});
     services_.reset();
     if (KabukaDataForm == this) KabukaDataForm = nullptr;
 }
@@ -339,7 +349,13 @@ void TKabukaDataForm::BuildOtherTabs() {
     kessan.Check("MSNCheckBox", "MSN");
     kessan.Button("AddFromZaimuToKigyoData", "財務データを決算データへコピー");
     kessan.Button("AddFromKigyoToZaimuData", "決算データを財務データへコピー");
-    kessan.Check("DoGetYoso", "予想の取得");
+    kessan.Button("DoKessanData", "実行");
+    kessan.Button("DoGetYoso", "決算予想取得")->setToolTip(Q("決算予想のみ取得"));
+    kessan.Button("Button2", "現表示銘柄を取得");
+    kessan.Button("SetCodeBTn1", "1301-4000");
+    kessan.Button("SetCodeBtn2", "4001-7000");
+    kessan.Button("SetCodeBtn3", "7001-9999");
+    kessan.Add(new QProgressBar(PageControl1->widget(6)), "ProgressBar");
     kessan.Label("ErrorLabel", "エラー銘柄");
     kessan.Edit("ErrorMeigara", "");
 
@@ -536,6 +552,12 @@ void TKabukaDataForm::BindTextAndMarginRuns() {
                 show();
                 CallHtmlHelp(this, GetHelpFileName('F'), HH_HELP_CONTEXT, 286);
             });
+    onClick("DoKessanData", [] { DoKessanDataClick("DoKessanData"); });
+    onClick("DoGetYoso", [] { DoKessanDataClick("DoGetYoso"); });
+    onClick("Button2", [] { KabukaDataEarningsTab::Button2Click(); });
+    onClick("SetCodeBTn1", [] { KabukaDataEarningsTab::SetCodeBTn1Click(); });
+    onClick("SetCodeBtn2", [] { KabukaDataEarningsTab::SetCodeBtn2Click(); });
+    onClick("SetCodeBtn3", [] { KabukaDataEarningsTab::SetCodeBtn3Click(); });
     connect(AddKabuSinyoDataSource, qOverload<int>(&QComboBox::activated), this, [this](int item) {
         AddKabuSinyoDataSourceChange(item);
         ShowView();
@@ -632,6 +654,17 @@ void TKabukaDataForm::ShowView() {
     for (int row = 0; row < KabukaDateGridRows; ++row) {
         const std::string text = row < static_cast<int>(v.AddSakimonoGrid.size()) ? v.AddSakimonoGrid[row] : std::string();
         AddSakimonoGrid->setItem(row, 0, new QTableWidgetItem(ToQt(text)));
+    }
+    if (auto* bar = Control<QProgressBar>("ProgressBar")) {
+        bar->setRange(0, std::max(v.KessanProgressMax, 1));
+        bar->setValue(std::clamp(v.KessanProgressPos, 0, std::max(v.KessanProgressMax, 1)));
+    }
+    setWindowTitle(v.KessanCaption.empty() ? Q("株価データの取得と追加") : ToQt(v.KessanCaption));
+    if (auto* memo = Control<QPlainTextEdit>("Memo1")) {
+        QStringList lines;
+        for (const std::string& line : v.Memo1) lines << ToQt(line);
+        const QString text = lines.join(QLatin1Char('\n'));
+        if (memo->toPlainText() != text) memo->setPlainText(text);
     }
     Prompt->setVisible(v.PromptsVisible);
     ConectPrompt->setVisible(v.PromptsVisible);

@@ -179,6 +179,13 @@ struct TKabukaDataView {
     std::string NKSYear;
     int32_t NikkeiDataKind = 0;
     bool chkCSV[8] = {};              // 1, 3, 5, 10, 15, 20, 30, 60 minutes
+
+    // The earnings run: its progress bar, the percentage it shows as the window's caption
+    // (empty: the window's own caption) and the lines of the message memo Memo1.
+    int32_t KessanProgressMax = 0;
+    int32_t KessanProgressPos = 0;
+    std::string KessanCaption;
+    std::vector<std::string> Memo1;
 };
 
 // Rows of the date grids; the tables take 32 of them.

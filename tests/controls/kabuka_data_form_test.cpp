@@ -1,6 +1,7 @@
 #include "controls/kabuka_data_form.h"
 
 #include "state/settings_record.h"
+#include "data/meigara_list.h"
 #include "data/price_loader.h"
 #include "data/price_model.h"
 #include "download/kabuka_data_activation.h"
@@ -196,6 +197,24 @@ TEST_F(KabukaDataFormTest, TheFuturesMinuteTabsRunTheirRoutines) {
     // The sample folder has no workbook to convert: the prompt line says so.
     form.Control<QPushButton>("ChangeCSVBtn")->click();
     EXPECT_EQ(FromQt(form.Prompt->text()), "指定のファイルがありません。");
+}
+
+TEST_F(KabukaDataFormTest, TheEarningsTabSetsItsCodeRangeByButton) {
+    TKabukaDataForm form;
+    MainState.DataGetMode = 7;
+    form.FormActivate();
+    EXPECT_EQ(FromQt(form.PageControl1->tabText(form.PageControl1->currentIndex())), "決算データ");
+    form.show();
+    EXPECT_FALSE(form.Control<QPushButton>("DoGetYoso")->isVisible());  // developer only
+    EXPECT_TRUE(form.Control<QPushButton>("DoKessanData")->isVisible());
+    form.Control<QPushButton>("SetCodeBtn3")->click();
+    EXPECT_EQ(FromQt(form.Control<QLineEdit>("TeiseiCode1")->text()), "7001");
+    EXPECT_EQ(FromQt(form.Control<QLineEdit>("TeiseiCode2")->text()), "9999");
+    form.Control<QPushButton>("Button2")->click();
+    const std::string code = std::to_string(MeigaraList->Rec[MainState.MeigaraIndex].Code);
+    EXPECT_EQ(FromQt(form.Control<QLineEdit>("TeiseiCode1")->text()), code);
+    EXPECT_EQ(FromQt(form.Control<QLineEdit>("TeiseiCode2")->text()), code);
+    form.hide();
 }
 
 }  // namespace
