@@ -3,6 +3,7 @@
 #include "data/chart_geometry.h"
 #include "data/chart_pixels.h"
 #include "chart/chart_surfaces.h"
+#include "core/color_table.h"
 #include "data/meigara_list.h"
 #include "data/price_model.h"
 #include "state/kaso_trade.h"
@@ -10,10 +11,15 @@
 
 namespace {
 
-constexpr int32_t ArrowGap = 2;     // rows between the price and the arrow's tip
-constexpr int32_t ArrowHead = 6;    // height of the head; its base is twice as wide less 4
-constexpr int32_t ArrowLength = 16;
-constexpr int LabelFontSize = 9;
+constexpr int32_t TipAbove = 30;     // rows from the price up to the tip
+constexpr int32_t TipBelow = 80;     // rows down to the tip when there is no room above
+constexpr int32_t RoomAbove = 64;    // rows the mark and its labels need above the price
+constexpr int32_t HalfBase = 6;      // the triangle's base is twice this wide
+constexpr int32_t Height = 8;
+constexpr int32_t FirstLabelUp = 34;
+constexpr int32_t SecondLabelUp = 22;
+constexpr int LabelFontSize = 8;
+constexpr uint8_t ciBkChart = 2;
 
 // The mark of one leg by its order code: 1 and 4 opened the trade, 2 closed it.
 struct TMarkRow {
@@ -36,41 +42,43 @@ constexpr TMarkRow SellMarks[] = {
 template <std::size_t N>
 void DrawLeg(const TMarkRow (&rows)[N], int32_t order, std::string_view date, float price) {
     for (const TMarkRow& row : rows)
-        if (row.Order == order) DrawKasoTradeMark(row.Colour, date, row.First, row.Second, 1, price);
+        if (row.Order == order) DrawKasoTradeMark(row.Colour, date, row.First, row.Second, KasoMarkFilled, price);
 }
 
 }  // namespace
 
 void DrawKasoTradeMark(TColor colour, std::string_view dateText, const std::string& first,
-                       const std::string& second, int32_t /*flag*/, float price) {
+                       const std::string& second, int32_t flag, float price) {
     if (!(price > 0.0f)) return;
     const int32_t bar = FindBarByDateText(dateText);
     if (bar < 1) return;
     const int32_t x = BarToChartX(bar, false);
-    const int32_t tip = PriceToY(price) + ArrowGap;
+    const int32_t y0 = PriceToY(price);
+    const int32_t y = y0 - RoomAbove < 0 ? y0 + TipBelow : y0 - TipAbove;
 
     TCanvas& c = MainState.ChartBox.Canvas();
     const TPen pen = c.Pen;
     const TBrush brush = c.Brush;
     const TFont font = c.Font;
-    c.Pen = TPen{colour, 1, psSolid, pmCopy};
     c.Brush = TBrush{colour, bsSolid};
-    const int32_t base = tip + ArrowHead;
-    c.Polygon({{x, tip}, {x - ArrowHead + 2, base}, {x + ArrowHead - 2, base}});
-    c.MoveTo(x, base);
-    c.LineTo(x, tip + ArrowLength);
+    if (flag == KasoMarkFilled) {
+        c.Pen = TPen{colour, 1, psSolid, pmCopy};
+        c.Polygon({{x, y}, {x - HalfBase, y - Height}, {x + HalfBase, y - Height}});
+    } else {
+        c.Pen = TPen{colour, 2, psSolid, pmCopy};
+        c.Polyline({{x, y}, {x - HalfBase, y - Height}, {x + HalfBase, y - Height}, {x, y}});
+    }
 
-    c.Brush.Style = bsClear;
+    c.Pen.Width = 1;
+    c.Brush = TBrush{GetSettingColor(ciBkChart), bsSolid};
     c.Font.Name = ChartFontName;
     c.Font.Size = LabelFontSize;
     c.Font.Color = colour;
     c.Font.Style = 0;
     c.Font.Orientation = 0;
-    int32_t y = tip + ArrowLength + 1;
-    for (const std::string* label : {&first, &second}) {
-        c.TextOut(x - c.TextWidth(*label) / 2, y, *label);
-        y += c.TextHeight(*label);
-    }
+    const int32_t h = c.TextWidth(first) / 2;
+    c.TextOut(x - h, y - FirstLabelUp, first);
+    c.TextOut(x - h, y - SecondLabelUp, second);
     c.Pen = pen;
     c.Brush = brush;
     c.Font = font;

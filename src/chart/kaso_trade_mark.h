@@ -1,17 +1,22 @@
 #pragma once
-// The marks of the virtual trades on the chart image: an arrow up to the trade's price at
-// the bar of its date, with two short labels beneath ("新" "買", "転" "売", ...).
+// The marks of the virtual trades on the chart image: a small triangle pointing down at
+// the trade's price at the bar of its date, with two short labels above it ("新" "買",
+// "転" "売", ...).
 #include "platform/canvas_types.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-// One mark on MainState.ChartBox in the colour: the arrow's tip just under the row of the
-// price at the bar of the date text, the first label under the arrow and the second under
-// that. Nothing when the date finds no bar or the price is not positive. flag 1 is the
-// mark of a recorded trade, the only kind there is. The canvas's pen, brush and font are
-// kept.
+// The flag of a mark: a new trade's is filled, a close's or reversal's outlined.
+constexpr int32_t KasoMarkFilled = 1;
+constexpr int32_t KasoMarkOutlined = 0;
+
+// One mark on MainState.ChartBox in the colour at the bar of the date text: the tip 30
+// rows above the price's row (80 below it when the mark would not fit above), the first
+// label over the second, both above the triangle on the chart's background colour.
+// Nothing when the date finds no bar or the price is not positive. The canvas's pen,
+// brush and font are kept.
 void DrawKasoTradeMark(TColor colour, std::string_view dateText, const std::string& first,
                        const std::string& second, int32_t flag, float price);
 

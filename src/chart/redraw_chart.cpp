@@ -304,7 +304,8 @@ bool ChooseRange(const TRedrawPass& pass, bool& kasoCase) {
     const int32_t width = ChartBarsWidth();
     kasoCase = false;
     if (m.mnKasoTrade && KasoTradeState.NowDno >= 1) {
-        TKasoTradeRec& rec = KasoTradeState.Trades[KasoTradeState.NowDno];
+        // A full table (100) still shows the last trade's range.
+        TKasoTradeRec& rec = KasoTradeState.Trades[std::min(KasoTradeState.NowDno, KasoTradeRecordCount)];
         int32_t b = CalcBarsInWidth(width, w);
         if (s.AshiDot <= 5) b = CheckedSub(b, 3);
         int32_t e = rec.EndDno;

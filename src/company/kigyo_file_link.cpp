@@ -11,6 +11,7 @@
 #include "data/meigara_list_files.h"
 #include "data/record_files.h"
 #include "data/system_queries.h"
+#include "download/kessan_data_run.h"
 #include "state/main_state.h"
 #include "state/settings_record.h"
 
@@ -95,5 +96,9 @@ void RegisterKigyoLinkHook() {
         bool keepOpen = false;
         LinkKigyoFile(true, keepOpen);
         ReadKigyoData(issueIndex, 1);
+    });
+    SetKessanLinkHook([] {
+        bool keepOpen = false;
+        LinkKigyoFile(true, keepOpen);
     });
 }

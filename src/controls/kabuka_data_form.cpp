@@ -7,10 +7,14 @@
 #include "download/kabuka_data_activation.h"
 #include "download/kabuka_data_handlers.h"
 #include "download/kabuka_data_state.h"
+#include "download/kessan_data_run.h"
 #include "download/us_share_data.h"
 #include "download/futures_date_grid.h"
+#include "download/futures_minute_daily.h"
+#include "download/futures_minute_sheet.h"
 #include "download/sinyo_download.h"
 #include "download/text_series_runs.h"
+#include "download/yahoo_issue_info.h"
 #include "download/zaimu_to_kigyo.h"
 #include "platform/html_help.h"
 #include "platform/text_codec.h"
@@ -26,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStringList>
@@ -206,12 +211,19 @@ TKabukaDataForm::TKabukaDataForm(QWidget* parent) : QDialog(parent) {
     BindTextAndMarginRuns();
 
     services_ = std::make_unique<TScopedKabukaDataServices>(this);
+    // The issue-information fetches run the earnings tab for one code.
+    SetIssueEarningsFetch([](const std::string& code) {
+        KabukaDataView.TeiseiCode1 = code;
+        KabukaDataView.TeiseiCode2 = code;
+        DoKessanDataClick("mnAutoKessanData");
+    });
     if (KabukaDataState.ConectPrompt.empty()) KabukaDataState.ConectPrompt = "自動追加";
     KabukaDataFormCreate(TodayText());
     ShowView();
 }
 
 TKabukaDataForm::~TKabukaDataForm() {
+    SetIssueEarningsFetch({});
     services_.reset();
     if (KabukaDataForm == this) KabukaDataForm = nullptr;
 }
@@ -337,20 +349,30 @@ void TKabukaDataForm::BuildOtherTabs() {
     kessan.Check("MSNCheckBox", "MSN");
     kessan.Button("AddFromZaimuToKigyoData", "財務データを決算データへコピー");
     kessan.Button("AddFromKigyoToZaimuData", "決算データを財務データへコピー");
-    kessan.Check("DoGetYoso", "予想の取得");
+    kessan.Button("DoKessanData", "実行");
+    kessan.Button("DoGetYoso", "決算予想取得")->setToolTip(Q("決算予想のみ取得"));
+    kessan.Button("Button2", "現表示銘柄を取得");
+    kessan.Button("SetCodeBTn1", "1301-4000");
+    kessan.Button("SetCodeBtn2", "4001-7000");
+    kessan.Button("SetCodeBtn3", "7001-9999");
+    kessan.Add(new QProgressBar(PageControl1->widget(6)), "ProgressBar");
     kessan.Label("ErrorLabel", "エラー銘柄");
     kessan.Edit("ErrorMeigara", "");
 
     TPageGrid futures(PageControl1->widget(7));
-    futures.Edit("NKSYear", "年");
-    NikkeiDataKind = futures.Combo("NikkeiDataKind", "種類", {"日中", "日中＋夜間"});
-    const char* const minutes[8] = {"1分", "3分", "5分", "10分", "15分", "20分", "30分", "60分"};
+    futures.Edit("NKSYear", "DL年")->setPlaceholderText(Q("(ex. 2012 今年、前年のみ)"));
+    NikkeiDataKind = futures.Combo("NikkeiDataKind", "種類", {"２２５", "２２５mini"});
+    const char* const minutes[8] = {"１分足", "３分足", "５分足", "１０分足", "１５分足", "２０分足", "３０分足", "６０分足"};
     for (int i = 0; i < 8; ++i) futures.Check(kMinuteChecks[i], minutes[i]);
+    futures.Button("Nikkei225DLBtn", "(Ⅰ) エクセルファイルのＤＬと解凍");
+    futures.Button("ChangeCSVBtn", "(Ⅱ) Sheetの抽出とCSV変換");
+    futures.Button("HelpBtn", "ヘルプ");
 
     TPageGrid daily(PageControl1->widget(8));
     AddSakimonoGrid = DateGrid(PageControl1->widget(8), "AddSakimonoGrid");
     daily.Grid(AddSakimonoGrid);
     daily.Button("NikkeiDateDLBtn", "実行");
+    daily.Button("HelpBtn", "ヘルプ");
 
     TPageGrid tools1(PageControl1->widget(9));
     tools1.Edit("ReitMeigaraFile", "REITファイル");
@@ -365,6 +387,7 @@ void TKabukaDataForm::BuildOtherTabs() {
 
     TPageGrid messages(PageControl1->widget(12));
     messages.Add(new QPlainTextEdit(PageControl1->widget(12)), "Memo1");
+    BuildToolTabs();
 }
 
 void TKabukaDataForm::ChooseFolder(const char* box, void (*store)(const std::string&)) {
@@ -503,6 +526,7 @@ void TKabukaDataForm::BindEdits() {
 // exchange button; their runs fill the window's run slots.
 void TKabukaDataForm::BindTextAndMarginRuns() {
     RegisterTextSeriesRuns();
+    RegisterFuturesMinuteRuns();
     auto onClick = [this](const char* name, std::function<void()> run) {
         if (auto* button = Control<QPushButton>(name))
             connect(button, &QPushButton::clicked, this, [this, run] {
@@ -517,6 +541,23 @@ void TKabukaDataForm::BindTextAndMarginRuns() {
     onClick("GetSinyoFromTosho", [] { GetSinyoFromToshoClick(); });
     onClick("AddFromZaimuToKigyoData", [] { AddFromZaimuToKigyoDataClick("AddFromZaimuToKigyoData"); });
     onClick("AddFromKigyoToZaimuData", [] { AddFromKigyoToZaimuDataClick(); });
+    // The futures minute tabs.
+    onClick("NikkeiDateDLBtn", [] { RunKabukaSlot(TKabukaRunSlot::NikkeiDateDLBtnClick, "NikkeiDateDLBtn"); });
+    onClick("Nikkei225DLBtn", [] { Nikkei225DLBtnClick(TodayText()); });
+    onClick("ChangeCSVBtn", [] { ChangeCSVBtnClick(); });
+    for (int page : {7, 8})
+        for (auto* help : PageControl1->widget(page)->findChildren<QPushButton*>(QStringLiteral("HelpBtn")))
+            connect(help, &QPushButton::clicked, this, [this] {
+                setWindowFlag(Qt::WindowStaysOnTopHint, true);
+                show();
+                CallHtmlHelp(this, GetHelpFileName('F'), HH_HELP_CONTEXT, 286);
+            });
+    onClick("DoKessanData", [] { DoKessanDataClick("DoKessanData"); });
+    onClick("DoGetYoso", [] { DoKessanDataClick("DoGetYoso"); });
+    onClick("Button2", [] { KabukaDataEarningsTab::Button2Click(); });
+    onClick("SetCodeBTn1", [] { KabukaDataEarningsTab::SetCodeBTn1Click(); });
+    onClick("SetCodeBtn2", [] { KabukaDataEarningsTab::SetCodeBtn2Click(); });
+    onClick("SetCodeBtn3", [] { KabukaDataEarningsTab::SetCodeBtn3Click(); });
     connect(AddKabuSinyoDataSource, qOverload<int>(&QComboBox::activated), this, [this](int item) {
         AddKabuSinyoDataSourceChange(item);
         ShowView();
@@ -613,6 +654,17 @@ void TKabukaDataForm::ShowView() {
     for (int row = 0; row < KabukaDateGridRows; ++row) {
         const std::string text = row < static_cast<int>(v.AddSakimonoGrid.size()) ? v.AddSakimonoGrid[row] : std::string();
         AddSakimonoGrid->setItem(row, 0, new QTableWidgetItem(ToQt(text)));
+    }
+    if (auto* bar = Control<QProgressBar>("ProgressBar")) {
+        bar->setRange(0, std::max(v.KessanProgressMax, 1));
+        bar->setValue(std::clamp(v.KessanProgressPos, 0, std::max(v.KessanProgressMax, 1)));
+    }
+    setWindowTitle(v.KessanCaption.empty() ? Q("株価データの取得と追加") : ToQt(v.KessanCaption));
+    if (auto* memo = Control<QPlainTextEdit>("Memo1")) {
+        QStringList lines;
+        for (const std::string& line : v.Memo1) lines << ToQt(line);
+        const QString text = lines.join(QLatin1Char('\n'));
+        if (memo->toPlainText() != text) memo->setPlainText(text);
     }
     Prompt->setVisible(v.PromptsVisible);
     ConectPrompt->setVisible(v.PromptsVisible);

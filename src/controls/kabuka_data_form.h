@@ -69,6 +69,9 @@ private:
     void BuildOtherTabs();
     void BindEdits();
     void BindTextAndMarginRuns();
+    // The portal tab's and the tool tabs' buttons (kabuka_data_tool_tabs.cpp).
+    void BuildToolTabs();
+    void ReadToolBoxes();
     void ChooseFolder(const char* box, void (*store)(const std::string&));
     std::unique_ptr<TScopedKabukaDataServices> services_;
     bool showing_ = false;

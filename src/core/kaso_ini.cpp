@@ -75,3 +75,12 @@ void WriteKasoIni() {
     } catch (const std::exception&) {
     }
 }
+
+void EraseKasoTradeRecords() {
+    try {
+        TMemIniFile ini(KasoIniFileName());
+        ini.EraseSection(TradeSection);
+        ini.UpdateFile();
+    } catch (const std::exception&) {
+    }
+}

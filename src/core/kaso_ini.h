@@ -18,3 +18,6 @@ void ReadKasoIni();
 // Sets KasoTradeState.Written and writes the state and the records in use. Failures are
 // swallowed; the file is replaced whole or left as it was.
 void WriteKasoIni();
+// Erases the stored records (section "ﾄﾚｰﾄﾞﾃﾞｰﾀ") from the file, so that records cleared in
+// memory do not come back from it. Failures are swallowed as in WriteKasoIni.
+void EraseKasoTradeRecords();

@@ -1,5 +1,6 @@
 #include "data/archive_extract.h"
 
+#include "core/text_shape.h"
 #include "data/data_paths.h"
 #include "platform/atomic_file.h"
 #include "platform/faults.h"
@@ -31,6 +32,11 @@ std::string ArchiveErrorText(archive* a) {
 }
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+// The entry named only, ASCII case ignored.
+bool IsOnlyEntry(const std::string& name, const std::string& only) {
+    return name.size() == only.size() && UpperShortStr(name) == UpperShortStr(only);
+}
 
 // True when path lies in folder or below it, both already free of "." and "..".
 bool IsWithin(const fs::path& path, const fs::path& folder) {
@@ -96,6 +102,10 @@ void ExtractArchive(const std::string& archivePath, const std::string& folder,
         if (r < ARCHIVE_WARN) Fail(archivePath, ArchiveErrorText(a.get()));
         const char* rawName = archive_entry_pathname(entry);
         const std::string name = rawName != nullptr ? rawName : "";
+        if (!options.OnlyEntry.empty() && !IsOnlyEntry(name, options.OnlyEntry)) {
+            archive_read_data_skip(a.get());
+            continue;
+        }
 
         const mode_t type = archive_entry_filetype(entry);
         const bool isFolder = type == AE_IFDIR || (!name.empty() && IsSeparator(name.back()));

@@ -23,6 +23,9 @@ struct TExtractOptions {
     uint64_t MaxBytes = 0;                    // cap of all unpacked bytes; 0 = none
     bool KeepTimes = false;                   // files take the entries' modification times
     std::vector<std::string>* Written = nullptr;  // receives the names of the files written
+    // When set, only the entry of this name (ASCII case ignored) is written; the others are
+    // skipped unread.
+    std::string OnlyEntry = {};
 };
 
 // Unpacks the archive (a CP932 path) into the existing folder, the kind told by its

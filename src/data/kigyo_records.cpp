@@ -26,6 +26,8 @@ TRecordFile ZaimuFile(sizeof(TZaimuRec));
 
 std::string GyosekiFile(const char* name) { return JoinPath(Settings.GyosekiDir.Str(), name); }
 
+using TFilesLock = std::lock_guard<std::recursive_mutex>;
+
 bool IsIssueIndex(int32_t index) { return index >= 1 && index <= MaxMeigaraCount; }
 
 bool KigyoUsable() { return MainState.KigyoDataOpen && KigyoFile.IsOpen(); }
@@ -75,6 +77,7 @@ bool OpenKigyoFiles(bool& kigyo2Open, bool& kigyo3Open) {
 
 bool OpenKigyoFilesAt(const std::string& kigyo, const std::string& kigyo2, const std::string& kigyo3Path,
                       bool& kigyo2Open, bool& kigyo3Open) {
+    const TFilesLock lock(KigyoFilesMutex());
     CloseKigyoFiles();
     kigyo2Open = false;
     kigyo3Open = false;
@@ -93,23 +96,29 @@ bool OpenKigyoFilesAt(const std::string& kigyo, const std::string& kigyo2, const
 }
 
 void CloseKigyoFiles() {
+    const TFilesLock lock(KigyoFilesMutex());
     KigyoFile.Close();
     Kigyo2File.Close();
     Kigyo3File.Close();
 }
 
 bool OpenZaimuFile() {
+    const TFilesLock lock(KigyoFilesMutex());
     CloseZaimuFile();
     return ZaimuFile.Open(GyosekiFile("Zaimu.Dat"), true);
 }
 
-void CloseZaimuFile() { ZaimuFile.Close(); }
+void CloseZaimuFile() {
+    const TFilesLock lock(KigyoFilesMutex());
+    ZaimuFile.Close();
+}
 
 bool ReadKigyoData(int32_t index, int32_t flags) {
     return ShowsCompanyData() && ReadKigyoRecords(index, flags);
 }
 
 bool ReadKigyoRecords(int32_t index, int32_t flags) {
+    const TFilesLock lock(KigyoFilesMutex());
     if (!KigyoUsable() || !IsIssueIndex(index)) return false;
     const int32_t recNo = MeigaraInfo->Rec[index].KigyoRecNo;
     if (recNo <= 0) return false;
@@ -123,6 +132,7 @@ bool ReadKigyoRecords(int32_t index, int32_t flags) {
 }
 
 bool ReadKigyoRecordInto(int32_t index, TKigyoRec& rec) {
+    const TFilesLock lock(KigyoFilesMutex());
     if (!KigyoUsable() || !IsIssueIndex(index)) return false;
     const int32_t recNo = MeigaraInfo->Rec[index].KigyoRecNo;
     return recNo > 0 && KigyoFile.ReadRecord(recNo, &rec) == TRecordReadResult::Ok;
@@ -134,6 +144,7 @@ int16_t ReadIssueTradingUnit(int32_t index) {
 }
 
 bool ReadZaimuData(int32_t index) {
+    const TFilesLock lock(KigyoFilesMutex());
     std::memset(&ZaimuRec, 0, sizeof ZaimuRec);
     if (!ZaimuUsable() || !IsIssueIndex(index)) return false;
     const int32_t recNo = MeigaraInfo->Rec[index].KigyoRecNo;
@@ -144,6 +155,7 @@ bool ReadZaimuData(int32_t index) {
 }
 
 bool WriteKigyoData(int32_t index) {
+    const TFilesLock lock(KigyoFilesMutex());
     if (!KigyoUsable() || !IsIssueIndex(index)) return false;
     TMeigaraInfoRec& info = MeigaraInfo->Rec[index];
     const bool isNew = info.KigyoRecNo <= 0;
@@ -164,6 +176,7 @@ bool WriteKigyoData(int32_t index) {
 }
 
 bool WriteZaimuData(int32_t index) {
+    const TFilesLock lock(KigyoFilesMutex());
     if (!ZaimuUsable() || !IsIssueIndex(index)) return false;
     const int32_t recNo = MeigaraInfo->Rec[index].KigyoRecNo;
     if (recNo <= 0) return false;
@@ -171,6 +184,7 @@ bool WriteZaimuData(int32_t index) {
 }
 
 bool AddKigyoRecord(int32_t index) {
+    const TFilesLock lock(KigyoFilesMutex());
     if (!KigyoUsable() || !IsIssueIndex(index)) return false;
     const int32_t recNo = NextKigyoRecNo();
     if (recNo == 0) return false;
@@ -186,6 +200,7 @@ bool AddKigyoRecord(int32_t index) {
 }
 
 int32_t AppendEmptyKigyoRecord(int16_t code) {
+    const TFilesLock lock(KigyoFilesMutex());
     if (!KigyoUsable()) return 0;
     TKigyoRec rec{};
     SetKigyoRecCode(rec, code);
@@ -196,4 +211,47 @@ int32_t AppendEmptyKigyoRecord(int16_t code) {
     if (Kigyo2Usable()) Kigyo2File.WriteRecord(recNo, &emptySub);
     if (Kigyo3Usable()) Kigyo3File.WriteRecord(recNo, &emptySub);
     return static_cast<int32_t>(recNo);
+}
+
+std::recursive_mutex& KigyoFilesMutex() {
+    static std::recursive_mutex mutex;
+    return mutex;
+}
+
+int32_t KigyoRecordCount() {
+    const TFilesLock lock(KigyoFilesMutex());
+    return KigyoUsable() ? NextKigyoRecNo() - 1 : 0;
+}
+
+bool ReadIssueRecordsInto(int32_t index, TKigyoRec& kigyo, TZaimuRec& zaimu) {
+    const TFilesLock lock(KigyoFilesMutex());
+    if (!KigyoUsable() || !ZaimuUsable() || !IsIssueIndex(index)) return false;
+    const int32_t recNo = MeigaraInfo->Rec[index].KigyoRecNo;
+    if (recNo <= 0) return false;
+    TKigyoRec k;
+    if (KigyoFile.ReadRecord(recNo, &k) != TRecordReadResult::Ok) return false;
+    TZaimuRec z{};
+    // A financial record not written yet reads as an empty one.
+    if (ZaimuFile.ReadRecord(recNo, &z) == TRecordReadResult::Failed) return false;
+    kigyo = k;
+    zaimu = z;
+    return true;
+}
+
+bool WriteIssueRecordsAt(int32_t recNo, int16_t code, const TKigyoRec* kigyo, const TZaimuRec* zaimu) {
+    const TFilesLock lock(KigyoFilesMutex());
+    if (recNo <= 0 || !KigyoUsable()) return false;
+    bool written = true;
+    if (zaimu != nullptr) written = ZaimuUsable() && ZaimuFile.WriteRecord(recNo, zaimu);
+    if (kigyo == nullptr) return written;
+    const bool isNew = recNo >= NextKigyoRecNo();
+    TKigyoRec rec = *kigyo;
+    SetKigyoRecCode(rec, code);
+    written = KigyoFile.WriteRecord(recNo, &rec) && written;
+    if (isNew) {
+        static const TKigyoSubRec emptySub{};
+        if (Kigyo2Usable()) Kigyo2File.WriteRecord(recNo, &emptySub);
+        if (Kigyo3Usable()) Kigyo3File.WriteRecord(recNo, &emptySub);
+    }
+    return written;
 }

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <type_traits>
 
@@ -172,3 +173,19 @@ bool AddKigyoRecord(int32_t index);
 // number of the open sub-files) without touching the buffers; returns its number, 0 when
 // it could not be written.
 int32_t AppendEmptyKigyoRecord(int16_t code);
+
+// One lock for the four record files and the issue list's record numbers: every call above
+// takes it, and a thread that writes records with buffers of its own (the earnings worker)
+// holds it around each issue, so no reader ever sees a record half written or two issues'
+// records mixed. Recursive: the holder may call the routines above.
+std::recursive_mutex& KigyoFilesMutex();
+
+// The number of whole records of Kigyo.Dat; 0 when it is not open.
+int32_t KigyoRecordCount();
+// The issue's records into the caller's buffers, leaving the shared buffers alone; false
+// (buffers unchanged) when the files are not open or the issue has no record.
+bool ReadIssueRecordsInto(int32_t index, TKigyoRec& kigyo, TZaimuRec& zaimu);
+// Writes the caller's company record (with the code put in) and financial record at recNo;
+// a record number past the end of Kigyo.Dat also gets empty older-period records, so the
+// four files keep one numbering. Either buffer may be null (not written).
+bool WriteIssueRecordsAt(int32_t recNo, int16_t code, const TKigyoRec* kigyo, const TZaimuRec* zaimu);

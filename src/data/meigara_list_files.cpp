@@ -8,6 +8,7 @@
 #include "core/text_parse.h"
 #include "data/data_paths.h"
 #include "data/issue_lookup.h"
+#include "data/kigyo_records.h"
 #include "data/meigara_list.h"
 #include "data/text_lines.h"
 #include "data/watch_lists.h"
@@ -505,6 +506,8 @@ int32_t LoadMeigaraList() {
 }
 
 bool SaveMeigaraList(bool withUserFile) {
+    // The earnings worker changes record numbers and names under this lock.
+    const std::lock_guard<std::recursive_mutex> lock(KigyoFilesMutex());
     switch (Settings.DataKind) {
         case 3:
         case 5:

@@ -24,12 +24,28 @@ bool UnpackDayArchive(const std::string& folder, const std::string& archiveName)
     }
 }
 
-void ExtractZipToFolder(const std::string& archivePath, const std::string& folder) {
+namespace {
+
+void ExtractZip(const std::string& archivePath, const std::string& folder, TExtractOptions options) {
     std::error_code ec;
     const fs::path dir = SysPath(folder);
     fs::create_directories(dir, ec);
     if (!fs::is_directory(dir, ec)) return;
-    TExtractOptions options{TArchiveKinds::ZipOnly};
+    options.Kinds = TArchiveKinds::ZipOnly;
     options.AppendCrLf = true;
     ExtractArchive(archivePath, folder, options);
+}
+
+}  // namespace
+
+void ExtractZipToFolder(const std::string& archivePath, const std::string& folder) {
+    ExtractZip(archivePath, folder, TExtractOptions{});
+}
+
+void ExtractZipToFolder(const std::string& archivePath, const std::string& folder,
+                        const std::string& member, uint64_t maxBytes) {
+    TExtractOptions options;
+    options.OnlyEntry = member;
+    options.MaxBytes = maxBytes;
+    ExtractZip(archivePath, folder, options);
 }

@@ -3,6 +3,7 @@
 // checks are those of data/archive_extract.h.
 #include "data/archive_extract.h"
 
+#include <cstdint>
 #include <string>
 
 // Shows archiveName + " - 解凍中..." on the run status line, then unpacks the archive
@@ -17,3 +18,8 @@ bool UnpackDayArchive(const std::string& folder, const std::string& archiveName)
 // file that cannot be written) raises EInOutError naming the entry; entries before it stay
 // written.
 void ExtractZipToFolder(const std::string& archivePath, const std::string& folder);
+// The same for one entry only: the entry named member (ASCII case ignored) is written,
+// every other entry is skipped unread; an entry that unpacks to more than maxBytes raises
+// EInOutError and leaves no file.
+void ExtractZipToFolder(const std::string& archivePath, const std::string& folder,
+                        const std::string& member, uint64_t maxBytes);

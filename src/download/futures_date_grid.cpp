@@ -13,12 +13,15 @@
 #include <system_error>
 
 TRangeArray<TFuturesMinuteFile, 1, 8> FuturesMinuteFiles = {};
+TRangeArray<TFuturesMinuteFile, 1, 8> FuturesMiniFiles = {};
 
 namespace {
 
 // Entries 1..8 at [0..7].
 constexpr const char* kMinuteFiles[8] = {"NKS60M.csv", "NKS30M.csv", "NKS20M.csv", "NKS15M.csv",
                                          "NKS10M.csv", "NKS5M.csv",  "NKS3M.csv",  "NKS1M.csv"};
+constexpr const char* kMiniFiles[8] = {"NKS60Mm.csv", "NKS30Mm.csv", "NKS20Mm.csv", "NKS15Mm.csv",
+                                      "NKS10Mm.csv", "NKS5Mm.csv",  "NKS3Mm.csv",  "NKS1Mm.csv"};
 constexpr const char* kMinuteLabels[8] = {"60分", "30分", "20分", "15分", "10分", "5分", "3分", "1分"};
 
 bool FileExists(const std::string& path) {
@@ -28,12 +31,22 @@ bool FileExists(const std::string& path) {
 
 }  // namespace
 
-void ScanFuturesMinuteFiles() {
+namespace {
+
+void ScanMinuteTable(TRangeArray<TFuturesMinuteFile, 1, 8>& table, const char* const (&names)[8]) {
     for (int32_t i = 1; i <= 8; ++i) {
-        FuturesMinuteFiles[i] = TFuturesMinuteFile{};
-        if (!FileExists(JoinPath(Settings.TextDir.View(), kMinuteFiles[i - 1]))) continue;
-        FuturesMinuteFiles[i] = TFuturesMinuteFile{kMinuteFiles[i - 1], kMinuteLabels[i - 1], 9 - i};
+        table[i] = TFuturesMinuteFile{};
+        if (!FileExists(JoinPath(Settings.TextDir.View(), names[i - 1]))) continue;
+        table[i] = TFuturesMinuteFile{names[i - 1], kMinuteLabels[i - 1], 9 - i};
     }
+}
+
+}  // namespace
+
+void ScanFuturesMinuteFiles() {
+    ScanMinuteTable(FuturesMinuteFiles, kMinuteFiles);
+    // The mini series are found the same way, so the mini daily run has files to add to.
+    ScanMinuteTable(FuturesMiniFiles, kMiniFiles);
 }
 
 void FillFuturesDateGrid(const std::string& todayYYYYMMDD) {

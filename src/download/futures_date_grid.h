@@ -15,8 +15,11 @@ struct TFuturesMinuteFile {
     int32_t PeriodCode = 0;
 };
 extern TRangeArray<TFuturesMinuteFile, 1, 8> FuturesMinuteFiles;
+// The same for the mini futures series, "NKS60Mm.csv" (code 8) down to "NKS1Mm.csv".
+extern TRangeArray<TFuturesMinuteFile, 1, 8> FuturesMiniFiles;
 
-// Fills the entries of the series that exist in the text folder and clears the others.
+// Fills the entries of both tables whose series exist in the text folder and clears the
+// others.
 void ScanFuturesMinuteFiles();
 // The days the first existing series lacks up to today ("YYYYMMDD") into
 // KabukaDataState.FuturesDateRows and the grid KabukaDataView.AddSakimonoGrid; the grid's

@@ -152,6 +152,14 @@ struct TKabukaDataView {
     std::string TextStartDate;
     std::string GetYear;    // a four-digit year for the reverse-split page's query
     std::string IPOYYMMDD;  // yyyymmdd: new listings of that date are taken
+    // The tool tabs' boxes: the dates of the split and merger checks (yyyymmdd or empty),
+    // the investor statistics' week (file-name part "yymmdd"), the JPX 400 member file and
+    // the sector chosen in SelectGyoshu.
+    std::string bunkatuYYMMDD;
+    std::string HeigoYYMMDD;
+    std::string BumonGetDate;
+    std::string JpxIndexGetDate;
+    int32_t SelectGyoshuItem = -1;
     std::string NewDate;
     std::string StartDate;
     TStringList UsaList;
@@ -171,6 +179,13 @@ struct TKabukaDataView {
     std::string NKSYear;
     int32_t NikkeiDataKind = 0;
     bool chkCSV[8] = {};              // 1, 3, 5, 10, 15, 20, 30, 60 minutes
+
+    // The earnings run: its progress bar, the percentage it shows as the window's caption
+    // (empty: the window's own caption) and the lines of the message memo Memo1.
+    int32_t KessanProgressMax = 0;
+    int32_t KessanProgressPos = 0;
+    std::string KessanCaption;
+    std::vector<std::string> Memo1;
 };
 
 // Rows of the date grids; the tables take 32 of them.

@@ -44,7 +44,8 @@ std::string TextStartDate() {
     return date;
 }
 
-// Today of the clock as "YYYYMMDD".
+}  // namespace
+
 std::string ClockToday() {
     std::string today = TodayYYYYMMDD();
     std::string digits;
@@ -52,8 +53,6 @@ std::string ClockToday() {
         if (c >= '0' && c <= '9') digits += c;
     return digits;
 }
-
-}  // namespace
 
 void AddTextDataBtnClick(const std::string& todayYYYYMMDD) {
     TKabukaDataState& st = KabukaDataState;

@@ -13,6 +13,9 @@ void TestBtnClick(const std::string& todayYYYYMMDD);
 // "実行" of the "ﾃｷｽﾄ(ﾋｽﾄﾘｶﾙ)" tab: the text-series history from its start date.
 void AddKawaseSakimonoBtnClick();
 
+// Today of the clock as "YYYYMMDD", the form the runs take.
+std::string ClockToday();
+
 // Puts these runs, the exchange-rate and futures fetches and the futures date grid into
 // the acquisition window's run slots (today read from the clock when a slot runs).
 void RegisterTextSeriesRuns();

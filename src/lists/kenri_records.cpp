@@ -79,7 +79,8 @@ bool WriteKenriFile(const std::vector<std::string>& lines) {
     return WriteFileAtomically(SysPath(KenriIniFileName()), JoinTextLines(lines));
 }
 
-// "YY.MM.DD" of the Heisei era as YYYYMMDD.
+}  // namespace
+
 std::string HeiseiDate(std::string_view field) {
     const int32_t year = TextToInt(field.substr(0, 2)) + 1988;
     const std::string yyyy = NumToText(static_cast<float>(year));
@@ -92,8 +93,6 @@ std::string HeiseiDate(std::string_view field) {
     return yyyy + FloatToZeroFixedText(2, 0, static_cast<float>(month)) +
            FloatToZeroFixedText(2, 0, static_cast<float>(day));
 }
-
-}  // namespace
 
 std::string KenriIniFileName() { return JoinPath(ProgramFolder(), "kenri.ini"); }
 
@@ -210,6 +209,16 @@ void MergeKenriRecord(TStringList& list, const std::string& code, std::string_vi
     list.Lines[static_cast<size_t>(at)] = code + "=" + value;
 }
 
+bool KenriSplitRatio(std::string_view ratio, int32_t& kind, double& rate) {
+    const int64_t arrow = FindSjisText(std::string(ratio), "→", 0);
+    if (arrow < 0) return false;
+    kind = TextToInt(ratio.substr(0, static_cast<size_t>(arrow)));
+    const std::string_view after = ratio.substr(static_cast<size_t>(arrow) + std::string_view("→").size());
+    const float x = TextToFloat(after);
+    rate = x >= 2 ? (static_cast<double>(TextToInt(after)) - 1) * 100 : TextToInt(NumToText((x - 1) * 100));
+    return rate <= 2147483647.0;
+}
+
 bool ParseKenriSplitLine(std::string_view line, std::string& code, std::string& record) {
     auto fields = std::make_unique<TFieldTable>();
     const int32_t count = SplitFields(' ', line, *fields);
@@ -219,14 +228,9 @@ bool ParseKenriSplitLine(std::string_view line, std::string& code, std::string& 
     const int shift = !startsWithDigit((*fields)[2]) && !startsWithDigit((*fields)[3]) ? 1 : 0;
     const std::string_view dateField = (*fields)[3 + shift];
     const std::string_view ratio = (*fields)[5 + shift];
-    const int64_t arrow = FindSjisText(std::string(ratio), "→", 0);
-    if (dateField.size() < 2 || arrow < 0) return false;
-    const int32_t kind = TextToInt(ratio.substr(0, static_cast<size_t>(arrow)));
-    const std::string_view after = ratio.substr(static_cast<size_t>(arrow) + std::string_view("→").size());
-    const float x = TextToFloat(after);
-    const double rate = x >= 2 ? (static_cast<double>(TextToInt(after)) - 1) * 100
-                               : TextToInt(NumToText((x - 1) * 100));
-    if (rate > 2147483647.0) return false;
+    int32_t kind = 0;
+    double rate = 0;
+    if (dateField.size() < 2 || !KenriSplitRatio(ratio, kind, rate)) return false;
     int32_t index = 0;
     if (!MeigaraCodeToIndex((*fields)[1], index) || !KenriCodeOf(index, code)) return false;
     const std::string date = HeiseiDate(dateField);

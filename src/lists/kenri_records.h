@@ -50,6 +50,13 @@ void SetKenriWriteHook(std::function<bool()> hook);
 void MergeKenriRecord(TStringList& list, const std::string& code, std::string_view date,
                       const std::string& record);
 
+// "YY.MM.DD" of the Heisei era as YYYYMMDD.
+std::string HeiseiDate(std::string_view field);
+// A split ratio "a→b" (old and new share counts): kind := a, rate := the rise in percent,
+// (b - 1) * 100 to the nearest whole number, and from b = 2 on with b rounded first. False
+// without the arrow or for a rate beyond the 32-bit range.
+bool KenriSplitRatio(std::string_view ratio, int32_t& kind, double& rate);
+
 // The record of one line of the split list ("code name... YY.MM.DD x a→b", the date in
 // the Heisei era): false for a line that has none, or whose code names no issue.
 bool ParseKenriSplitLine(std::string_view line, std::string& code, std::string& record);

@@ -1,5 +1,6 @@
 #include "mainwin/main_form.h"
 #include "mainwin/page_tool_menus.h"
+#include "mainwin/kaso_trade_menus.h"
 #include "mainwin/chart_position_menus.h"
 #include "mainwin/chart_utility_menus.h"
 
@@ -178,6 +179,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), BiMLp1(std::make_un
     RegisterCommandHandlers();
     BindOverlayCommands();
     BuildPageToolMenus(*this);
+    BuildKasoTradeMenus(*this);
     BuildSettingsDialogMenus();
     RegisterWideListWalkers();
     RegisterKigyoLinkHook();

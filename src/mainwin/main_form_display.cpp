@@ -12,6 +12,7 @@
 #include "core/number_format.h"
 #include "state/settings_record.h"
 #include "mainwin/list_menus.h"
+#include "pages/real_chart_layout.h"
 #include "platform/text_codec.h"
 #include "state/main_state.h"
 
@@ -95,6 +96,8 @@ const std::vector<THandlerRow>& Handlers() {
             {"mnLineEditClick", mnLineEditClick},
             {"mnDispTatiaiClick", mnDispTatiaiClick},
             {"mnHigaraEditClick", mnHigaraEditClick},
+            {"sbRealChartClick", sbRealChartClick},
+            {"sbRealBoardClick", sbRealBoardClick},
         };
         return r;
     }();
@@ -170,12 +173,12 @@ const std::pair<C, const char*> kButtons[] = {
     {C::sbDispSisu, "sbDispSisuClick"},         {C::sbDispData, "sbDispDataClick"},
     {C::sbMonth, "MonthButtonClick"},           {C::sbWeek, "sbWeekClick"},
     {C::sbDay, "sbDayClick"},                   {C::sbLeftAllowButton, "sbLeftAllowButtonClick"},
-    {C::sbRightAllowButton, "sbRightAllowButtonClick"}, {C::sbBuyBtn, "sbRightAllowButtonClick"},
-    {C::sbSellBtn, "sbRightAllowButtonClick"},  {C::sbDotenBtn, "sbRightAllowButtonClick"},
+    {C::sbRightAllowButton, "sbRightAllowButtonClick"},
     {C::sbIdoheikin, "sbKabukaIdoClick"},       {C::sbRosokuAshi, "mnRosokuAshiClick"},
     {C::sbItimoku, "sbItimeClick"},             {C::sbGraph, "mnDispKigyoGraphClick"},
     {C::sbTandoku, "mnUseRenketuGraphClick"},
     {C::sbEditLine, "mnLineEditClick"},         {C::sbEditHigara, "mnHigaraEditClick"},
+    {C::sbRealChart, "sbRealChartClick"},       {C::sbRealBoard, "sbRealBoardClick"},
 };
 
 // Toggle buttons whose new state the handler reads from MainState.

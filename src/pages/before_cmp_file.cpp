@@ -1,9 +1,9 @@
 #include "pages/before_cmp_file.h"
 
-#include "chart/page_handlers.h"
 #include "data/data_paths.h"
 #include "data/text_lines.h"
 #include "lists/cmp_list_files.h"
+#include "pages/sihyo_minna.h"
 #include "platform/atomic_file.h"
 #include "platform/sys_path.h"
 #include "state/main_window_services.h"
@@ -45,10 +45,10 @@ void InstallBeforeCmpNameHooks() {
 
 void MinnaHistricalBtnClick() {
     ShowModalForm("TMinnaForm");
-    RunSihyoView(kMinnaView);
+    ShowMinnaHikaku(kMinnaView, 0);
 }
 
 void MinNewMinnaBtnClick() {
     ShowModalForm("TMinSub3Form");
-    RunSihyoView(kMinnaView);
+    ShowMinnaHikaku(kMinnaView, 0);
 }

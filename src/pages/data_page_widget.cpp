@@ -7,6 +7,7 @@
 #include "data/data_paths.h"
 #include "data/pack_series.h"
 #include "pages/data_page.h"
+#include "pages/data_test_page_widget.h"
 #include "platform/canvas_types.h"
 #include "platform/file_chooser.h"
 #include "platform/text_codec.h"
@@ -182,8 +183,9 @@ TDataPageWidget::TDataPageWidget(QWidget* parent) : QScrollArea(parent) {
     il->addLayout(clip);
     il->addWidget(SisuGridView, 1);
 
-    // The developer's sub-page: its buttons come with the developer tools.
-    NewSheet(DataPageControl, "TestPage", "test");
+    // The developer's sub-page.
+    TestPage = new TDataTestPageWidget(DataPageControl);
+    DataPageControl->addTab(TestPage, Q("test"));
     DataPageControl->setTabVisible(static_cast<int>(TDataSubPage::Test) - 1, IsDeveloperRun());
     setWidget(content);
 

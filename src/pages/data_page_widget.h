@@ -10,6 +10,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QTableView;
+class TDataTestPageWidget;
 class TTextGridModel;
 
 class TDataPageWidget : public QScrollArea {
@@ -37,6 +38,7 @@ public:
     QPushButton* SinyoAllDeleteBtn = nullptr;
     QPushButton* SaveSinyoBtn = nullptr;
     QPushButton* Button9 = nullptr;
+    TDataTestPageWidget* TestPage = nullptr;
 
 private:
     void DataPageControlChange();

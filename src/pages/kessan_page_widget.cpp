@@ -1,12 +1,16 @@
 #include "pages/kessan_page_widget.h"
 
 #include "chart/page_handlers.h"
+#include "pages/kessan_info_grids.h"
+#include "pages/kessan_kigyo_sheet.h"
 #include "platform/text_codec.h"
 #include "state/settings_record.h"
 
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -43,6 +47,28 @@ public:
     }
 };
 
+// The information and statement grids: header and bands, links in blue, negative
+// figures drawn again in red.
+class TInfoDelegate : public QStyledItemDelegate {
+public:
+    TInfoDelegate(TKessanInfoGrid grid, QObject* parent) : QStyledItemDelegate(parent), grid_(grid) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        painter->save();
+        painter->fillRect(option.rect, TColorToQColor(KessanInfoCellBackground(grid_, index.row())));
+        const QString text = index.data().toString();
+        QColor pen(Qt::black);
+        if (KessanInfoCellIsLink(grid_, index.column(), index.row())) pen = QColor(Qt::blue);
+        if (KessanInfoCellIsNegative(grid_, index.column(), index.row())) pen = QColor(Qt::red);
+        painter->setFont(option.font);
+        painter->setPen(pen);
+        painter->drawText(option.rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
+        painter->restore();
+    }
+
+private:
+    TKessanInfoGrid grid_;
+};
+
 struct TSheetRow {
     const char* Name;
     const char* Caption;
@@ -59,12 +85,31 @@ struct TInfoGrid {
     TKessanSheet Sheet;
     const char* Name;
     int Cols, Rows;
+    TKessanInfoGrid Grid;
 };
 constexpr TInfoGrid kInfoGrids[] = {
-    {TKessanSheet::KihonJoho, "KihonJohoGrid", 2, 20},      {TKessanSheet::ZaimuTandoku, "ZaimuTandokuGrid", 5, 38},
-    {TKessanSheet::ZaimuRenketu, "ZaimuRenketuGrid", 5, 38}, {TKessanSheet::Soneki, "SonekiGrid", 5, 20},
-    {TKessanSheet::Taishaku, "TaishakuGrid", 5, 38},         {TKessanSheet::Cash, "CashGrid", 5, 20},
+    {TKessanSheet::KihonJoho, "KihonJohoGrid", 2, 20, TKessanInfoGrid::KihonJoho},
+    {TKessanSheet::ZaimuTandoku, "ZaimuTandokuGrid", 5, 38, TKessanInfoGrid::ZaimuTandoku},
+    {TKessanSheet::ZaimuRenketu, "ZaimuRenketuGrid", 5, 38, TKessanInfoGrid::ZaimuRenketu},
+    {TKessanSheet::Soneki, "SonekiGrid", 5, 20, TKessanInfoGrid::Soneki},
+    {TKessanSheet::Taishaku, "TaishakuGrid", 5, 38, TKessanInfoGrid::Taishaku},
+    {TKessanSheet::Cash, "CashGrid", 5, 20, TKessanInfoGrid::Cash},
 };
+
+// The company-data sheet: a read-only box per field, two columns of label and box.
+void BuildKigyoDataSheet(QWidget* sheet) {
+    auto* layout = new QGridLayout(sheet);
+    layout->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    for (int32_t i = 0; i < KigyoBoxCount; ++i) {
+        const TKigyoBoxInfo& info = KigyoBoxInfo(static_cast<TKigyoBox>(i));
+        auto* box = new QLineEdit(sheet);
+        box->setObjectName(QString::fromLatin1(info.Name));
+        box->setReadOnly(true);
+        const int row = i % 12, col = (i / 12) * 2;
+        layout->addWidget(new QLabel(Q(info.Caption), sheet), row, col);
+        layout->addWidget(box, row, col + 1);
+    }
+}
 
 constexpr int kGridTop = 80;
 
@@ -94,7 +139,14 @@ TKessanPageWidget::TKessanPageWidget(QWidget* parent) : QScrollArea(parent), con
         Silver(sheet);
         pages_->addTab(sheet, Q(row.Caption));
     }
-    for (const TInfoGrid& g : kInfoGrids) AddGrid(pages_->widget(static_cast<int>(g.Sheet)), g.Name, g.Cols, g.Rows);
+    for (const TInfoGrid& g : kInfoGrids) {
+        QTableWidget* grid = AddGrid(pages_->widget(static_cast<int>(g.Sheet)), g.Name, g.Cols, g.Rows);
+        grid->setItemDelegate(new TInfoDelegate(g.Grid, grid));
+        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    }
+    connect(Grid("KihonJohoGrid"), &QTableWidget::cellPressed, this,
+            [](int row, int col) { KihonJohoGridMouseDown(col, row); });
+    BuildKigyoDataSheet(pages_->widget(static_cast<int>(TKessanSheet::KigyoData)));
     BuildResultsSheet(pages_->widget(static_cast<int>(TKessanSheet::Kessan)), false);
     BuildResultsSheet(pages_->widget(static_cast<int>(TKessanSheet::Renketu)), true);
 }
@@ -221,6 +273,12 @@ void TKessanPageWidget::ShowState() {
     if (pages_->currentIndex() != p.ActiveSheet) pages_->setCurrentIndex(p.ActiveSheet);
     ShowResultsGrid(kessanGrid_, p.KessanGrid);
     ShowResultsGrid(renketuGrid_, p.RenketuGrid);
+    for (const TInfoGrid& g : kInfoGrids) ShowResultsGrid(Grid(g.Name), KessanInfoGridOf(g.Grid));
+    for (int32_t i = 0; i < KigyoBoxCount; ++i) {
+        const TKigyoBox box = static_cast<TKigyoBox>(i);
+        if (auto* edit = pages_->findChild<QLineEdit*>(QString::fromLatin1(KigyoBoxInfo(box).Name)))
+            edit->setText(ToQt(KigyoDataSheet[box]));
+    }
     showing_ = false;
 }
 
@@ -228,6 +286,8 @@ void TKessanPageWidget::ShowKessanPage() {
     if (Settings.DataKind != 3 || showing_) return;
     try {
         ApplyFont();
+        // The layout first: it fixes the width to which the fillers align their values.
+        KessanScrollBoxResize();
         ::ShowKessanPage();
         KessanScrollBoxResize();
     } catch (...) {
@@ -242,6 +302,7 @@ void TKessanPageWidget::resizeEvent(QResizeEvent* event) {
 
 TKessanPageWidget* InstallKessanPage(QWidget* page) {
     if (page == nullptr) return nullptr;
+    RegisterKessanInfoFillers();
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     QPointer<TKessanPageWidget> widget = new TKessanPageWidget(page);

@@ -46,15 +46,6 @@ TSihyoNames ChartNames(const TRowNames& rows, int32_t last) {
     return names;
 }
 
-// The steps every view starts with: its number, its red button, empty slots.
-void BeginView(int32_t view, const char* button) {
-    Settings.OtherDataPageNo = view;
-    SihyoPageState.RedViewButton = button;
-    ++SihyoPageState.ViewRuns;
-    for (TSihyoSeries& slot : SihyoSeries)
-        for (TSihyoPoint& p : slot) p = TSihyoPoint{};
-}
-
 // Six columns: label, date, four prices; rows 1.. empty.
 // The four price columns share the client width less `taken`.
 void ShapeGrid(int32_t rows, int32_t labelWidth, int32_t dateWidth, int32_t taken, const char* const heads[6]) {
@@ -102,13 +93,6 @@ void LoadComp(int32_t index) {
     LoadCompMeigaraSeries(index);
 }
 
-// The Nikkei average into slot 1 with its row's name and last value.
-bool LoadNikkeiSlot(int32_t pointCount, std::string& name, float& lastValue) {
-    name = kNikkeiName;
-    LoadComp(kNikkeiEntry);
-    return FillCompSlot(1, pointCount, false, name, lastValue);
-}
-
 int32_t FlaggedSectorCount() {
     int32_t n = 0;
     for (int32_t k = 1; k <= MaxGyoshuCode; ++k)
@@ -119,6 +103,20 @@ int32_t FlaggedSectorCount() {
 }  // namespace
 
 void SetSectorRankingHooks(TSectorRankingHooks hooks) { RankingHooks() = std::move(hooks); }
+
+void BeginSihyoView(int32_t view, const char* button) {
+    Settings.OtherDataPageNo = view;
+    SihyoPageState.RedViewButton = button;
+    ++SihyoPageState.ViewRuns;
+    for (TSihyoSeries& slot : SihyoSeries)
+        for (TSihyoPoint& p : slot) p = TSihyoPoint{};
+}
+
+bool LoadNikkeiSlot(int32_t pointCount, std::string& name, float& lastValue) {
+    name = kNikkeiName;
+    LoadComp(kNikkeiEntry);
+    return FillCompSlot(1, pointCount, false, name, lastValue);
+}
 
 bool FillCompSlot(int32_t slot, int32_t pointCount, bool rebase, std::string& name, float& lastValue) {
     int32_t last = MaxBarCount;
@@ -135,9 +133,9 @@ bool FillCompSlot(int32_t slot, int32_t pointCount, bool rebase, std::string& na
     return true;
 }
 
-void RebaseOnNikkei(int32_t slot, std::string& name) {
+void RebaseOnNikkei(int32_t slot, std::string& name, int32_t firstPoint) {
     TSihyoSeries& s = SihyoSeries[slot];
-    const float base = s[1].Value;
+    const float base = s[firstPoint].Value;
     if (base == 0) {
         name.clear();
         return;
@@ -154,7 +152,7 @@ void ShowSihyoGyoshu(int32_t view) {
         } else if (Settings.DnAllwayRateFlag) {
             if (RankingHooks().SelectDownRate) RankingHooks().SelectDownRate();
         }
-        BeginView(view, "Gyoshubtn");
+        BeginSihyoView(view, "Gyoshubtn");
         const int32_t n = Settings.MaxOtherDataNum;
         const char* const heads[6] = {" 業種", "  日 付", " 始値", " 高値", " 安値", " 終値"};
         const int32_t rows = FlaggedSectorCount() + 2;
@@ -197,7 +195,7 @@ void ShowSihyoGyoshu(int32_t view) {
 
 void ShowSihyoReit(int32_t view) {
     try {
-        BeginView(view, "ReitBtn");
+        BeginSihyoView(view, "ReitBtn");
         const int32_t n = Settings.MaxOtherDataNum;
         ShapeGrid(3, 70, 75, 140, kPriceHeads);
         TSihyoGridModel& g = SihyoPageState.Grid;
@@ -239,7 +237,7 @@ void ShowSihyoKawase(int32_t view) {
         {" スイスF", "CHF_JPY.csv", "スイスフラン"}, {" 南ランド", "ZAR_JPY.csv", "南アランド"},
     };
     try {
-        BeginView(view, "KawaseBtn");
+        BeginSihyoView(view, "KawaseBtn");
         ShapeGrid(7, 70, 75, 140, kPriceHeads);
         TSihyoGridModel& g = SihyoPageState.Grid;
         TSihyoNames names;
@@ -265,7 +263,7 @@ void ShowSihyoSinyo(int32_t view) {
     try {
         Settings.OtherDataPageNo = view;
         if (!ReadSinyoData(MainState.MeigaraIndex)) return;
-        BeginView(view, "SinyoZanBtn");
+        BeginSihyoView(view, "SinyoZanBtn");
         const int32_t n = std::min(Settings.MaxOtherDataNum, SihyoSeriesPoints);
         ShapeGrid(3, 70, 75, 140, kPriceHeads);
         TSihyoGridModel& g = SihyoPageState.Grid;

@@ -12,6 +12,10 @@ void ShowSihyoReit(int32_t view);
 void ShowSihyoKawase(int32_t view);
 void ShowSihyoSinyo(int32_t view);
 
+// The steps every view starts with: its number stored, its button painted red (none for
+// an empty name), the series table emptied.
+void BeginSihyoView(int32_t view, const char* button);
+
 // Puts the four views into the page's view table.
 void RegisterSihyoCompareViews();
 
@@ -22,8 +26,11 @@ void RegisterSihyoCompareViews();
 // the chart leaves it out. False, with nothing filled, when CompSeries has no non-zero bar;
 // lastValue is the value of that bar.
 bool FillCompSlot(int32_t slot, int32_t pointCount, bool rebase, std::string& name, float& lastValue);
-// The rebasing step alone, for a slot filled from a series file.
-void RebaseOnNikkei(int32_t slot, std::string& name);
+// The rebasing step alone, for a slot filled from a series file; a series that starts later
+// in the period is rebased on its own first point (firstPoint).
+void RebaseOnNikkei(int32_t slot, std::string& name, int32_t firstPoint = 1);
+// The Nikkei average (list entry 2) into slot 1 as FillCompSlot fills it, name "日経平均".
+bool LoadNikkeiSlot(int32_t pointCount, std::string& name, float& lastValue);
 
 // The sector ranking window's selection of the six sectors with the highest and the lowest
 // rise. The window's folder sets them while the window exists; while they are empty the

@@ -24,6 +24,8 @@ struct TSihyoPageState {
     std::string RedViewButton;      // name of the view button painted red; empty: none
     // Bumped by each view that ran, so that the page knows to show image and table again.
     int32_t ViewRuns = 0;
+    // Set by the recommended-list view: the data-file button and its notes stay hidden.
+    bool DataControlsHidden = false;
 };
 
 extern TSihyoPageState SihyoPageState;

@@ -5,6 +5,7 @@
 #include "data/data_paths.h"
 #include "pages/before_cmp_file.h"
 #include "pages/sihyo_chart.h"
+#include "pages/sihyo_minna.h"
 #include "pages/sihyo_page.h"
 #include "pages/sihyo_page_state.h"
 #include "pages/sihyo_toraku.h"
@@ -68,12 +69,36 @@ constexpr TButtonRow kViewButtons[] = {
     {"SelectGyoshuBtn", "参", true, false},       {"kabukaSisuBtn", "各指数", true, true},
     {"MeigaraHikakuBtn", "買売のまとめ", true, false}, {"SinyoZanBtn", "信用残", true, true},
     {"ReitBtn", "REIT", true, true},              {"SelectReitBtn", "参", true, false},
+    {"MinnaBuyBtn", "買", true, false},           {"MinnaSellBtn", "売", true, false},
     {"MinnaHistricalBtn", "履歴", true, false},   {"MinNewMinnaBtn", "新", true, false},
+    {"MinnaURLBtn", "HP1", true, true},           {"KabuTechURLBtn", "HP2", true, true},
 };
+
+// The recommended-list buttons: their own handlers, captions in blue.
+struct TListButton {
+    const char* Name;
+    const char* Hint;
+    void (*Click)();
+};
+const TListButton kListButtons[] = {
+    {"MeigaraHikakuBtn", "買い、売り銘柄のまとめ比較", &MeigaraHikakuBtnClick},
+    {"MinnaBuyBtn", "買い銘柄の個別表示", &MinnaBuyBtnClick},
+    {"MinnaSellBtn", "売り銘柄の個別表示", &MinnaSellBtnClick},
+    {"MinnaHistricalBtn", "作成済みの銘柄リストを編集あるいはリストの新規作成", &MinnaHistricalBtnClick},
+    {"MinNewMinnaBtn", "売買推奨HPから銘柄リストを取得", &MinNewMinnaBtnClick},
+    {"MinnaURLBtn", nullptr, [] { MinnaURLBtnClick("MinnaURLBtn"); }},
+    {"KabuTechURLBtn", nullptr, [] { MinnaURLBtnClick("KabuTechURLBtn"); }},
+};
+
+const TListButton* ListButton(const std::string& name) {
+    for (const TListButton& b : kListButtons)
+        if (name == b.Name) return &b;
+    return nullptr;
+}
 
 // Buttons whose caption colour the page resets to black.
 constexpr const char* kCaptionButtons[] = {"TorakuRatioBtn", "KawaseBtn", "SinyoZanBtn", "Gyoshubtn",
-                                           "ReitBtn", "SijoZanBtn", "kabukaSisuBtn", "MeigaraHikakuBtn"};
+                                           "ReitBtn", "SijoZanBtn", "kabukaSisuBtn"};
 
 constexpr QRgb kSilver = 0xC0C0C0;
 constexpr int kImageTop = 180;
@@ -159,15 +184,13 @@ void TSihyoPageWidget::BuildButtons() {
             group->addButton(button);
         }
         const std::string name = b.Name;
-        if (name == "MinnaHistricalBtn" || name == "MinNewMinnaBtn") {
-            button->setToolTip(ToQt(std::string(name == "MinnaHistricalBtn"
-                                                     ? "作成済みの銘柄リストを編集あるいはリストの新規作成"
-                                                     : "売買推奨HPから銘柄リストを取得")));
-            connect(button, &QPushButton::clicked, this, [this, name] {
-                if (name == "MinnaHistricalBtn")
-                    MinnaHistricalBtnClick();
-                else
-                    MinNewMinnaBtnClick();
+        if (const TListButton* list = ListButton(name)) {
+            if (list->Hint != nullptr) button->setToolTip(ToQt(std::string(list->Hint)));
+            QPalette blue = button->palette();
+            blue.setColor(QPalette::ButtonText, Qt::blue);
+            button->setPalette(blue);
+            connect(button, &QPushButton::clicked, this, [this, list] {
+                list->Click();
                 ShowViewResult();
             });
             continue;
@@ -267,6 +290,10 @@ void TSihyoPageWidget::ShowViewResult() {
     }
     if (auto* pressed = panel_->findChild<QPushButton*>(QString::fromLatin1(SihyoPageState.RedViewButton.c_str())))
         if (pressed->isCheckable()) pressed->setChecked(true);
+    if (SihyoPageState.DataControlsHidden)
+        for (QWidget* w : {static_cast<QWidget*>(dataBtn_), static_cast<QWidget*>(dataLabel_),
+                           static_cast<QWidget*>(comment_)})
+            w->hide();
     image_->update();
 }
 

@@ -8,6 +8,8 @@
 #include "data/text_lines.h"
 #include "pages/sihyo_chart.h"
 #include "pages/sihyo_compare.h"
+#include "pages/sihyo_minna.h"
+#include "pages/sihyo_usa.h"
 #include "pages/sihyo_page_state.h"
 #include "platform/sys_path.h"
 #include "state/main_state.h"
@@ -160,4 +162,6 @@ void ShowSihyoToraku(int32_t view) {
 void RegisterSihyoPageViews() {
     RegisterSihyoView(kTorakuView, [] { ShowSihyoToraku(kTorakuView); });
     RegisterSihyoCompareViews();
+    RegisterSihyoUsaView();
+    RegisterSihyoMinnaView();
 }

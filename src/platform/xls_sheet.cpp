@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/sys_path.h"
 #include "platform/text_codec.h"
 
 void TMemorySheet::SetCell(int row, int col, TSheetCell cell) {
@@ -124,7 +125,8 @@ std::unique_ptr<TSheetReader> OpenXlsSheet(const std::string& path, const std::s
         return nullptr;
     };
     FreeXlHandle xls;
-    if (freexl_open(path.c_str(), &xls.handle) != FREEXL_OK) return fail("cannot open the workbook");
+    // The path is CP932 inside the program; the file system's name is its UTF-8 form.
+    if (freexl_open(SysPath(path).c_str(), &xls.handle) != FREEXL_OK) return fail("cannot open the workbook");
     unsigned int sheets = 0;
     if (freexl_get_info(xls.handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0)
         return fail("the workbook has no worksheet");

@@ -11,6 +11,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -81,37 +82,50 @@ private:
     std::unique_ptr<TKasoTradeState> savedKaso_ = std::make_unique<TKasoTradeState>();
 };
 
-TEST_F(KasoTradeMarkTest, ArrowUnderThePriceAndLabelsUnderTheArrowAtTheBarOfTheDate) {
+// Any pixel off the background in the rectangle (text is smoothed).
+int Inked(int top, int bottom, int left, int right) {
+    int n = 0;
+    for (int row = std::max(top, 0); row < std::min(bottom, 500); ++row)
+        for (int col = std::max(left, 0); col < std::min(right, 600); ++col)
+            n += QRgbToTColor(MainState.ChartBox.Image().pixel(col, row)) != Bk;
+    return n;
+}
+
+TEST_F(KasoTradeMarkTest, TriangleAboveThePriceWithTheLabelsAboveIt) {
     TCanvas& c = MainState.ChartBox.Canvas();
     c.Pen = TPen{0x123456, 3, psDot, pmCopy};
     c.Font.Size = 14;
-    DrawKasoTradeMark(clRed, Date(4), "新", "買", 1, 200);
+    DrawKasoTradeMark(clRed, Date(4), "新", "買", KasoMarkFilled, 200);
     // The canvas is left as it was found.
     EXPECT_EQ((TPen{0x123456, 3, psDot, pmCopy}), c.Pen);
     EXPECT_EQ(14, c.Font.Size);
     const int x = 24;
-    const int y = PriceToY(200);
-    ASSERT_EQ(210, y);
-    EXPECT_EQ(clRed, Pixel(x, y + 2));      // the tip
-    EXPECT_EQ(Bk, Pixel(x, y + 1));
-    EXPECT_EQ(clRed, Pixel(x - 3, y + 7));  // the head
-    EXPECT_EQ(clRed, Pixel(x, y + 15));     // the shaft
-    // Both labels beneath the arrow (text is smoothed: any pixel off the background),
-    // the second under the first, around the bar's column and nowhere else.
-    auto inked = [](int top, int bottom, int left, int right) {
-        int n = 0;
-        for (int row = top; row < bottom; ++row)
-            for (int col = left; col < right; ++col) n += Pixel(col, row) != Bk;
-        return n;
-    };
-    c.Font.Size = 9;  // the labels' size
-    const int h = c.TextHeight("新");
-    EXPECT_GT(inked(y + 19, y + 19 + h, x - 12, x + 13), 10);
-    EXPECT_GT(inked(y + 19 + h, y + 19 + 2 * h, x - 12, x + 13), 10);
-    EXPECT_EQ(0, inked(y + 19 + 2 * h, 500, 0, 600));
-    EXPECT_EQ(0, inked(0, 500, 0, x - 12));
-    EXPECT_EQ(0, inked(0, 500, x + 13, 600));
-    for (int row = 0; row < y + 2; ++row) EXPECT_EQ(Bk, Pixel(x, row)) << row;
+    ASSERT_EQ(210, PriceToY(200));
+    const int y = 180;  // the tip, 30 rows above the price
+    EXPECT_EQ(clRed, Pixel(x, y - 1));
+    EXPECT_EQ(clRed, Pixel(x, y - 4));  // filled
+    EXPECT_EQ(clRed, Pixel(x - 5, y - 7));
+    EXPECT_EQ(0, Inked(y + 2, 500, 0, 600));
+    // The first label over the second, both above the triangle around the bar's column.
+    EXPECT_GT(Inked(y - 34, y - 22, x - 12, x + 13), 10);
+    EXPECT_GT(Inked(y - 22, y - 9, x - 12, x + 13), 10);
+    EXPECT_EQ(0, Inked(0, y - 34, 0, 600));
+    EXPECT_EQ(0, Inked(0, 500, 0, x - 12));
+    EXPECT_EQ(0, Inked(0, 500, x + 13, 600));
+}
+
+TEST_F(KasoTradeMarkTest, OutlinedByTheFlagAndBelowThePriceWithoutRoomAbove) {
+    const int x = 24, y = 180;
+    DrawKasoTradeMark(clRed, Date(4), "ド", "買", KasoMarkOutlined, 200);
+    EXPECT_EQ(Bk, Pixel(x, y - 4));  // the inside stays clear
+    EXPECT_TRUE(Pixel(x, y - 8) == clRed || Pixel(x, y - 9) == clRed);
+    EXPECT_TRUE(Pixel(x - 3, y - 4) == clRed || Pixel(x - 4, y - 4) == clRed);
+    Clear();
+    // At 390 the price's row is 20: the tip goes 80 rows below it.
+    DrawKasoTradeMark(clRed, Date(4), "新", "買", KasoMarkFilled, 390);
+    EXPECT_EQ(clRed, Pixel(x, 100 - 4));
+    EXPECT_EQ(0, Inked(102, 500, 0, 600));
+    EXPECT_EQ(0, Inked(0, 100 - 34, 0, 600));
 }
 
 TEST_F(KasoTradeMarkTest, NoMarkWithoutABarOrAPrice) {

@@ -421,6 +421,17 @@ TEST_F(RedrawChartTest, VirtualTradingShowsTheLatestTrade) {
     EXPECT_EQ(114, Settings.RangeEndDno);
     EXPECT_EQ(114, KasoTradeState.Trades[2].EndDno);
 
+    // After the 99th trade the table is full: the last record's range is still shown.
+    KasoTradeState.NowDno = 100;
+    KasoTradeState.Trades[99] = KasoTradeState.Trades[2];
+    KasoTradeState.Trades[99].EndDno = 300;
+    Settings.AshiDot = 6;
+    Redraw();
+    EXPECT_EQ(204, Settings.RangeStartDno);
+    EXPECT_EQ(300, Settings.RangeEndDno);
+    EXPECT_TRUE(MainState.mnKasoTrade);
+    KasoTradeState.Trades[99] = TKasoTradeRec{};
+
     // With no trade the virtual-trade mode is dropped.
     KasoTradeState.NowDno = 0;
     Redraw();

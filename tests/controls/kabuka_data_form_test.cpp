@@ -1,11 +1,14 @@
 #include "controls/kabuka_data_form.h"
 
 #include "state/settings_record.h"
+#include "data/meigara_list.h"
 #include "data/price_loader.h"
 #include "data/price_model.h"
 #include "download/kabuka_data_activation.h"
 #include "download/kabuka_data_state.h"
+#include "platform/file_chooser.h"
 #include "platform/message_handler.h"
+#include "platform/sys_path.h"
 #include "platform/text_codec.h"
 #include "platform/window_services.h"
 #include "state/main_state.h"
@@ -144,6 +147,74 @@ TEST_F(KabukaDataFormTest, TextAndMarginControlsRunTheirRoutines) {
     futures->setItem(0, 0, new QTableWidgetItem(QStringLiteral("20250304")));
     EXPECT_EQ(KabukaDataState.FuturesDateCount, 1);
     EXPECT_EQ(KabukaDataState.FuturesDateRows[1], "20250304");
+}
+
+TEST_F(KabukaDataFormTest, TheDeveloperSwitchShowsTheToolTabsWhoseButtonsReadTheirBoxes) {
+    SetCommandLineParams({"qorvamp"});
+    MainState.DataGetMode = 11;
+    TKabukaDataForm form;
+    form.FormActivate();
+    for (int page : {5, 9, 10, 11}) EXPECT_TRUE(form.PageControl1->isTabVisible(page)) << page;
+    EXPECT_EQ(FromQt(form.PageControl1->tabText(form.PageControl1->currentIndex())), "(n.b.t)各種情報収集３");
+    for (const char* name : {"GetFromYahooAtEachPage", "ETFJohouCheckBtn", "Button4", "Button5", "nikkei225meigara",
+                             "SinyoTaishaku", "Button6", "Button7", "CheckKabusikiBunkatu", "CheckKabusikiHeigo",
+                             "BumonbetuData", "JpxIndex", "Label84", "CheckMeigaraName", "CheckNikkei225list",
+                             "CheckJojoHaisi", "CheckGyoshubetuData"})
+        EXPECT_NE(form.Control<QPushButton>(name), nullptr) << name;
+
+    // Check 4 reads the year typed into its box.
+    form.Control<QLineEdit>("SelectYear")->setText(ToQt(std::string("1999年株価")));
+    form.Control<QPushButton>("CheckGyoshubetuData")->click();
+    EXPECT_EQ(KabukaDataView.SelectYear, "1999年株価");
+    EXPECT_EQ(messages_.Texts(), std::vector<std::string>{"入力フォルダーがありません。"});
+
+    // The member file chosen shows in its box.
+    const std::string chosen = PathText(Program() / "jpx400.txt");
+    SetFileChooser([&chosen](const TFileRequest&) { return chosen; });
+    form.Control<QPushButton>("Label84")->click();
+    SetFileChooser(nullptr);
+    EXPECT_EQ(FromQt(form.Control<QLineEdit>("JpxIndexGetDate")->text()), chosen);
+    EXPECT_EQ(KabukaDataView.JpxIndexGetDate, chosen);
+    SetCommandLineParams({});
+}
+
+TEST_F(KabukaDataFormTest, TheFuturesMinuteTabsRunTheirRoutines) {
+    MainState.DataGetMode = 2;
+    TKabukaDataForm form;
+    form.FormActivate();
+    auto* kind = form.findChild<QComboBox*>(QStringLiteral("NikkeiDataKind"));
+    ASSERT_NE(kind, nullptr);
+    ASSERT_EQ(kind->count(), 2);
+    EXPECT_EQ(FromQt(kind->itemText(0)), "２２５");
+    EXPECT_EQ(FromQt(kind->itemText(1)), "２２５mini");
+
+    std::string sender;
+    SetKabukaRunSlot(TKabukaRunSlot::NikkeiDateDLBtnClick, [&sender](const std::string& s) { sender = s; });
+    form.Control<QPushButton>("NikkeiDateDLBtn")->click();
+    EXPECT_EQ(sender, "NikkeiDateDLBtn");
+    SetKabukaRunSlot(TKabukaRunSlot::NikkeiDateDLBtnClick, nullptr);
+
+    // The sample folder has no workbook to convert: the prompt line says so.
+    form.Control<QPushButton>("ChangeCSVBtn")->click();
+    EXPECT_EQ(FromQt(form.Prompt->text()), "指定のファイルがありません。");
+}
+
+TEST_F(KabukaDataFormTest, TheEarningsTabSetsItsCodeRangeByButton) {
+    TKabukaDataForm form;
+    MainState.DataGetMode = 7;
+    form.FormActivate();
+    EXPECT_EQ(FromQt(form.PageControl1->tabText(form.PageControl1->currentIndex())), "決算データ");
+    form.show();
+    EXPECT_FALSE(form.Control<QPushButton>("DoGetYoso")->isVisible());  // developer only
+    EXPECT_TRUE(form.Control<QPushButton>("DoKessanData")->isVisible());
+    form.Control<QPushButton>("SetCodeBtn3")->click();
+    EXPECT_EQ(FromQt(form.Control<QLineEdit>("TeiseiCode1")->text()), "7001");
+    EXPECT_EQ(FromQt(form.Control<QLineEdit>("TeiseiCode2")->text()), "9999");
+    form.Control<QPushButton>("Button2")->click();
+    const std::string code = std::to_string(MeigaraList->Rec[MainState.MeigaraIndex].Code);
+    EXPECT_EQ(FromQt(form.Control<QLineEdit>("TeiseiCode1")->text()), code);
+    EXPECT_EQ(FromQt(form.Control<QLineEdit>("TeiseiCode2")->text()), code);
+    form.hide();
 }
 
 }  // namespace

@@ -109,3 +109,50 @@ TEST_F(SihyoPageWidgetTest, CaptionsStayReadableUnderADarkWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+int PixelsOf(QRgb rgb) {
+    const QImage& image = MainState.OtherDataImage.Image();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) == (rgb & 0xFFFFFF)) ++n;
+    return n;
+}
+
+TEST_F(SihyoPageWidgetTest, TheUsIndexAndRecommendedListButtonsDrawTheSample) {
+    bool ok = false;
+    ASSERT_GT(LoadKabukaData(1, "", 1, ok), 100);  // the shown issue
+    Settings.OtherDataPageNo = 99;
+    Settings.MaxOtherDataNum = 100;
+    PageControl1Change(TMainPage::Sihyo);
+    auto* grid = Sheet->findChild<QTableWidget*>(QStringLiteral("OtherDataGrid"));
+    auto* dataBtn = Sheet->findChild<QPushButton*>(QStringLiteral("OtherDataBtn"));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_NE(dataBtn, nullptr);
+
+    auto* usa = Sheet->findChild<QPushButton*>(QStringLiteral("kabukaSisuBtn"));
+    ASSERT_NE(usa, nullptr);
+    QTest::mouseClick(usa, Qt::LeftButton);
+    EXPECT_EQ(Settings.OtherDataPageNo, 13);
+    EXPECT_EQ(usa->palette().color(QPalette::ButtonText), QColor(Qt::red));
+    EXPECT_EQ(FromQt(grid->item(2, 0)->text()), "MSFT");
+    EXPECT_GT(PixelsOf(qRgb(255, 0, 0)), 100);  // the Nikkei average
+    EXPECT_GT(PixelsOf(qRgb(0, 0, 255)), 50);   // Microsoft
+    EXPECT_TRUE(dataBtn->isVisible());
+
+    auto* buy = Sheet->findChild<QPushButton*>(QStringLiteral("MinnaBuyBtn"));
+    ASSERT_NE(buy, nullptr);
+    EXPECT_EQ(FromQt(buy->text()), "買");
+    EXPECT_EQ(buy->palette().color(QPalette::ButtonText), QColor(Qt::blue));
+    QTest::mouseClick(buy, Qt::LeftButton);
+    EXPECT_EQ(Settings.OtherDataPageNo, 14);
+    EXPECT_EQ(FromQt(grid->item(2, 0)->text()), "見本自工株式会社");
+    EXPECT_EQ(grid->item(2, 0)->foreground().color(), QColor(Qt::blue));
+    EXPECT_GT(PixelsOf(qRgb(0, 0, 255)), 50);  // the first buy issue
+    EXPECT_FALSE(dataBtn->isVisible());
+    EXPECT_TRUE(Messages.Texts().empty());
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <fstream>
@@ -83,4 +84,15 @@ TEST(MemorySheet, GrowsToTheCellsSetAndFormatsNumbersLikeAGeneralCell) {
     EXPECT_EQ(sheet.CellText(2, 3), "0.3");
     EXPECT_EQ(SheetNumberText(-12), "-12");
     EXPECT_EQ(SheetNumberText(1e20), "1e+20");
+}
+
+TEST_F(XlsSheet, AWorkbookInAFolderWithAJapaneseNameOpensByItsProgramPath) {
+    const QString folder = dir.filePath(QStringLiteral(u"先物"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const std::string utf8Book = (folder + QStringLiteral("/book.xls")).toStdString();
+    ASSERT_TRUE(WriteTestXls(utf8Book, {{"Sheet1", {XlsNumber(1, 1, 7)}}}));
+    std::string error;
+    auto sheet = OpenXlsSheet(Utf8ToCp932(utf8Book), "Sheet1", &error);
+    ASSERT_TRUE(sheet) << error;
+    EXPECT_EQ(sheet->CellText(1, 1), "7");
 }
