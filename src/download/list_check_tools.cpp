@@ -224,7 +224,7 @@ void BumonbetuDataClick() {
     }
     std::string row, error;
     bool ok = false;
-    if (const std::unique_ptr<TSheetReader> sheet = OpenXlsSheet(SysPath(book).string(), "東証1部", &error))
+    if (const std::unique_ptr<TSheetReader> sheet = OpenXlsSheet(book, "東証1部", &error))
         ok = BumonbetuRow(*sheet, getDate, row);
     std::error_code ec;
     std::filesystem::remove(SysPath(book), ec);

@@ -441,7 +441,7 @@ void SinyoTaishakuClick() {
     std::vector<TUnitChange> changes;
     std::string error;
     {
-        const std::unique_ptr<TSheetReader> sheet = OpenXlsSheet(SysPath(book).string(), "一覧", &error);
+        const std::unique_ptr<TSheetReader> sheet = OpenXlsSheet(book, "一覧", &error);
         if (sheet) {
             ConnectLine("東証、信用銘柄");
             if (ReadMarginBook(*sheet, lines, changes, error)) error.clear();
