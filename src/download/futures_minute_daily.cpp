@@ -69,7 +69,8 @@ std::string TwoDigits(std::string_view number) {
 
 bool IsShortNumber(std::string_view text) { return text.size() <= 2 && AllDigits(text); }
 
-// "H:MM" (seconds after a second ":" ignored) as "HH:MM"; false for anything else.
+}  // namespace
+
 bool HourMinuteText(std::string_view time, std::string& out) {
     const std::size_t colon = time.find(':');
     if (colon == std::string_view::npos) return false;
@@ -80,6 +81,8 @@ bool HourMinuteText(std::string_view time, std::string& out) {
     out = TwoDigits(hour) + ":" + TwoDigits(minute);
     return true;
 }
+
+namespace {
 
 std::string Field(const TFieldTable& fields, int32_t k) { return std::string(TrimBlanks(fields[k])); }
 

@@ -4,6 +4,7 @@
 // text folder (the tables of download/futures_date_grid.h name the series).
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Key of the main settings file's "data" section that holds the scheme and host of the
 // futures data site (the yearly workbooks and the daily zips).
@@ -15,6 +16,8 @@ inline constexpr uint64_t kMaxDailyFuturesCsvBytes = uint64_t{64} << 20;
 // "yyyy/m/d" or "yy/m/d" as "yy/mm/dd"; empty unless the text is three "/"-separated
 // numbers with a year of four or two digits and a month and day of one or two.
 std::string FuturesDateToYYMMDD(const std::string& date);
+// A time "H:MM" (seconds after a second ":" ignored) as "HH:MM"; false for anything else.
+bool HourMinuteText(std::string_view time, std::string& out);
 
 // Whether any 225 or mini minute series exists in the text folder (both tables are scanned
 // again first).

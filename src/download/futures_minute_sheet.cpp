@@ -81,27 +81,10 @@ std::string TwoDigits(int value) {
     return buf;
 }
 
-bool IsShortNumber(std::string_view text) {
-    if (text.empty() || text.size() > 2) return false;
-    for (const char c : text)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
 // The time of a sheet row as "HH:MM": from the value of a time, date-time or number cell
 // (the fraction of a day), or from a text "H:MM" or "HH:MM:SS". False for anything else.
 bool SheetTimeText(const TSheetCell& cell, std::string& out) {
-    if (cell.kind == TSheetCell::Kind::Text) {
-        const std::string_view text = cell.text;
-        const std::size_t colon = text.find(':');
-        if (colon == std::string_view::npos) return false;
-        const std::string_view hour = text.substr(0, colon);
-        std::string_view minute = text.substr(colon + 1);
-        minute = minute.substr(0, minute.find(':'));
-        if (!IsShortNumber(hour) || !IsShortNumber(minute)) return false;
-        out = TwoDigits(std::stoi(std::string(hour))) + ":" + TwoDigits(std::stoi(std::string(minute)));
-        return true;
-    }
+    if (cell.kind == TSheetCell::Kind::Text) return HourMinuteText(cell.text, out);
     if (cell.kind != TSheetCell::Kind::Time && cell.kind != TSheetCell::Kind::DateTime &&
         cell.kind != TSheetCell::Kind::Number)
         return false;

@@ -261,13 +261,7 @@ void JpxIndexClick() {
 }
 
 bool Label84Click() {
-    TFileRequest request;
-    request.Folder = ToQt(ToolDownloadFolder());
-    request.Filter = ToQt(std::string("JPX日経インデックス400銘柄ファイル (*.txt)"));
-    const std::string path = ChooseFile(request);
-    if (path.empty()) return false;
-    KabukaDataView.JpxIndexGetDate = path;
-    return true;
+    return ChooseToolFile("JPX日経インデックス400銘柄ファイル (*.txt)", KabukaDataView.JpxIndexGetDate);
 }
 
 void CheckJojoHaisiClick(const std::string& sender) {

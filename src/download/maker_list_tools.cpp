@@ -337,6 +337,16 @@ std::string ToolDownloadFolder() {
     return folder.empty() ? Settings.ChokanDir.Str() : folder;
 }
 
+bool ChooseToolFile(const std::string& filter, std::string& target) {
+    TFileRequest request;
+    request.Folder = ToQt(ToolDownloadFolder());
+    request.Filter = ToQt(filter);
+    const std::string path = ChooseFile(request);
+    if (path.empty()) return false;
+    target = path;
+    return true;
+}
+
 std::string ListFieldText(const std::string& text) {
     std::string clean;
     clean.reserve(text.size());
@@ -398,15 +408,7 @@ void Button4Click() {
     Prompt("終り");
 }
 
-bool Button5Click() {
-    TFileRequest request;
-    request.Folder = ToQt(ToolDownloadFolder());
-    request.Filter = ToQt(std::string("REIT銘柄ファイル (*.htm)"));
-    const std::string path = ChooseFile(request);
-    if (path.empty()) return false;
-    KabukaDataView.ReitMeigaraFile = path;
-    return true;
-}
+bool Button5Click() { return ChooseToolFile("REIT銘柄ファイル (*.htm)", KabukaDataView.ReitMeigaraFile); }
 
 std::string ReitURLText() {
     const std::string url = SiteUrl(SiteSetting(kReitListPageKey), "");

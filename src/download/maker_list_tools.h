@@ -19,6 +19,9 @@ inline constexpr char kToolDownloadFolderKey[] = "tooldownloadfolder";
 
 // The folder the tools' file choices start in: the setting, else Settings.ChokanDir.
 std::string ToolDownloadFolder();
+// Asks for a file of the download folder (filter as the file dialog shows it) into target;
+// false, target unchanged, when none is chosen.
+bool ChooseToolFile(const std::string& filter, std::string& target);
 
 // A field cut from a page as a list file may hold it: no ",", CR or LF, blanks trimmed.
 std::string ListFieldText(const std::string& text);

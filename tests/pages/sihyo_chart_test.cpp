@@ -3,6 +3,7 @@
 #include "data/small_file_fixture.h"
 #include "platform/sys_path.h"
 #include "state/main_state.h"
+#include "pages/sihyo_test_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,6 @@
 #include <string>
 
 namespace {
-
-void ClearSeries() {
-    for (int32_t s = 1; s <= SihyoSeriesSlots; ++s)
-        for (TSihyoPoint& p : SihyoSeries[s]) p = TSihyoPoint{};
-}
 
 // Slot 1 with n points dated from 24/01/01 on, values from first to last in equal steps.
 void FillRamp(int32_t n, float first, float last) {

@@ -12,6 +12,7 @@
 #include "pages/sihyo_page_state.h"
 #include "pages/sihyo_toraku.h"
 #include "state/sihyo_series.h"
+#include "pages/sihyo_test_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +23,6 @@
 #include <vector>
 
 namespace {
-
-void ClearSeries() {
-    for (TSihyoSeries& slot : SihyoSeries)
-        for (TSihyoPoint& p : slot) p = TSihyoPoint{};
-}
 
 // A series file: name and layout lines, then days 1..n of March 2024 with the prices
 // open = base + day, high + 2, low - 1, close + 1 (fractions kept).

@@ -19,6 +19,7 @@
 #include "platform/sys_path.h"
 #include "state/main_window_services.h"
 #include "state/sihyo_series.h"
+#include "pages/sihyo_test_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -29,23 +30,6 @@
 namespace {
 
 constexpr int32_t kPeriod = 100;
-
-void ClearSeries() {
-    for (TSihyoSeries& slot : SihyoSeries)
-        for (TSihyoPoint& p : slot) p = TSihyoPoint{};
-}
-
-float Value(int32_t slot, int32_t point) { return SihyoSeries[slot][point].Value; }
-
-// Pixels of one colour on the page's image.
-int32_t PixelsOf(QRgb rgb) {
-    const QImage& image = MainState.OtherDataImage.Image();
-    int32_t n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if ((image.pixel(x, y) & 0xFFFFFF) == (rgb & 0xFFFFFF)) ++n;
-    return n;
-}
 
 // The recommended-list view on the sample folder, the first issue shown.
 class SihyoMinnaTest : public SampleFolderTest {

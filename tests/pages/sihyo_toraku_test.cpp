@@ -6,6 +6,7 @@
 #include "platform/atomic_file.h"
 #include "platform/sys_path.h"
 #include "state/main_state.h"
+#include "pages/sihyo_test_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +15,6 @@
 #include <vector>
 
 namespace {
-
-void ClearSeries() {
-    for (int32_t s = 1; s <= SihyoSeriesSlots; ++s)
-        for (TSihyoPoint& p : SihyoSeries[s]) p = TSihyoPoint{};
-}
 
 // "騰落ﾚｼｵ.csv": the name and layout lines, then one line per (rising, falling) day.
 std::string RatioFile(const std::vector<std::pair<int, int>>& days) {

@@ -9,6 +9,7 @@
 #include "platform/atomic_file.h"
 #include "platform/sys_path.h"
 #include "state/sihyo_series.h"
+#include "pages/sihyo_test_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -19,22 +20,6 @@
 namespace {
 
 constexpr int32_t kPeriod = 100;
-
-void ClearSeries() {
-    for (TSihyoSeries& slot : SihyoSeries)
-        for (TSihyoPoint& p : slot) p = TSihyoPoint{};
-}
-
-float Value(int32_t slot, int32_t point) { return SihyoSeries[slot][point].Value; }
-
-int32_t PixelsOf(QRgb rgb) {
-    const QImage& image = MainState.OtherDataImage.Image();
-    int32_t n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if ((image.pixel(x, y) & 0xFFFFFF) == (rgb & 0xFFFFFF)) ++n;
-    return n;
-}
 
 // A US series file: the given head lines, then `days` rows of March..May 2024 with the
 // close firstClose + day.
