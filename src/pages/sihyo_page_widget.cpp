@@ -177,6 +177,8 @@ void TSihyoPageWidget::BuildButtons() {
     for (const TButtonRow& b : kViewButtons) {
         auto* button = new QPushButton(ToQt(std::string(b.Caption)), panel_);
         button->setObjectName(QString::fromLatin1(b.Name));
+        // As wide as the caption needs: the style's minimum would push the row past the page.
+        button->setFixedWidth(button->fontMetrics().horizontalAdvance(button->text()) + 12);
         button->setEnabled(b.Enabled);
         row->addWidget(button);
         if (b.Grouped) {
@@ -221,8 +223,9 @@ void TSihyoPageWidget::BuildButtons() {
 void TSihyoPageWidget::ArrangeControls() {
     const int w = std::max(viewport()->width(), 200);
     const int h = std::max(viewport()->height(), 200);
-    content_->resize(w, h);
-    panel_->move(w / 2 - panel_->width() / 2, 5);
+    // A row wider than the page widens the page, which then scrolls, so no button is cut off.
+    content_->resize(std::max(w, panel_->width() + 4), h);
+    panel_->move(std::max(2, w / 2 - panel_->width() / 2), 5);
     grid_->move(w / 2 - grid_->width() / 2, kGridTop);
     const int imageWidth = std::max(w - 100, 1);
     const int imageHeight = std::max(h - kImageTop - 50, 1);
