@@ -78,15 +78,18 @@ void PrepareDataBox(TBitmap& image, uint8_t brush, uint8_t font) {
 
 }  // namespace
 
-void FrameImage(TBitmap& image, uint8_t brushColor, uint8_t penColor) {
-    TCanvas& c = image.Canvas();
+void FrameRect(TCanvas& c, uint8_t brushColor, uint8_t penColor, const TRect& r) {
     c.Brush.Color = GetSettingColor(brushColor);
     c.Brush.Style = bsSolid;
     c.Pen.Color = GetSettingColor(penColor);
     c.Pen.Style = psSolid;
     c.Pen.Width = 1;
     c.Pen.Mode = pmCopy;
-    c.Rectangle(0, 0, image.Width(), image.Height());
+    c.Rectangle(r);
+}
+
+void FrameImage(TBitmap& image, uint8_t brushColor, uint8_t penColor) {
+    FrameRect(image.Canvas(), brushColor, penColor, TRect{0, 0, image.Width(), image.Height()});
 }
 
 // (A clearing that fills the image with its background needs no drop first.)

@@ -7,8 +7,10 @@
 // The chart font of the strips and panes.
 extern const char* const ChartFontName;
 
-// Brush colour, solid brush, pen colour, solid pen of width 1 in copy mode, then a
-// rectangle over the whole image (colours are colour-table indexes).
+// Brush colour, solid brush, pen colour, solid pen of width 1 in copy mode, then the
+// rectangle r (colours are colour-table indexes).
+void FrameRect(TCanvas& c, uint8_t brushColor, uint8_t penColor, const TRect& r);
+// The same over the whole image.
 void FrameImage(TBitmap& image, uint8_t brushColor, uint8_t penColor);
 // Discards the image's drawing: a new, empty picture of the same size.
 void DropPicture(TBitmap& image);

@@ -11,12 +11,10 @@
 #include "data/chart_geometry.h"
 #include "data/chart_globals.h"
 #include "data/chart_units.h"
-#include "data/data_paths.h"
 #include "data/date_text.h"
 #include "data/kenri_adjust.h"
 #include "data/meigara_list.h"
 #include "data/price_model.h"
-#include "data/record_files.h"
 #include "platform/faults.h"
 #include "state/main_state.h"
 #include "state/settings_record.h"
@@ -267,14 +265,6 @@ void DrawBalanceLines(TCanvas& c, const TSinyoScale& scale, bool computeOnly, in
 }
 
 }  // namespace
-
-TSinyoLookup MakeSinyoLookup() {
-    const std::string folder = Settings.SinyoDir.Str();
-    TSinyoOlderFiles olderFiles;
-    olderFiles.Sinyo2 = RecordFileExists(JoinPath(folder, "Sinyo2.Dat"));
-    olderFiles.Sinyo1 = RecordFileExists(JoinPath(folder, "Sinyo1.Dat"));
-    return MakeSinyoLookup(olderFiles);
-}
 
 TSinyoLookup MakeSinyoLookup(const TSinyoOlderFiles& olderFiles) {
     TSinyoLookup lookup;

@@ -18,9 +18,8 @@ struct TSinyoLookup {
     bool Sinyo1Active = false;
     TSinyoDate Dates[3][101] = {};  // [0] SinyoRec, [1] Sinyo1Rec, [2] Sinyo2Rec; entries 1..100
 };
-// The lookup over the buffers as they stand, the older records active as their files exist
-// in Settings.SinyoDir (looked up, or as ReadSinyoData found them).
-TSinyoLookup MakeSinyoLookup();
+// The lookup over the buffers as they stand, the older records active as ReadSinyoData found
+// their files.
 TSinyoLookup MakeSinyoLookup(const TSinyoOlderFiles& olderFiles);
 
 // The balances of the entry of the bar dated date (its first 10 characters): the older

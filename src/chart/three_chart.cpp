@@ -28,16 +28,6 @@ constexpr size_t SlotCaptionBytes = 40;
 
 int32_t RoundEven(double x) { return CheckedNarrow(static_cast<int64_t>(RoundHalfEven(x))); }
 
-void FrameRect(TCanvas& c, uint8_t brushColor, uint8_t penColor, const TRect& r) {
-    c.Brush.Color = GetSettingColor(brushColor);
-    c.Brush.Style = bsSolid;
-    c.Pen.Color = GetSettingColor(penColor);
-    c.Pen.Style = psSolid;
-    c.Pen.Width = 1;
-    c.Pen.Mode = pmCopy;
-    c.Rectangle(r);
-}
-
 // Copies the series from its copy start (the last bar without a date, or bar 1) into a period
 // block; a series longer than the block is a fault.
 template <int Last>

@@ -56,7 +56,7 @@ protected:
     }
     // Looks the date up afresh; the buy balance found, -1 for none.
     static float Buy(const std::string& date, bool older = false) {
-        TSinyoLookup lookup = MakeSinyoLookup();
+        TSinyoLookup lookup = MakeSinyoLookup(TSinyoOlderFiles{});
         lookup.Sinyo1Active = older;
         int32_t start = 0;
         float sell = 0, buy = 0;
@@ -93,7 +93,7 @@ TEST_F(SinyoLookupTest, TheWalkGoesForwardAndTheOlderRecordAnswersFirst) {
     Sinyo1Rec = MakeSinyoFixtureRec(1301, {{"230809", 7, 1}, {"230816", 8, 2}});
     EXPECT_EQ(8, Buy("230816", true));
     EXPECT_EQ(-1, Buy("230816"));  // the older record only while its file takes part
-    TSinyoLookup lookup = MakeSinyoLookup();
+    TSinyoLookup lookup = MakeSinyoLookup(TSinyoOlderFiles{});
     lookup.Sinyo1Active = true;
     int32_t start = 0;
     float sell = 0, buy = 0;
