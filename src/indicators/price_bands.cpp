@@ -8,12 +8,14 @@
 #include "core/sisu_periods.h"
 #include "indicators/kabuka_ido_draw.h"
 #include "indicators/sisu_pane.h"
+#include "platform/cpu_features.h"
 #include "platform/faults.h"
 #include "state/main_state.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <immintrin.h>
 
 namespace {
 
@@ -37,6 +39,93 @@ TBollingerStat StatFromSums(double s1, double s2, int32_t n) {
     return stat;
 }
 
+typedef double TPair __attribute__((vector_size(16)));
+typedef double TQuad __attribute__((vector_size(32)));
+typedef double TOctet __attribute__((vector_size(64)));
+typedef float TFloats4 __attribute__((vector_size(16)));
+typedef int32_t TMask4 __attribute__((vector_size(16)));
+
+// Square roots lane by lane. The divider takes a wide register about as fast as a narrow
+// one or a single number, so the lanes run as wide as the processor has them.
+inline void TakeSquareRoots(TPair& v) { v = _mm_sqrt_pd(v); }
+__attribute__((target("avx2"))) inline void TakeSquareRoots(TQuad& v) { v = _mm256_sqrt_pd(v); }
+__attribute__((target("avx512f"))) inline void TakeSquareRoots(TOctet& v) {
+    v = _mm512_maskz_sqrt_pd(0xFF, v);  // the unmasked form warns of an undefined operand
+}
+
+// StatFromSums of count windows in place (s1 becomes the means, s2 the deviations), V's
+// lanes side by side, each rounding as the scalar operations do. Returns how many were
+// taken.
+template <class V>
+__attribute__((always_inline)) inline int32_t StatsInLanes(double* s1, double* s2, int32_t count,
+                                                          double dn, double divisor) {
+    constexpr int32_t kLanes = sizeof(V) / sizeof(double);
+    const V zero = {};
+    const V n = zero + dn;
+    const V d = zero + divisor;
+    int32_t k = 0;
+    for (; k + kLanes <= count; k += kLanes) {
+        V a, b;
+        std::memcpy(&a, s1 + k, sizeof a);
+        std::memcpy(&b, s2 + k, sizeof b);
+        const V q = (n * b - a * a) / d;
+        const V mean = a / n;
+        // The root of a negative quotient is not a number; the lane takes 0 there.
+        V root = q;
+        TakeSquareRoots(root);
+        const V sigma = q > zero ? root : zero;
+        std::memcpy(s1 + k, &mean, sizeof mean);
+        std::memcpy(s2 + k, &sigma, sizeof sigma);
+    }
+    return k;
+}
+
+__attribute__((target("avx512f"))) int32_t StatsInOctets(double* s1, double* s2, int32_t count,
+                                                         double dn, double divisor) {
+    return StatsInLanes<TOctet>(s1, s2, count, dn, divisor);
+}
+
+__attribute__((target("avx2"))) int32_t StatsInQuads(double* s1, double* s2, int32_t count,
+                                                     double dn, double divisor) {
+    return StatsInLanes<TQuad>(s1, s2, count, dn, divisor);
+}
+
+// StatFromSums of count windows whose sums are s1[k] and s2[k], in place: s1 becomes the
+// means, s2 the deviations (n >= 2).
+void StatsFromSums(double* s1, double* s2, int32_t count, int32_t n) {
+    static const bool octets = CpuHasAvx512();
+    static const bool quads = CpuHasAvx2();
+    const double dn = n;
+    const double divisor = dn * (dn - 1.0);
+    int32_t k = octets ? StatsInOctets(s1, s2, count, dn, divisor) : 0;
+    k += quads ? StatsInQuads(s1 + k, s2 + k, count - k, dn, divisor) : 0;
+    k += StatsInLanes<TPair>(s1 + k, s2 + k, count - k, dn, divisor);
+    for (; k < count; ++k) {
+        const TBollingerStat stat = StatFromSums(s1[k], s2[k], n);
+        s1[k] = stat.Mean;
+        s2[k] = stat.Sigma;
+    }
+}
+
+// The window sums of bars from..end - 1 slid on from s1, s2 (those of bar from - 1) into
+// s1s and s2s (indexed from `first`). Every sum here is exact, so the change of a step is
+// added as one difference: one addition a bar on each sum's chain. s1 and s2 end as the
+// sums of bar end - 1.
+void SlideSums(const TKabukaRec* work, int32_t n, int32_t first, int32_t from, int32_t end,
+               double& s1, double& s2, double* s1s, double* s2s) {
+    double a = s1, b = s2;
+    for (int32_t j = from; j < end; ++j) {
+        const double in = work[j].Close;
+        const double out = work[j - n].Close;
+        a += in - out;
+        b += in * in - out * out;
+        s1s[j - first] = a;
+        s2s[j - first] = b;
+    }
+    s1 = a;
+    s2 = b;
+}
+
 // Whether every sum of up to `terms` of the closes of bars lo..hi, and of their squares,
 // is exact in double: all closes are multiples of 2^-f below 2^m with 2(m + f) bits
 // plus those of `terms` within the 53 of a double. Whole yen up to 2^20 are for any usual
@@ -45,7 +134,26 @@ bool CloseSumsExact(const TKabukaRec* work, int32_t lo, int32_t hi, int32_t term
     int32_t lowest = 0;   // exponent of the lowest set bit of any close
     int32_t highest = 0;  // every close is below 2^highest
     float wholeTop = 0.0f;  // the largest of the whole closes, which are quick to tell
-    for (int32_t k = lo; k <= hi; ++k) {
+    // The usual case, whole closes only, in a pass without branches; the loop below sorts
+    // out any other.
+    // Four closes side by side. Adding 2^23 leaves a close below 2^20 no fraction bits; NaN
+    // fails both tests, and a largest close is kept over it as std::max keeps it.
+    const TFloats4 limit = {1048576.0f, 1048576.0f, 1048576.0f, 1048576.0f};
+    const TFloats4 shift = {8388608.0f, 8388608.0f, 8388608.0f, 8388608.0f};
+    const TMask4 noSign = {0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF};
+    TFloats4 top = {};
+    TMask4 whole = {-1, -1, -1, -1};
+    for (int32_t j = lo; j <= hi; j += 4) {
+        // Past hi, the close of hi again.
+        const TFloats4 close = {work[j].Close, work[std::min(j + 1, hi)].Close,
+                                work[std::min(j + 2, hi)].Close, work[std::min(j + 3, hi)].Close};
+        const TFloats4 a = reinterpret_cast<TFloats4>(reinterpret_cast<TMask4>(close) & noSign);
+        whole &= (a <= limit) & ((a + shift) - shift == a);
+        top = top < a ? a : top;
+    }
+    const bool allWhole = (whole[0] & whole[1] & whole[2] & whole[3]) != 0;
+    if (allWhole) wholeTop = std::max(std::max(top[0], top[1]), std::max(top[2], top[3]));
+    for (int32_t k = allWhole ? hi + 1 : lo; k <= hi; ++k) {
         const float a = std::fabs(work[k].Close);
         if (a <= 1048576.0f && static_cast<float>(static_cast<int32_t>(a)) == a) {
             wholeTop = std::max(wholeTop, a);
@@ -91,24 +199,32 @@ TBollingerWindow::TBollingerWindow(const TKabukaRec* work, int32_t first, int32_
               CloseSumsExact(work, std::max(first - n + 1, 1), last, n + 1);
 }
 
-TBollingerStat TBollingerWindow::At(int32_t bar) {
+TBollingerStat TBollingerWindow::AtOutsideBlock(int32_t bar) {
     if (!slides_ || bar < first_ || bar > last_ || bar <= static_cast<int64_t>(n_) + 1)
         return BollingerStats(work_, bar, n_);
-    if (bar_ == bar - 1) {
-        const double in = work_[bar].Close;
-        const double out = work_[bar - n_].Close;
-        s1_ = s1_ + in - out;
-        s2_ = s2_ + in * in - out * out;
-    } else {
+    FillBlock(bar);
+    return At(bar);
+}
+
+void TBollingerWindow::FillBlock(int32_t bar) {
+    const int32_t end = static_cast<int32_t>(std::min<int64_t>(last_, int64_t{bar} + kBlock - 1) + 1);
+    int32_t from = bar;  // the first bar slid to
+    if (bar_ != bar - 1) {
         s1_ = s2_ = 0.0;
         for (int32_t k = bar - n_ + 1; k <= bar; ++k) {
             const double c = work_[k].Close;
             s1_ += c;
             s2_ += c * c;
         }
+        mean_[0] = s1_;
+        sigma_[0] = s2_;
+        from = bar + 1;
     }
-    bar_ = bar;
-    return StatFromSums(s1_, s2_, n_);
+    SlideSums(work_, n_, bar, from, end, s1_, s2_, mean_, sigma_);
+    StatsFromSums(mean_, sigma_, end - bar, n_);
+    bar_ = end - 1;
+    blockFirst_ = bar;
+    blockEnd_ = end;
 }
 
 namespace {
@@ -272,7 +388,10 @@ void TPriceOverlay::DrawBands(int32_t bar, bool kenriOk) {
     }
 }
 
-void TPriceOverlay::ParabolicPositions(const TKabukaRec* work, int32_t first, int32_t last) {
+// The stop's state is loaded into registers for the run: packed into one vector, as the
+// compiler would pack these neighbouring fields, every step would wait on shuffles.
+__attribute__((optimize("no-tree-slp-vectorize"))) void TPriceOverlay::ParabolicPositions(
+    const TKabukaRec* work, int32_t first, int32_t last) {
     // ParabolicBar without drawing, with the stop's state held in registers over the run.
     TParabolic sar = sar_;
     TSisuSeries* const pos = args_.ParabolicPos;

@@ -22,14 +22,26 @@ TBollingerStat BollingerStats(const TKabukaRec* work, int32_t bar, int32_t n);
 // squares. The sums slide only where every sum they pass through is exact in double (the
 // closes of the range are short enough binary fractions, as whole yen are), so
 // they are the very sums each window would take; otherwise each bar sums its window again.
+// Sliding statistics are worked out a block of bars ahead, so that the divisions and
+// square roots of neighbouring bars run side by side.
 class TBollingerWindow {
 public:
     TBollingerWindow() = default;
     TBollingerWindow(const TKabukaRec* work, int32_t first, int32_t last, int32_t n);
-    TBollingerStat At(int32_t bar);
+    TBollingerStat At(int32_t bar) {
+        if (bar < blockFirst_ || bar >= blockEnd_) return AtOutsideBlock(bar);
+        TBollingerStat stat;
+        stat.Mean = mean_[bar - blockFirst_];
+        stat.Sigma = sigma_[bar - blockFirst_];
+        return stat;
+    }
     bool Slides() const { return slides_; }
 
 private:
+    static constexpr int32_t kBlock = 256;
+    TBollingerStat AtOutsideBlock(int32_t bar);
+    void FillBlock(int32_t bar);
+
     const TKabukaRec* work_ = nullptr;
     int32_t n_ = 0;
     int32_t first_ = 0;
@@ -38,6 +50,10 @@ private:
     int32_t bar_ = -1;  // the bar whose window s1_ and s2_ hold
     double s1_ = 0.0;
     double s2_ = 0.0;
+    int32_t blockFirst_ = 0;  // the statistics of bars blockFirst_..blockEnd_ - 1
+    int32_t blockEnd_ = 0;
+    double mean_[kBlock];
+    double sigma_[kBlock];
 };
 
 // Wilder's parabolic stop-and-reverse, with the extreme point kept at a reversal.

@@ -5,6 +5,7 @@ namespace {
 struct TCpuFeatures {
     bool Avx = false;
     bool Avx2 = false;
+    bool Avx512 = false;
     bool Fma = false;
 };
 
@@ -15,6 +16,7 @@ const TCpuFeatures& Features() {
         __builtin_cpu_init();
         f.Avx = __builtin_cpu_supports("avx") != 0;
         f.Avx2 = __builtin_cpu_supports("avx2") != 0;
+        f.Avx512 = __builtin_cpu_supports("avx512f") != 0;
         f.Fma = __builtin_cpu_supports("fma") != 0;
 #endif
         return f;
@@ -26,4 +28,5 @@ const TCpuFeatures& Features() {
 
 bool CpuHasAvx() { return Features().Avx; }
 bool CpuHasAvx2() { return Features().Avx2; }
+bool CpuHasAvx512() { return Features().Avx512; }
 bool CpuHasFma() { return Features().Fma; }

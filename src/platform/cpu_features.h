@@ -5,5 +5,7 @@
 bool CpuHasAvx();
 // Vector operations on four doubles at once.
 bool CpuHasAvx2();
+// Vector operations on eight doubles at once (the foundation of AVX-512).
+bool CpuHasAvx512();
 // Fused multiply-add, for routines that check its result against the defined rounding.
 bool CpuHasFma();

@@ -165,6 +165,9 @@ TEST(BollingerWindow, EqualsTheWindowSumsBitForBit) {
         // Fractions of every size: running sums would drift away from the window sums.
         {"random fractions", 3000, 20, [&](int32_t i) { return noise[i]; }, false},
         {"tiny beside large", 600, 10, [](int32_t i) { return i % 2 ? 1e7f : 0.001f * i; }, false},
+        {"whole yen beyond 2^20", 700, 20, [](int32_t i) { return 2097152.0f + 4 * (i % 29); }, true},
+        {"negative whole yen", 700, 20, [](int32_t i) { return -500.0f - i % 13; }, true},
+        {"a NaN among whole yen", 700, 20, [](int32_t i) { return i == 400 ? NAN : 900.0f + i % 7; }, false},
         {"short series", 15, 20, [](int32_t i) { return 100.0f + i; }, true},
         {"one bar", 1, 5, [](int32_t) { return 100.0f; }, true},
     };
@@ -173,16 +176,23 @@ TEST(BollingerWindow, EqualsTheWindowSumsBitForBit) {
         std::vector<TKabukaRec> bars(c.count + 1);
         std::memset(bars.data(), 0, bars.size() * sizeof(TKabukaRec));
         for (int32_t i = 1; i <= c.count; ++i) bars[i].Close = c.close(i);
-        // From the first bar, and from a later one with a gap in the calls.
+        // From the first bar, and from a later one with a gap in the calls; the same bits,
+        // NaN and the sign of a zero included.
         for (const int32_t first : {1, c.count / 3 + 1}) {
             TBollingerWindow window(bars.data(), first, c.count, c.n);
             EXPECT_EQ(c.slides, window.Slides());
-            for (int32_t bar = first; bar <= c.count; bar += bar % 97 == 0 ? 3 : 1) {
+            auto sameAsWindowSums = [&](int32_t bar) {
                 const TBollingerStat want = BollingerStats(bars.data(), bar, c.n);
                 const TBollingerStat got = window.At(bar);
-                ASSERT_EQ(want.Mean, got.Mean) << "bar " << bar;
-                ASSERT_EQ(want.Sigma, got.Sigma) << "bar " << bar;
-            }
+                const double wanted[2] = {want.Mean, want.Sigma};
+                const double taken[2] = {got.Mean, got.Sigma};
+                return std::memcmp(wanted, taken, sizeof wanted) == 0;
+            };
+            for (int32_t bar = first; bar <= c.count; bar += bar % 97 == 0 ? 3 : 1)
+                ASSERT_TRUE(sameAsWindowSums(bar)) << "bar " << bar;
+            // Back over the range, as a redraw after a scroll may ask.
+            for (int32_t bar = c.count; bar >= first; bar -= 41)
+                ASSERT_TRUE(sameAsWindowSums(bar)) << "bar " << bar;
         }
     }
 }
