@@ -247,25 +247,37 @@ __attribute__((always_inline)) inline TQuad LoadQuad(const double* p) {
     return v;
 }
 
+typedef double TOctet __attribute__((vector_size(64)));
+
+template <class V>
+__attribute__((always_inline)) inline V LoadLanes(const double* p) {
+    V v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
 // Sums of squared deviations from the means for each pending bar. Each bar sums its squares
-// oldest first, as one bar alone would; sixteen bars run side by side so that their
-// additions overlap.
+// oldest first, as one bar alone would; four registers of V's lanes of bars run side by
+// side so that their additions overlap.
+template <class V>
 __attribute__((always_inline)) inline void VolaSquaresBody(int32_t p, int32_t count,
                                                            TVolaPending& pend) {
-    constexpr int32_t Block = 16;
+    constexpr int32_t Lanes = sizeof(V) / sizeof(double);
+    constexpr int32_t Block = 4 * Lanes;
     const double* const c = pend.Close;
     int32_t j = 0;
     for (; j + Block <= count; j += Block) {
         double acc[Block] = {};
         if (pend.Bar[j + Block - 1] - pend.Bar[j] == Block - 1) {
-            // Neighbouring bars: their windows are one run of closes, taken in fours.
-            TQuad mean[Block / 4];
-            TQuad sums[Block / 4] = {};
+            // Neighbouring bars: their windows are one run of closes, taken a register at
+            // a time.
+            V mean[4];
+            V sums[4] = {};
             std::memcpy(mean, &pend.Sum[j], sizeof mean);
             const double* w = c + pend.Bar[j] - p + 1;
             for (int32_t k = 0; k < p; ++k)
-                for (int32_t h = 0; h < Block / 4; ++h) {
-                    const TQuad d = mean[h] - LoadQuad(w + k + 4 * h);
+                for (int32_t h = 0; h < 4; ++h) {
+                    const V d = mean[h] - LoadLanes<V>(w + k + Lanes * h);
                     sums[h] += d * d;
                 }
             std::memcpy(acc, sums, sizeof acc);
@@ -295,13 +307,19 @@ __attribute__((always_inline)) inline void VolaSquaresBody(int32_t p, int32_t co
     }
 }
 
+// The same operations eight lanes wide (octets, which needs AVX-512).
+__attribute__((target("avx512f"))) void VolaSquaresOctets(int32_t p, int32_t count,
+                                                          TVolaPending& pend) {
+    VolaSquaresBody<TOctet>(p, count, pend);
+}
+
 // The same operations four lanes wide (wide, which needs AVX2), else two.
 __attribute__((target("avx2"))) void VolaSquaresWide(int32_t p, int32_t count, TVolaPending& pend) {
-    VolaSquaresBody(p, count, pend);
+    VolaSquaresBody<TQuad>(p, count, pend);
 }
 
 void VolaSquaresNarrow(int32_t p, int32_t count, TVolaPending& pend) {
-    VolaSquaresBody(p, count, pend);
+    VolaSquaresBody<TQuad>(p, count, pend);
 }
 
 // The means of the first pending bars, four at a time; returns how many were taken.
@@ -316,14 +334,14 @@ __attribute__((target("avx2"))) int32_t VolaMeansWide(TVolaPending& pend, int32_
     return j;
 }
 
-// The percentages of the first pending bars, four at a time, each lane rounding as the
-// scalar operations would; returns how many were taken.
-__attribute__((target("avx2"))) int32_t VolaPercentsWide(const TVolaPending& pend, int32_t count,
-                                                         double dp, float* out) {
+// The percentages of the pending bars from `from` on, four at a time, each lane rounding as
+// the scalar operations would; returns the first not taken.
+__attribute__((target("avx2"))) int32_t VolaPercentsWide(const TVolaPending& pend, int32_t from,
+                                                         int32_t count, double dp, float* out) {
     const TQuad pq = {dp, dp, dp, dp};
     const TQuad hundred = {100.0, 100.0, 100.0, 100.0};
     const double* const c = pend.Close;
-    int32_t j = 0;
+    int32_t j = from;
     for (; j + 4 <= count; j += 4) {
         const int32_t* const bar = &pend.Bar[j];
         const TQuad close = {c[bar[0]], c[bar[1]], c[bar[2]], c[bar[3]]};
@@ -337,11 +355,40 @@ __attribute__((target("avx2"))) int32_t VolaPercentsWide(const TVolaPending& pen
     return j;
 }
 
+// VolaPercentsWide eight at a time from the first pending bar (needs AVX-512). Neighbouring
+// bars, the usual case, read and write their closes and values as runs.
+__attribute__((target("avx512f"))) int32_t VolaPercentsOctets(const TVolaPending& pend,
+                                                              int32_t count, double dp,
+                                                              float* out) {
+    const __m512d pq = _mm512_set1_pd(dp);
+    const __m512d hundred = _mm512_set1_pd(100.0);
+    const double* const c = pend.Close;
+    int32_t j = 0;
+    for (; j + 8 <= count; j += 8) {
+        const int32_t* const bar = &pend.Bar[j];
+        const bool run = bar[7] - bar[0] == 7;
+        const __m512d close =
+            run ? _mm512_loadu_pd(c + bar[0])
+                : _mm512_set_pd(c[bar[7]], c[bar[6]], c[bar[5]], c[bar[4]], c[bar[3]],
+                                c[bar[2]], c[bar[1]], c[bar[0]]);
+        // The unmasked forms warn of an undefined operand.
+        const __m512d sd = _mm512_maskz_sqrt_pd(0xFF, _mm512_loadu_pd(&pend.Squares[j]) / pq);
+        const __m256 v = _mm512_maskz_cvtpd_ps(0xFF, sd / close * hundred);
+        if (run) {
+            _mm256_storeu_ps(out + bar[0], v);
+        } else {
+            for (int32_t l = 0; l < 8; ++l) out[bar[l]] = v[l];
+        }
+    }
+    return j;
+}
+
 // Deviation in percent of the close for each of the count pending bars. The divisions and
-// square roots go four bars at a time (wide) or two: each lane rounds as the scalar
+// square roots go `lanes` bars at a time (8, 4 or 2): each lane rounds as the scalar
 // operation would.
-void FlushVola(bool wide, const TKabukaRec* r, int32_t p, TVolaPending& pend, int32_t count,
+void FlushVola(int32_t lanes, const TKabukaRec* r, int32_t p, TVolaPending& pend, int32_t count,
                float* out) {
+    const bool wide = lanes >= 4;
     if (count == 0) return;
     double* const c = pend.Close;
     for (int32_t k = pend.Bar[0] - p + 1; k <= pend.Bar[count - 1]; ++k) c[k] = r[k].Close;
@@ -350,12 +397,16 @@ void FlushVola(bool wide, const TKabukaRec* r, int32_t p, TVolaPending& pend, in
     int32_t j = wide ? VolaMeansWide(pend, count, dp) : 0;
     for (; j + 2 <= count; j += 2) StorePair(&pend.Sum[j], LoadPair(&pend.Sum[j]) / pp);
     for (; j < count; ++j) pend.Sum[j] /= dp;
-    if (wide)
+    const bool octets = lanes >= 8;
+    if (octets)
+        VolaSquaresOctets(p, count, pend);
+    else if (wide)
         VolaSquaresWide(p, count, pend);
     else
         VolaSquaresNarrow(p, count, pend);
     const TPair hundred = {100.0, 100.0};
-    j = wide ? VolaPercentsWide(pend, count, dp, out) : 0;
+    j = octets ? VolaPercentsOctets(pend, count, dp, out) : 0;
+    j = wide ? VolaPercentsWide(pend, j, count, dp, out) : j;
     for (; j + 2 <= count; j += 2) {
         const int32_t i0 = pend.Bar[j];
         const int32_t i1 = pend.Bar[j + 1];
@@ -374,10 +425,11 @@ void FlushVola(bool wide, const TKabukaRec* r, int32_t p, TVolaPending& pend, in
 }  // namespace
 
 void CalcSisuVola(const TSisuCalcRange& range, int32_t p, TSisuSeries& series) {
-    CalcSisuVolaIn(CpuHasAvx2(), range, p, series);
+    static const int32_t lanes = CpuHasAvx512() ? 8 : CpuHasAvx2() ? 4 : 2;
+    CalcSisuVolaIn(lanes, range, p, series);
 }
 
-void CalcSisuVolaIn(bool wide, const TSisuCalcRange& range, int32_t p, TSisuSeries& series) {
+void CalcSisuVolaIn(int32_t lanes, const TSisuCalcRange& range, int32_t p, TSisuSeries& series) {
     series.Clear();
     if (p <= 0 || p > MaxBarCount) return;  // no window of p bars fits the series
     const TKabukaRec* r = range.Work.Rec;
@@ -395,7 +447,7 @@ void CalcSisuVolaIn(bool wide, const TSisuCalcRange& range, int32_t p, TSisuSeri
     for (int32_t i = std::max(range.StartDno, 1); i <= last; ++i) {
         if (r[i].Open == 0.0f) continue;
         if (!r[i - 1].KenriDate.Empty()) {
-            FlushVola(wide, r, p, pend, count, series.Value);
+            FlushVola(lanes, r, p, pend, count, series.Value);
             count = 0;
             if (ApplySisuKenri(range.IssueIndex, i, p, range.Work, kenriFirst)) sumEnd = -1;
         }
@@ -411,7 +463,7 @@ void CalcSisuVolaIn(bool wide, const TSisuCalcRange& range, int32_t p, TSisuSeri
                 sum += static_cast<double>(r[k].Close) - r[k - p].Close;
         }
         if (r[i].Close == 0.0f) {
-            FlushVola(wide, r, p, pend, count, series.Value);
+            FlushVola(lanes, r, p, pend, count, series.Value);
             throw EDivByZero();
         }
         pend.Bar[count] = i;
@@ -430,7 +482,7 @@ void CalcSisuVolaIn(bool wide, const TSisuCalcRange& range, int32_t p, TSisuSeri
             }
         sumEnd = i;
     }
-    FlushVola(wide, r, p, pend, count, series.Value);
+    FlushVola(lanes, r, p, pend, count, series.Value);
 }
 
 namespace {

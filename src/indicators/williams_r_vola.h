@@ -21,9 +21,9 @@ int32_t CalcSisuWilliamsRIn(bool wide, const TSisuCalcRange& range, int32_t n,
 // Volatility: the population standard deviation of the closes of the last p bars as a
 // percentage of the close, from bar StartDno + p + 2 on (earlier bars 0).
 void CalcSisuVola(const TSisuCalcRange& range, int32_t p, TSisuSeries& series);
-// The same with the pending bars' steps four side by side (wide, which needs AVX2) or two:
-// CalcSisuVola takes the wide form where the processor has it; tests run both.
-void CalcSisuVolaIn(bool wide, const TSisuCalcRange& range, int32_t p, TSisuSeries& series);
+// The same with the pending bars' steps `lanes` side by side: 8 (needs AVX-512), 4 (needs
+// AVX2) or 2. CalcSisuVola takes the widest the processor has; tests run each.
+void CalcSisuVolaIn(int32_t lanes, const TSisuCalcRange& range, int32_t p, TSisuSeries& series);
 
 // The entries of kinds 19 and 20 (Period1, Series1 = WilliamsRSeries / VolaSeries).
 int32_t DispSisuWilliamsR(const TSisuPaneArgs& args);

@@ -256,12 +256,13 @@ TEST_F(OscillatorForms, Volatility) {
         std::memcpy(work.get(), KabukaData, sizeof(TKabukaDataBlock));
         std::memcpy(reference.get(), KabukaData, sizeof(TKabukaDataBlock));
         PlainVola(Range(*reference, 5), p, expected);
-        // Both forms of the pending bars' steps, whichever the processor picks.
-        for (bool wide : {false, true}) {
-            if (wide && !CpuHasAvx2()) continue;
+        // Every width of the pending bars' steps the processor has, whichever it picks.
+        for (int32_t lanes : {2, 4, 8}) {
+            if ((lanes == 4 && !CpuHasAvx2()) || (lanes == 8 && !CpuHasAvx512())) continue;
             std::memcpy(work.get(), KabukaData, sizeof(TKabukaDataBlock));
-            CalcSisuVolaIn(wide, Range(*work, 5), p, actual);
-            ExpectSame(expected, actual, wide ? "volatility, wide" : "volatility");
+            CalcSisuVolaIn(lanes, Range(*work, 5), p, actual);
+            SCOPED_TRACE(lanes);
+            ExpectSame(expected, actual, "volatility");
         }
     }
 }
