@@ -92,6 +92,28 @@ inline float AverageStep(float e, double close, float alpha) {
     return static_cast<float>(e + (close - e) * alpha);
 }
 
+#ifdef QUELBA_MACD_FUSED_STEP
+const bool kHasAvx512 = CpuHasAvx512();
+
+// FinishStretch eight bars at a time (needs AVX-512); returns the first bar not taken. The
+// divider takes eight lanes about as fast as two.
+template <bool WithSignal, bool Histogram>
+__attribute__((target("avx512f"))) int32_t FinishInOctets(const TMacdRun& run, int32_t from,
+                                                          int32_t to) {
+    const __m512d divisor = _mm512_set1_pd(run.P3);
+    int32_t i = from;
+    for (; i + 8 <= to; i += 8) {
+        __m256 value = _mm256_setzero_ps();
+        // The unmasked conversion warns of an undefined operand.
+        if constexpr (WithSignal)
+            value = _mm512_maskz_cvtpd_ps(0xFF, _mm512_div_pd(_mm512_loadu_pd(run.Sums + i), divisor));
+        if constexpr (Histogram) value = _mm256_sub_ps(_mm256_loadu_ps(run.Macd + i), value);
+        _mm256_storeu_ps(run.Out + i, value);
+    }
+    return i;
+}
+#endif
+
 // What goes out for bars from..to - 1 once their MACD and sums are in: the signal, sum / P3,
 // or the MACD less the signal (less 0 before the signal's start). Four bars at a time: the
 // divisions are the slowest part of a bar and run side by side here. The difference of two
@@ -104,6 +126,9 @@ void FinishStretch(const TMacdRun& run, int32_t from, int32_t to) {
     float* const out = run.Out;
     const double p3 = run.P3;
     int32_t i = from;
+#ifdef QUELBA_MACD_FUSED_STEP
+    if (kHasAvx512) i = FinishInOctets<WithSignal, Histogram>(run, from, to);
+#endif
 #ifdef __SSE2__
     const __m128d divisor = _mm_set1_pd(p3);
     for (; i + 4 <= to; i += 4) {
