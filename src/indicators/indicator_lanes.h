@@ -121,10 +121,12 @@ void ClearOutside(float* series, int64_t first, int64_t last);
 // afresh is the one sliding would reach; the runs only keep several bar-to-bar additions
 // under way at once. step(j, sum) gives bar j's sum from bar j - 1's (and keeps it);
 // fresh(j) gives bar j - 1's sum. Returns bar end - 1's sum.
+constexpr int32_t kSlideRuns = 4;
+constexpr int32_t kSlideShortestRun = 64;  // below this, a run's fresh sum costs more than it saves
 template <typename TSum, typename TFresh, typename TStep>
 inline TSum SlideInRuns(int32_t from, int32_t end, TSum carried, TFresh fresh, TStep step) {
-    constexpr int32_t kRuns = 4;
-    constexpr int32_t kShortest = 64;  // below this, a run's fresh sum costs more than it saves
+    constexpr int32_t kRuns = kSlideRuns;
+    constexpr int32_t kShortest = kSlideShortestRun;
     const int32_t length = (end - from) / kRuns;
     if (length < kShortest) {
         for (int32_t j = from; j < end; ++j) carried = step(j, carried);

@@ -86,6 +86,28 @@ struct TMacdRun {
     TSignalSum Signal;
 };
 
+// Where the runs of SlideInRuns over bars from..end - 1 start afresh, in order (none when
+// the runs would be too short), for a loop that goes over the bars one by one.
+struct TRunStarts {
+    int32_t Next;  // the next bar where a run starts afresh; past every bar once none is left
+    int32_t Length;
+    int32_t Left;
+
+    TRunStarts(int32_t from, int32_t end) {
+        Length = (end - from) / kSlideRuns;
+        Left = Length < kSlideShortestRun ? 0 : kSlideRuns - 1;
+        Next = Left > 0 ? from + Length : INT32_MAX;
+    }
+    // The window sum of bar Next - 1 formed afresh, as the run starting at Next takes it;
+    // moves on to the next start.
+    double Fresh(const float* m, int32_t p3) {
+        double sum = 0.0;
+        for (int32_t k = Next - p3; k < Next; ++k) sum += m[k];
+        Next = --Left > 0 ? Next + Length : INT32_MAX;
+        return sum;
+    }
+};
+
 // One step of the averages is E + (C - E) x alpha in double precision rounded to a
 // Single: with the conversions, five dependent operations a bar.
 inline float AverageStep(float e, double close, float alpha) {
@@ -175,6 +197,13 @@ int32_t PlainStretch(TMacdRun& run, int32_t from, int32_t to) {
 // bar-to-bar path, and where the two differ in any bit its value is taken (a branch the
 // processor predicts, so the next bar's step does not wait for the check). The result is
 // always the defined step's.
+//
+// WithSignal: the signal's window sums (SignalSums) are formed in the same loop, where
+// they cost nothing beside the steps' chain: each bar's sum from the same operations as
+// there, the runs of SlideInRuns started afresh at the same bars, as laid out for a
+// stretch that ends at `to`. A stretch that stops earlier is laid out otherwise; the
+// caller forms its sums again.
+template <bool WithSignal>
 __attribute__((target("fma"))) int32_t FusedStretch(TMacdRun& run, int32_t from, int32_t to) {
     const __m128d alpha = _mm_set_pd(run.A2, run.A1);
     const __m128d keep = _mm_sub_pd(_mm_set1_pd(1.0), alpha);
@@ -183,6 +212,10 @@ __attribute__((target("fma"))) int32_t FusedStretch(TMacdRun& run, int32_t from,
     const TKabukaRec* const bars = run.Bars;
     float* const macd = run.Macd;
     __m128d x = _mm_set_pd(run.E2, run.E1);
+    const int32_t p3 = run.P3;
+    double* const sums = run.Sums;
+    TRunStarts starts(from + 1, to);
+    double sum = 0.0;
     int32_t i = from;
     for (; i < to; ++i) {
         const double c = bars[i].Close;
@@ -207,7 +240,21 @@ __attribute__((target("fma"))) int32_t FusedStretch(TMacdRun& run, int32_t from,
         }
         // The MACD of two Singles: their difference in double precision rounded to a Single.
         macd[i] = static_cast<float>(_mm_cvtsd_f64(_mm_sub_sd(x, _mm_unpackhi_pd(x, x))));
+        if constexpr (WithSignal) {
+            if (__builtin_expect(i == from, 0)) {
+                sum = run.Signal.At(macd, i, p3);
+            } else {
+                if (__builtin_expect(i == starts.Next, 0)) sum = starts.Fresh(macd, p3);
+                sum += static_cast<double>(macd[i]) - macd[i - p3];
+            }
+            sums[i] = sum;
+        }
     }
+    if constexpr (WithSignal)
+        if (i > from) {
+            run.Signal.Sum = sum;
+            run.Signal.End = i - 1;
+        }
     run.E1 = static_cast<float>(_mm_cvtsd_f64(x));
     run.E2 = static_cast<float>(_mm_cvtsd_f64(_mm_unpackhi_pd(x, x)));
     return i;
@@ -248,13 +295,24 @@ template <bool WithSignal, bool Histogram>
 int32_t MacdStretch(TMacdRun& run, int32_t from, int32_t to) {
     int32_t end;
 #ifdef QUELBA_MACD_FUSED_STEP
-    if (kHasFusedMultiplyAdd)
-        end = FusedStretch(run, from, to);
-    else
+    if (kHasFusedMultiplyAdd) {
+        const TSignalSum before = run.Signal;
+        end = FusedStretch<WithSignal>(run, from, to);
+        // A stretch that stopped short has its runs laid out otherwise, unless neither
+        // layout starts a run afresh within it.
+        if constexpr (WithSignal)
+            if (end > from && end < to &&
+                (TRunStarts(from + 1, to).Next < end || TRunStarts(from + 1, end).Left > 0)) {
+                run.Signal = before;
+                SignalSums(run, from, end);
+            }
+    } else
 #endif
+    {
         end = PlainStretch(run, from, to);
-    if constexpr (WithSignal)
-        if (end > from) SignalSums(run, from, end);
+        if constexpr (WithSignal)
+            if (end > from) SignalSums(run, from, end);
+    }
     if constexpr (WithSignal || Histogram) FinishStretch<WithSignal, Histogram>(run, from, end);
     return end;
 }

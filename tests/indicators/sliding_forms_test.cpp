@@ -2,6 +2,7 @@
 // from bar to bar. Here each is checked against the plain form that forms every bar's
 // sums, extremes and ranks afresh, on a long random series with holes, ties and a
 // rights-off: the Singles must be the same.
+#include "indicators/indicator_lanes.h"
 #include "indicators/macd.h"
 #include "indicators/rci.h"
 #include "indicators/rsi.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -113,6 +115,50 @@ TEST_F(SlidingForms, MacdSignal) {
         ExpectSame(fresh, signal, "signal");
         EXPECT_NE(0, signal.Value[kBars]);
     }
+}
+
+// Where the prices crash from ten million to a ten-thousandth and back, the averages of a
+// long signal window span more bits than a double has, so its window sums are not exact
+// and where a run of the sliding starts afresh changes them: one stretch of every bar, its
+// runs laid out as SlideInRuns lays them, from the MACD values the calculation left.
+TEST_F(SlidingForms, MacdSignalRunsOnInexactSums) {
+    std::mt19937 rng(46);
+    std::uniform_real_distribution<float> jitter(1.0f, 1.5f);
+    for (int32_t i = 1; i <= kBars; ++i) {
+        TKabukaRec& bar = KabukaData->Rec[i];
+        bar.Open = bar.High = bar.Low = bar.Close = (i / 400 % 2 ? 1e-4f : 1e7f) * jitter(rng);
+        bar.KenriDate = "";
+    }
+    Refresh();
+    constexpr int32_t p3 = 300;
+    TSisuSeries macd{}, signal{};
+    CalcSisuMACD(Range(*work, 1), 12, 26, p3, macd, signal);
+    const float* const m = macd.Value;
+    auto fresh = [m](int32_t j) {  // the window sum of bar j - 1 formed afresh
+        double sum = 0;
+        for (int32_t k = j - p3; k < j; ++k) sum += m[k];
+        return sum;
+    };
+    std::vector<double> sums(kBars + 1);
+    const int32_t first = 26 + p3;  // the first bar with a signal
+    auto slide = [&](int32_t j, double sum) {
+        sum += static_cast<double>(m[j]) - m[j - p3];
+        sums[j] = sum;
+        return sum;
+    };
+    sums[first] = fresh(first + 1);
+    SlideInRuns(first + 1, kBars + 1, sums[first], fresh, slide);
+    TSisuSeries expected{};
+    for (int32_t i = first; i <= kBars; ++i) expected.Value[i] = static_cast<float>(sums[i] / p3);
+    ExpectSame(expected, signal, "signal");
+    // The case is one where the runs matter: sliding on without them comes out elsewhere.
+    double slid = sums[first];
+    int32_t elsewhere = 0;
+    for (int32_t j = first + 1; j <= kBars; ++j) {
+        slid += static_cast<double>(m[j]) - m[j - p3];
+        elsewhere += slid != sums[j];
+    }
+    EXPECT_GT(elsewhere, 0);
 }
 
 // The MACD, signal and histogram stepped bar by bar in one loop over bars s..last of bars.
