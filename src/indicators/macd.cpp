@@ -321,17 +321,30 @@ int32_t MacdStretch(TMacdRun& run, int32_t from, int32_t to) {
 // on every counted bar.
 void MacdPass(const TSisuCalcRange& r, int32_t p1, int32_t p2, int32_t p3, TSisuSeries& macd,
               TSisuSeries& out, bool histogram) {
-    macd.Clear();
-    out.Clear();
-    if (p1 <= 0 || p2 <= 0 || p3 <= 0) return;
+    if (p1 <= 0 || p2 <= 0 || p3 <= 0) {
+        macd.Clear();
+        out.Clear();
+        return;
+    }
     const int32_t s = std::max(r.StartDno, 1);
     const int32_t last = static_cast<int32_t>(CheckedIndex(r.LastBar, 0, MaxBarCount));
     TKabukaRec* const bars = r.Work.Rec;
     // The rare rights-off marks first: a rescale changes the bars before the mark, and the
-    // loops below read the bars as they stand after all of them.
-    for (int32_t i = NextSisuKenriMark(r.Work, s, last); i <= last;
-         i = NextSisuKenriMark(r.Work, i + 1, last))
-        if (bars[i].Close != 0) ApplySisuKenri(r.IssueIndex, i, i - s, r.Work, s);
+    // loops below read the bars as they stand after all of them. A fault leaves the series
+    // cleared.
+    try {
+        for (int32_t i = NextSisuKenriMark(r.Work, s, last); i <= last;
+             i = NextSisuKenriMark(r.Work, i + 1, last))
+            if (bars[i].Close != 0) ApplySisuKenri(r.IssueIndex, i, i - s, r.Work, s);
+    } catch (...) {
+        macd.Clear();
+        out.Clear();
+        throw;
+    }
+    // The series read as if cleared first: the bars outside s..last are cleared here, and
+    // every bar of it that the loops below do not write is cleared where they pass it.
+    ClearOutside(macd.Value, s, last);
+    ClearOutside(out.Value, s, last);
 
     const float a1 = 2.0f / (static_cast<float>(p1) + 1.0f);
     const float a2 = 2.0f / (static_cast<float>(p2) + 1.0f);
@@ -348,6 +361,7 @@ void MacdPass(const TSisuCalcRange& r, int32_t p1, int32_t p2, int32_t p3, TSisu
     int64_t c = 0;
     int32_t i = s;
     for (; i <= last && c < longest; ++i) {
+        m[i] = o[i] = 0.0f;
         const double close = bars[i].Close;
         if (close == 0) continue;
         ++c;
@@ -373,9 +387,12 @@ void MacdPass(const TSisuCalcRange& r, int32_t p1, int32_t p2, int32_t p3, TSisu
         // Bar k of the stretch is counted bar c + 1 + (k - i).
         const int32_t firstSignal = static_cast<int32_t>(
             std::min<int64_t>(i + std::max<int64_t>(signalFrom - c - 1, 0), last + 1));
+        // Before the signal's start only the histogram writes out.
+        if (!histogram) std::fill(o + i, o + firstSignal, 0.0f);
         int32_t end = early(run, i, firstSignal);
         if (end == firstSignal) end = late(run, firstSignal, last + 1);
         c += end - i;
+        if (end <= last) m[end] = o[end] = 0.0f;  // the bar without a close has neither
         i = end + 1;  // past the bar without a close
     }
 }

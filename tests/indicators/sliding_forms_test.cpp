@@ -206,7 +206,10 @@ TEST_F(SlidingForms, MacdAveragesAndHistogram) {
         SCOPED_TRACE(p[0]);
         SCOPED_TRACE(start);
         Refresh();
-        TSisuSeries macd{}, signal{}, hist{}, histMacd{};
+        // The results read as if the series were cleared first, whatever they held.
+        TSisuSeries macd, signal, hist, histMacd;
+        for (TSisuSeries* stale : {&macd, &signal, &hist, &histMacd})
+            std::fill(stale->Value, stale->Value + kBars + 1, 7.5f);
         const int32_t s = MacdFirstBar(start, p[0], p[1], p[2]);
         CalcSisuMACD(Range(*work, s), p[0], p[1], p[2], macd, signal);
         CalcSisuMacdHist(Range(*reference, s), p[0], p[1], p[2], hist, histMacd);
