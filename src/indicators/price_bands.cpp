@@ -143,14 +143,17 @@ bool CloseSumsExact(const TKabukaRec* work, int32_t lo, int32_t hi, int32_t term
     const TMask4 noSign = {0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF};
     TFloats4 top = {};
     TMask4 whole = {-1, -1, -1, -1};
-    for (int32_t j = lo; j <= hi; j += 4) {
-        // Past hi, the close of hi again.
-        const TFloats4 close = {work[j].Close, work[std::min(j + 1, hi)].Close,
-                                work[std::min(j + 2, hi)].Close, work[std::min(j + 3, hi)].Close};
+    auto look = [&](TFloats4 close) {
         const TFloats4 a = reinterpret_cast<TFloats4>(reinterpret_cast<TMask4>(close) & noSign);
         whole &= (a <= limit) & ((a + shift) - shift == a);
         top = top < a ? a : top;
-    }
+    };
+    int32_t j = lo;
+    for (; j + 3 <= hi; j += 4)
+        look(TFloats4{work[j].Close, work[j + 1].Close, work[j + 2].Close, work[j + 3].Close});
+    if (j <= hi)  // the last one to three closes, the last of them again in the lanes past hi
+        look(TFloats4{work[j].Close, work[std::min(j + 1, hi)].Close,
+                      work[std::min(j + 2, hi)].Close, work[hi].Close});
     const bool allWhole = (whole[0] & whole[1] & whole[2] & whole[3]) != 0;
     if (allWhole) wholeTop = std::max(std::max(top[0], top[1]), std::max(top[2], top[3]));
     for (int32_t k = allWhole ? hi + 1 : lo; k <= hi; ++k) {
