@@ -5,6 +5,7 @@
 #include "pack_folder_8000.h"
 #include "pack_folder_floor.h"
 #include "data/price_loader.h"
+#include "platform/folder_names.h"
 
 #include <benchmark/benchmark.h>
 
@@ -62,6 +63,7 @@ void LoadEveryIssueOfFolder(benchmark::State& state) {
     SetUpFolderLoad();
 
     for (auto _ : state) {
+        const TFolderLookScope pass;  // as a screening pass has
         for (int32_t n = 1; n <= kIssues; ++n) {
             bool ok = false;
             benchmark::DoNotOptimize(LoadKabukaData(1, "", n, ok));
@@ -96,6 +98,7 @@ double Median(std::vector<double> v) {
 template <class Load>
 double TimedPass(Load load) {
     const double start = ThreadCpuMs();
+    const TFolderLookScope pass;
     for (int32_t n = 1; n <= kIssues; ++n) benchmark::DoNotOptimize(load(n));
     return ThreadCpuMs() - start;
 }

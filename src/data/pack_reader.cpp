@@ -241,6 +241,7 @@ struct TSharedPackFiles {
         std::shared_ptr<TPackFile> File;
         // The folder listing the file was last checked with; null when opened without.
         std::shared_ptr<const TFolderNames> Names;
+        uint64_t CheckedInScope = 0;  // the folder look scope of that check
     };
     std::mutex Lock;
     std::unordered_map<std::string, TEntry> ByPath;
@@ -261,6 +262,17 @@ namespace {
 
 // OpenSharedPackFile through the folder's listing: false when the folder cannot be listed.
 bool OpenListedPackFile(const std::string& path, std::shared_ptr<TPackFile>& out) {
+    TSharedPackFiles& shared = SharedPackFiles();
+    const uint64_t scope = CurrentFolderLookScope();
+    if (scope != 0) {
+        // Checked once in this scope: handed out again with no look at the folder or file.
+        std::lock_guard<std::mutex> guard(shared.Lock);
+        const auto found = shared.ByPath.find(path);
+        if (found != shared.ByPath.end() && found->second.CheckedInScope == scope) {
+            out = found->second.File;
+            return true;
+        }
+    }
     const std::filesystem::path exact = ExactSysPath(path);
     const std::filesystem::path name = exact.filename();
     if (name.empty() || name == "." || name == "..") return false;
@@ -268,7 +280,6 @@ bool OpenListedPackFile(const std::string& path, std::shared_ptr<TPackFile>& out
     if (!names) return false;
     const std::string* listed = names->Find(name.string());
 
-    TSharedPackFiles& shared = SharedPackFiles();
     std::lock_guard<std::mutex> guard(shared.Lock);
     const auto found = shared.ByPath.find(path);
     if (!listed) {
@@ -284,6 +295,7 @@ bool OpenListedPackFile(const std::string& path, std::shared_ptr<TPackFile>& out
                                                 : entry.File->SameAsOnDisk(entry.SysPath));
         if (same) {
             entry.Names = names;
+            entry.CheckedInScope = scope;
             out = entry.File;
             return true;
         }
@@ -292,7 +304,7 @@ bool OpenListedPackFile(const std::string& path, std::shared_ptr<TPackFile>& out
     out = std::make_shared<TPackFile>(path, sysPath);
     if (out->IsOpen()) {
         if (shared.ByPath.size() >= MaxSharedPackFiles) shared.ByPath.clear();
-        shared.ByPath[path] = TSharedPackFiles::TEntry{sysPath.native(), out, names};
+        shared.ByPath[path] = TSharedPackFiles::TEntry{sysPath.native(), out, names, scope};
     }
     return true;
 }
@@ -313,7 +325,7 @@ std::shared_ptr<TPackFile> OpenSharedPackFile(const std::string& path) {
     // Only a file found under its exact name is kept: the check above looks at that name.
     if (file->IsOpen() && file->OpenedExactly()) {
         if (shared.ByPath.size() >= MaxSharedPackFiles) shared.ByPath.clear();
-        shared.ByPath[path] = TSharedPackFiles::TEntry{ExactSysPath(path).string(), file, nullptr};
+        shared.ByPath[path] = TSharedPackFiles::TEntry{ExactSysPath(path).string(), file, nullptr, 0};
     }
     return file;
 }

@@ -101,7 +101,8 @@ private:
 // opened before is handed out again while the file on disk is still the same one,
 // unchanged, with the tables it keeps; otherwise it is opened afresh. While the folder's
 // listing is the one the file was last checked with, the name cannot lead elsewhere and a
-// look through the open descriptor tells whether it changed in place.
+// look through the open descriptor tells whether it changed in place. Inside a
+// TFolderLookScope a file is checked once, at its first use in the scope.
 std::shared_ptr<TPackFile> OpenSharedPackFile(const std::string& path);
 // Drops every file kept between loads. Whoever changes a pack file in place calls it, so
 // that no later load reads tables kept from before the change.

@@ -142,3 +142,5 @@ TFolderLookScope::TFolderLookScope() {
 TFolderLookScope::~TFolderLookScope() {
     if (--ScopeDepth == 0) CurrentScope = 0;
 }
+
+uint64_t CurrentFolderLookScope() { return CurrentScope; }

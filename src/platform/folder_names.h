@@ -39,7 +39,10 @@ void ForgetFolderNames();
 int64_t SetFolderSettlingTime(int64_t ns);
 
 // For the length of one piece of work that reads many files of folders it does not change
-// itself (one load of a series): each folder's listing is looked at once, at its first use.
+// itself (one load of a series, or a pass of loads over every issue): each folder's listing
+// is looked at once, at its first use, and users of the files found through it may look
+// at each file once as well (a pass then reads the folder as it found it; files the
+// program itself rewrites are dropped by their writers).
 class TFolderLookScope {
 public:
     TFolderLookScope();
@@ -47,3 +50,6 @@ public:
     TFolderLookScope(const TFolderLookScope&) = delete;
     TFolderLookScope& operator=(const TFolderLookScope&) = delete;
 };
+
+// The outermost scope open on this thread, a number no other scope had; 0 outside any.
+uint64_t CurrentFolderLookScope();
