@@ -260,6 +260,11 @@ TSharedPackFiles& SharedPackFiles() {
 
 namespace {
 
+void KeepSharedPackFile(TSharedPackFiles& shared, const std::string& path, TSharedPackFiles::TEntry entry) {
+    if (shared.ByPath.size() >= MaxSharedPackFiles) shared.ByPath.clear();
+    shared.ByPath[path] = std::move(entry);
+}
+
 // OpenSharedPackFile through the folder's listing: false when the folder cannot be listed.
 bool OpenListedPackFile(const std::string& path, std::shared_ptr<TPackFile>& out) {
     TSharedPackFiles& shared = SharedPackFiles();
@@ -283,8 +288,10 @@ bool OpenListedPackFile(const std::string& path, std::shared_ptr<TPackFile>& out
     std::lock_guard<std::mutex> guard(shared.Lock);
     const auto found = shared.ByPath.find(path);
     if (!listed) {
+        // Kept as missing for the rest of the scope, so that the pass looks for it no more.
         if (found != shared.ByPath.end()) shared.ByPath.erase(found);
         out = std::make_shared<TPackFile>(path, std::filesystem::path());
+        if (scope != 0) KeepSharedPackFile(shared, path, TSharedPackFiles::TEntry{std::string(), out, names, scope});
         return true;
     }
     const std::filesystem::path sysPath = exact.parent_path() / *listed;
@@ -302,10 +309,7 @@ bool OpenListedPackFile(const std::string& path, std::shared_ptr<TPackFile>& out
         shared.ByPath.erase(found);
     }
     out = std::make_shared<TPackFile>(path, sysPath);
-    if (out->IsOpen()) {
-        if (shared.ByPath.size() >= MaxSharedPackFiles) shared.ByPath.clear();
-        shared.ByPath[path] = TSharedPackFiles::TEntry{sysPath.native(), out, names, scope};
-    }
+    if (out->IsOpen()) KeepSharedPackFile(shared, path, TSharedPackFiles::TEntry{sysPath.native(), out, names, scope});
     return true;
 }
 
@@ -323,10 +327,8 @@ std::shared_ptr<TPackFile> OpenSharedPackFile(const std::string& path) {
     }
     auto file = std::make_shared<TPackFile>(path);
     // Only a file found under its exact name is kept: the check above looks at that name.
-    if (file->IsOpen() && file->OpenedExactly()) {
-        if (shared.ByPath.size() >= MaxSharedPackFiles) shared.ByPath.clear();
-        shared.ByPath[path] = TSharedPackFiles::TEntry{ExactSysPath(path).string(), file, nullptr, 0};
-    }
+    if (file->IsOpen() && file->OpenedExactly())
+        KeepSharedPackFile(shared, path, TSharedPackFiles::TEntry{ExactSysPath(path).string(), file, nullptr, 0});
     return file;
 }
 
