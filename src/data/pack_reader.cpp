@@ -9,6 +9,7 @@
 #include "data/pack_table.h"
 #include "data/price_model.h"
 #include "platform/faults.h"
+#include "platform/folder_names.h"
 #include "platform/sys_path.h"
 
 #include <algorithm>
@@ -37,6 +38,23 @@ TPackFile::TPackFile(const std::string& path) : path_(path) {
         const std::filesystem::path found = SysPathOfMissing(path);
         if (found != exact) fd = ::open(found.c_str(), O_RDONLY | O_CLOEXEC);
     }
+    Adopt(fd);
+}
+
+TPackFile::TPackFile(const std::string& path, const std::filesystem::path& sysPath) : path_(path) {
+    if (path.empty() || sysPath.empty()) return;
+    exact_ = sysPath == ExactSysPath(path);
+    Adopt(::open(sysPath.c_str(), O_RDONLY | O_CLOEXEC));
+}
+
+namespace {
+
+int64_t Nanoseconds(const timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; }
+
+}  // namespace
+
+// Takes fd when it is a regular file, with the facts that tell later whether it changed.
+void TPackFile::Adopt(int fd) {
     if (fd < 0) return;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -47,17 +65,30 @@ TPackFile::TPackFile(const std::string& path) : path_(path) {
     size_ = static_cast<uint64_t>(st.st_size);
     dev_ = static_cast<uint64_t>(st.st_dev);
     ino_ = static_cast<uint64_t>(st.st_ino);
-    mtimeNs_ = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    ctimeNs_ = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    mtimeNs_ = Nanoseconds(st.st_mtim);
+    ctimeNs_ = Nanoseconds(st.st_ctim);
 }
+
+namespace {
+
+bool SameFile(const struct stat& st, uint64_t dev, uint64_t ino, uint64_t size, int64_t mtimeNs,
+              int64_t ctimeNs) {
+    return S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_dev) == dev &&
+           static_cast<uint64_t>(st.st_ino) == ino && static_cast<uint64_t>(st.st_size) == size &&
+           Nanoseconds(st.st_mtim) == mtimeNs && Nanoseconds(st.st_ctim) == ctimeNs;
+}
+
+}  // namespace
 
 bool TPackFile::SameAsOnDisk(const std::string& sysPath) const {
     struct stat st {};
-    if (!IsOpen() || ::stat(sysPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    return static_cast<uint64_t>(st.st_dev) == dev_ && static_cast<uint64_t>(st.st_ino) == ino_ &&
-           static_cast<uint64_t>(st.st_size) == size_ &&
-           static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec == mtimeNs_ &&
-           static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec == ctimeNs_;
+    return IsOpen() && ::stat(sysPath.c_str(), &st) == 0 &&
+           SameFile(st, dev_, ino_, size_, mtimeNs_, ctimeNs_);
+}
+
+bool TPackFile::UnchangedSinceOpened() const {
+    struct stat st {};
+    return IsOpen() && ::fstat(fd_, &st) == 0 && SameFile(st, dev_, ino_, size_, mtimeNs_, ctimeNs_);
 }
 
 const uint8_t* TPackFile::KeptRange(int64_t pos, int64_t count) {
@@ -206,8 +237,11 @@ namespace {
 // pointers, so forgetting them never closes a file under a load.
 struct TSharedPackFiles {
     struct TEntry {
-        std::string SysPath;  // the exact name on disk
+        std::string SysPath;  // the name on disk
         std::shared_ptr<TPackFile> File;
+        // The folder listing the file was last checked with; null when opened without.
+        std::shared_ptr<const TFolderNames> Names;
+        uint64_t CheckedInScope = 0;  // the folder look scope of that check
     };
     std::mutex Lock;
     std::unordered_map<std::string, TEntry> ByPath;
@@ -224,7 +258,66 @@ TSharedPackFiles& SharedPackFiles() {
 
 }  // namespace
 
+namespace {
+
+void KeepSharedPackFile(TSharedPackFiles& shared, const std::string& path, TSharedPackFiles::TEntry entry) {
+    if (shared.ByPath.size() >= MaxSharedPackFiles) shared.ByPath.clear();
+    shared.ByPath[path] = std::move(entry);
+}
+
+// OpenSharedPackFile through the folder's listing: false when the folder cannot be listed.
+bool OpenListedPackFile(const std::string& path, std::shared_ptr<TPackFile>& out) {
+    TSharedPackFiles& shared = SharedPackFiles();
+    const uint64_t scope = CurrentFolderLookScope();
+    if (scope != 0) {
+        // Checked once in this scope: handed out again with no look at the folder or file.
+        std::lock_guard<std::mutex> guard(shared.Lock);
+        const auto found = shared.ByPath.find(path);
+        if (found != shared.ByPath.end() && found->second.CheckedInScope == scope) {
+            out = found->second.File;
+            return true;
+        }
+    }
+    const std::filesystem::path exact = ExactSysPath(path);
+    const std::filesystem::path name = exact.filename();
+    if (name.empty() || name == "." || name == "..") return false;
+    const std::shared_ptr<const TFolderNames> names = FolderNamesOf(exact.parent_path());
+    if (!names) return false;
+    const std::string* listed = names->Find(name.string());
+
+    std::lock_guard<std::mutex> guard(shared.Lock);
+    const auto found = shared.ByPath.find(path);
+    if (!listed) {
+        // Kept as missing for the rest of the scope, so that the pass looks for it no more.
+        if (found != shared.ByPath.end()) shared.ByPath.erase(found);
+        out = std::make_shared<TPackFile>(path, std::filesystem::path());
+        if (scope != 0) KeepSharedPackFile(shared, path, TSharedPackFiles::TEntry{std::string(), out, names, scope});
+        return true;
+    }
+    const std::filesystem::path sysPath = exact.parent_path() / *listed;
+    if (found != shared.ByPath.end()) {
+        TSharedPackFiles::TEntry& entry = found->second;
+        const bool same = entry.SysPath == sysPath.native() &&
+                          (entry.Names == names ? entry.File->UnchangedSinceOpened()
+                                                : entry.File->SameAsOnDisk(entry.SysPath));
+        if (same) {
+            entry.Names = names;
+            entry.CheckedInScope = scope;
+            out = entry.File;
+            return true;
+        }
+        shared.ByPath.erase(found);
+    }
+    out = std::make_shared<TPackFile>(path, sysPath);
+    if (out->IsOpen()) KeepSharedPackFile(shared, path, TSharedPackFiles::TEntry{sysPath.native(), out, names, scope});
+    return true;
+}
+
+}  // namespace
+
 std::shared_ptr<TPackFile> OpenSharedPackFile(const std::string& path) {
+    std::shared_ptr<TPackFile> listedFile;
+    if (OpenListedPackFile(path, listedFile)) return listedFile;
     TSharedPackFiles& shared = SharedPackFiles();
     std::lock_guard<std::mutex> guard(shared.Lock);
     const auto found = shared.ByPath.find(path);
@@ -234,10 +327,8 @@ std::shared_ptr<TPackFile> OpenSharedPackFile(const std::string& path) {
     }
     auto file = std::make_shared<TPackFile>(path);
     // Only a file found under its exact name is kept: the check above looks at that name.
-    if (file->IsOpen() && file->OpenedExactly()) {
-        if (shared.ByPath.size() >= MaxSharedPackFiles) shared.ByPath.clear();
-        shared.ByPath[path] = TSharedPackFiles::TEntry{ExactSysPath(path).string(), file};
-    }
+    if (file->IsOpen() && file->OpenedExactly())
+        KeepSharedPackFile(shared, path, TSharedPackFiles::TEntry{ExactSysPath(path).string(), file, nullptr, 0});
     return file;
 }
 

@@ -5,6 +5,7 @@
 // the day-slot dates from the same offset.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@ public:
     TPackFile() = default;
     // Opens `path`; a missing file, or anything but a regular file, is not open.
     explicit TPackFile(const std::string& path);
+    // The file `path` at `sysPath`, the name its folder lists it under, opened with no
+    // search; an empty sysPath is a file the folder lacks, not open and not looked for.
+    TPackFile(const std::string& path, const std::filesystem::path& sysPath);
     TPackFile(TPackFile&& other) noexcept;
     TPackFile& operator=(TPackFile&& other) noexcept;
     TPackFile(const TPackFile&) = delete;
@@ -63,11 +67,15 @@ public:
     // Whether the file at `path` on disk is still the one held open: the same inode and
     // size and unchanged modification and status-change times.
     bool SameAsOnDisk(const std::string& sysPath) const;
+    // The same through the open descriptor: unchanged size and times. Enough while the
+    // folder's listing shows that the name still leads to this file.
+    bool UnchangedSinceOpened() const;
     // Opened under its exact name (not found by a search in other letter cases).
     bool OpenedExactly() const { return exact_; }
 
 private:
     void Close();
+    void Adopt(int fd);
 
     std::string path_;
     int fd_ = -1;
@@ -88,10 +96,13 @@ private:
     int32_t dateEntries_ = -1;
 };
 
-// The pack file at `path` for one load. Files stay open between loads: the one opened
-// before is handed out again while the file on disk is still the same one, unchanged, with
-// the tables it keeps; otherwise (and for a file missing or found only in other letter
-// cases) it is opened afresh.
+// The pack file at `path` for one load, found through its folder's listing (any letter
+// case; a name the folder lacks is not opened). Files stay open between loads: the one
+// opened before is handed out again while the file on disk is still the same one,
+// unchanged, with the tables it keeps; otherwise it is opened afresh. While the folder's
+// listing is the one the file was last checked with, the name cannot lead elsewhere and a
+// look through the open descriptor tells whether it changed in place. Inside a
+// TFolderLookScope a file is checked once, at its first use in the scope.
 std::shared_ptr<TPackFile> OpenSharedPackFile(const std::string& path);
 // Drops every file kept between loads. Whoever changes a pack file in place calls it, so
 // that no later load reads tables kept from before the change.

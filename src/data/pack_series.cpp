@@ -21,6 +21,7 @@
 #include "data/kenri_adjust.h"
 #include "state/main_state.h"
 #include "platform/faults.h"
+#include "platform/folder_names.h"
 #include "platform/message_handler.h"
 #include "platform/sys_path.h"
 #include "platform/window_services.h"
@@ -556,6 +557,8 @@ int32_t ReadPackKabuka(int32_t mode, const std::string& name, int32_t n, bool& o
     TPackTable& table = *PackTable;
     std::string folder;
     std::string path;
+    // The folder is looked at once for all the files of the load.
+    const TFolderLookScope folderLook;
     TOpenPackFiles files;  // closed when the load ends
     try {
         if (Settings.PackNo < 1 || Settings.PackNo > table.Count) Settings.PackNo = table.Count;

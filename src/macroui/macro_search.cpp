@@ -15,6 +15,7 @@
 #include "macro/sim_macro_runner.h"
 #include "platform/atomic_file.h"
 #include "platform/faults.h"
+#include "platform/folder_names.h"
 #include "platform/message_handler.h"
 #include "platform/program_folder.h"
 #include "platform/sys_path.h"
@@ -205,6 +206,8 @@ void MacroSearch(TMacroSearchPage& page, int32_t mode, int32_t span) {
     const int32_t months = Settings.SimCalcPriod;
     int32_t index = 0;
     try {
+        // One look at the pack folder and at each of its files for the whole pass.
+        const TFolderLookScope pass;
         for (index = 1; index <= MaxMeigaraCount; ++index) {
             if (!IsMeigaraUsable(index)) continue;
             if (page.PumpEvents && page.PumpEvents()) return;

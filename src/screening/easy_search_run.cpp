@@ -18,6 +18,7 @@
 #include "indicators/sisu_pane.h"
 #include "lists/chumoku_menus.h"
 #include "lists/list_tree.h"
+#include "platform/folder_names.h"
 #include "platform/message_handler.h"
 #include "platform/thread_message_handler.h"
 #include "platform/window_services.h"
@@ -621,6 +622,8 @@ TEasySearchRunOutcome RunEasySearch(TKensaku2Conditions& c, const TEasySearchRun
         inlineBlock->Bars = inlineBars.get();
     }
 
+    // One look at the pack folder and at each of its files for the whole pass.
+    const TFolderLookScope pass;
     for (int32_t n = 1; n <= MaxMeigaraCount; ++n) {
         if (!IsMeigaraUsable(n)) continue;
         pump();

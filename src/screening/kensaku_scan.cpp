@@ -13,6 +13,7 @@
 #include "data/watch_lists.h"
 #include "lists/chumoku_menus.h"
 #include "platform/faults.h"
+#include "platform/folder_names.h"
 #include "platform/message_handler.h"
 #include "state/main_state.h"
 
@@ -147,6 +148,8 @@ bool WalkIssues(TKensakuFormState& form, TKensakuScanKind kind, TScanReport& rep
 
     const int32_t inList = KensakuListOfText(form.InChumoku);
     const bool inListGiven = !form.InChumoku.empty();
+    // One look at the pack folder and at each of its files for the whole pass.
+    const TFolderLookScope pass;
     for (int32_t i = 1; i <= MaxMeigaraCount; ++i) {
         if (!IsMeigaraUsable(i)) continue;
         if (form.Pump) form.Pump();

@@ -9,6 +9,7 @@
 #include "fixtures/pack_fixture.h"
 #include "platform/atomic_file.h"
 #include "platform/faults.h"
+#include "platform/folder_names.h"
 #include "platform/message_handler.h"
 #include "platform/sys_path.h"
 
@@ -467,6 +468,40 @@ TEST_F(PackReader, SharedFilesAreKeptOnlyWhileTheFileOnDiskIsUnchanged) {
     // A file gone from the folder is not handed out again.
     fs::remove(dir / "Q01");
     EXPECT_FALSE(OpenSharedPackFile(path)->IsOpen());
+}
+
+// A pass of loads inside a folder look scope looks at each file once: a file replaced
+// behind the pass's back is read as the pass found it until the pass ends, while the
+// program's own in-place changes, which drop the kept files, are read at once.
+TEST_F(PackReader, AScopeChecksEachSharedFileOnceButTheProgramsOwnChangesAreReadAtOnce) {
+    TPackFixture f;
+    f.Dates = {{2005, 3, 1}, {2005, 3, 2}};
+    f.Issues = {{kCode, 1, "A", {Day(10, 12, 9, 11, 1), Day(11, 13, 10, 12, 3)}}};
+    const std::string path = Write("Q01", f);
+    auto secondDate = [&] {
+        ClearBlock(*KabukaData);
+        offset = 0;
+        std::shared_ptr<TPackFile> file = OpenSharedPackFile(path);
+        EXPECT_EQ(2, ReadPackFile(1, 1, 1, *file, offset, market, ok));
+        return KabukaData->Rec[2].Date.Str();
+    };
+    {
+        const TFolderLookScope pass;
+        EXPECT_EQ("050302", secondDate());
+        f.Dates[1] = {2005, 3, 3};
+        Write("Q01", f);
+        EXPECT_EQ("050302", secondDate());
+
+        TPackFileUpdater updater(path);
+        const TPackLayout layout(1, 2, PackFixRecSize, 14);
+        const uint8_t entry[3] = {2005 - 1970, 3, 4};
+        ASSERT_TRUE(updater.Write(layout.DateTablePos() + PackDateEntrySize, entry, 3));
+        ASSERT_TRUE(updater.Close());
+        EXPECT_EQ("050304", secondDate());
+        f.Dates[1] = {2005, 3, 5};
+        Write("Q01", f);
+    }
+    EXPECT_EQ("050305", secondDate());
 }
 
 TEST_F(PackReader, KeptDatesFollowTheKeptRangeAndLeaveDamagedEntriesToTheLoad) {

@@ -3,12 +3,15 @@
 #include "data/data_paths.h"
 #include "data/date_text.h"
 #include "pack_series_fixture.h"
+#include "platform/folder_names.h"
 #include "platform/message_handler.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -462,3 +465,65 @@ TEST_F(PackSeries, OtherDataKindsReadNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string FileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+// Loads find their files through a listing of the folder kept between loads: a file
+// created, renamed (to another letter case) or removed between two loads is seen by the
+// second, and so is a file rewritten in place, which leaves the folder's times alone. The
+// folder's modification time is set back an hour before each load so that the kept
+// listing is used; its settling time is set aside, since the test cannot age the
+// status-change time.
+TEST_F(PackSeries, FilesCreatedRenamedRewrittenOrRemovedBetweenLoadsAreSeen) {
+    const int64_t savedSettling = SetFolderSettlingTime(-3'600'000'000'000);
+    auto age = [this] {
+        fs::last_write_time(Dir(), fs::file_time_type::clock::now() - std::chrono::hours(1));
+    };
+    auto load = [](const char* step) {
+        SCOPED_TRACE(step);
+        bool ok = false;
+        return ReadPackKabuka(1, "", kIssue, ok);
+    };
+    TFixtureDay before{2023, 12, 29};
+    const std::vector<TPackFixtureDate> longerFirst = NextDates(before, 3);
+    TFixtureDay day{2024, 1, 1};
+    const std::vector<TPackFixtureDate> first = NextDates(day, 3);
+    const std::vector<TPackFixtureDate> second = NextDates(day, 3);
+    WriteSeriesFile(1, first);
+    WriteSeriesFile(3, NextDates(day, 3));
+    Settings.QpacDayFile = "Q01-Q03";
+    age();
+    EXPECT_EQ(6, load("two files"));
+    EXPECT_EQ(6, load("unchanged"));
+
+    WriteSeriesFile(2, second);
+    EXPECT_EQ(9, load("created"));
+    age();
+    fs::rename(Dir() / "Q03", Dir() / "q03");
+    EXPECT_EQ(9, load("renamed"));
+    EXPECT_EQ(PackTableDate(second.back()), KabukaData->Rec[6].Date.Str());
+
+    // Q01 rewritten in place with three more days in front.
+    std::vector<TPackFixtureDate> wider = longerFirst;
+    wider.insert(wider.end(), first.begin(), first.end());
+    WriteSeriesFile(9, wider);
+    const std::string widerBytes = FileBytes(Dir() / "Q09");
+    fs::remove(Dir() / "Q09");
+    age();
+    EXPECT_EQ(9, load("before the rewrite"));
+    std::ofstream(Dir() / "Q01", std::ios::binary | std::ios::trunc) << widerBytes;
+    EXPECT_EQ(12, load("rewritten in place"));
+    EXPECT_EQ(PackTableDate(longerFirst.front()), KabukaData->Rec[1].Date.Str());
+
+    age();
+    fs::remove(Dir() / "Q02");
+    EXPECT_EQ(9, load("removed"));
+    SetFolderSettlingTime(savedSettling);
+}
