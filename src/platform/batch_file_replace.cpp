@@ -3,8 +3,10 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <cstdio>
 #include <set>
 #include <sys/stat.h>
+#include <sys/utsname.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -36,6 +38,18 @@ bool SyncFile(const std::string& path, bool wait) {
     return ok || !wait;
 }
 
+// Whether syncfs reports the write-back errors of the file system since its handle was
+// opened; older kernels return success whatever happened.
+bool SyncfsReportsErrors() {
+    static const bool reports = [] {
+        utsname u{};
+        int major = 0, minor = 0;
+        if (::uname(&u) != 0 || std::sscanf(u.release, "%d.%d", &major, &minor) != 2) return false;
+        return major > 5 || (major == 5 && minor >= 8);
+    }();
+    return reports;
+}
+
 void SyncFolder(const fs::path& folder) {
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
@@ -49,6 +63,7 @@ void SyncFolder(const fs::path& folder) {
 TBatchFileReplace::~TBatchFileReplace() {
     for (const Entry& e : entries_)
         if (!e.Temporary.empty()) ::unlink(e.Temporary.c_str());
+    for (const FileSystem& f : fileSystems_) ::close(f.Handle);
 }
 
 bool TBatchFileReplace::Add(const fs::path& target, std::string_view contents, std::string* error) {
@@ -61,6 +76,7 @@ bool TBatchFileReplace::Add(const fs::path& target, std::string_view contents, s
     // Keep the permissions of the file being replaced.
     struct stat st {};
     ::fchmod(fd, ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
+    if (!syncEachFile_) syncEachFile_ = !KeepFileSystemHandle(fd, target.parent_path());
     const bool written = WriteAllTo(fd, contents);
     if (!written) SetError(error, "cannot write " + target.string());
     if (::close(fd) != 0 && written) {
@@ -76,7 +92,29 @@ bool TBatchFileReplace::Add(const fs::path& target, std::string_view contents, s
     return true;
 }
 
-bool TBatchFileReplace::Commit(std::string* error) {
+bool TBatchFileReplace::KeepFileSystemHandle(int fd, const fs::path& folder) {
+    // The first file on a file system lends its handle, taken before anything is written.
+    struct stat st {};
+    if (!SyncfsReportsErrors() || ::fstat(fd, &st) != 0) return false;
+    for (const FileSystem& f : fileSystems_)
+        if (f.Device == st.st_dev) return true;
+    const int handle = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (handle < 0) return false;
+    fileSystems_.push_back({st.st_dev, handle, folder});
+    return true;
+}
+
+bool TBatchFileReplace::SyncFileSystems(std::string* error) {
+    for (const FileSystem& f : fileSystems_) {
+        if (::syncfs(f.Handle) != 0) {
+            SetError(error, "cannot sync " + f.Folder.string());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TBatchFileReplace::SyncEachFile(std::string* error) {
     // Every file's write-out is started first, so the waits overlap instead of queuing.
     for (const Entry& e : entries_) SyncFile(e.Temporary, false);
     for (const Entry& e : entries_) {
@@ -85,6 +123,11 @@ bool TBatchFileReplace::Commit(std::string* error) {
             return false;
         }
     }
+    return true;
+}
+
+bool TBatchFileReplace::Commit(std::string* error) {
+    if (!(syncEachFile_ ? SyncEachFile(error) : SyncFileSystems(error))) return false;
     std::set<fs::path> folders;
     bool ok = true;
     for (Entry& e : entries_) {
