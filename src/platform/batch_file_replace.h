@@ -24,30 +24,36 @@ public:
     // it cannot be created or written.
     bool Add(const std::filesystem::path& target, std::string_view contents, std::string* error = nullptr);
     // Syncs every temporary file, then renames each over its target and syncs the folders.
-    // False when the sync or a rename fails (after a failed sync no target is touched); the files renamed before a failed rename stay
-    // replaced (each one whole), the others keep their old contents.
+    // False when the sync or a rename fails (after a failed sync no target is touched); the
+    // files renamed before a failed rename stay replaced (each one whole), the others keep
+    // their old contents.
     bool Commit(std::string* error = nullptr);
     // Targets replaced by Commit so far.
     std::size_t Installed() const { return installed_; }
 
 private:
+    // A folder of targets with a handle kept for the run, so that each file costs no walk
+    // along its whole path. The first folder on a file system also serves its sync: opened
+    // before anything there was written, its sync reports any write-back error from then on.
+    // Where no handle can be had, Handle is AT_FDCWD and the names are whole paths.
+    struct Folder {
+        std::filesystem::path Path;
+        int Handle;
+        dev_t Device;
+        bool Synced;           // its files are synced with their file system
+        bool SyncsFileSystem;  // the first such folder of its file system
+    };
     struct Entry {
         std::filesystem::path Target;
-        std::string Temporary;
+        std::size_t FolderIndex;
+        std::string TargetName;
+        std::string Temporary;  // its name in the folder; empty once installed
     };
-    // A handle on each file system holding temporary files, opened before the first of them
-    // was written, so that its sync reports any write-back error from then on.
-    struct FileSystem {
-        dev_t Device;
-        int Handle;
-        std::filesystem::path Folder;
-    };
-    // False when the file system of the open temporary file fd has no handle and cannot get one.
-    bool KeepFileSystemHandle(int fd, const std::filesystem::path& folder);
+    std::size_t FolderOf(const std::filesystem::path& folder);
     bool SyncFileSystems(std::string* error);
     bool SyncEachFile(std::string* error);
+    std::vector<Folder> folders_;
     std::vector<Entry> entries_;
-    std::vector<FileSystem> fileSystems_;
-    bool syncEachFile_ = false;  // a file system without its handle
+    bool syncEachFile_ = false;  // a file in a folder that is not Synced
     std::size_t installed_ = 0;
 };
