@@ -80,7 +80,12 @@ std::size_t TBatchFileReplace::FolderOf(const fs::path& path) {
     // Files come folder by folder: the last one is looked at first.
     for (std::size_t i = folders_.size(); i-- > 0;)
         if (folders_[i].Path == path) return i;
-    Folder f{path, ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), 0, false, false};
+    // Handles are kept for a few folders only; files in any more go by their whole paths.
+    constexpr std::size_t MaxFolderHandles = 64;
+    const int handle = folders_.size() < MaxFolderHandles
+                           ? ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                           : -1;
+    Folder f{path, handle, 0, false, false};
     struct stat st {};
     if (f.Handle >= 0 && ::fstat(f.Handle, &st) == 0 && SyncfsReportsErrors()) {
         f.Device = st.st_dev;

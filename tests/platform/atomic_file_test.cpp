@@ -146,3 +146,25 @@ TEST_F(AtomicFile, BatchOverSeveralFoldersHoldsNoHandleAfterwards) {
     EXPECT_EQ(2, std::distance(fs::directory_iterator(dir / "1000"), fs::directory_iterator()));
     EXPECT_EQ(1, std::distance(fs::directory_iterator(dir / "2000"), fs::directory_iterator()));
 }
+
+// Past the folders it keeps handles for, a batch goes by whole paths and syncs each file:
+// every file is still replaced and no temporary file stays.
+TEST_F(AtomicFile, BatchOverManyFoldersReplacesEveryFile) {
+    constexpr int folders = 70;
+    TBatchFileReplace batch;
+    for (int k = 0; k < folders; ++k) {
+        const fs::path folder = dir / std::to_string(k * 1000);
+        fs::create_directories(folder);
+        ASSERT_TRUE(WriteFileAtomically(folder / "x.txt", "old"));
+        ASSERT_TRUE(batch.Add(folder / "x.txt", "new " + std::to_string(k)));
+    }
+    ASSERT_TRUE(batch.Commit());
+    EXPECT_EQ(static_cast<std::size_t>(folders), batch.Installed());
+    std::string contents;
+    for (int k = 0; k < folders; ++k) {
+        const fs::path folder = dir / std::to_string(k * 1000);
+        ASSERT_TRUE(ReadWholeFile(folder / "x.txt", contents));
+        EXPECT_EQ("new " + std::to_string(k), contents);
+        EXPECT_EQ(1, std::distance(fs::directory_iterator(folder), fs::directory_iterator())) << folder;
+    }
+}
