@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -51,6 +52,24 @@ bool SyncfsReportsErrors() {
     return reports;
 }
 
+// Whether a sync of the file system holding the open folder makes its files as durable as
+// a sync of each: the local file systems whose own sync commits data and metadata alike. A
+// user-space file system (FUSE) or one not known here gets a sync per file.
+bool SyncfsSuffices(int folder) {
+    struct statfs info {};
+    if (::fstatfs(folder, &info) != 0) return false;
+    switch (static_cast<unsigned long>(info.f_type)) {
+    case 0xEF53:      // ext2, ext3, ext4
+    case 0x58465342:  // xfs
+    case 0x9123683E:  // btrfs
+    case 0xF2F52010:  // f2fs
+    case 0x01021994:  // tmpfs
+        return true;
+    default:
+        return false;
+    }
+}
+
 // A new file beside target in folder, named after it with six more characters, open for
 // writing; -1 when none can be made.
 int CreateTemporary(int folder, const std::string& targetName, std::string& name) {
@@ -87,7 +106,7 @@ std::size_t TBatchFileReplace::FolderOf(const fs::path& path) {
                            : -1;
     Folder f{path, handle, 0, false, false};
     struct stat st {};
-    if (f.Handle >= 0 && ::fstat(f.Handle, &st) == 0 && SyncfsReportsErrors()) {
+    if (f.Handle >= 0 && ::fstat(f.Handle, &st) == 0 && SyncfsReportsErrors() && SyncfsSuffices(f.Handle)) {
         f.Device = st.st_dev;
         f.Synced = true;
         f.SyncsFileSystem = true;

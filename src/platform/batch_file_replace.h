@@ -4,7 +4,8 @@
 // only then renames each over its target. No old file is replaced before every new one is
 // on disk. The files are synced with one sync of each file system that holds them, where
 // the kernel reports through it every write-back error since the first file was written
-// (Linux 5.8 on); elsewhere every file's write-out is started first and then waited for.
+// (Linux 5.8 on) and that sync is as durable as one per file (the common local file
+// systems); elsewhere every file's write-out is started first and then waited for.
 #include <cstddef>
 #include <filesystem>
 #include <string>
