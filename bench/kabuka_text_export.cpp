@@ -1,9 +1,11 @@
 // Exporting every issue of a pack range to text files against loading the same series
 // alone: three files of 500 days (1,500 days) generated once under the build tree. The
-// export should take no more than twice the loads; the counters "load_s", "export_s" and
-// "ratio" give both figures measured in the same run; "floor_s" is the same bytes written to
-// the same files with plain system calls and the same safety, and "to_floor" the export
-// against it.
+// export should take no more than twice the loads. Both are measured in the same run, in
+// wall time ("load_s", "export_s", "ratio") and in the process's CPU time ("load_cpu_s",
+// "export_cpu_s", "cpu_ratio"; time spent asleep waiting for the disk is no CPU time;
+// "export_sys_s" is the export's part in the kernel).
+// "floor_s" is the same bytes written to the same files with plain system calls and the
+// same safety ("floor_cpu_s" its CPU time), and "to_floor" the export's wall time against it.
 //
 // The range holds 1,800 issues: with 2,000 a 500-day file passes 100,000 blocks of 128
 // bytes, which daily loads never read (the long-history files).
@@ -19,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -103,8 +106,7 @@ TKabukaExportOptions ExportOptions() {
 // The floor of the export's file work: the same bytes written to the same files with plain
 // system calls and the same safety (each file written beside its target, on disk before
 // any is renamed over its target).
-double WriteFilesPlainly(const std::vector<std::pair<fs::path, std::string>>& files) {
-    const auto start = std::chrono::steady_clock::now();
+void WriteFilesPlainly(const std::vector<std::pair<fs::path, std::string>>& files) {
     std::vector<int> fds;
     fds.reserve(files.size());
     for (const auto& [path, bytes] : files) {
@@ -119,7 +121,6 @@ double WriteFilesPlainly(const std::vector<std::pair<fs::path, std::string>>& fi
         ::close(fd);
     }
     for (const auto& [path, bytes] : files) ::rename((path.string() + ".floor").c_str(), path.c_str());
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 std::vector<std::pair<fs::path, std::string>> ReadExportedFiles(const std::string& folder) {
@@ -132,8 +133,25 @@ std::vector<std::pair<fs::path, std::string>> ReadExportedFiles(const std::strin
     return files;
 }
 
-double Seconds(const std::chrono::steady_clock::time_point& from) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+// Wall and process CPU time of one call, the CPU time also split into user and kernel.
+struct TTimes {
+    double Wall = 0;
+    double Cpu = 0;
+    double Kernel = 0;
+};
+
+double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; }
+
+template <class F>
+TTimes Measure(F&& f) {
+    rusage before{}, after{};
+    ::getrusage(RUSAGE_SELF, &before);
+    const auto wall = std::chrono::steady_clock::now();
+    f();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
+    ::getrusage(RUSAGE_SELF, &after);
+    const double kernel = Seconds(after.ru_stime) - Seconds(before.ru_stime);
+    return {seconds, Seconds(after.ru_utime) - Seconds(before.ru_utime) + kernel, kernel};
 }
 
 void LoadEveryIssueOfRange(benchmark::State& state) {
@@ -151,19 +169,21 @@ void ExportEveryIssueOfRange(benchmark::State& state) {
     int32_t files = 0;
     for (auto _ : state) files = ExportKabukaToText(options, run);
     // Both figures from one pass each, in the same run.
-    auto start = std::chrono::steady_clock::now();
-    LoadAll();
-    const double load = Seconds(start);
-    start = std::chrono::steady_clock::now();
-    ExportKabukaToText(options, run);
-    const double exported = Seconds(start);
-    const double floor = WriteFilesPlainly(ReadExportedFiles(options.OutFolder));
+    const TTimes load = Measure([] { LoadAll(); });
+    const TTimes exported = Measure([&] { ExportKabukaToText(options, run); });
+    const auto outFiles = ReadExportedFiles(options.OutFolder);
+    const TTimes floor = Measure([&] { WriteFilesPlainly(outFiles); });
     state.counters["files"] = files;
-    state.counters["floor_s"] = floor;
-    state.counters["to_floor"] = exported / floor;
-    state.counters["load_s"] = load;
-    state.counters["export_s"] = exported;
-    state.counters["ratio"] = exported / load;
+    state.counters["floor_s"] = floor.Wall;
+    state.counters["floor_cpu_s"] = floor.Cpu;
+    state.counters["to_floor"] = exported.Wall / floor.Wall;
+    state.counters["load_s"] = load.Wall;
+    state.counters["export_s"] = exported.Wall;
+    state.counters["ratio"] = exported.Wall / load.Wall;
+    state.counters["load_cpu_s"] = load.Cpu;
+    state.counters["export_cpu_s"] = exported.Cpu;
+    state.counters["export_sys_s"] = exported.Kernel;
+    state.counters["cpu_ratio"] = exported.Cpu / load.Cpu;
 }
 BENCHMARK(ExportEveryIssueOfRange)->Unit(benchmark::kMillisecond)->Iterations(3);
 

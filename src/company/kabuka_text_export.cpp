@@ -20,10 +20,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -78,7 +78,9 @@ char* Put(char* p, std::string_view text) {
 // through here.
 char* PutWhole(char* p, float x, bool priceField) {
     const double v = x;
-    if (v >= 0 && v < 1e9) return std::to_chars(p, p + 10, static_cast<uint32_t>(std::floor(v + 0.5))).ptr;
+    // v + 0.5 is exact here and the cast cuts toward zero, which is the floor of it: no
+    // library call for every number.
+    if (v >= 0 && v < 1e9) return std::to_chars(p, p + 10, static_cast<uint32_t>(v + 0.5)).ptr;
     if (!priceField) return Put(p, NumToText(x));
     const std::string s = FloatToFixedText(10, 0, v);
     return Put(p, std::string_view(s).substr(std::min(s.find_first_not_of(' '), s.size())));
@@ -116,7 +118,7 @@ bool Exists(const std::string& path) {
     return fs::exists(SysPath(path), ec);
 }
 
-bool AppendToFile(const std::string& path, const std::string& contents) {
+bool AppendToFile(const std::string& path, std::string_view contents) {
     std::FILE* f = std::fopen(SysPath(path).c_str(), "ab");
     if (f == nullptr) return false;
     const bool ok = std::fwrite(contents.data(), 1, contents.size(), f) == contents.size();
@@ -130,10 +132,9 @@ std::string LineTail(const TKabukaExportOptions& options, int32_t sijo, const st
     return "," + NumToText(static_cast<float>(sijo)) + "," + name + "\r\n";
 }
 
-void AppendLine(std::string& out, const TKabukaRec& bar, const TKabukaExportOptions& options,
-                const std::string& tail) {
-    char buf[LineBufferSize];
-    char* p = PutDate(buf, bar.Date.View(), options);
+// One line written at p, which has room for LineBufferSize characters and the tail.
+char* PutLine(char* p, const TKabukaRec& bar, const TKabukaExportOptions& options, std::string_view tail) {
+    p = PutDate(p, bar.Date.View(), options);
     for (float price : {bar.Open, bar.High, bar.Low, bar.Close}) {
         *p++ = ',';
         p = PutWhole(p, price, true);
@@ -141,15 +142,25 @@ void AppendLine(std::string& out, const TKabukaRec& bar, const TKabukaExportOpti
     *p++ = ',';
     const float volume = bar.Dekidaka;
     p = PutWhole(p, options.DoDeki1000 ? volume / 1000.0f : volume, false);
-    out.append(buf, p);
-    out += tail;
+    return Put(p, tail);
 }
 
-// The lines of the loaded bars, from startDate on when it is set.
-void BuildIssueText(std::string& out, int32_t bars, const TKabukaExportOptions& options, int32_t sijo,
-                    const std::string& name) {
+void AppendLine(std::string& out, const TKabukaRec& bar, const TKabukaExportOptions& options,
+                std::string_view tail) {
+    const std::size_t at = out.size();
+    out.resize(at + LineBufferSize + tail.size());
+    out.resize(static_cast<std::size_t>(PutLine(out.data() + at, bar, options, tail) - out.data()));
+}
+
+// The lines of the loaded bars, from startDate on when it is set. buffer only grows, so
+// that its room is filled once per run and not for every issue; the text is its start.
+std::string_view BuildIssueText(std::string& buffer, int32_t bars, const TKabukaExportOptions& options,
+                                int32_t sijo, const std::string& name) {
     const std::string tail = LineTail(options, sijo, name);
-    out.reserve(static_cast<std::size_t>(bars) * (48 + tail.size()));
+    const std::size_t room = static_cast<std::size_t>(std::clamp(bars, 0, MaxBarCount)) * (LineBufferSize + tail.size());
+    if (buffer.size() < room) buffer.resize(room);
+    char* const start = buffer.data();
+    char* p = start;
     for (int32_t b = 1; b <= bars && b <= MaxBarCount; ++b) {
         const TKabukaRec& bar = KabukaData->Rec[b];
         if (bar.Date.Empty()) continue;
@@ -157,8 +168,9 @@ void BuildIssueText(std::string& out, int32_t bars, const TKabukaExportOptions& 
             const int c = CompareDateStr(bar.Date.View(), options.StartDate);
             if (c != 0 && c != 1) continue;
         }
-        AppendLine(out, bar, options, tail);
+        p = PutLine(p, bar, options, tail);
     }
+    return std::string_view(start, static_cast<std::size_t>(p - start));
 }
 
 }  // namespace
@@ -179,7 +191,8 @@ int32_t ExportKabukaToText(const TKabukaExportOptions& options, TDataUtilRun& ru
         first = last = index;
     }
     int32_t written = 0;
-    std::string text;
+    std::string buffer;
+    std::set<std::string> madeFolders;
     // New files are synced together when the run ends: a sync per file would cost more
     // than the export itself.
     TBatchFileReplace newFiles;
@@ -195,19 +208,23 @@ int32_t ExportKabukaToText(const TKabukaExportOptions& options, TDataUtilRun& ru
                 run.Prompt(GetSijoShortName(sijo) + " " + NumToText(static_cast<float>(code)) + " " + name + "    ");
             if (!SelSijoTakes(options.SelSijo, i)) continue;
             if (options.MakeSubFolder) {
+                // A thousand codes share a folder: it is looked at once per run.
                 const std::string folder = ExportFolderOf(options, code);
-                if (!Exists(folder)) {
-                    std::error_code ec;
-                    fs::create_directory(SysPath(folder), ec);
-                    if (ec) throw EInOutError();
+                if (madeFolders.count(folder) == 0) {
+                    if (!Exists(folder)) {
+                        std::error_code ec;
+                        fs::create_directory(SysPath(folder), ec);
+                        if (ec) throw EInOutError();
+                    }
+                    madeFolders.insert(folder);
                 }
             }
             const std::string path = ExportPathOf(options, code, sijo);
             const bool append = !options.StartDate.empty() && Exists(path);
             bool ok = false;
-            text.clear();
+            std::string_view text;
             if (LoadKabukaData(1, std::string(), i, ok) > 0 && ok)
-                BuildIssueText(text, KabukaCount, options, sijo, name);
+                text = BuildIssueText(buffer, KabukaCount, options, sijo, name);
             if (append) {
                 if (!AppendToFile(path, text)) {
                     ShowMessage("既設ﾌｧｲﾙにﾃﾞｰﾀを追加出来ません。Fname=" + path);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -84,6 +85,39 @@ TEST_F(KabukaExportTest, LineFormsOfDatesPricesAndVolumes) {
         std::string price = FloatToFixedText(10, 0, v);
         price.erase(0, price.find_first_not_of(' '));
         EXPECT_EQ(line, "20240510," + price + ",0,0,0," + NumToText(v) + "\r\n") << v;
+    }
+}
+
+// Every price and volume goes through the quick whole-number text: over halves and their
+// neighbours at every magnitude, the edges of the quick range and volumes in thousands it
+// must give what the general routines give.
+TEST_F(KabukaExportTest, TheQuickNumberTextAgreesWithTheGeneralOneOverEveryMagnitude) {
+    std::vector<float> values = {0.0f, -0.0f, 1e-30f, 0.5f, 999999936.0f, 1e9f, 1.0000001e9f, 4294967296.0f,
+                                 16777215.0f, 16777216.0f, 16777217.0f, -0.5f, -1.5f, -123.5f, 3.4e38f};
+    for (float base = 1.0f; base < 2e9f; base *= 10.0f) {
+        for (float k : {base - 1.0f, base, base + 1.0f, base * 5.0f, base * 9.9f}) {
+            const float half = k + 0.5f;
+            values.insert(values.end(), {k, half, std::nextafter(half, 0.0f), std::nextafter(half, 4e9f),
+                                         k + 0.25f, k + 0.75f, k + 0.1f});
+        }
+    }
+    for (float v : values) {
+        for (bool thousands : {false, true}) {
+            TKabukaRec bar{};
+            bar.Date = "240510";
+            bar.Open = bar.High = bar.Low = bar.Close = v;
+            bar.Dekidaka = v;
+            TKabukaExportOptions o;
+            o.DoDate6keta = true;
+            o.DoDeki1000 = thousands;
+            std::string line;
+            AppendExportLine(line, bar, o, 0, "");
+            std::string price = FloatToFixedText(10, 0, v);
+            price.erase(0, price.find_first_not_of(' '));
+            const std::string volume = NumToText(thousands ? v / 1000.0f : v);
+            EXPECT_EQ(line, "240510," + price + "," + price + "," + price + "," + price + "," + volume + "\r\n")
+                << v << (thousands ? " in thousands" : "");
+        }
     }
 }
 

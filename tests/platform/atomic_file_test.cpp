@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -113,4 +115,56 @@ TEST_F(AtomicFile, BatchStopsAtAFailedRenameAndLeavesNoTemporary) {
     // A target whose folder does not exist is refused at once.
     TBatchFileReplace batch;
     EXPECT_FALSE(batch.Add(dir / "missing" / "x.txt", "x"));
+}
+
+// A batch over several folders replaces every file and, done or dropped, holds no open
+// handle and leaves no temporary file behind.
+TEST_F(AtomicFile, BatchOverSeveralFoldersHoldsNoHandleAfterwards) {
+    const auto openHandles = [] {
+        return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator());
+    };
+    fs::create_directories(dir / "1000");
+    fs::create_directories(dir / "2000");
+    ASSERT_TRUE(WriteFileAtomically(dir / "2000" / "2001.txt", "old"));
+    const auto before = openHandles();
+    for (const bool commit : {false, true}) {
+        TBatchFileReplace batch;
+        ASSERT_TRUE(batch.Add(dir / "1000" / "1301.txt", "new 1301"));
+        ASSERT_TRUE(batch.Add(dir / "2000" / "2001.txt", "new 2001"));
+        ASSERT_TRUE(batch.Add(dir / "1000" / "1302.txt", "new 1302"));
+        if (commit) {
+            ASSERT_TRUE(batch.Commit());
+            EXPECT_EQ(3u, batch.Installed());
+        }
+    }
+    EXPECT_EQ(before, openHandles());
+    std::string contents;
+    for (const char* name : {"1000/1301.txt", "2000/2001.txt", "1000/1302.txt"}) {
+        ASSERT_TRUE(ReadWholeFile(dir / name, contents));
+        EXPECT_EQ("new " + fs::path(name).stem().string(), contents);
+    }
+    EXPECT_EQ(2, std::distance(fs::directory_iterator(dir / "1000"), fs::directory_iterator()));
+    EXPECT_EQ(1, std::distance(fs::directory_iterator(dir / "2000"), fs::directory_iterator()));
+}
+
+// Past the folders it keeps handles for, a batch goes by whole paths and syncs each file:
+// every file is still replaced and no temporary file stays.
+TEST_F(AtomicFile, BatchOverManyFoldersReplacesEveryFile) {
+    constexpr int folders = 70;
+    TBatchFileReplace batch;
+    for (int k = 0; k < folders; ++k) {
+        const fs::path folder = dir / std::to_string(k * 1000);
+        fs::create_directories(folder);
+        ASSERT_TRUE(WriteFileAtomically(folder / "x.txt", "old"));
+        ASSERT_TRUE(batch.Add(folder / "x.txt", "new " + std::to_string(k)));
+    }
+    ASSERT_TRUE(batch.Commit());
+    EXPECT_EQ(static_cast<std::size_t>(folders), batch.Installed());
+    std::string contents;
+    for (int k = 0; k < folders; ++k) {
+        const fs::path folder = dir / std::to_string(k * 1000);
+        ASSERT_TRUE(ReadWholeFile(folder / "x.txt", contents));
+        EXPECT_EQ("new " + std::to_string(k), contents);
+        EXPECT_EQ(1, std::distance(fs::directory_iterator(folder), fs::directory_iterator())) << folder;
+    }
 }
