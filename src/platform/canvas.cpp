@@ -2,6 +2,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/text_codec.h"
+#include "platform/text_width_cache.h"
 #include "platform/vector_state.h"
 
 #include <QBuffer>
@@ -342,6 +343,30 @@ QString TextToQt(const std::string& text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The width of text in font as fm measures it. On images (whose metrics depend on the
+// font and the image's resolution only) each text is measured once per font; qtText, when
+// given, is text already converted.
+int MeasuredWidth(const QFontMetrics& fm, const QFont& qfont, const TFont& font, const QImage* image,
+                  const std::string& text, const QString* qtText) {
+    if (text.empty()) return 0;
+    auto measure = [&] { return qtText ? fm.horizontalAdvance(*qtText) : fm.horizontalAdvance(TextToQt(text)); };
+    if (!image) return measure();
+    const TTextWidthFont key{font.Name, qfont.pixelSize(), font.Style, image->isNull() ? 0 : image->logicalDpiY()};
+    int width = FindTextWidth(key, text);
+    if (width < 0) {
+        width = measure();
+        KeepTextWidth(key, text, width);
+    }
+    return width;
+}
+
+// Spaces draw no pixels of their own: only the background and the lines of an underlined
+// or struck-out font.
+bool DrawsNoGlyphs(const std::string& text, TFontStyles style) {
+    if ((style & (fsUnderline | fsStrikeOut)) != 0) return false;
+    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -497,7 +522,10 @@ void TCanvas::SetTextPen(QColor color) {
 }
 
 const QFont& TCanvas::RealizedFont() {
-    if (realizedFor_ && *realizedFor_ == Font) return qfont_;
+    // The colour and the orientation are applied when drawing: the font stays as it is.
+    if (realizedFor_ && realizedFor_->Name == Font.Name && realizedFor_->Size == Font.Size &&
+        realizedFor_->Style == Font.Style)
+        return qfont_;
     realizedFor_ = Font;
     QFont f;
     f.setFamilies(FontFamilies(Font.Name));
@@ -864,8 +892,7 @@ void TCanvas::Polyline(const TPoint* points, int count) {
 
 TSize TCanvas::TextExtent(const std::string& text) {
     const QFontMetrics& fm = Metrics();
-    int width = text.empty() ? 0 : fm.horizontalAdvance(TextToQt(text));
-    return TSize{width, fm.height()};
+    return TSize{MeasuredWidth(fm, qfont_, Font, image_, text, nullptr), fm.height()};
 }
 
 int TCanvas::TextHeight(const std::string&) {
@@ -880,7 +907,7 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
         return;
     }
     QString s = TextToQt(text);
-    const int w = fm.horizontalAdvance(s);
+    const int w = MeasuredWidth(fm, qfont_, Font, image_, text, &s);
     const int h = fm.height();
     PenPos = TPoint{SaturatedAdd(x, w), y};
     if (std::abs(static_cast<double>(x)) > kLimit || std::abs(static_cast<double>(y)) > kLimit)
@@ -894,7 +921,7 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
     const bool opaque = Brush.Style == bsSolid;
     if (Font.Orientation % 3600 == 0) {
         if (opaque) FillSolid(QRect(x, y, w, h), TColorToQColor(Brush.Color));
-        painter_.drawText(QPoint(x, y + fm.ascent()), s);
+        if (!DrawsNoGlyphs(text, Font.Style)) painter_.drawText(QPoint(x, y + fm.ascent()), s);
         return;
     }
     painter_.save();
