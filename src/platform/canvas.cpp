@@ -360,11 +360,14 @@ int MeasuredWidth(const QFontMetrics& fm, const QFont& qfont, const TFont& font,
     return width;
 }
 
-// Spaces draw no pixels of their own: only the background and the lines of an underlined
-// or struck-out font.
-bool DrawsNoGlyphs(const std::string& text, TFontStyles style) {
-    if ((style & (fsUnderline | fsStrikeOut)) != 0) return false;
-    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
+// How many spaces end text that draw no pixels: spaces show only the background and the
+// lines of an underlined or struck-out font, and the glyphs before them stand where they
+// stand either way. Each is one character of the text in Qt's form too (no CP932 trail
+// byte is a space).
+qsizetype BlankTail(const std::string& text, TFontStyles style) {
+    if ((style & (fsUnderline | fsStrikeOut)) != 0) return 0;
+    const auto last = std::find_if(text.rbegin(), text.rend(), [](char c) { return c != ' '; });
+    return static_cast<qsizetype>(last - text.rbegin());
 }
 
 }  // namespace
@@ -921,7 +924,11 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
     const bool opaque = Brush.Style == bsSolid;
     if (Font.Orientation % 3600 == 0) {
         if (opaque) FillSolid(QRect(x, y, w, h), TColorToQColor(Brush.Color));
-        if (!DrawsNoGlyphs(text, Font.Style)) painter_.drawText(QPoint(x, y + fm.ascent()), s);
+        const qsizetype blank = BlankTail(text, Font.Style);
+        if (blank < s.size()) {
+            s.chop(blank);
+            painter_.drawText(QPoint(x, y + fm.ascent()), s);
+        }
         return;
     }
     painter_.save();

@@ -499,6 +499,15 @@ TEST(Canvas, BlankTextPaintsItsBackgroundAndTheLinesOfItsFont) {
     c.TextOut(2, 30, "    ");
     EXPECT_EQ(w * h, CountOther(b, Rect(0, 30, 80, 60), clWhite));
     EXPECT_EQ(clYellow, Px(b, 2 + w - 1, 30 + h - 1));
+    // Spaces after the text leave its glyphs where they stand.
+    for (const std::string text : {"始値", "H-L", "ﾎﾞﾘﾝU1", "1,234"}) {
+        TBitmap with = White(80, 20), without = White(80, 20);
+        for (TBitmap* t : {&with, &without}) t->Canvas().Brush.Style = bsClear;
+        with.Canvas().TextOut(3, 2, text + "     ");
+        without.Canvas().TextOut(3, 2, text);
+        EXPECT_TRUE(with.Image() == without.Image()) << text;
+        EXPECT_GT(CountOther(with, Rect(0, 0, 80, 20), clWhite), 3) << text;
+    }
     // A colour change alone keeps the font, and the next text takes the new colour.
     c.Brush.Style = bsClear;
     c.Font.Color = clBlue;
