@@ -343,6 +343,24 @@ QString TextToQt(const std::string& text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// Fonts made before, with their metrics: a font loads its glyph engine when first used,
+// and a canvas whose size or face goes back and forth in each redraw would load it each
+// time. Kept per thread, as fonts are not shared between threads.
+struct TRealizedFont {
+    std::string Name;
+    int PixelSize;
+    TFontStyles Style;
+    int MetricsDpi;  // -1: metrics with no device
+    QFont Font;
+    QFontMetrics Metrics;
+};
+constexpr std::size_t kMaxRealizedFonts = 64;
+
+std::vector<TRealizedFont>& RealizedFonts() {
+    thread_local std::vector<TRealizedFont> fonts;
+    return fonts;
+}
+
 // The width of text in font as fm measures it. On images (whose metrics depend on the
 // font and the image's resolution only) each text is measured once per font; qtText, when
 // given, is text already converted.
@@ -530,23 +548,33 @@ const QFont& TCanvas::RealizedFont() {
         realizedFor_->Style == Font.Style)
         return qfont_;
     realizedFor_ = Font;
-    QFont f;
-    f.setFamilies(FontFamilies(Font.Name));
     int size = Font.Size != 0 ? std::abs(Font.Size) : 9;
     size = std::min(size, 10000);
     // Points to pixels, rounded as GDI's MulDiv.
-    int pixels = static_cast<int>((static_cast<std::int64_t>(size) * fontDpi_ + 36) / 72);
-    f.setPixelSize(std::max(1, pixels));
-    f.setBold((Font.Style & fsBold) != 0);
-    f.setItalic((Font.Style & fsItalic) != 0);
-    f.setUnderline((Font.Style & fsUnderline) != 0);
-    f.setStrikeOut((Font.Style & fsStrikeOut) != 0);
-    f.setKerning(false);
-    qfont_ = f;
-    if (image_ && image_->isNull())
-        metrics_.emplace(qfont_);  // sizes are in pixels: the device adds nothing
-    else
-        metrics_.emplace(qfont_, device_);
+    const int pixels = std::max(1, static_cast<int>((static_cast<std::int64_t>(size) * fontDpi_ + 36) / 72));
+    // Sizes are in pixels: on an empty image the device adds nothing.
+    const bool plainMetrics = image_ && image_->isNull();
+    const int metricsDpi = plainMetrics ? -1 : device_ ? device_->logicalDpiY() : -2;
+    std::vector<TRealizedFont>& made = RealizedFonts();
+    auto it = std::find_if(made.begin(), made.end(), [&](const TRealizedFont& r) {
+        return r.PixelSize == pixels && r.Style == Font.Style && r.MetricsDpi == metricsDpi && r.Name == Font.Name;
+    });
+    if (it == made.end()) {
+        QFont f;
+        f.setFamilies(FontFamilies(Font.Name));
+        f.setPixelSize(pixels);
+        f.setBold((Font.Style & fsBold) != 0);
+        f.setItalic((Font.Style & fsItalic) != 0);
+        f.setUnderline((Font.Style & fsUnderline) != 0);
+        f.setStrikeOut((Font.Style & fsStrikeOut) != 0);
+        f.setKerning(false);
+        if (made.size() >= kMaxRealizedFonts) made.erase(made.begin());
+        made.push_back(TRealizedFont{Font.Name, pixels, Font.Style, metricsDpi, f,
+                                     plainMetrics ? QFontMetrics(f) : QFontMetrics(f, device_)});
+        it = std::prev(made.end());
+    }
+    qfont_ = it->Font;
+    metrics_.emplace(it->Metrics);
     painterFontSet_ = false;
     return qfont_;
 }
