@@ -101,8 +101,16 @@ void SetUpStock() {
             rec.Entries[k].KaiZan = 900000 + 3000 * k;
             rec.Entries[k].UriZan = 300000 + 1000 * (k % 17);
         }
-        std::ofstream out(Folder().path().toStdString() + "/Sinyo.Dat", std::ios::binary);
-        out.write(reinterpret_cast<const char*>(&rec), sizeof rec);
+        const std::string path = Folder().path().toStdString() + "/Sinyo.Dat";
+        {
+            std::ofstream out(path, std::ios::binary);
+            out.write(reinterpret_cast<const char*>(&rec), sizeof rec);
+        }
+        // Written on an earlier day, as a user's margin files are between imports: the
+        // redraws may keep what they read only from files that have settled.
+        const auto earlier = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+        std::filesystem::last_write_time(path, earlier);
+        std::filesystem::last_write_time(Folder().path().toStdString(), earlier);
     }
     MeigaraInfo->Rec[1].SinyoRecNo = 1;
 }

@@ -15,6 +15,7 @@
 #include "data/kenri_adjust.h"
 #include "data/meigara_list.h"
 #include "data/price_model.h"
+#include "data/sinyo_kept_read.h"
 #include "platform/faults.h"
 #include "state/main_state.h"
 #include "state/settings_record.h"
@@ -52,22 +53,42 @@ bool HasDate(const TSinyoWorkBar& b) { return b.Date[0] != 0; }
 
 const TSinyoRec* const Records[3] = {&SinyoRec, &Sinyo1Rec, &Sinyo2Rec};
 
-bool Earlier(std::string_view key, const TSinyoRec& rec) {
-    const std::string_view first = rec.Entries[1].Date.View();
-    return !first.empty() && CompareDateStr(key, first) == -1;
+long DateNumber(const TSinyoDate& d) { return (d.Year * 100L + d.Month) * 100L + d.Day; }
+
+// The key's date as CompareDateStr orders it, when it reads as one.
+struct TKeyOrder {
+    bool Valid = false;
+    long Order = 0;
+};
+
+// The key lies before the record's first entry.
+bool Earlier(const TKeyOrder& key, const TSinyoLookup& lookup, int table) {
+    return key.Valid && lookup.HasFirst[table] && key.Order < lookup.First[table];
 }
 
+// The first entry from max(start, 1) on whose date matches the key: with daily bars the
+// same date, with weekly bars the same month within two days; other periods match nothing.
 bool Scan(const TSinyoLookup& lookup, int table, const TSinyoDate& key, int32_t& start, float& sell, float& buy) {
     const int ashiKind = Settings.AshiKind;
-    for (int32_t e = std::max(start, 1); e <= EntryCount; ++e) {
-        if (!SinyoDatesMatch(lookup.Dates[table][e], key, ashiKind)) continue;
-        const TSinyoEntry& entry = Records[table]->Entries[e];
-        start = e;
-        sell = static_cast<float>(entry.UriZan);
-        buy = static_cast<float>(entry.KaiZan);
-        return true;
-    }
-    return false;
+    if (ashiKind != 0 && ashiKind != 1) return false;
+    const int32_t reach = ashiKind == 1 ? 2 : 0;
+    const long month = DateNumber(TSinyoDate{key.Year, key.Month, 0});
+    const long from = month + std::max(key.Day - reach, 1);
+    const long to = month + std::min(key.Day + reach, 99);
+    const TSinyoDateEntry* begin = lookup.Sorted[table];
+    const TSinyoDateEntry* end = begin + lookup.SortedCount[table];
+    const TSinyoDateEntry* it =
+        std::lower_bound(begin, end, from, [](const TSinyoDateEntry& d, long v) { return d.Date < v; });
+    const int32_t first = std::max(start, 1);
+    int32_t found = 0;
+    for (; it != end && it->Date <= to; ++it)
+        if (it->Entry >= first && (found == 0 || it->Entry < found)) found = it->Entry;
+    if (found == 0) return false;
+    const TSinyoEntry& entry = Records[table]->Entries[found];
+    start = found;
+    sell = static_cast<float>(entry.UriZan);
+    buy = static_cast<float>(entry.KaiZan);
+    return true;
 }
 
 bool DailyOrWeekly() { return Settings.AshiKind == 0 || Settings.AshiKind == 1; }
@@ -270,28 +291,42 @@ TSinyoLookup MakeSinyoLookup(const TSinyoOlderFiles& olderFiles) {
     TSinyoLookup lookup;
     lookup.Sinyo2Active = olderFiles.Sinyo2;
     lookup.Sinyo1Active = olderFiles.Sinyo1;
-    for (int t = 0; t < 3; ++t)
+    for (int t = 0; t < 3; ++t) {
+        const TSinyoRec& rec = *Records[t];
+        int32_t n = 0;
         for (int32_t e = 1; e <= EntryCount; ++e) {
-            const TSinyoEntry& entry = Records[t]->Entries[e];
-            lookup.Dates[t][e] = entry.Date.Empty() ? TSinyoDate{0, 0, 0} : ReadSinyoDate(entry.Date.View());
+            const TSinyoEntry& entry = rec.Entries[e];
+            if (entry.Date.Empty()) continue;
+            const TSinyoDate d = ReadSinyoDate(entry.Date.View());
+            // An entry whose month or day reads 0 matches no bar.
+            if (d.Month > 0 && d.Day > 0) lookup.Sorted[t][n++] = TSinyoDateEntry{DateNumber(d), e};
         }
+        std::sort(lookup.Sorted[t], lookup.Sorted[t] + n, [](const TSinyoDateEntry& a, const TSinyoDateEntry& b) {
+            return a.Date != b.Date ? a.Date < b.Date : a.Entry < b.Entry;
+        });
+        lookup.SortedCount[t] = n;
+        const std::string_view first = rec.Entries[1].Date.View();
+        lookup.HasFirst[t] = !first.empty() && DateOrderOf(first, lookup.First[t]);
+    }
     return lookup;
 }
 
 bool FindSinyoByDate(TSinyoLookup& lookup, std::string_view date, int32_t& start, float& sell, float& buy) {
     const std::string_view key = date.substr(0, 10);
-    if (lookup.Sinyo2Active && Earlier(key, Sinyo2Rec)) return false;
+    TKeyOrder order;
+    order.Valid = DateOrderOf(key, order.Order);
+    if (lookup.Sinyo2Active && Earlier(order, lookup, 2)) return false;
     sell = buy = 0;
     const TSinyoDate k = ReadSinyoDate(key.substr(0, 6));
     if (k.Year <= 0 || k.Month <= 0 || k.Day <= 0) return false;
     if (lookup.Sinyo2Active && Scan(lookup, 2, k, start, sell, buy)) return true;
-    if (Earlier(key, Sinyo1Rec)) return false;
+    if (Earlier(order, lookup, 1)) return false;
     if (lookup.Sinyo2Active) {
         lookup.Sinyo2Active = false;
         start = 1;
     }
     if (lookup.Sinyo1Active && Scan(lookup, 1, k, start, sell, buy)) return true;
-    if (Earlier(key, SinyoRec)) return false;
+    if (Earlier(order, lookup, 0)) return false;
     if (lookup.Sinyo1Active) {
         lookup.Sinyo1Active = false;
         start = 1;
@@ -356,7 +391,7 @@ void DrawSinyoPanel(TCanvas* canvas, bool computeOnly, int32_t issueIndex, int32
         issueIndex < 1 || issueIndex > MaxMeigaraCount)
         return;
     TSinyoOlderFiles olderFiles;
-    if (MeigaraInfo->Rec[issueIndex].SinyoRecNo <= 0 || !ReadSinyoData(issueIndex, &olderFiles)) return;
+    if (MeigaraInfo->Rec[issueIndex].SinyoRecNo <= 0 || !ReadSinyoDataKept(issueIndex, &olderFiles)) return;
     const int32_t s = std::max(Settings.RangeStartDno, 1);
     const int32_t e = std::min(Settings.RangeEndDno, MaxBarCount);
     TSinyoScale scale;

@@ -12,11 +12,20 @@
 #include <string_view>
 
 // What one panel call's date lookup keeps: which older records still take part and the
-// entry dates of SinyoRec, Sinyo1Rec and Sinyo2Rec read once.
+// entry dates of SinyoRec, Sinyo1Rec and Sinyo2Rec read once, as numbers yyyymmdd sorted
+// with their entry numbers, so that a bar's entry is found without a walk over them.
+struct TSinyoDateEntry {
+    long Date;      // yyyymmdd of an entry whose month and day read above 0
+    int32_t Entry;  // 1..100
+};
 struct TSinyoLookup {
     bool Sinyo2Active = false;  // Sinyo2.Dat exists and no later record answered yet
     bool Sinyo1Active = false;
-    TSinyoDate Dates[3][101] = {};  // [0] SinyoRec, [1] Sinyo1Rec, [2] Sinyo2Rec; entries 1..100
+    // [0] SinyoRec, [1] Sinyo1Rec, [2] Sinyo2Rec.
+    TSinyoDateEntry Sorted[3][100] = {};
+    int32_t SortedCount[3] = {};
+    bool HasFirst[3] = {};  // entry 1's date reads as a date
+    long First[3] = {};     // and is this
 };
 // The lookup over the buffers as they stand, the older records active as ReadSinyoData found
 // their files.

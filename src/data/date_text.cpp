@@ -56,14 +56,18 @@ bool WriteDate(const TDateParts& parts, std::string& date) {
 
 }  // namespace
 
+bool DateOrderOf(std::string_view date, long& order) {
+    TDateParts p;
+    if (!SplitDate(date.substr(0, 10), p)) return false;
+    if (p.Short) p.Year += p.Year < 50 ? 2000 : 1900;
+    if (p.Year == 0) return false;
+    order = (p.Year * 100L + p.Month) * 100L + p.Day;
+    return true;
+}
+
 int CompareDateStr(std::string_view a, std::string_view b) {
-    TDateParts pa, pb;
-    if (!SplitDate(a.substr(0, 10), pa) || !SplitDate(b.substr(0, 10), pb)) return -99;
-    if (pa.Short) pa.Year += pa.Year < 50 ? 2000 : 1900;
-    if (pb.Short) pb.Year += pb.Year < 50 ? 2000 : 1900;
-    if (pa.Year == 0 || pb.Year == 0) return -99;
-    const long ka = (pa.Year * 100L + pa.Month) * 100L + pa.Day;
-    const long kb = (pb.Year * 100L + pb.Month) * 100L + pb.Day;
+    long ka = 0, kb = 0;
+    if (!DateOrderOf(a, ka) || !DateOrderOf(b, kb)) return -99;
     return ka < kb ? -1 : (ka > kb ? 1 : 0);
 }
 

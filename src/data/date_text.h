@@ -8,6 +8,9 @@
 // six or eight characters (after cutting to ten), holds a non-digit, or its year reads 0.
 // A two-digit year below 50 is 20yy, otherwise 19yy.
 int CompareDateStr(std::string_view a, std::string_view b);
+// The number CompareDateStr compares a date by (yyyymmdd), for a loop that compares one
+// date with many; false where CompareDateStr gives -99.
+bool DateOrderOf(std::string_view date, long& order);
 
 // The following and the preceding calendar day, written back in the same form. Two-digit
 // years count as 20yy; leap years follow the Gregorian rule. A text of another length, one

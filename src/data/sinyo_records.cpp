@@ -29,7 +29,9 @@ constexpr int kEntryCount = 100;
 bool Redirected = false;
 std::string RedirectedPaths[3];
 
-std::string SinyoFile(const char* name) {
+}  // namespace
+
+std::string SinyoFilePath(const char* name) {
     if (Redirected) {
         const char* names[3] = {"Sinyo.Dat", "Sinyo1.Dat", "Sinyo2.Dat"};
         for (int k = 0; k < 3; ++k)
@@ -37,6 +39,8 @@ std::string SinyoFile(const char* name) {
     }
     return JoinPath(Settings.SinyoDir.Str(), name);
 }
+
+namespace {
 
 // The record as the files hold it: the work bytes after the code are zero there.
 TSinyoRec DiskImage(const TSinyoRec& rec) {
@@ -75,7 +79,7 @@ bool CleanSinyoEntries(TSinyoRec& rec) {
 // The record of an older file, cleaned but not written back; the buffer stays
 // clear when the file is missing or holds no such record. Tells whether the file exists.
 bool ReadOlderSinyoRecord(const char* name, int32_t recNo, TSinyoRec& rec) {
-    const std::string path = SinyoFile(name);
+    const std::string path = SinyoFilePath(name);
     if (!RecordFileExists(path)) return false;
     TRecordFile file(sizeof(TSinyoRec));
     if (file.Open(path, false) && file.ReadRecord(recNo, &rec) == TRecordReadResult::Ok)
@@ -84,7 +88,7 @@ bool ReadOlderSinyoRecord(const char* name, int32_t recNo, TSinyoRec& rec) {
 }
 
 void WriteOlderSinyoRecord(const char* name, int32_t recNo, const TSinyoRec& rec) {
-    const std::string path = SinyoFile(name);
+    const std::string path = SinyoFilePath(name);
     if (!RecordFileExists(path)) return;
     TRecordFile file(sizeof(TSinyoRec));
     const TSinyoRec image = DiskImage(rec);
@@ -104,7 +108,7 @@ void RebuildSinyoFiles() {
     } files[] = {{"Sinyo.Dat", &SinyoRec}, {"Sinyo1.Dat", &Sinyo1Rec}, {"Sinyo2.Dat", &Sinyo2Rec}};
     const int32_t count = std::clamp<int32_t>(MeigaraCount, 0, MaxMeigaraCount);
     for (const auto& f : files) {
-        const std::string path = SinyoFile(f.Name);
+        const std::string path = SinyoFilePath(f.Name);
         if (RecordFileExists(path)) continue;
         TRecordFile file(sizeof(TSinyoRec));
         if (!file.OpenOrCreate(path)) continue;
@@ -147,7 +151,7 @@ bool ReadSinyoData(int32_t index, TSinyoOlderFiles* olderFiles) {
     if (recNo <= 0) return false;
 
     TRecordFile file(sizeof(TSinyoRec));
-    if (!file.Open(SinyoFile("Sinyo.Dat"), true)) return false;
+    if (!file.Open(SinyoFilePath("Sinyo.Dat"), true)) return false;
     switch (file.ReadRecord(recNo, &SinyoRec)) {
     case TRecordReadResult::Ok: break;
     case TRecordReadResult::PastEnd:
@@ -175,7 +179,7 @@ bool ReadSinyoRecordInto(int32_t index, TSinyoRec& rec) {
     const int32_t recNo = MeigaraInfo->Rec[index].SinyoRecNo;
     if (recNo <= 0) return false;
     TRecordFile file(sizeof(TSinyoRec));
-    if (!file.Open(SinyoFile("Sinyo.Dat"), false) ||
+    if (!file.Open(SinyoFilePath("Sinyo.Dat"), false) ||
         file.ReadRecord(recNo, &rec) != TRecordReadResult::Ok) {
         std::memset(&rec, 0, sizeof rec);
         return false;
@@ -190,7 +194,7 @@ bool WriteSinyoData(int32_t index) {
     SinyoRec.Code = MeigaraList->Rec[index].Code;
 
     TRecordFile file(sizeof(TSinyoRec));
-    if (!file.Open(SinyoFile("Sinyo.Dat"), true)) {
+    if (!file.Open(SinyoFilePath("Sinyo.Dat"), true)) {
         if (IsDeveloperRun()) RebuildSinyoFiles();
         return false;
     }
@@ -215,7 +219,7 @@ bool WriteSinyoData(int32_t index) {
 
 int32_t DeleteSinyoDateFromAll(std::string_view date) {
     if (!MainState.SinyoDataOpen || date.empty()) return 0;
-    const std::string path = SinyoFile("Sinyo.Dat");
+    const std::string path = SinyoFilePath("Sinyo.Dat");
     std::string bytes;
     if (!ReadWholeFile(SysPath(path), bytes)) return -1;
     const std::size_t size = sizeof(TSinyoRec);
@@ -318,7 +322,7 @@ int32_t AppendEmptySinyoRecord(int16_t code) {
     rec.Code = code;
     TRecordFile file(sizeof(TSinyoRec));
     int64_t recNo = 0;
-    if (!file.Open(SinyoFile("Sinyo.Dat"), true) || !file.AppendRecord(&rec, &recNo) || recNo <= 0 ||
+    if (!file.Open(SinyoFilePath("Sinyo.Dat"), true) || !file.AppendRecord(&rec, &recNo) || recNo <= 0 ||
         recNo > std::numeric_limits<int32_t>::max())
         return 0;
     file.Close();

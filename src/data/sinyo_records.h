@@ -79,6 +79,10 @@ public:
     TScopedSinyoFiles& operator=(const TScopedSinyoFiles&) = delete;
 };
 
+// The path of "Sinyo.Dat", "Sinyo1.Dat" or "Sinyo2.Dat" as the routines above use it
+// (CP932; empty for a missing file of TScopedSinyoFiles).
+std::string SinyoFilePath(const char* name);
+
 // Appends a margin record holding only the code to Sinyo.Dat (and at the same number to
 // Sinyo1.Dat and Sinyo2.Dat when they exist), leaving the buffers alone; returns its
 // number, 0 on failure.

@@ -1,19 +1,13 @@
 #include "data/text_series_cache.h"
 
-#include "platform/sys_path.h"
-
-#include <sys/stat.h>
-
 #include <array>
 #include <cstring>
-#include <ctime>
 #include <mutex>
 
 namespace {
 
 // A spread chart reads its own series, the partner and up to a dozen contract months.
 constexpr std::size_t kEntries = 16;
-constexpr int64_t kSettledNs = 2000000000;
 
 struct TEntry {
     TTextSeriesKey Key;
@@ -39,30 +33,7 @@ bool SameKey(const TTextSeriesKey& a, const TTextSeriesKey& b) {
            a.PageCount == b.PageCount && a.Path == b.Path;
 }
 
-bool SameStamp(const TFileStamp& a, const TFileStamp& b) {
-    return a.Exists && b.Exists && a.Size == b.Size && a.ModifiedNs == b.ModifiedNs &&
-           a.Inode == b.Inode && a.Device == b.Device;
-}
-
-int64_t NowNs() {
-    timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
 }  // namespace
-
-TFileStamp StampOfFile(const std::string& path) {
-    TFileStamp stamp;
-    struct stat st {};
-    if (::stat(SysPath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return stamp;
-    stamp.Exists = true;
-    stamp.Size = static_cast<uint64_t>(st.st_size);
-    stamp.ModifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    stamp.Inode = static_cast<uint64_t>(st.st_ino);
-    stamp.Device = static_cast<uint64_t>(st.st_dev);
-    return stamp;
-}
 
 bool FindCachedTextSeries(const TTextSeriesKey& key, const TFileStamp& stamp,
                           TKabukaDataBlock& bars, TTextSeriesResult& result) {
@@ -71,7 +42,7 @@ bool FindCachedTextSeries(const TTextSeriesKey& key, const TFileStamp& stamp,
     std::lock_guard<std::mutex> guard(cache.Lock);
     for (TEntry& e : cache.Entries) {
         if (!e.Bars || !SameKey(e.Key, key)) continue;
-        if (!SameStamp(e.Stamp, stamp)) {
+        if (!SameFileStamp(e.Stamp, stamp)) {
             e.Bars.reset();  // the file changed: this copy is stale
             return false;
         }
@@ -85,7 +56,7 @@ bool FindCachedTextSeries(const TTextSeriesKey& key, const TFileStamp& stamp,
 
 void CacheTextSeries(const TTextSeriesKey& key, const TFileStamp& stamp,
                      const TKabukaDataBlock& bars, const TTextSeriesResult& result) {
-    if (!stamp.Exists || stamp.ModifiedNs > NowNs() - kSettledNs) return;
+    if (!FileStampSettled(stamp)) return;
     TCache& cache = Cache();
     std::lock_guard<std::mutex> guard(cache.Lock);
     TEntry* slot = nullptr;

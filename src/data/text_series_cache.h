@@ -1,10 +1,9 @@
 #pragma once
 // The last few text series read, kept as loaded: a chart that shows a commodity spread or
 // its contract months reads the same files on every redraw, and parsing them again costs
-// far more than the drawing. An entry counts only while its file keeps the size, time and
-// file number it had when it was read, so a file written since is read again. A file
-// changed within the last two seconds is not kept: a second write inside one tick of the
-// file system's clock would leave its time unchanged.
+// far more than the drawing. An entry counts only while its file keeps its stamp, and a
+// file changed within the last two seconds is not kept (data/file_stamp.h).
+#include "data/file_stamp.h"
 #include "data/price_model.h"
 
 #include <cstdint>
@@ -29,17 +28,6 @@ struct TTextSeriesResult {
     bool SetsLastPageBars = false;
     int32_t LastPageBars = 0;
 };
-
-// The file's identity as the cache compares it; Exists false when it cannot be read.
-struct TFileStamp {
-    bool Exists = false;
-    uint64_t Size = 0;
-    int64_t ModifiedNs = 0;
-    uint64_t Inode = 0;
-    uint64_t Device = 0;
-};
-
-TFileStamp StampOfFile(const std::string& path);
 
 // Puts the kept bars into bars and answers true when key and stamp match an entry.
 bool FindCachedTextSeries(const TTextSeriesKey& key, const TFileStamp& stamp,

@@ -2,6 +2,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/text_codec.h"
+#include "platform/text_width_cache.h"
 #include "platform/vector_state.h"
 
 #include <QBuffer>
@@ -342,6 +343,51 @@ QString TextToQt(const std::string& text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// Fonts made before, with their metrics: a font loads its glyph engine when first used,
+// and a canvas whose size or face goes back and forth in each redraw would load it each
+// time. Kept per thread, as fonts are not shared between threads.
+struct TRealizedFont {
+    std::string Name;
+    int PixelSize;
+    TFontStyles Style;
+    int MetricsDpi;  // -1: metrics with no device
+    QFont Font;
+    QFontMetrics Metrics;
+};
+constexpr std::size_t kMaxRealizedFonts = 64;
+
+std::vector<TRealizedFont>& RealizedFonts() {
+    thread_local std::vector<TRealizedFont> fonts;
+    return fonts;
+}
+
+// The width of text in font as fm measures it. On images (whose metrics depend on the
+// font and the image's resolution only) each text is measured once per font; qtText, when
+// given, is text already converted.
+int MeasuredWidth(const QFontMetrics& fm, const QFont& qfont, const TFont& font, const QImage* image,
+                  const std::string& text, const QString* qtText) {
+    if (text.empty()) return 0;
+    auto measure = [&] { return qtText ? fm.horizontalAdvance(*qtText) : fm.horizontalAdvance(TextToQt(text)); };
+    if (!image) return measure();
+    const TTextWidthFont key{font.Name, qfont.pixelSize(), font.Style, image->isNull() ? 0 : image->logicalDpiY()};
+    int width = FindTextWidth(key, text);
+    if (width < 0) {
+        width = measure();
+        KeepTextWidth(key, text, width);
+    }
+    return width;
+}
+
+// How many spaces end text that draw no pixels: spaces show only the background and the
+// lines of an underlined or struck-out font, and the glyphs before them stand where they
+// stand either way. Each is one character of the text in Qt's form too (no CP932 trail
+// byte is a space).
+qsizetype BlankTail(const std::string& text, TFontStyles style) {
+    if ((style & (fsUnderline | fsStrikeOut)) != 0) return 0;
+    const auto last = std::find_if(text.rbegin(), text.rend(), [](char c) { return c != ' '; });
+    return static_cast<qsizetype>(last - text.rbegin());
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -497,25 +543,38 @@ void TCanvas::SetTextPen(QColor color) {
 }
 
 const QFont& TCanvas::RealizedFont() {
-    if (realizedFor_ && *realizedFor_ == Font) return qfont_;
+    // The colour and the orientation are applied when drawing: the font stays as it is.
+    if (realizedFor_ && realizedFor_->Name == Font.Name && realizedFor_->Size == Font.Size &&
+        realizedFor_->Style == Font.Style)
+        return qfont_;
     realizedFor_ = Font;
-    QFont f;
-    f.setFamilies(FontFamilies(Font.Name));
     int size = Font.Size != 0 ? std::abs(Font.Size) : 9;
     size = std::min(size, 10000);
     // Points to pixels, rounded as GDI's MulDiv.
-    int pixels = static_cast<int>((static_cast<std::int64_t>(size) * fontDpi_ + 36) / 72);
-    f.setPixelSize(std::max(1, pixels));
-    f.setBold((Font.Style & fsBold) != 0);
-    f.setItalic((Font.Style & fsItalic) != 0);
-    f.setUnderline((Font.Style & fsUnderline) != 0);
-    f.setStrikeOut((Font.Style & fsStrikeOut) != 0);
-    f.setKerning(false);
-    qfont_ = f;
-    if (image_ && image_->isNull())
-        metrics_.emplace(qfont_);  // sizes are in pixels: the device adds nothing
-    else
-        metrics_.emplace(qfont_, device_);
+    const int pixels = std::max(1, static_cast<int>((static_cast<std::int64_t>(size) * fontDpi_ + 36) / 72));
+    // Sizes are in pixels: on an empty image the device adds nothing.
+    const bool plainMetrics = image_ && image_->isNull();
+    const int metricsDpi = plainMetrics ? -1 : device_ ? device_->logicalDpiY() : -2;
+    std::vector<TRealizedFont>& made = RealizedFonts();
+    auto it = std::find_if(made.begin(), made.end(), [&](const TRealizedFont& r) {
+        return r.PixelSize == pixels && r.Style == Font.Style && r.MetricsDpi == metricsDpi && r.Name == Font.Name;
+    });
+    if (it == made.end()) {
+        QFont f;
+        f.setFamilies(FontFamilies(Font.Name));
+        f.setPixelSize(pixels);
+        f.setBold((Font.Style & fsBold) != 0);
+        f.setItalic((Font.Style & fsItalic) != 0);
+        f.setUnderline((Font.Style & fsUnderline) != 0);
+        f.setStrikeOut((Font.Style & fsStrikeOut) != 0);
+        f.setKerning(false);
+        if (made.size() >= kMaxRealizedFonts) made.erase(made.begin());
+        made.push_back(TRealizedFont{Font.Name, pixels, Font.Style, metricsDpi, f,
+                                     plainMetrics ? QFontMetrics(f) : QFontMetrics(f, device_)});
+        it = std::prev(made.end());
+    }
+    qfont_ = it->Font;
+    metrics_.emplace(it->Metrics);
     painterFontSet_ = false;
     return qfont_;
 }
@@ -864,8 +923,7 @@ void TCanvas::Polyline(const TPoint* points, int count) {
 
 TSize TCanvas::TextExtent(const std::string& text) {
     const QFontMetrics& fm = Metrics();
-    int width = text.empty() ? 0 : fm.horizontalAdvance(TextToQt(text));
-    return TSize{width, fm.height()};
+    return TSize{MeasuredWidth(fm, qfont_, Font, image_, text, nullptr), fm.height()};
 }
 
 int TCanvas::TextHeight(const std::string&) {
@@ -880,7 +938,7 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
         return;
     }
     QString s = TextToQt(text);
-    const int w = fm.horizontalAdvance(s);
+    const int w = MeasuredWidth(fm, qfont_, Font, image_, text, &s);
     const int h = fm.height();
     PenPos = TPoint{SaturatedAdd(x, w), y};
     if (std::abs(static_cast<double>(x)) > kLimit || std::abs(static_cast<double>(y)) > kLimit)
@@ -894,7 +952,11 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
     const bool opaque = Brush.Style == bsSolid;
     if (Font.Orientation % 3600 == 0) {
         if (opaque) FillSolid(QRect(x, y, w, h), TColorToQColor(Brush.Color));
-        painter_.drawText(QPoint(x, y + fm.ascent()), s);
+        const qsizetype blank = BlankTail(text, Font.Style);
+        if (blank < s.size()) {
+            s.chop(blank);
+            painter_.drawText(QPoint(x, y + fm.ascent()), s);
+        }
         return;
     }
     painter_.save();

@@ -5,6 +5,7 @@
 #include "chart_fixture.h"
 #include "core/color_table.h"
 #include "data/chart_globals.h"
+#include "data/date_text.h"
 #include "fixtures/sinyo_fixture.h"
 #include "state/sinyo_entry_index.h"
 
@@ -13,8 +14,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -106,6 +109,96 @@ TEST_F(SinyoLookupTest, TheWalkGoesForwardAndTheOlderRecordAnswersFirst) {
     EXPECT_EQ(2, start);
     // Only forward from there.
     EXPECT_FALSE(FindSinyoByDate(lookup, "230830", start, sell, buy));
+}
+
+namespace {
+
+// The walk as a plain scan of the entries in order, for comparison: a record answers
+// while the key is not before its first entry, with the first entry from start on whose
+// date matches the bar's.
+struct TWalkState {
+    bool Sinyo2Active = false;
+    bool Sinyo1Active = false;
+    int32_t Start = 0;
+};
+bool ReferenceFind(TWalkState& w, std::string_view date, float& sell, float& buy) {
+    const TSinyoRec* recs[3] = {&SinyoRec, &Sinyo1Rec, &Sinyo2Rec};
+    const std::string_view key = date.substr(0, 10);
+    auto earlier = [&](int t) {
+        const std::string_view first = recs[t]->Entries[1].Date.View();
+        return !first.empty() && CompareDateStr(key, first) == -1;
+    };
+    auto scan = [&](int t, const TSinyoDate& k) {
+        for (int32_t e = std::max(w.Start, 1); e <= 100; ++e) {
+            const TSinyoEntry& entry = recs[t]->Entries[e];
+            const TSinyoDate d = entry.Date.Empty() ? TSinyoDate{0, 0, 0} : ReadSinyoDate(entry.Date.View());
+            if (!SinyoDatesMatch(d, k)) continue;
+            w.Start = e;
+            sell = static_cast<float>(entry.UriZan);
+            buy = static_cast<float>(entry.KaiZan);
+            return true;
+        }
+        return false;
+    };
+    if (w.Sinyo2Active && earlier(2)) return false;
+    sell = buy = 0;
+    const TSinyoDate k = ReadSinyoDate(key.substr(0, 6));
+    if (k.Year <= 0 || k.Month <= 0 || k.Day <= 0) return false;
+    if (w.Sinyo2Active && scan(2, k)) return true;
+    if (earlier(1)) return false;
+    if (w.Sinyo2Active) {
+        w.Sinyo2Active = false;
+        w.Start = 1;
+    }
+    if (w.Sinyo1Active && scan(1, k)) return true;
+    if (earlier(0)) return false;
+    if (w.Sinyo1Active) {
+        w.Sinyo1Active = false;
+        w.Start = 1;
+    }
+    return scan(0, k);
+}
+
+}  // namespace
+
+TEST_F(SinyoLookupTest, TheLookupFindsWhatAScanOfTheEntriesInOrderFinds) {
+    // Entries out of order, repeated, blank, unreadable and at month ends; keys of both
+    // date forms across them.
+    const char* const pool[] = {"230829", "230831", "230901", "230902", "230903", "230905", "230830",
+                                "230901", "",       "23 905", "2309",   "230900", "239905", "20230904",
+                                "231001", "230930", "231003", "221231", "230101", "230102"};
+    const char* const keys[] = {"230828", "230830", "230831", "230901", "230902", "230903", "230904",
+                                "230907", "20230901", "20230905", "2309", "230900", "231002", "230929",
+                                "221230", "230101", "230103", "231005", "230901", "231231"};
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+    for (int trial = 0; trial < 60; ++trial) {
+        for (TSinyoRec* rec : {&SinyoRec, &Sinyo1Rec, &Sinyo2Rec}) {
+            std::memset(rec, 0, sizeof *rec);
+            const int n = 1 + next() % 30;
+            for (int e = 1; e <= n; ++e) {
+                rec->Entries[e].Date = pool[next() % std::size(pool)];
+                rec->Entries[e].KaiZan = static_cast<int32_t>(next());
+                rec->Entries[e].UriZan = static_cast<int32_t>(next());
+            }
+        }
+        Settings.AshiKind = static_cast<uint8_t>(trial % 3);
+        const TSinyoOlderFiles older{trial % 4 != 0, trial % 5 != 0};
+        TSinyoLookup lookup = MakeSinyoLookup(older);
+        TWalkState w{older.Sinyo2, older.Sinyo1, static_cast<int32_t>(next() % 4)};
+        int32_t start = w.Start;
+        for (int step = 0; step < 40; ++step) {
+            const char* key = keys[next() % std::size(keys)];
+            float sell = -1, buy = -1, refSell = -1, refBuy = -1;
+            const bool found = FindSinyoByDate(lookup, key, start, sell, buy);
+            ASSERT_EQ(ReferenceFind(w, key, refSell, refBuy), found) << trial << " " << step << " " << key;
+            ASSERT_EQ(w.Start, start) << trial << " " << step << " " << key;
+            ASSERT_EQ(refSell, sell);
+            ASSERT_EQ(refBuy, buy);
+            ASSERT_EQ(w.Sinyo1Active, lookup.Sinyo1Active);
+            ASSERT_EQ(w.Sinyo2Active, lookup.Sinyo2Active);
+        }
+    }
 }
 
 namespace {
@@ -237,4 +330,35 @@ TEST_F(SinyoPanelTest, TheCompanyAndMarginStageDrawsItForDailyAndWeeklyStockChar
     CompanyPanelStage(args);
     EXPECT_EQ(1, SinyoEntryIndex[59]);
     EXPECT_GT(Count(Kai), 100);
+}
+
+TEST_F(SinyoPanelTest, ARedrawOfSettledFilesDrawsWhatAFreshReadDrawsAndAChangedFileShows) {
+    // Files written a day ago, so that the panel keeps what it read.
+    const auto earlier = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    const std::filesystem::path folder = Settings.SinyoDir.Str();
+    std::filesystem::last_write_time(folder / "Sinyo.Dat", earlier);
+    std::filesystem::last_write_time(folder, earlier);
+    auto draw = [] {
+        TCanvas& c = MainState.ChartBox.Canvas();
+        c.Brush = TBrush{Bk, bsSolid};
+        c.FillRect(0, 0, 600, 500);
+        std::memset(SinyoEntryIndex, 0, sizeof SinyoEntryIndex);
+        DrawSinyoPanel(&c, false, 1, SinyoEntryIndex);
+        c.EndPaint();
+        return MainState.ChartBox.Image().copy();
+    };
+    const QImage fresh = draw();
+    for (int round = 0; round < 3; ++round) {
+        std::memset(&SinyoRec, 0, sizeof SinyoRec);  // whatever the buffers hold meanwhile
+        EXPECT_TRUE(draw() == fresh) << round;
+        EXPECT_EQ(1, SinyoEntryIndex[59]);
+    }
+    // The buy balances raised to 2.5 million and more: the line moves up.
+    std::vector<TSinyoFixtureEntry> entries;
+    for (int32_t i = 3; i <= 60; i += 7) entries.push_back({KabukaData->Rec[i].Date.Str(), 2500000 + 1000 * i, 600000});
+    Write(MakeSinyoFixtureRec(1301, entries));
+    const QImage changed = draw();
+    EXPECT_FALSE(changed == fresh);
+    EXPECT_EQ(0, Count(Kai, 380, 405));
+    EXPECT_GT(Count(Kai, 360, 379), 40);
 }

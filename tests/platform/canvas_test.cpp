@@ -440,6 +440,89 @@ TEST(Canvas, TurnedTextRunsUpward) {
     EXPECT_EQ(0, CountOther(b, Rect(0, 0, 10, 80), clWhite));
 }
 
+TEST(Canvas, TextWidthsKeptPerFontMatchAFreshMeasurement) {
+    // An image canvas keeps the widths it measured; a canvas on the image as a plain
+    // device measures every time. Texts and fonts in an order that revisits each pair.
+    QImage image(10, 10, QImage::Format_RGB32);
+    TBitmap b = White(10, 10);
+    TCanvas& kept = b.Canvas();
+    TCanvas fresh(static_cast<QPaintDevice*>(&image), 96);
+    struct TFontCase {
+        const char* Name;
+        int Size;
+        TFontStyles Style;
+    };
+    const TFontCase fonts[] = {{"ＭＳ ゴシック", 9, 0}, {"ＭＳ ゴシック", 20, 0}, {"ＭＳ ゴシック", 9, fsBold},
+                               {"No Such Face", 9, 0}, {"ＭＳ Ｐゴシック", 9, 0}};
+    const std::string texts[] = {"1234567", "始値   ", "W", "WW", " 12,345.6"};
+    std::vector<int> first;
+    for (int round = 0; round < 2; ++round) {
+        size_t n = 0;
+        for (const TFontCase& f : fonts)
+            for (const std::string& t : texts) {
+                for (TCanvas* c : {&kept, &fresh}) {
+                    c->Font.Name = f.Name;
+                    c->Font.Size = f.Size;
+                    c->Font.Style = f.Style;
+                }
+                const int w = kept.TextWidth(t);
+                EXPECT_EQ(fresh.TextWidth(t), w) << f.Name << " " << f.Size << " " << t;
+                if (round == 0) first.push_back(w);
+                else EXPECT_EQ(first[n], w);
+                ++n;
+            }
+    }
+    kept.Font = TFont{};
+    EXPECT_GT(kept.TextWidth("WW"), kept.TextWidth("W"));
+    kept.Font.Size = 20;
+    const int wide = kept.TextWidth("W");
+    kept.Font.Size = 9;
+    EXPECT_GT(wide, kept.TextWidth("W"));
+}
+
+TEST(Canvas, BlankTextPaintsItsBackgroundAndTheLinesOfItsFont) {
+    TBitmap b = White(80, 60);
+    TCanvas& c = b.Canvas();
+    const int w = c.TextWidth("    "), h = c.TextHeight("    ");
+    ASSERT_GT(w, 4);
+    c.Font.Color = clRed;
+    c.Brush.Style = bsClear;
+    c.TextOut(2, 2, "    ");
+    EXPECT_EQ(0, CountOther(b, Rect(0, 0, 80, 60), clWhite));
+    EXPECT_EQ((TPoint{2 + w, 2}), c.PenPos);
+    c.Font.Style = fsUnderline;
+    c.TextOut(2, 2, "    ");
+    EXPECT_GT(CountOther(b, Rect(2, 2, 2 + w, 2 + h), clWhite), w / 2);
+    c.Font.Style = 0;
+    c.Brush.Style = bsSolid;
+    c.Brush.Color = clYellow;
+    c.TextOut(2, 30, "    ");
+    EXPECT_EQ(w * h, CountOther(b, Rect(0, 30, 80, 60), clWhite));
+    EXPECT_EQ(clYellow, Px(b, 2 + w - 1, 30 + h - 1));
+    // Spaces after the text leave its glyphs where they stand.
+    for (const std::string text : {"始値", "H-L", "ﾎﾞﾘﾝU1", "1,234"}) {
+        TBitmap with = White(80, 20), without = White(80, 20);
+        for (TBitmap* t : {&with, &without}) t->Canvas().Brush.Style = bsClear;
+        with.Canvas().TextOut(3, 2, text + "     ");
+        without.Canvas().TextOut(3, 2, text);
+        EXPECT_TRUE(with.Image() == without.Image()) << text;
+        EXPECT_GT(CountOther(with, Rect(0, 0, 80, 20), clWhite), 3) << text;
+    }
+    // A colour change alone keeps the font, and the next text takes the new colour.
+    c.Brush.Style = bsClear;
+    c.Font.Color = clBlue;
+    c.TextOut(40, 30, "A");
+    int blue = 0, red = 0;
+    for (int y = 30; y < 60; ++y)
+        for (int x = 40; x < 80; ++x) {
+            const TColor p = Px(b, x, y);
+            blue += GetBValue(p) > GetRValue(p) + 60;
+            red += GetRValue(p) > GetBValue(p) + 60;
+        }
+    EXPECT_GT(blue, 3);
+    EXPECT_EQ(0, red);
+}
+
 TEST(Canvas, CopyRectCopiesScalesMirrorsAndCopiesWithinOneImage) {
     TBitmap src = White(4, 4);
     src.Canvas().SetPixel(0, 0, clRed);

@@ -1,0 +1,43 @@
+#include "data/file_stamp.h"
+
+#include "platform/sys_path.h"
+
+#include <sys/stat.h>
+
+#include <ctime>
+
+namespace {
+
+constexpr int64_t kSettledNs = 2000000000;
+
+int64_t Ns(const timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; }
+
+int64_t NowNs() {
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return Ns(now);
+}
+
+}  // namespace
+
+TFileStamp StampOfSysPath(const std::filesystem::path& sysPath, bool folder) {
+    TFileStamp stamp;
+    struct stat st {};
+    if (::stat(sysPath.c_str(), &st) != 0 || !(folder ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode))) return stamp;
+    stamp.Exists = true;
+    stamp.Size = static_cast<uint64_t>(st.st_size);
+    stamp.ModifiedNs = Ns(st.st_mtim);
+    stamp.ChangedNs = Ns(st.st_ctim);
+    stamp.Inode = static_cast<uint64_t>(st.st_ino);
+    stamp.Device = static_cast<uint64_t>(st.st_dev);
+    return stamp;
+}
+
+TFileStamp StampOfFile(const std::string& path) { return StampOfSysPath(SysPath(path)); }
+
+bool SameFileStamp(const TFileStamp& a, const TFileStamp& b) {
+    return a.Exists && b.Exists && a.Size == b.Size && a.ModifiedNs == b.ModifiedNs && a.ChangedNs == b.ChangedNs &&
+           a.Inode == b.Inode && a.Device == b.Device;
+}
+
+bool FileStampSettled(const TFileStamp& stamp) { return stamp.Exists && stamp.ModifiedNs <= NowNs() - kSettledNs; }
