@@ -293,13 +293,61 @@ QColor ModeColor(TPenMode mode, TColor color) {
 }
 
 // Dash patterns of one-pixel pens, in pixels (on, off, ...), as GDI's.
-QVector<qreal> DashPattern(TPenStyle style) {
+struct TDashLengths {
+    int Count = 0;
+    int Lengths[6] = {};
+};
+
+TDashLengths DashLengths(TPenStyle style) {
     switch (style) {
-    case psDash: return {18, 6};
-    case psDot: return {3, 3};
-    case psDashDot: return {9, 6, 3, 6};
-    case psDashDotDot: return {9, 3, 3, 3, 3, 3};
+    case psDash: return {2, {18, 6}};
+    case psDot: return {2, {3, 3}};
+    case psDashDot: return {4, {9, 6, 3, 6}};
+    case psDashDotDot: return {6, {9, 3, 3, 3, 3, 3}};
     default: return {};
+    }
+}
+
+QVector<qreal> DashPattern(TPenStyle style) {
+    const TDashLengths dashes = DashLengths(style);
+    QVector<qreal> pattern;
+    for (int i = 0; i < dashes.Count; ++i) pattern.append(dashes.Lengths[i]);
+    return pattern;
+}
+
+// A dotted or dashed one-pixel upright line drawn down or to the right, from `from` up to
+// but not including `to` along the column or row `across`, written straight into a 32-bit
+// image with the pixels Qt's raster engine gives it: the line is cut to the image widened
+// by one pixel (two on the far side), its pattern starts at the first pixel of the cut
+// line, the dashes take `pen` and, when `gap` is given (opaque gaps), the gaps take it.
+// `clip` (inside the image) limits the pixels written.
+void StrokeDashedUpright(QRgb* bits, qsizetype pixelsPerLine, int width, int height,
+                         const QRect& clip, bool vertical, int across, int from, int to,
+                         const TDashLengths& dashes, QRgb pen, const QRgb* gap) {
+    if (dashes.Count == 0) return;
+    const int start = std::max(from, -1);
+    const int end = std::min(to, (vertical ? height : width) + 1);
+    const int low = vertical ? clip.top() : clip.left();
+    const int high = vertical ? clip.bottom() : clip.right();
+    const bool inside = vertical ? across >= clip.left() && across <= clip.right()
+                                 : across >= clip.top() && across <= clip.bottom();
+    const int first = std::max(start, low);
+    const int last = std::min(end - 1, high);
+    if (!inside || first > last) return;
+    int period = 0;
+    for (int i = 0; i < dashes.Count; ++i) period += dashes.Lengths[i];
+    int index = 0;
+    int phase = (first - start) % period;
+    while (phase >= dashes.Lengths[index]) phase -= dashes.Lengths[index++];
+    const qsizetype step = vertical ? pixelsPerLine : 1;
+    QRgb* pixel = vertical ? bits + first * pixelsPerLine + across : bits + across * pixelsPerLine + first;
+    for (int u = first; u <= last; ++u, pixel += step) {
+        if (index % 2 == 0) *pixel = pen;
+        else if (gap) *pixel = *gap;
+        if (++phase == dashes.Lengths[index]) {
+            phase = 0;
+            index = index + 1 == dashes.Count ? 0 : index + 1;
+        }
     }
 }
 
@@ -596,18 +644,18 @@ void TCanvas::CompositeLayer(const QRect& area, TPenMode mode) {
 }
 
 void TCanvas::FillSolid(const QRect& rect, const QColor& color) {
-    // Straight into a 32-bit image when the painter clips nothing (the raster engine
-    // writes into the image directly too, so the two never disagree). While painting an
-    // RGB32 image its pixels are already at hand.
+    // Straight into a 32-bit image (the raster engine writes into the image directly too,
+    // so the two never disagree). While painting an RGB32 image its pixels are already at
+    // hand, with the clip rectangle the painter has.
     QRgb* bits = directBits_;
     qsizetype stride = directStride_;
-    QRect area(0, 0, directWidth_, directHeight_);
+    QRect area = directClip_;
     if (!bits && image_ && Is32Bit(*image_) && !(painter_.isActive() && painter_.hasClipping())) {
         bits = reinterpret_cast<QRgb*>(image_->bits());
         stride = image_->bytesPerLine() / 4;
         area = image_->rect();
     }
-    if (bits && !clip_) {
+    if (bits && (!clip_ || (bits == directBits_ && clip_->isValid() && rect.isValid()))) {
         const QRect r = rect.intersected(area);
         if (r.isEmpty()) return;
         const QRgb value = color.rgb();
@@ -666,6 +714,21 @@ void TCanvas::LineTo(int x, int y) {
             FillSolid(QRect(x - 1, bottom, 2, 1), color);
         }
         return;
+    }
+    if ((fromX == x ? fromY < y : fromY == y && fromX < x) && IsPatterned() && Pen.Mode == pmCopy &&
+        image_ && std::abs(fromX) <= kIntLimit && std::abs(fromY) <= kIntLimit &&
+        std::abs(x) <= kIntLimit && std::abs(y) <= kIntLimit) {
+        // Dotted and dashed upright lines (date lines, grids) drawn down or to the right.
+        if (!Begin()) return;
+        if (directBits_) {
+            const QRgb gap = TColorToQRgb(Brush.Color);
+            const bool vertical = fromX == x;
+            StrokeDashedUpright(directBits_, directStride_, directWidth_, directHeight_,
+                                directClip_, vertical, vertical ? x : y, vertical ? fromY : fromX,
+                                vertical ? y : x, DashLengths(Pen.Style), TColorToQRgb(Pen.Color),
+                                OpaqueGaps() ? &gap : nullptr);
+            return;
+        }
     }
     if ((fromX == x || fromY == y) && SolidThinPen()) {
         // Fast path of upright lines (wicks, grids): a one-pixel-wide fill.
