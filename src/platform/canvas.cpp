@@ -292,6 +292,35 @@ QColor ModeColor(TPenMode mode, TColor color) {
     }
 }
 
+// ModeColor as a pixel value, for the fills written straight into the image.
+QRgb ModeRgb(TPenMode mode, TColor color) {
+    switch (mode) {
+    case pmBlack: return qRgb(0, 0, 0);
+    case pmWhite: return qRgb(255, 255, 255);
+    case pmNotCopy: return ~TColorToQRgb(color) | 0xFF000000u;
+    default: return TColorToQRgb(color);
+    }
+}
+
+// Whether a fill may be written straight into the pixels the canvas holds while painting
+// an RGB32 image (directBits, within its clip): not when the clip rectangle or the
+// rectangle is turned inside out, which the painter takes otherwise.
+bool DirectFill(const QRgb* directBits, const std::optional<QRect>& clip, const QRect& rect) {
+    return directBits && (!clip || (clip->isValid() && rect.isValid()));
+}
+
+// A filled rectangle written into 32-bit pixels, within `area`.
+void FillPixels(QRgb* bits, qsizetype pixelsPerLine, const QRect& area, const QRect& rect, QRgb value) {
+    const QRect r = rect.intersected(area);
+    if (r.isEmpty()) return;
+    QRgb* row = bits + r.top() * pixelsPerLine + r.left();
+    if (r.width() == 1) {  // upright lines
+        for (int n = r.height(); n > 0; --n, row += pixelsPerLine) *row = value;
+        return;
+    }
+    for (int n = r.height(); n > 0; --n, row += pixelsPerLine) std::fill_n(row, r.width(), value);
+}
+
 // Dash patterns of one-pixel pens, in pixels (on, off, ...), as GDI's.
 struct TDashLengths {
     int Count = 0;
@@ -647,24 +676,14 @@ void TCanvas::FillSolid(const QRect& rect, const QColor& color) {
     // Straight into a 32-bit image (the raster engine writes into the image directly too,
     // so the two never disagree). While painting an RGB32 image its pixels are already at
     // hand, with the clip rectangle the painter has.
-    QRgb* bits = directBits_;
-    qsizetype stride = directStride_;
-    QRect area = directClip_;
-    if (!bits && image_ && Is32Bit(*image_) && !(painter_.isActive() && painter_.hasClipping())) {
-        bits = reinterpret_cast<QRgb*>(image_->bits());
-        stride = image_->bytesPerLine() / 4;
-        area = image_->rect();
+    if (DirectFill(directBits_, clip_, rect)) {
+        FillPixels(directBits_, directStride_, directClip_, rect, color.rgb());
+        return;
     }
-    if (bits && (!clip_ || (bits == directBits_ && clip_->isValid() && rect.isValid()))) {
-        const QRect r = rect.intersected(area);
-        if (r.isEmpty()) return;
-        const QRgb value = color.rgb();
-        QRgb* row = bits + r.top() * stride + r.left();
-        if (r.width() == 1) {  // upright lines
-            for (int n = r.height(); n > 0; --n, row += stride) *row = value;
-            return;
-        }
-        for (int n = r.height(); n > 0; --n, row += stride) std::fill_n(row, r.width(), value);
+    if (!directBits_ && !clip_ && image_ && Is32Bit(*image_) &&
+        !(painter_.isActive() && painter_.hasClipping())) {
+        FillPixels(reinterpret_cast<QRgb*>(image_->bits()), image_->bytesPerLine() / 4,
+                   image_->rect(), rect, color.rgb());
         return;
     }
     const TUpperVectorStateFence fence;
@@ -685,6 +704,11 @@ void TCanvas::LineTo(int x, int y) {
     PenPos.X = x;
     PenPos.Y = y;
     if (fromX == x && fromY == y && Pen.Width <= 1) return;  // only the left-out end pixel
+    // Upright lines are fills, written straight into the pixels where the canvas may.
+    const auto fillUpright = [this](const QRect& r, QRgb value) {
+        if (DirectFill(directBits_, clip_, r)) FillPixels(directBits_, directStride_, directClip_, r, value);
+        else FillSolid(r, QColor::fromRgb(value));
+    };
     if (Pen.Width <= 1 && Pen.Mode == pmCopy && (Pen.Style == psSolid || Pen.Style == psInsideFrame) &&
         fromX != x && fromY != y && image_) {
         // Slanted one-pixel solid lines on RGB32 images: written straight into the image.
@@ -705,13 +729,13 @@ void TCanvas::LineTo(int x, int y) {
         // top to the bottom row, and column x+1 for a three-pixel pen between the caps.
         if (!Begin()) return;
         const int top = std::min(fromY, y), bottom = std::max(fromY, y);
-        const QColor color = ModeColor(Pen.Mode, Pen.Color);
+        const QRgb value = ModeRgb(Pen.Mode, Pen.Color);
         if (Pen.Width == 2) {
-            FillSolid(QRect(x - 1, top - 1, 2, bottom - top + 2), color);
+            fillUpright(QRect(x - 1, top - 1, 2, bottom - top + 2), value);
         } else {
-            FillSolid(QRect(x - 1, top - 1, 2, 1), color);
-            FillSolid(QRect(x - 1, top, 3, bottom - top), color);
-            FillSolid(QRect(x - 1, bottom, 2, 1), color);
+            fillUpright(QRect(x - 1, top - 1, 2, 1), value);
+            fillUpright(QRect(x - 1, top, 3, bottom - top), value);
+            fillUpright(QRect(x - 1, bottom, 2, 1), value);
         }
         return;
     }
@@ -737,7 +761,7 @@ void TCanvas::LineTo(int x, int y) {
         int x2 = ClampCoord(x), y2 = ClampCoord(y);
         QRect r = x1 == x2 ? QRect(x1, y2 > y1 ? y1 : y2 + 1, 1, std::abs(y2 - y1))
                            : QRect(x2 > x1 ? x1 : x2 + 1, y1, std::abs(x2 - x1), 1);
-        FillSolid(r, ModeColor(Pen.Mode, Pen.Color));
+        fillUpright(r, ModeRgb(Pen.Mode, Pen.Color));
         return;
     }
     double x1 = fromX, y1 = fromY, x2 = x, y2 = y;
