@@ -314,11 +314,19 @@ void FillPixels(QRgb* bits, qsizetype pixelsPerLine, const QRect& area, const QR
     const QRect r = rect.intersected(area);
     if (r.isEmpty()) return;
     QRgb* row = bits + r.top() * pixelsPerLine + r.left();
-    if (r.width() == 1) {  // upright lines
-        for (int n = r.height(); n > 0; --n, row += pixelsPerLine) *row = value;
+    switch (r.width()) {
+    case 1:  // upright lines
+        for (int n = r.height(); n > 0; --n, row += pixelsPerLine) row[0] = value;
         return;
+    case 3:  // volume bars, two and three pixels wide
+        for (int n = r.height(); n > 0; --n, row += pixelsPerLine) row[0] = row[1] = row[2] = value;
+        return;
+    case 2:
+        for (int n = r.height(); n > 0; --n, row += pixelsPerLine) row[0] = row[1] = value;
+        return;
+    default:
+        for (int n = r.height(); n > 0; --n, row += pixelsPerLine) std::fill_n(row, r.width(), value);
     }
-    for (int n = r.height(); n > 0; --n, row += pixelsPerLine) std::fill_n(row, r.width(), value);
 }
 
 // Dash patterns of one-pixel pens, in pixels (on, off, ...), as GDI's.
