@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <unordered_map>
 #include <utility>
 
 // ---------------------------------------------------------------------------------------
@@ -418,6 +419,66 @@ QStringList FontFamilies(const std::string& name) {
         if (!families.contains(f)) families << f;
     }
     return families;
+}
+
+// What a text's width depends on: the face, size and style the realized font is built
+// from, the canvas's font resolution and the resolution of the device measured on.
+struct TMeasuredFont {
+    std::string Name;
+    int Size = 0;
+    TFontStyles Style = 0;
+    int FontDpi = 0;
+    int DeviceDpiX = 0;
+    int DeviceDpiY = 0;
+    friend bool operator==(const TMeasuredFont& a, const TMeasuredFont& b) {
+        return a.Size == b.Size && a.Style == b.Style && a.FontDpi == b.FontDpi &&
+               a.DeviceDpiX == b.DeviceDpiX && a.DeviceDpiY == b.DeviceDpiY && a.Name == b.Name;
+    }
+};
+
+TMeasuredFont MeasuredFontOf(const TFont& font, int fontDpi, const QPaintDevice* device,
+                             const QImage* image) {
+    TMeasuredFont f;
+    f.Name = font.Name;
+    f.Size = font.Size;
+    f.Style = font.Style;
+    f.FontDpi = fontDpi;
+    // An empty image measures without a device (see RealizedFont).
+    if (device && !(image && image->isNull())) {
+        f.DeviceDpiX = device->logicalDpiX();
+        f.DeviceDpiY = device->logicalDpiY();
+    }
+    return f;
+}
+
+// The widths of texts already measured, for the last few fonts: charts write the same
+// labels (month numbers, years, scale prices) at every redraw, and shaping a text to
+// measure it costs about as much as drawing it. Per thread; each font keeps a bounded
+// number of texts.
+int MeasuredWidth(const TMeasuredFont& font, const std::string& text, const QFontMetrics& fm,
+                  QString (*toQt)(const std::string&)) {
+    struct TSlot {
+        TMeasuredFont Font;
+        std::unordered_map<std::string, int> Widths;
+    };
+    constexpr std::size_t kSlots = 4, kTextsPerFont = 2048;
+    thread_local TSlot fonts[kSlots];
+    thread_local std::size_t used = 0, next = 0;
+    TSlot* slot = nullptr;
+    for (std::size_t i = 0; i < used && !slot; ++i)
+        if (fonts[i].Font == font) slot = &fonts[i];
+    if (!slot) {
+        slot = &fonts[next];
+        next = (next + 1) % kSlots;
+        used = std::min(used + 1, kSlots);
+        slot->Font = font;
+        slot->Widths.clear();
+    }
+    if (const auto found = slot->Widths.find(text); found != slot->Widths.end()) return found->second;
+    if (slot->Widths.size() >= kTextsPerFont) slot->Widths.clear();
+    const int width = fm.horizontalAdvance(toQt(text));
+    slot->Widths.emplace(text, width);
+    return width;
 }
 
 // CP932 to Qt, with ASCII (identical in both) taken directly.
@@ -959,9 +1020,9 @@ void TCanvas::Polyline(const TPoint* points, int count) {
 
 TSize TCanvas::TextExtent(const std::string& text) {
     const QFontMetrics& fm = Metrics();
-    int width = text.empty() ? 0 : fm.horizontalAdvance(TextToQt(text));
-    return TSize{width, fm.height()};
+    return TSize{text.empty() ? 0 : MeasuredWidth(MeasuredFontOf(Font, fontDpi_, device_, image_), text, fm, TextToQt), fm.height()};
 }
+
 
 int TCanvas::TextHeight(const std::string&) {
     return Metrics().height();
@@ -975,7 +1036,7 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
         return;
     }
     QString s = TextToQt(text);
-    const int w = fm.horizontalAdvance(s);
+    const int w = MeasuredWidth(MeasuredFontOf(Font, fontDpi_, device_, image_), text, fm, TextToQt);
     const int h = fm.height();
     PenPos = TPoint{SaturatedAdd(x, w), y};
     if (std::abs(static_cast<double>(x)) > kLimit || std::abs(static_cast<double>(y)) > kLimit)
