@@ -13,7 +13,6 @@
 #include "state/main_state.h"
 
 #include <algorithm>
-#include <iterator>
 #include <initializer_list>
 
 namespace {
@@ -63,47 +62,14 @@ int32_t LastKasoTradeBar() {
     return -1;
 }
 
-// The widths of the month labels "1".."12" on the canvas they were last measured on, in
-// its font then: an axis labels the same few months again and again, so each is measured
-// once, not at every labelled bar. A change of canvas, face, size, style or of the canvas's
-// size or line height (another device) measures afresh.
-class TMonthLabelWidths {
-public:
-    int32_t Width(TCanvas& canvas, int32_t month, const std::string& text) {
-        if (month < 1 || month > 12) return canvas.TextWidth(text);
-        const TFont& f = canvas.Font;
-        const int32_t lineHeight = canvas.TextHeight(text);
-        if (&canvas != canvas_ || f.Name != font_.Name || f.Size != font_.Size ||
-            f.Style != font_.Style || f.Orientation != font_.Orientation ||
-            canvas.Width() != width_ || canvas.Height() != height_ || lineHeight != lineHeight_) {
-            canvas_ = &canvas;
-            font_ = f;
-            width_ = canvas.Width();
-            height_ = canvas.Height();
-            lineHeight_ = lineHeight;
-            std::fill(std::begin(widths_), std::end(widths_), -1);
-        }
-        int32_t& w = widths_[month];
-        if (w < 0) w = canvas.TextWidth(text);
-        return w;
-    }
-
-private:
-    const TCanvas* canvas_ = nullptr;
-    TFont font_;
-    int32_t width_ = -1, height_ = -1, lineHeight_ = -1;
-    int32_t widths_[13] = {};
-};
-
 void WriteMonthLabel(TCanvas& t, int32_t x, int32_t month) {
-    static TMonthLabelWidths widths;
     const std::string text = NumToText(static_cast<float>(month));
     const uint8_t pane = Settings.SisuPaneMode;
     t.Font.Color = GetSettingColor(ciDateText);
     const int32_t belowChart = MainState.ChartRect.Bottom + SafeRound(2.0f * MainState.ScalePen);
     const int32_t y = IsCompositeDisplay() ? 3 : pane == 0 ? 5 : belowChart;
     if (pane == 1) t.TextOut(x - ScaledX(1.0f), y, text + " ");
-    else t.TextOut(x - widths.Width(t, month, text), y, text);
+    else t.TextOut(x - t.TextWidth(text), y, text);
 }
 
 // Step 6: the vertical date line of a labelled month; moves x left while the graph pane
