@@ -11,6 +11,7 @@
 #include "data/chart_globals.h"
 #include "chart/cursor_readout.h"
 #include "chart/gengetu_lines.h"
+#include "chart/main_layout.h"
 #include "chart/price_scale.h"
 #include "chart/price_table.h"
 #include "chart/redraw_chart.h"
@@ -33,6 +34,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -40,6 +42,14 @@ constexpr int32_t kStrip = 64;
 constexpr int32_t kChartWidth = 1920 - kStrip - 8;
 constexpr int32_t kChartHeight = 700;
 constexpr int32_t kSisuHeight = 300;
+
+void SizeBenchImages() {
+    MainState.ChartBox.SetSize(kChartWidth, kChartHeight);
+    MainState.ChartMemoriBox.SetSize(kStrip, kChartHeight);
+    MainState.YYMMDateBox.SetSize(kChartWidth, 20);
+    MainState.SisuBox.SetSize(kChartWidth, kSisuHeight);
+    MainState.SisuMemoriBox.SetSize(kStrip, kSisuHeight);
+}
 
 void SetUpChart() {
     static bool done = false;
@@ -91,11 +101,7 @@ void SetUpChart() {
     Settings.ChartPLDotNum = 3;
     MainState.MeigaraIndex = 1;
     MainState.KabukaLoadedOk = true;
-    MainState.ChartBox.SetSize(kChartWidth, kChartHeight);
-    MainState.ChartMemoriBox.SetSize(kStrip, kChartHeight);
-    MainState.YYMMDateBox.SetSize(kChartWidth, 20);
-    MainState.SisuBox.SetSize(kChartWidth, kSisuHeight);
-    MainState.SisuMemoriBox.SetSize(kStrip, kSisuHeight);
+    SizeBenchImages();
 }
 
 void BM_RedrawChart(benchmark::State& state) {
@@ -111,11 +117,63 @@ void BM_RedrawChart(benchmark::State& state) {
 }
 BENCHMARK(BM_RedrawChart)->Unit(benchmark::kMillisecond);
 
-// The same redraw of 4,000 shown bars, three to an x step (volume bars three pixels wide),
-// and of 1,000 at one pixel each; aims 8 and 3 ms. QUELBA_BENCH_DUMP names a file that
-// takes the chart image of the first run, to hold two builds' pictures against each other.
+// The main window at 1920x1080 with the data tab hidden, laid out as the window lays it
+// out: the price pane with its volume bars and five indicator panes of the default kinds
+// and periods below it, six panes in all, in the default colours. The destructor puts the
+// other benches' settings and images back.
+class TSixPaneWindow {
+public:
+    TSixPaneWindow() : settings_(Settings), periods_(SisuPeriodTable) {
+        ApplyColorDefaults(Settings);
+        bench_bars::SetSixAverageColors();
+        Settings.MaxSisu = 5;
+        const int32_t kinds[6] = {2, 8, 11, 13, 8, 14};
+        for (int pane = 1; pane <= 6; ++pane) Settings.SisuKinds[pane] = kinds[pane - 1];
+        // Deviation 13, slow stochastics -13/6/6, MACD 12/24/9, Kalman 13.
+        const std::pair<int32_t, int32_t> periods[] = {{60, 13}, {82, -13}, {83, 6}, {84, 6},
+                                                       {93, 12}, {94, 24}, {95, 9}, {99, 13}};
+        for (const auto& [element, value] : periods) SisuPeriodTable.SetIntAt(element, value);
+        Settings.DispDataFlag = false;
+        Settings.ChartAreaPercent = 55;
+        TMainLayoutInput in;
+        in.ClientWidth = 1920;
+        in.ClientHeight = 1040;
+        in.OuterWidth = 1920;
+        ComputeMainLayout(in, 1, MainLayout);
+    }
+    ~TSixPaneWindow() {
+        Settings = settings_;
+        SisuPeriodTable = periods_;
+        SizeBenchImages();
+    }
+    TSixPaneWindow(const TSixPaneWindow&) = delete;
+    TSixPaneWindow& operator=(const TSixPaneWindow&) = delete;
+
+private:
+    const TSettingsRec settings_;
+    const TSisuPeriodTable periods_;
+};
+
+// Writes the images of one redraw (price pane, date strip, indicator panes and both scales)
+// to files named from `prefix`, to hold two builds' pictures against each other.
+void DumpChartImages(const std::string& prefix) {
+    const std::pair<const char*, TBitmap*> images[] = {
+        {"chart", &MainState.ChartBox},       {"dates", &MainState.YYMMDateBox},
+        {"panes", &MainState.SisuBox},        {"scale", &MainState.ChartMemoriBox},
+        {"pane-scales", &MainState.SisuMemoriBox},
+    };
+    for (const auto& [name, image] : images) {
+        const std::string file = prefix + "-" + name + ".png";
+        image->Image().save(QString::fromLocal8Bit(file.c_str()));
+    }
+}
+
+// The redraw of 4,000 shown bars, three to an x step (volume bars three pixels wide), and
+// of 1,000 at one pixel each, in the six-pane window; aims 8 and 3 ms. QUELBA_BENCH_DUMP
+// names a prefix for the images of the first run (see DumpChartImages).
 void BM_RedrawChartBars(benchmark::State& state) {
     SetUpChart();
+    const TSixPaneWindow window;
     const int32_t shown = static_cast<int32_t>(state.range(0));
     Settings.AshiDot = static_cast<int32_t>(state.range(1));
     bool dumped = false;
@@ -126,13 +184,14 @@ void BM_RedrawChartBars(benchmark::State& state) {
         benchmark::DoNotOptimize(MainState.DispEndDno);
         if (const char* dump = std::getenv("QUELBA_BENCH_DUMP"); dump && !dumped) {
             dumped = true;
-            const std::string file = dump + std::to_string(shown) + ".png";
-            MainState.ChartBox.Image().save(QString::fromLocal8Bit(file.c_str()));
+            DumpChartImages(dump + std::to_string(shown));
         }
     }
     const bool range = MainState.DispStartDno == MaxBarCount - shown + 1 && MainState.DispEndDno == MaxBarCount;
+    const bool panes = MainState.SisuBox.Height() > 300 && MainState.ChartBox.Width() > 1700;
     Settings.AshiDot = 1;
     if (!range) state.SkipWithError("unexpected range");
+    if (!panes) state.SkipWithError("not laid out as the 1920x1080 window");
     state.SetLabel(shown == 4000 ? "aim 8 ms" : "aim 3 ms");
 }
 BENCHMARK(BM_RedrawChartBars)->Args({4000, -3})->Args({1000, 1})->Unit(benchmark::kMillisecond);

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <unordered_map>
 #include <utility>
 
 // ---------------------------------------------------------------------------------------
@@ -293,14 +294,99 @@ QColor ModeColor(TPenMode mode, TColor color) {
     }
 }
 
+// ModeColor as a pixel value, for the fills written straight into the image.
+QRgb ModeRgb(TPenMode mode, TColor color) {
+    switch (mode) {
+    case pmBlack: return qRgb(0, 0, 0);
+    case pmWhite: return qRgb(255, 255, 255);
+    case pmNotCopy: return ~TColorToQRgb(color) | 0xFF000000u;
+    default: return TColorToQRgb(color);
+    }
+}
+
+// Whether a fill may be written straight into the pixels the canvas holds while painting
+// an RGB32 image (directBits, within its clip): not when the clip rectangle or the
+// rectangle is turned inside out, which the painter takes otherwise.
+bool DirectFill(const QRgb* directBits, const std::optional<QRect>& clip, const QRect& rect) {
+    return directBits && (!clip || (clip->isValid() && rect.isValid()));
+}
+
+// A filled rectangle written into 32-bit pixels, within `area`.
+void FillPixels(QRgb* bits, qsizetype pixelsPerLine, const QRect& area, const QRect& rect, QRgb value) {
+    const QRect r = rect.intersected(area);
+    if (r.isEmpty()) return;
+    QRgb* row = bits + r.top() * pixelsPerLine + r.left();
+    switch (r.width()) {
+    case 1:  // upright lines
+        for (int n = r.height(); n > 0; --n, row += pixelsPerLine) row[0] = value;
+        return;
+    case 3:  // volume bars, two and three pixels wide
+        for (int n = r.height(); n > 0; --n, row += pixelsPerLine) row[0] = row[1] = row[2] = value;
+        return;
+    case 2:
+        for (int n = r.height(); n > 0; --n, row += pixelsPerLine) row[0] = row[1] = value;
+        return;
+    default:
+        for (int n = r.height(); n > 0; --n, row += pixelsPerLine) std::fill_n(row, r.width(), value);
+    }
+}
+
 // Dash patterns of one-pixel pens, in pixels (on, off, ...), as GDI's.
-QVector<qreal> DashPattern(TPenStyle style) {
+struct TDashLengths {
+    int Count = 0;
+    int Lengths[6] = {};
+};
+
+TDashLengths DashLengths(TPenStyle style) {
     switch (style) {
-    case psDash: return {18, 6};
-    case psDot: return {3, 3};
-    case psDashDot: return {9, 6, 3, 6};
-    case psDashDotDot: return {9, 3, 3, 3, 3, 3};
+    case psDash: return {2, {18, 6}};
+    case psDot: return {2, {3, 3}};
+    case psDashDot: return {4, {9, 6, 3, 6}};
+    case psDashDotDot: return {6, {9, 3, 3, 3, 3, 3}};
     default: return {};
+    }
+}
+
+QVector<qreal> DashPattern(TPenStyle style) {
+    const TDashLengths dashes = DashLengths(style);
+    QVector<qreal> pattern;
+    for (int i = 0; i < dashes.Count; ++i) pattern.append(dashes.Lengths[i]);
+    return pattern;
+}
+
+// A dotted or dashed one-pixel upright line drawn down or to the right, from `from` up to
+// but not including `to` along the column or row `across`, written straight into a 32-bit
+// image with the pixels Qt's raster engine gives it: the line is cut to the image widened
+// by one pixel (two on the far side), its pattern starts at the first pixel of the cut
+// line, the dashes take `pen` and, when `gap` is given (opaque gaps), the gaps take it.
+// `clip` (inside the image) limits the pixels written.
+void StrokeDashedUpright(QRgb* bits, qsizetype pixelsPerLine, int width, int height,
+                         const QRect& clip, bool vertical, int across, int from, int to,
+                         const TDashLengths& dashes, QRgb pen, const QRgb* gap) {
+    if (dashes.Count == 0) return;
+    const int start = std::max(from, -1);
+    const int end = std::min(to, (vertical ? height : width) + 1);
+    const int low = vertical ? clip.top() : clip.left();
+    const int high = vertical ? clip.bottom() : clip.right();
+    const bool inside = vertical ? across >= clip.left() && across <= clip.right()
+                                 : across >= clip.top() && across <= clip.bottom();
+    const int first = std::max(start, low);
+    const int last = std::min(end - 1, high);
+    if (!inside || first > last) return;
+    int period = 0;
+    for (int i = 0; i < dashes.Count; ++i) period += dashes.Lengths[i];
+    int index = 0;
+    int phase = (first - start) % period;
+    while (phase >= dashes.Lengths[index]) phase -= dashes.Lengths[index++];
+    const qsizetype step = vertical ? pixelsPerLine : 1;
+    QRgb* pixel = vertical ? bits + first * pixelsPerLine + across : bits + across * pixelsPerLine + first;
+    for (int u = first; u <= last; ++u, pixel += step) {
+        if (index % 2 == 0) *pixel = pen;
+        else if (gap) *pixel = *gap;
+        if (++phase == dashes.Lengths[index]) {
+            phase = 0;
+            index = index + 1 == dashes.Count ? 0 : index + 1;
+        }
     }
 }
 
@@ -335,6 +421,7 @@ QStringList FontFamilies(const std::string& name) {
     }
     return families;
 }
+
 
 // CP932 to Qt, with ASCII (identical in both) taken directly.
 QString TextToQt(const std::string& text) {
@@ -655,27 +742,17 @@ void TCanvas::CompositeLayer(const QRect& area, TPenMode mode) {
 }
 
 void TCanvas::FillSolid(const QRect& rect, const QColor& color) {
-    // Straight into a 32-bit image when the painter clips nothing (the raster engine
-    // writes into the image directly too, so the two never disagree). While painting an
-    // RGB32 image its pixels are already at hand.
-    QRgb* bits = directBits_;
-    qsizetype stride = directStride_;
-    QRect area(0, 0, directWidth_, directHeight_);
-    if (!bits && image_ && Is32Bit(*image_) && !(painter_.isActive() && painter_.hasClipping())) {
-        bits = reinterpret_cast<QRgb*>(image_->bits());
-        stride = image_->bytesPerLine() / 4;
-        area = image_->rect();
+    // Straight into a 32-bit image (the raster engine writes into the image directly too,
+    // so the two never disagree). While painting an RGB32 image its pixels are already at
+    // hand, with the clip rectangle the painter has.
+    if (DirectFill(directBits_, clip_, rect)) {
+        FillPixels(directBits_, directStride_, directClip_, rect, color.rgb());
+        return;
     }
-    if (bits && !clip_) {
-        const QRect r = rect.intersected(area);
-        if (r.isEmpty()) return;
-        const QRgb value = color.rgb();
-        QRgb* row = bits + r.top() * stride + r.left();
-        if (r.width() == 1) {  // upright lines
-            for (int n = r.height(); n > 0; --n, row += stride) *row = value;
-            return;
-        }
-        for (int n = r.height(); n > 0; --n, row += stride) std::fill_n(row, r.width(), value);
+    if (!directBits_ && !clip_ && image_ && Is32Bit(*image_) &&
+        !(painter_.isActive() && painter_.hasClipping())) {
+        FillPixels(reinterpret_cast<QRgb*>(image_->bits()), image_->bytesPerLine() / 4,
+                   image_->rect(), rect, color.rgb());
         return;
     }
     const TUpperVectorStateFence fence;
@@ -696,6 +773,11 @@ void TCanvas::LineTo(int x, int y) {
     PenPos.X = x;
     PenPos.Y = y;
     if (fromX == x && fromY == y && Pen.Width <= 1) return;  // only the left-out end pixel
+    // Upright lines are fills, written straight into the pixels where the canvas may.
+    const auto fillUpright = [this](const QRect& r, QRgb value) {
+        if (DirectFill(directBits_, clip_, r)) FillPixels(directBits_, directStride_, directClip_, r, value);
+        else FillSolid(r, QColor::fromRgb(value));
+    };
     if (Pen.Width <= 1 && Pen.Mode == pmCopy && (Pen.Style == psSolid || Pen.Style == psInsideFrame) &&
         fromX != x && fromY != y && image_) {
         // Slanted one-pixel solid lines on RGB32 images: written straight into the image.
@@ -716,15 +798,30 @@ void TCanvas::LineTo(int x, int y) {
         // top to the bottom row, and column x+1 for a three-pixel pen between the caps.
         if (!Begin()) return;
         const int top = std::min(fromY, y), bottom = std::max(fromY, y);
-        const QColor color = ModeColor(Pen.Mode, Pen.Color);
+        const QRgb value = ModeRgb(Pen.Mode, Pen.Color);
         if (Pen.Width == 2) {
-            FillSolid(QRect(x - 1, top - 1, 2, bottom - top + 2), color);
+            fillUpright(QRect(x - 1, top - 1, 2, bottom - top + 2), value);
         } else {
-            FillSolid(QRect(x - 1, top - 1, 2, 1), color);
-            FillSolid(QRect(x - 1, top, 3, bottom - top), color);
-            FillSolid(QRect(x - 1, bottom, 2, 1), color);
+            fillUpright(QRect(x - 1, top - 1, 2, 1), value);
+            fillUpright(QRect(x - 1, top, 3, bottom - top), value);
+            fillUpright(QRect(x - 1, bottom, 2, 1), value);
         }
         return;
+    }
+    if ((fromX == x ? fromY < y : fromY == y && fromX < x) && IsPatterned() && Pen.Mode == pmCopy &&
+        image_ && std::abs(fromX) <= kIntLimit && std::abs(fromY) <= kIntLimit &&
+        std::abs(x) <= kIntLimit && std::abs(y) <= kIntLimit) {
+        // Dotted and dashed upright lines (date lines, grids) drawn down or to the right.
+        if (!Begin()) return;
+        if (directBits_) {
+            const QRgb gap = TColorToQRgb(Brush.Color);
+            const bool vertical = fromX == x;
+            StrokeDashedUpright(directBits_, directStride_, directWidth_, directHeight_,
+                                directClip_, vertical, vertical ? x : y, vertical ? fromY : fromX,
+                                vertical ? y : x, DashLengths(Pen.Style), TColorToQRgb(Pen.Color),
+                                OpaqueGaps() ? &gap : nullptr);
+            return;
+        }
     }
     if ((fromX == x || fromY == y) && SolidThinPen()) {
         // Fast path of upright lines (wicks, grids): a one-pixel-wide fill.
@@ -733,7 +830,7 @@ void TCanvas::LineTo(int x, int y) {
         int x2 = ClampCoord(x), y2 = ClampCoord(y);
         QRect r = x1 == x2 ? QRect(x1, y2 > y1 ? y1 : y2 + 1, 1, std::abs(y2 - y1))
                            : QRect(x2 > x1 ? x1 : x2 + 1, y1, std::abs(x2 - x1), 1);
-        FillSolid(r, ModeColor(Pen.Mode, Pen.Color));
+        fillUpright(r, ModeRgb(Pen.Mode, Pen.Color));
         return;
     }
     double x1 = fromX, y1 = fromY, x2 = x, y2 = y;
@@ -925,6 +1022,7 @@ TSize TCanvas::TextExtent(const std::string& text) {
     const QFontMetrics& fm = Metrics();
     return TSize{MeasuredWidth(fm, qfont_, Font, image_, text, nullptr), fm.height()};
 }
+
 
 int TCanvas::TextHeight(const std::string&) {
     return Metrics().height();

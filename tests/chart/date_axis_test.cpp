@@ -2,6 +2,7 @@
 #include "chart/date_axis.h"
 #include "chart_fixture.h"
 #include "core/color_table.h"
+#include "data/date_text.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,14 @@ protected:
         const QImage& img = MainState.YYMMDateBox.Image();
         for (int x = std::max(0, x1); x < std::min(x2, img.width()); ++x)
             for (int y = 0; y < img.height(); ++y)
+                if ((img.pixel(x, y) & 0xFFFFFF) != 0) return true;
+        return false;
+    }
+    // Whether anything but the strip's own colour is on the image.
+    static bool HasInk(TBitmap& image) {
+        const QImage& img = image.Image();
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
                 if ((img.pixel(x, y) & 0xFFFFFF) != 0) return true;
         return false;
     }
@@ -160,6 +169,74 @@ TEST_F(DateAxisTest, MonthLabelAtEachMonthsFirstBarAndNotAtTheLeftEdge) {
     EXPECT_EQ(lastMonth, 2);
     EXPECT_TRUE(InkIn(190, 200));
     EXPECT_FALSE(InkIn(200, 230));
+}
+
+// The date strip of a run of bars against the same strip drawn the way the axis was once
+// drawn, measuring each label at its bar: month numbers ending at the bar, year labels
+// where PlaceYearLabel puts them. Daily, weekly and monthly bars at several candle widths,
+// the labels turning bold half way and the bars alternating between two strips.
+TEST_F(DateAxisTest, LabelsMatchLabelsMeasuredAtEachBar) {
+    struct Case {
+        uint8_t ashiKind;
+        int32_t ashiDot, candlePx;
+        int32_t daysPerBar;  // 1 daily, 7 weekly, 0 one bar a month
+    };
+    const Case cases[] = {
+        {0, 1, 1, 1}, {0, -2, 1, 1}, {0, 3, 3, 1}, {0, 6, 6, 1}, {0, 9, 9, 1},
+        {1, 1, 1, 7}, {1, 2, 2, 7},  {1, 4, 4, 7}, {2, 2, 2, 0}, {2, 1, 1, 0},
+    };
+    Settings.SisuPaneMode = 2;
+    MainState.ChartRect.Bottom = 0;  // months at y 2, years at y 10 to 15
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "period " << int(c.ashiKind) << " width " << c.candlePx);
+        Settings.AshiKind = c.ashiKind;
+        Settings.AshiDot = c.ashiDot;
+        TBitmap strips[2] = {TBitmap(600, 30), TBitmap(500, 30)};
+        TBitmap references[2] = {TBitmap(600, 30), TBitmap(500, 30)};
+        for (TBitmap* b : {&strips[0], &strips[1], &references[0], &references[1]}) {
+            b->Canvas().Brush.Color = Strip;
+            b->Canvas().FillRect(0, 0, 600, 30);
+        }
+        int32_t lastMonth[2] = {0, 0}, referenceMonth[2] = {0, 0}, counter = 99;
+        std::string date = "190101";
+        for (int32_t bar = 1, x = 4; x < 600; ++bar, x += c.candlePx) {
+            const int k = bar % 2;
+            if (x >= strips[k].Width()) continue;
+            if (x == 300)
+                for (TBitmap* b : {&strips[k], &references[k]}) b->Canvas().Font.Style = fsBold;
+            DrawDateAxis(1, bar, nullptr, &strips[k].Canvas(), x, c.candlePx, lastMonth[k], date,
+                         counter);
+            TCanvas& t = references[k].Canvas();
+            t.Font.Name = "ＭＳ ゴシック";
+            t.Font.Size = 9;
+            t.Brush.Color = Strip;
+            const int32_t month = std::stoi(date.substr(2, 2));
+            const bool changed = month != referenceMonth[k];
+            if (changed && IsAxisMonth(month, c.candlePx) && 2 * c.candlePx < x) {
+                const std::string text = std::to_string(month);
+                t.Font.Color = DateText;
+                t.TextOut(x - t.TextWidth(text), 2, text);
+            }
+            const TYearLabel year = PlaceYearLabel(x, c.candlePx, date.substr(0, 2), month, changed);
+            if (year.Show) {
+                t.Font.Size = 8;
+                t.Font.Color = DateText;
+                t.Brush.Style = bsClear;
+                t.TextOut(year.X, year.Y, year.Text);
+                t.Brush.Style = bsSolid;
+                t.Font.Size = 9;
+            }
+            referenceMonth[k] = month;
+            if (c.daysPerBar == 0) {
+                for (int d = 0; d < 31 && std::stoi(date.substr(2, 2)) == month; ++d) NextDateStr(date);
+            } else {
+                for (int d = 0; d < c.daysPerBar; ++d) NextDateStr(date);
+            }
+        }
+        for (int k = 0; k < 2; ++k)
+            EXPECT_TRUE(strips[k].Image() == references[k].Image()) << "strip " << k;
+        EXPECT_TRUE(HasInk(strips[0])) << "no labels drawn";
+    }
 }
 
 TEST_F(DateAxisTest, KagiChartLabelsAfterElevenBarsAndRestartsItsCounter) {

@@ -236,6 +236,71 @@ TEST(CanvasLines, WideUprightLinesMatchThePaintersLines) {
     }
 }
 
+// Dotted and dashed upright lines (the canvas writes those drawn down or to the right
+// itself) against the painter's: a solid line in the brush colour under the gaps when the
+// brush is solid, then the dashes, every pattern, start and length, clipped or not.
+TEST(CanvasLines, DashedUprightLinesMatchThePaintersLines) {
+    struct Pattern {
+        TPenStyle style;
+        QVector<qreal> dashes;
+    };
+    const Pattern patterns[] = {{psDot, {3, 3}}, {psDash, {18, 6}}, {psDashDot, {9, 6, 3, 6}},
+                                {psDashDotDot, {9, 3, 3, 3, 3, 3}}};
+    std::mt19937 rng(4646);
+    std::uniform_int_distribution<int> x(-3, kWidth + 3), y(-60, kHeight + 60), length(-90, 90),
+        far(-3000, 3000);
+    for (const Pattern& pattern : patterns) {
+        for (TBrushStyle brush : {bsSolid, bsClear}) {
+            for (bool clipped : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "style " << int(pattern.style)
+                                                << (brush == bsSolid ? " opaque" : " clear")
+                                                << (clipped ? " clipped" : ""));
+                TBitmap canvasBitmap(kWidth, kHeight);
+                FillNoise(canvasBitmap, 11);
+                QImage reference = canvasBitmap.Image().copy();
+                TCanvas& c = canvasBitmap.Canvas();
+                const QRect clip(70, 50, 301, 201);
+                if (clipped) c.SetClipRect(TRect{clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1});
+                QPainter p(&reference);
+                p.setRenderHint(QPainter::Antialiasing, false);
+                if (clipped) p.setClipRect(clip);
+                c.Pen.Style = pattern.style;
+                c.Brush.Style = brush;
+                for (TColor color : kColors) {
+                    const TColor gapColor = RGB(30, 60, 90);
+                    c.Pen.Color = color;
+                    c.Brush.Color = gapColor;
+                    QPen gapPen(TColorToQColor(gapColor));
+                    gapPen.setWidth(1);
+                    gapPen.setCapStyle(Qt::FlatCap);
+                    QPen dashPen(TColorToQColor(color));
+                    dashPen.setWidth(1);
+                    dashPen.setCapStyle(Qt::FlatCap);
+                    dashPen.setDashPattern(pattern.dashes);
+                    for (int i = 0; i < 200; ++i) {
+                        const bool vertical = i % 2 == 0;
+                        const int at = vertical ? x(rng) : y(rng) % kHeight;
+                        const int from = vertical ? y(rng) : x(rng) - 40;
+                        const int to = i % 7 == 0 ? far(rng) : i % 11 == 0 ? 1000 : from + length(rng);
+                        if (to == from) continue;  // the canvas leaves the lone end pixel out
+                        const QLineF line = vertical ? QLineF(at, from, at, to) : QLineF(from, at, to, at);
+                        c.MoveTo(static_cast<int>(line.x1()), static_cast<int>(line.y1()));
+                        c.LineTo(static_cast<int>(line.x2()), static_cast<int>(line.y2()));
+                        if (brush == bsSolid) {
+                            p.setPen(gapPen);
+                            p.drawLine(line);
+                        }
+                        p.setPen(dashPen);
+                        p.drawLine(line);
+                    }
+                }
+                p.end();
+                EXPECT_EQ(0, DifferingPixels(canvasBitmap.Image(), reference));
+            }
+        }
+    }
+}
+
 // Lines that share end points (a polyline drawn as segments) keep each left-out end pixel
 // left out only where the next segment does not draw it.
 TEST(CanvasSegments, JoinedSegmentsDrawEachStartPixel) {

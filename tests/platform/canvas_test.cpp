@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -426,6 +427,46 @@ TEST(Canvas, TextOutWritesCp932TextWithItsTopLeftAtThePoint) {
     EXPECT_EQ(wa, c.TextWidth("あ"));
     c.Font.Name = "No Such Face";
     EXPECT_GT(c.TextWidth("あ"), c.TextWidth("a"));
+}
+
+// Text widths are remembered per font and device: measured again and again in mixed faces,
+// sizes, styles and resolutions (more fonts and texts than are kept at once), every width
+// is the one a thread that never measured before finds.
+TEST(Canvas, RememberedTextWidthsAreThoseMeasuredAfresh) {
+    struct Font {
+        const char* name;
+        int size;
+        TFontStyles style;
+    };
+    const Font fonts[] = {{"ＭＳ ゴシック", 9, 0}, {"ＭＳ ゴシック", 8, 0}, {"ＭＳ ゴシック", 9, fsBold},
+                          {"ＭＳ Ｐゴシック", 9, 0}, {"ＭＳ Ｐゴシック", 14, fsItalic}, {"ＭＳ 明朝", 12, 0}};
+    std::vector<std::string> texts = {"1", "12", "2026", "(-35)", "W", "iiii", "日経平均", "ｶｲﾘ率"};
+    for (int i = 0; i < 2500; ++i) texts.push_back(std::to_string(i * 7));
+    QImage printerPage(200, 100, QImage::Format_RGB32);
+    printerPage.setDotsPerMeterX(11811);  // 300 dpi
+    printerPage.setDotsPerMeterY(11811);
+    auto measureAll = [&](std::vector<int>& widths) {
+        TBitmap screen(100, 50);
+        TCanvas printer(&printerPage, 300);
+        for (std::size_t t = 0; t < texts.size(); ++t) {
+            for (std::size_t f = 0; f < std::size(fonts); ++f) {
+                if (t > 20 && (t + f) % 5 != 0) continue;
+                for (TCanvas* c : {&screen.Canvas(), &printer}) {
+                    c->Font.Name = fonts[f].name;
+                    c->Font.Size = fonts[f].size;
+                    c->Font.Style = fonts[f].style;
+                    widths.push_back(c->TextWidth(texts[t]));
+                }
+            }
+        }
+    };
+    std::vector<int> remembered, again, fresh;
+    measureAll(remembered);
+    measureAll(again);
+    std::thread([&] { measureAll(fresh); }).join();
+    EXPECT_EQ(remembered, fresh);
+    EXPECT_EQ(again, fresh);
+    EXPECT_NE(remembered[0], remembered[1]);  // the printer's resolution counts
 }
 
 TEST(Canvas, TurnedTextRunsUpward) {
