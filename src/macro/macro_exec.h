@@ -144,6 +144,13 @@ private:
     // loop counts it. Leaves the loop where the run loop takes over; false (nothing done)
     // when the loop is not of that kind.
     bool RunQuickForTo(TVStack& saved);
+    // RunQuickForTo's iterations for a body of one statement "a := b op c" or "a[x] := y"
+    // with no calls (macro_quick_for_to.cpp): as many as the run loop would only have
+    // stepped on run here in place, the statement's operands bound once and the counter
+    // and the result held in registers, and the variables are written back where they
+    // stop. True when the loop was left; false where the iterations one by one go on (none
+    // run here, the pump is due, or the next iteration is theirs to run).
+    bool RunForToInPlace(double limit, double step, TVariable& counter, TNode& body);
     // The same for a for loop at the end of its body whose condition, step and body all
     // have compiled forms.
     bool RunQuickFor();

@@ -452,6 +452,7 @@ bool TExec::RunQuickForTo(TVStack& saved) {
     TVariable* const counter = ForToCounter();
     // A compiled body changes no names, so the counter stays the variable found here.
     if (!HoldsNumber(*counter)) return false;
+    if (RunForToInPlace(limit, step, *counter, *body)) return true;
     for (;;) {
         // counter := counter + step and the test, as StepForTo and TestForTo do them.
         StoreNumber(*counter, counter->Number + step);
