@@ -14,6 +14,7 @@
 
 class TArgs;
 class TBaseBiML;
+struct TInPlaceRun;
 class TBaseParse;
 class TFuncTable;
 
@@ -151,6 +152,19 @@ private:
     // stop. True when the loop was left; false where the iterations one by one go on (none
     // run here, the pump is due, or the next iteration is theirs to run).
     bool RunForToInPlace(double limit, double step, TVariable& counter, TNode& body);
+    // The same for RunCountingFor's iterations: the step, the comparison of the counter with
+    // limit (limitOp's operator) and the body.
+    bool RunCountingForInPlace(TVariable& counter, bool up, const TQuickOp& limitOp, const TValue& limit, TNode& body);
+    // Whether a loop body is of a kind that runs in place, the counter and the last value
+    // plain.
+    bool CanRunInPlace(const TNode& body, const TVariable& counter);
+    // The iterations in place of a body that CanRunInPlace (test: the loop's step and test),
+    // up to budget of them, into run: the statement's target or array, or none (nothing
+    // run) when the statement's bindings are not of that kind.
+    template <class TTest>
+    TVariable* RunBodyInPlace(TNode& body, TTest& test, TVariable& counter, int64_t budget, TInPlaceRun& run);
+    // Writes back what the iterations in place did.
+    void SettleInPlace(const TInPlaceRun& run, TVariable& counter, TNode& body, TVariable& bound);
     // The same for a for loop at the end of its body whose condition, step and body all
     // have compiled forms.
     bool RunQuickFor();

@@ -568,6 +568,7 @@ bool TExec::RunCountingFor(TNode& condition, TNode& step, TNode& body) {
             updateRight = updateLeft ? QuickOperand(body, ops[2], change) : nullptr;
         }
         const char updateOp = updateRight ? body.QuickOps[2].Operator : 0;
+        if (!block && !calls && RunCountingForInPlace(*counter, up, limitOp, *limit, body)) return true;
         // A body without calls runs nothing but compiled steps: the mode, the breakpoints,
         // the names and the watches stay as they are, and the bindings with them.
         do {

@@ -146,6 +146,21 @@ TEST(QuickEval, ForToLoopsRunInPlaceAsTheTokenStepsDo) {
             {"var i, a = 4; begin for i := 1 to 3000 do a[i] := i; out(a[1], count(a)) end", "1 3001"},
         },
         "a");
+    // Counting for loops ("v++" or "v--" with a comparison) whose body is of those kinds.
+    ExpectSameBothWays<TBiML>(
+        {
+            {"$s = 0; for ($i = 1; $i <= 5000; $i++) $s = $s + $i; out($s, $i);", "12502500 5001"},
+            {"$n = 3000; for ($i = 0; $i < $n; $i++) $n = $n - 1; out($i, $n);", "1500 1500"},
+            {"$s = 0; for ($i = 2500; $i != 0; --$i) $s = $i - $s; out($s, $i);", "-1250 0"},
+            {"$s = 1; for ($i = 0; $i < 5000; $i++)\n $s = $s * 10;", ""},
+            {"$s = 0; for ($i = 0; $i < 3000; $i++) $s = $s + $i;", ""},
+            {"$t = \"a\"; $t; for ($i = 0; $i < 2500; $i++) $s = $i;", ""},
+            {"$s = 0; for ($i = 0; $i >= 1; $i++) $s = 1; out($s, $i);", "0 0"},
+            {"for ($i = 5000; $i > 0; --$i) $a[$i] = $i; out($a[1], $a[5000], $i);", "1 5000 0"},
+            {"for ($i = 0; $i < 3000; $i++) $a[7] = $i;", ""},
+            {"for ($i = -2; $i < 2500; $i++)\n $a[$i] = $i;", ""},
+        },
+        "$i");
 }
 
 // Appends to a text ("v := v + x", "v += x") run as one compiled step; the text grows in
@@ -250,7 +265,8 @@ TEST(QuickEval, LongCLoopsStopStepAndPumpAsBefore) {
                                "function f { #[0] + 1; } $n = 0;\nfor ($i = 1; $i <= 10000000; $i++)\n  $n = f($n);\n"
                                "out($i, $n);",
                                "$s = \"\";\nfor ($i = 1; $i <= 10000000; $i++)\n  $s = $s + \"x\";\nout($i, $s);",
-                               "$n = 0;\nfor ($i = 1; $i <= 10000000; $i++)\n  $h{\"k\" + str($i)} = $i;\nout($i);"}) {
+                               "$n = 0;\nfor ($i = 1; $i <= 10000000; $i++)\n  $h{\"k\" + str($i)} = $i;\nout($i);",
+                               "$n = 0;\nfor ($i = 1; $i <= 10000000; $i++)\n  $a[$i] = $i;\nout($i);"}) {
         SCOPED_TRACE(source);
         std::vector<std::string> traces[2];
         for (bool quick : {true, false}) {
