@@ -61,13 +61,22 @@ struct TForToTest {
 };
 struct TCountingTest {
     bool Up;
-    char Compare;
     TOperand Limit;
+    // The comparison's truth where the counter is below, at (or NaN) and above the limit.
+    bool WhenBelow, WhenEqual, WhenAbove;
+    void SetCompare(char compare) {
+        double flag = 0;
+        QuickBinary(compare, 0, 1, flag);
+        WhenBelow = flag != 0;
+        QuickBinary(compare, 0, 0, flag);
+        WhenEqual = flag != 0;
+        QuickBinary(compare, 1, 0, flag);
+        WhenAbove = flag != 0;
+    }
     double Next(double counter) const { return Up ? counter + 1 : counter - 1; }
     bool Ends(double counter, double result) const {
-        double flag = 0;
-        QuickBinary(Compare, counter, Limit.Read(counter, result), flag);
-        return flag == 0;
+        const double limit = Limit.Read(counter, result);
+        return !(counter < limit ? WhenBelow : (counter > limit ? WhenAbove : WhenEqual));
     }
 };
 
@@ -247,7 +256,7 @@ bool TExec::RunCountingForInPlace(TVariable& counter, bool up, const TQuickOp& l
         }
     } test;
     test.Up = up;
-    test.Compare = limitOp.Operator;
+    test.SetCompare(limitOp.Operator);
     test.LimitValue = &limit;
     TInPlaceRun run;
     TVariable* const bound = RunBodyInPlace(body, test, counter, budget, run);
