@@ -14,6 +14,7 @@
 
 class TArgs;
 class TBaseBiML;
+struct TInPlaceRun;
 class TBaseParse;
 class TFuncTable;
 
@@ -144,6 +145,26 @@ private:
     // loop counts it. Leaves the loop where the run loop takes over; false (nothing done)
     // when the loop is not of that kind.
     bool RunQuickForTo(TVStack& saved);
+    // RunQuickForTo's iterations for a body of one statement "a := b op c" or "a[x] := y"
+    // with no calls (macro_quick_for_to.cpp): as many as the run loop would only have
+    // stepped on run here in place, the statement's operands bound once and the counter
+    // and the result held in registers, and the variables are written back where they
+    // stop. True when the loop was left; false where the iterations one by one go on (none
+    // run here, the pump is due, or the next iteration is theirs to run).
+    bool RunForToInPlace(double limit, double step, TVariable& counter, TNode& body);
+    // The same for RunCountingFor's iterations: the step, the comparison of the counter with
+    // limit (limitOp's operator) and the body.
+    bool RunCountingForInPlace(TVariable& counter, bool up, const TQuickOp& limitOp, const TValue& limit, TNode& body);
+    // Whether a loop body is of a kind that runs in place, the counter and the last value
+    // plain.
+    bool CanRunInPlace(const TNode& body, const TVariable& counter);
+    // The iterations in place of a body that CanRunInPlace (test: the loop's step and test),
+    // up to budget of them, into run: the statement's target or array, or none (nothing
+    // run) when the statement's bindings are not of that kind.
+    template <class TTest>
+    TVariable* RunBodyInPlace(TNode& body, TTest& test, TVariable& counter, int64_t budget, TInPlaceRun& run);
+    // Writes back what the iterations in place did.
+    void SettleInPlace(const TInPlaceRun& run, TVariable& counter, TNode& body, TVariable& bound);
     // The same for a for loop at the end of its body whose condition, step and body all
     // have compiled forms.
     bool RunQuickFor();

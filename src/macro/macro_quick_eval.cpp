@@ -452,6 +452,7 @@ bool TExec::RunQuickForTo(TVStack& saved) {
     TVariable* const counter = ForToCounter();
     // A compiled body changes no names, so the counter stays the variable found here.
     if (!HoldsNumber(*counter)) return false;
+    if (RunForToInPlace(limit, step, *counter, *body)) return true;
     for (;;) {
         // counter := counter + step and the test, as StepForTo and TestForTo do them.
         StoreNumber(*counter, counter->Number + step);
@@ -567,6 +568,7 @@ bool TExec::RunCountingFor(TNode& condition, TNode& step, TNode& body) {
             updateRight = updateLeft ? QuickOperand(body, ops[2], change) : nullptr;
         }
         const char updateOp = updateRight ? body.QuickOps[2].Operator : 0;
+        if (!block && !calls && RunCountingForInPlace(*counter, up, limitOp, *limit, body)) return true;
         // A body without calls runs nothing but compiled steps: the mode, the breakpoints,
         // the names and the watches stay as they are, and the bindings with them.
         do {

@@ -23,11 +23,6 @@ public:
 const TPascalValueRules PascalRules;
 const TValueRules* CurrentRules = &PascalRules;
 
-// Below this many entries a list stays dense whatever its holes; above it a list whose
-// present entries are fewer than a quarter of its count goes sparse, and a sparse list
-// whose present entries reach half its count goes dense again.
-constexpr int64_t DenseMinimum = 4096;
-
 const char* const ConvertErrorText = "Convert Error";
 
 // An entry leaves the list that owns it: the element no longer has that parent.
@@ -43,7 +38,7 @@ const TValueRules* CurrentValueRules() { return CurrentRules; }
 // ---------------------------------------------------------------------------------------
 // TElementSlot
 
-static_assert(sizeof(TElementSlot) == 32, "a number element costs 32 bytes");
+static_assert(sizeof(TElementSlot) == 32, "an element slot costs 32 bytes");
 static_assert(sizeof(TVarPtr) <= TElementSlot::ShortTextMax, "the handle fits the text bytes");
 
 void TElementSlot::TakeFrom(TElementSlot& other) noexcept {
@@ -227,7 +222,7 @@ int32_t TElementList::NextPresent(int64_t from) const {
         return it == FSparseSlots.end() ? -1 : it->first;
     }
     for (int64_t i = from; i < FCount; ++i)
-        if (!DenseAt(i).IsHole()) return static_cast<int32_t>(i);
+        if (!DenseIsHole(i)) return static_cast<int32_t>(i);
     return -1;
 }
 
@@ -239,13 +234,18 @@ int32_t TElementList::IndexOf(const TVariable* variable) const {
         return -1;
     }
     int32_t found = -1;
-    const_cast<TElementList*>(this)->ForEachDense([&](int64_t i, const TElementSlot& slot) {
+    const_cast<TElementList*>(this)->ForEachDenseSlot([&](int64_t i, const TElementSlot& slot) {
         if (found < 0 && slot.Var() == variable) found = static_cast<int32_t>(i);
     });
     return found;
 }
 
 double TElementList::NumberAt(int64_t index) {
+    if (!FSparse && index >= 0 && index < FCount)
+        if (const double* numbers = NumbersAt(index)) {
+            const double x = numbers[index & (BlockSize - 1)];
+            return IsHoleNumber(x) ? 0 : x;
+        }
     TElementSlot* slot = MutableSlot(index);
     if (!slot || slot->IsHole()) return 0;
     if (TVariable* var = slot->Var()) return var->AsNumber();
@@ -265,9 +265,15 @@ namespace {
 
 // The spare blocks of all element lists.
 struct TSpareBlocks {
-    TSpareBlocks() { Blocks.reserve(TElementList::SpareBlocksMax); }  // giving back never allocates
+    TSpareBlocks() {
+        // Giving back never allocates.
+        Blocks.reserve(TElementList::SpareBlocksMax);
+        Numbers.reserve(TElementList::SpareBlocksMax);
+    }
+    bool Full() const { return Blocks.size() + Numbers.size() >= static_cast<size_t>(TElementList::SpareBlocksMax); }
     std::mutex Lock;
     std::vector<TElementSlot*> Blocks;
+    std::vector<double*> Numbers;
 };
 
 // Never destroyed: lists freed during exit still give their blocks back.
@@ -291,14 +297,43 @@ TElementSlot* TElementList::NewBlock() {
     return new TElementSlot[BlockSize];
 }
 
+double* TElementList::NewNumberBlock() {
+    double* block = nullptr;
+    TSpareBlocks& spare = SpareBlocks();
+    {
+        const std::lock_guard<std::mutex> lock(spare.Lock);
+        if (!spare.Numbers.empty()) {
+            block = spare.Numbers.back();
+            spare.Numbers.pop_back();
+        }
+    }
+    if (!block) block = new double[BlockSize];
+    double hole;
+    std::memcpy(&hole, &HoleBits, sizeof hole);
+    std::fill_n(block, BlockSize, hole);
+    return block;
+}
+
 void TElementList::TBlockRelease::operator()(TElementSlot* block) const noexcept {
     for (int32_t i = 0; i < BlockSize; ++i)
         if (!block[i].IsHole()) block[i].Reset();
     TSpareBlocks& spare = SpareBlocks();
     {
         const std::lock_guard<std::mutex> lock(spare.Lock);
-        if (spare.Blocks.size() < static_cast<size_t>(SpareBlocksMax)) {
+        if (!spare.Full()) {
             spare.Blocks.push_back(block);
+            return;
+        }
+    }
+    delete[] block;
+}
+
+void TElementList::TNumberBlockRelease::operator()(double* block) const noexcept {
+    TSpareBlocks& spare = SpareBlocks();
+    {
+        const std::lock_guard<std::mutex> lock(spare.Lock);
+        if (!spare.Full()) {
+            spare.Numbers.push_back(block);
             return;
         }
     }
@@ -307,19 +342,56 @@ void TElementList::TBlockRelease::operator()(TElementSlot* block) const noexcept
 
 void TElementList::TrimSpareBlocks() {
     std::vector<TElementSlot*> blocks;
+    std::vector<double*> numbers;
     {
         TSpareBlocks& spare = SpareBlocks();
         const std::lock_guard<std::mutex> lock(spare.Lock);
         blocks.assign(spare.Blocks.begin(), spare.Blocks.end());
         spare.Blocks.clear();
+        numbers.assign(spare.Numbers.begin(), spare.Numbers.end());
+        spare.Numbers.clear();
     }
     for (TElementSlot* block : blocks) delete[] block;
+    for (double* block : numbers) delete[] block;
 }
 
 int32_t TElementList::SpareBlockCount() {
     TSpareBlocks& spare = SpareBlocks();
     const std::lock_guard<std::mutex> lock(spare.Lock);
-    return static_cast<int32_t>(spare.Blocks.size());
+    return static_cast<int32_t>(spare.Blocks.size() + spare.Numbers.size());
+}
+
+void TElementList::WidenBlock(size_t block) {
+    TElementSlot* widened = NewBlock();
+    const double* numbers = FNumberBlocks[block].get();
+    for (int32_t k = 0; k < BlockSize; ++k)
+        if (!IsHoleNumber(numbers[k])) widened[k].SetNumber(numbers[k]);
+    FBlocks[block].reset(widened);
+    FNumberBlocks[block].reset();
+}
+
+bool TElementList::MoveNumberIntoDense(int64_t index, TElementSlot& slot) {
+    double* numbers = NumbersAt(index);
+    if (!numbers || !slot.IsInline() || slot.Kind() != TValue::vkNumber || slot.Valid() != TValue::ValidNumber ||
+        IsHoleNumber(slot.Number()))
+        return false;
+    numbers[index & (BlockSize - 1)] = slot.Number();
+    slot.Reset();
+    return true;
+}
+
+void TElementList::VacateDense(int64_t from, int64_t to) {
+    double hole;
+    std::memcpy(&hole, &HoleBits, sizeof hole);
+    for (int64_t i = from; i < to; ++i) {
+        if (double* numbers = NumbersAt(i)) {
+            double& cell = numbers[i & (BlockSize - 1)];
+            FPresent -= !IsHoleNumber(cell);
+            cell = hole;
+        } else {
+            Vacate(DenseAt(i));
+        }
+    }
 }
 
 void TElementList::ClearDense() {
@@ -331,6 +403,7 @@ void TElementList::ClearDense() {
     for (TElementSlot& slot : FInline)
         if (!slot.IsHole()) slot.Reset();
     if (!FBlocks.empty()) FBlocks.clear();
+    if (!FNumberBlocks.empty()) FNumberBlocks.clear();
 }
 
 void TElementList::ResizeDense(int64_t count) {
@@ -341,6 +414,7 @@ void TElementList::ResizeDense(int64_t count) {
     const size_t blocks = static_cast<size_t>((count + BlockSize - 1) >> BlockShift);
     if (blocks - 1 < FBlocks.size()) {
         FBlocks.resize(blocks - 1);
+        FNumberBlocks.resize(blocks - 1);
         return;
     }
     // The head grows geometrically up to a block; blocks above it come whole.
@@ -353,7 +427,11 @@ void TElementList::ResizeDense(int64_t count) {
         FHead = grown.release();
         FHeadCapacity = static_cast<int32_t>(capacity);
     }
-    while (FBlocks.size() + 1 < blocks) FBlocks.push_back(TBlockPtr(NewBlock()));
+    // New blocks hold numbers until anything else goes in.
+    while (FBlocks.size() + 1 < blocks) {
+        FNumberBlocks.push_back(TNumberBlockPtr(NewNumberBlock()));
+        FBlocks.push_back(TBlockPtr());
+    }
 }
 
 void TElementList::MakeSparse() {
@@ -367,7 +445,8 @@ void TElementList::MakeSparse() {
 void TElementList::MakeDense() {
     FSparse = false;
     ResizeDense(FCount);
-    for (auto& entry : FSparseSlots) DenseAt(entry.first) = std::move(entry.second);
+    for (auto& entry : FSparseSlots)
+        if (!MoveNumberIntoDense(entry.first, entry.second)) DenseAt(entry.first) = std::move(entry.second);
     FSparseSlots.clear();
 }
 
@@ -456,9 +535,14 @@ void TElementList::GrowDenseTo(int64_t count) {
         ResizeDense(count);
 }
 
-bool TElementList::PutNumber(int64_t index, double x) {
+bool TElementList::PutNumberGrowing(int64_t index, double x) {
     if (index < 0 || index > MaxElementIndex) return false;
-    TElementSlot& slot = SlotForWrite(index);
+    GrowTo(index + 1);
+    if (!FSparse) {
+        StoreDenseNumber(index, x);
+        return true;
+    }
+    TElementSlot& slot = FSparseSlots[static_cast<int32_t>(index)];
     if (slot.IsVar()) {
         AssignNumber(slot, x);
         return true;
@@ -491,7 +575,7 @@ void TElementList::SetCount(int32_t count) {
             it = FSparseSlots.erase(it);
         }
     } else {
-        for (int64_t i = count; i < FCount; ++i) Vacate(DenseAt(i));
+        VacateDense(count, FCount);
         ResizeDense(count);
     }
     FCount = count;
@@ -567,7 +651,10 @@ void TElementList::CloseHoles() {
     FSparse = false;
     FCount = static_cast<int32_t>(present.size());
     ResizeDense(FCount);
-    for (size_t k = 0; k < present.size(); ++k) DenseAt(static_cast<int64_t>(k)) = std::move(present[k]);
+    for (size_t k = 0; k < present.size(); ++k) {
+        const auto i = static_cast<int64_t>(k);
+        if (!MoveNumberIntoDense(i, present[k])) DenseAt(i) = std::move(present[k]);
+    }
 }
 
 std::vector<TElementSlot> TElementList::TakeSlots() {
@@ -590,6 +677,11 @@ std::vector<TElementSlot> TElementList::TakeSlots() {
 
 void TElementList::PutSlot(int64_t index, TElementSlot&& slot) {
     if (slot.IsHole() || index < 0 || index > MaxElementIndex) return;
+    GrowTo(index + 1);
+    if (!FSparse && DenseIsHole(index) && MoveNumberIntoDense(index, slot)) {
+        ++FPresent;
+        return;
+    }
     TElementSlot& to = SlotForWrite(index);
     Vacate(to);
     to = std::move(slot);
@@ -605,7 +697,7 @@ void TElementList::Compact() {
             if (CanGoInPlace(entry.second)) PutInPlace(entry.second);
         return;
     }
-    ForEachDense([](int64_t, TElementSlot& slot) {
+    ForEachDenseSlot([](int64_t, TElementSlot& slot) {
         if (CanGoInPlace(slot)) PutInPlace(slot);
     });
 }
@@ -620,6 +712,12 @@ void TElementList::CopyFrom(const TElementList& source, std::vector<std::pair<TV
         FCount = source.Count();
     }
     for (int32_t i = source.NextPresent(0); i >= 0; i = source.NextPresent(int64_t{i} + 1)) {
+        // A plain number of a block of numbers is read where it is, not given a slot.
+        if (!source.FSparse && !FSparse)
+            if (const double* numbers = source.NumbersAt(i)) {
+                StoreDenseNumber(i, numbers[i & (BlockSize - 1)]);
+                continue;
+            }
         const TElementSlot& from = *source.Slot(i);
         TElementSlot& to = SlotForWrite(i);
         Vacate(to);
@@ -645,6 +743,8 @@ void TElementList::AdoptFrom(TElementList& source) {
         }
         FBlocks = std::move(source.FBlocks);
         source.FBlocks.clear();
+        FNumberBlocks = std::move(source.FNumberBlocks);
+        source.FNumberBlocks.clear();
         FSparseSlots = std::move(source.FSparseSlots);
         source.FSparseSlots.clear();
         FSparse = source.FSparse;

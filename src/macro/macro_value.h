@@ -3,6 +3,7 @@
 // variables. A value converts between number and text with the rules of the current
 // interpreter's lexer and caches the converted form.
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <new>
@@ -139,7 +140,9 @@ private:
 // list): freeing the list never touches what a borrowed entry refers to beyond dropping
 // the reference. Few entries over a wide index range are kept sparse, so one high index
 // costs one entry; a dense list keeps its slots in blocks, so growing never copies the
-// whole list.
+// whole list. A block past the first holds plain numbers alone (8 bytes an element) until
+// anything else goes in or a slot of it is asked for: a long array of numbers costs a
+// quarter of what slots would.
 class TElementList {
 public:
     explicit TElementList(TVariable* owner = nullptr);
@@ -176,7 +179,18 @@ public:
     bool Put(int64_t index, TVarPtr var, bool borrowed = false);
     // Assigns a number to the element at index (0..MaxElementIndex), kept in place unless
     // the element has a variable (which then is assigned and reports it).
-    bool PutNumber(int64_t index, double x);
+    bool PutNumber(int64_t index, double x) {
+        // Within what the dense list holds, or one past its end (no switch to sparse due).
+        if (!FSparse && index >= 0 && index <= FCount && HeldDense(index)) {
+            if (index == FCount) {
+                if (index + 1 > DenseMinimum && index + 1 > 4 * (int64_t{FPresent} + 1)) return PutNumberGrowing(index, x);
+                FCount = static_cast<int32_t>(index + 1);
+            }
+            StoreDenseNumber(index, x);
+            return true;
+        }
+        return PutNumberGrowing(index, x);
+    }
     // PutNumber(i, value(i)) for i = first..last in order, the list grown once; false
     // (nothing changed) for a range outside 0..MaxElementIndex.
     template <class TFunc>
@@ -190,16 +204,7 @@ public:
             return true;
         }
         FLastAccess = -1;
-        for (int64_t i = first; i <= last; ++i) {
-            TElementSlot& slot = DenseAt(i);
-            const double x = value(i);
-            if (slot.IsVar()) {
-                AssignNumber(slot, x);
-                continue;
-            }
-            FPresent += slot.IsHole();
-            slot.SetNumber(x);
-        }
+        for (int64_t i = first; i <= last; ++i) StoreDenseNumber(i, value(i));
         return true;
     }
     // Extends with holes or cuts from the end.
@@ -242,7 +247,7 @@ public:
         if (FSparse) {
             for (auto& entry : FSparseSlots) each(entry.second);
         } else {
-            ForEachDense([&each](int64_t, TElementSlot& slot) { each(slot); });
+            ForEachDenseSlot([&each](int64_t, TElementSlot& slot) { each(slot); });
         }
         FSparseSlots.clear();
         ClearDense();
@@ -262,36 +267,94 @@ public:
     bool IsSparse() const { return FSparse; }
     TVariable* Owner() const { return FOwner; }
 
-    // Blocks that lists let go of are kept (up to SpareBlocksMax of them, for all lists)
-    // for the next lists to grow into: a run that builds a large array again reuses memory
-    // already in use rather than having the system hand out fresh pages one by one.
-    static constexpr int32_t SpareBlocksMax = 1024;  // 64 MiB
+    // Blocks that lists let go of are kept (up to SpareBlocksMax of them, of both kinds,
+    // for all lists) for the next lists to grow into: a run that builds a large array
+    // again reuses memory already in use rather than having the system hand out fresh
+    // pages one by one.
+    static constexpr int32_t SpareBlocksMax = 1024;  // 64 MiB at most
     // Frees the spare blocks (an interpreter does when it is destroyed).
     static void TrimSpareBlocks();
     static int32_t SpareBlockCount();
 
 private:
-    // Blocks of 64 KiB.
+    // Blocks of 2048 slots (64 KiB) or numbers (16 KiB).
     static constexpr int BlockShift = 11;
     static constexpr int32_t BlockSize = 1 << BlockShift;
+    // Below this many entries a list stays dense whatever its holes; above it a list whose
+    // present entries are fewer than a quarter of its count goes sparse, and a sparse list
+    // whose present entries reach half its count goes dense again.
+    static constexpr int64_t DenseMinimum = 4096;
+    // A hole in a block of numbers: a NaN that no arithmetic or conversion makes. A number
+    // of just these bits goes into a slot.
+    static constexpr uint64_t HoleBits = 0x7FF4D1E5B10C4A5Full;
+    static bool IsHoleNumber(double x) {
+        uint64_t bits;
+        std::memcpy(&bits, &x, sizeof bits);
+        return bits == HoleBits;
+    }
     // A block of holes, spare or new.
     static TElementSlot* NewBlock();
+    static double* NewNumberBlock();
     // Puts a block (its slots holes or scalars in place) back with the spare ones.
     struct TBlockRelease {
         void operator()(TElementSlot* block) const noexcept;
     };
+    struct TNumberBlockRelease {
+        void operator()(double* block) const noexcept;
+    };
     using TBlockPtr = std::unique_ptr<TElementSlot[], TBlockRelease>;
+    using TNumberBlockPtr = std::unique_ptr<double[], TNumberBlockRelease>;
     // Slots 0..BlockSize-1 are in FHead (at first the two in FInline, so that a short list
-    // such as an argument list costs no allocation), slots of block b > 0 in
-    // FBlocks[b - 1]. Every slot held at or above FCount is a hole, so growing within
-    // what is held costs nothing.
+    // such as an argument list costs no allocation), entries of block b > 0 in
+    // FBlocks[b - 1] when it is a block of slots, else in FNumberBlocks[b - 1]. Every
+    // entry held at or above FCount is a hole, so growing within what is held costs
+    // nothing.
     TElementSlot& DenseAt(int64_t index) {
         if (index < BlockSize) return FHead[index];
-        return FBlocks[static_cast<size_t>((index >> BlockShift) - 1)][index & (BlockSize - 1)];
+        const auto block = static_cast<size_t>((index >> BlockShift) - 1);
+        if (!FBlocks[block]) WidenBlock(block);
+        return FBlocks[block][index & (BlockSize - 1)];
     }
     const TElementSlot& DenseAt(int64_t index) const {
         return const_cast<TElementList*>(this)->DenseAt(index);
     }
+    // The block of numbers that holds index (BlockSize and above), or none.
+    double* NumbersAt(int64_t index) const {
+        return index < BlockSize ? nullptr : FNumberBlocks[static_cast<size_t>((index >> BlockShift) - 1)].get();
+    }
+    bool DenseIsHole(int64_t index) const {
+        if (const double* numbers = NumbersAt(index)) return IsHoleNumber(numbers[index & (BlockSize - 1)]);
+        return DenseAt(index).IsHole();
+    }
+    // Whether the dense storage reaches index.
+    bool HeldDense(int64_t index) const {
+        return index < BlockSize ? index < FHeadCapacity : static_cast<size_t>((index >> BlockShift) - 1) < FBlocks.size();
+    }
+    // A block of numbers becomes a block of slots.
+    void WidenBlock(size_t block);
+    // PutNumber of a dense index below FCount.
+    void StoreDenseNumber(int64_t index, double x) {
+        if (double* numbers = NumbersAt(index); numbers && !IsHoleNumber(x)) {
+            double& cell = numbers[index & (BlockSize - 1)];
+            FPresent += IsHoleNumber(cell);
+            cell = x;
+            return;
+        }
+        TElementSlot& slot = DenseAt(index);
+        if (slot.IsVar()) {
+            AssignNumber(slot, x);
+            return;
+        }
+        FPresent += slot.IsHole();
+        slot.SetNumber(x);
+    }
+    // PutNumber where the list grows otherwise.
+    bool PutNumberGrowing(int64_t index, double x);
+    // Moves a plain number slot into a hole of a block of numbers, leaving slot a hole;
+    // false (nothing done) for anything else.
+    bool MoveNumberIntoDense(int64_t index, TElementSlot& slot);
+    // Makes the dense entries from..to-1 holes.
+    void VacateDense(int64_t from, int64_t to);
     // Drops all dense storage; what it holds must be holes or scalars in place.
     void ClearDense();
     // Holds at least count slots (count above FCount), or lets go of the blocks above count.
@@ -303,13 +366,28 @@ private:
     // Grows to at least count entries, dense.
     void GrowDenseTo(int64_t count);
     static void AssignNumber(TElementSlot& slot, double x);
-    // Calls visit(index, slot) for every slot of a dense list, in order.
+    // Calls visit(index, slot) for every slot of a dense list, in order: blocks of numbers
+    // become blocks of slots (ForEachDense) or are passed over, as they hold no variables
+    // (ForEachDenseSlot).
     template <class TVisit>
     void ForEachDense(TVisit&& visit) {
+        VisitDense(true, visit);
+    }
+    template <class TVisit>
+    void ForEachDenseSlot(TVisit&& visit) {
+        VisitDense(false, visit);
+    }
+    template <class TVisit>
+    void VisitDense(bool widen, TVisit& visit) {
         const int64_t head = FCount < BlockSize ? FCount : BlockSize;
         for (int64_t i = 0; i < head; ++i) visit(i, FHead[i]);
         for (int64_t i = BlockSize; i < FCount; i += BlockSize) {
-            TElementSlot* block = FBlocks[static_cast<size_t>((i >> BlockShift) - 1)].get();
+            const auto b = static_cast<size_t>((i >> BlockShift) - 1);
+            if (!FBlocks[b]) {
+                if (!widen) continue;
+                WidenBlock(b);
+            }
+            TElementSlot* block = FBlocks[b].get();
             const int64_t n = FCount - i < BlockSize ? FCount - i : BlockSize;
             for (int64_t k = 0; k < n; ++k) visit(i + k, block[k]);
         }
@@ -334,6 +412,7 @@ private:
     TElementSlot* FHead = FInline;
     int32_t FHeadCapacity = InlineSlots;
     std::vector<TBlockPtr> FBlocks;
+    std::vector<TNumberBlockPtr> FNumberBlocks;
     std::map<int32_t, TElementSlot> FSparseSlots;    // present slots only while sparse
 };
 

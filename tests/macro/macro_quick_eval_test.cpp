@@ -101,6 +101,68 @@ TEST(QuickEval, PascalStatementsGiveWhatTheTokenStepsGive) {
     });
 }
 
+// For-to loops whose body is one "a := b op c" or "a[x] := y" run their iterations in
+// place, many at a time: sums across the pumps, every operator, operands that are the
+// counter, the result or neither, faults and divisions by zero midway, counters that are
+// no index, watched targets and elements, and what the loop leaves in its counter and its
+// last value, all as the token steps give them.
+TEST(QuickEval, ForToLoopsRunInPlaceAsTheTokenStepsDo) {
+    ExpectSameBothWays<TBiMLp>(
+        {
+            {"var i, s = 0; begin for i := 1 to 5000 do s := s + i; out(s, i) end", "12502500 5001"},
+            {"var i, s = 0; begin for i := 5000 downto -5 do s := i - s; out(s, i) end", "-2503 -6"},
+            {"var i, s = 1; t = 0; u = 0; begin for i := 1 to 2500 do s := s * 1.001; for i := 1 to 2500 do "
+             "t := i / 7; for i := 1 to 2500 do u := 3 - u; out(s, t, u) end",
+             "12.1672854886601 357.142857142857 0"},
+            {"var i, s = 0; k = 2; begin for i := 1 to 3000 do s := k div i; out(s); for i := 1 to 3000 do "
+             "s := i mod 7; out(s); for i := 1 to 2000 do s := s - k; out(s, i) end",
+             "0,4,-3996 2001"},
+            {"var i, s; begin for i := 1 to 2000 do s := i < 1500; out(s); for i := 1 to 2000 do s := i >= 1500; "
+             "out(s); for i := 1 to 2000 do s := i = 7; out(s); for i := 1 to 2000 do s := i <> 7; out(s) end",
+             "0,1,0,1"},
+            // A fault midway is reported at its iteration; a division by zero leaves the value.
+            {"var i, s = 1; begin for i := 1 to 5000 do\n s := s * 10 end", ""},
+            {"var i, s = 5; begin for i := -3 to 3 do s := s / i; out(s) end", "-0.138888888888889"},
+            {"var i, s = 0.5; begin for i := 0.5 to 1000.7 do s := s + i; out(s, i) end", "501001 1001.5"},
+            {"var i, s = 'a'; begin for i := 1 to 3 do s := s + 1; out(s) end", "a111"},
+            {"var i, s = 0; begin watch(1, s); for i := 1 to 3 do s := s + i; out(s) end", "6"},
+            {"var i, s = 0; begin for i := 1 to 3000 do i := i + 1; out(i) end", "3001"},
+            {"var i, s = 0; begin for i := 1 to 0 do s := s + i; out(s, i) end", "0 1"},
+            {"var i, s = 0; begin for i := 1 to 2 do s := s + i end", ""},
+        },
+        "i");
+    ExpectSameBothWays<TBiMLp>(
+        {
+            {"var i, a; begin for i := 0 to 4999 do a[i] := i; out(a[0], a[2047], a[2048], a[4999], count(a)) end",
+             "0 2047 2048 4999 5000"},
+            {"var i, a; begin for i := 3000 downto 1 do a[i] := 7; out(a[0], a[1], a[3000], count(a)) end",
+             " 7 7 3001"},
+            {"var i, a; begin for i := 1 to 3000 do a[5] := i; out(a[5], count(a)) end", "3000 6"},
+            {"var i, a; x = '3'; begin for i := 1 to 3000 do a[i] := x; out(a[2999] + 1) end", "31"},
+            {"var i, a; begin for i := 0.5 to 2500 do a[i] := i; out(a[2], count(a)) end", "2.5 2501"},
+            {"var i, a; begin for i := -2 to 2500 do\n a[i] := i end", ""},
+            {"var i, a; begin a[2500] := 0; watch(1, a[2500]); for i := 0 to 2999 do a[i] := i; out(a[2500]) end",
+             "2500"},
+            {"var i, a = 4; begin for i := 1 to 3000 do a[i] := i; out(a[1], count(a)) end", "1 3001"},
+        },
+        "a");
+    // Counting for loops ("v++" or "v--" with a comparison) whose body is of those kinds.
+    ExpectSameBothWays<TBiML>(
+        {
+            {"$s = 0; for ($i = 1; $i <= 5000; $i++) $s = $s + $i; out($s, $i);", "12502500 5001"},
+            {"$n = 3000; for ($i = 0; $i < $n; $i++) $n = $n - 1; out($i, $n);", "1500 1500"},
+            {"$s = 0; for ($i = 2500; $i != 0; --$i) $s = $i - $s; out($s, $i);", "-1250 0"},
+            {"$s = 1; for ($i = 0; $i < 5000; $i++)\n $s = $s * 10;", ""},
+            {"$s = 0; for ($i = 0; $i < 3000; $i++) $s = $s + $i;", ""},
+            {"$t = \"a\"; $t; for ($i = 0; $i < 2500; $i++) $s = $i;", ""},
+            {"$s = 0; for ($i = 0; $i >= 1; $i++) $s = 1; out($s, $i);", "0 0"},
+            {"for ($i = 5000; $i > 0; --$i) $a[$i] = $i; out($a[1], $a[5000], $i);", "1 5000 0"},
+            {"for ($i = 0; $i < 3000; $i++) $a[7] = $i;", ""},
+            {"for ($i = -2; $i < 2500; $i++)\n $a[$i] = $i;", ""},
+        },
+        "$i");
+}
+
 // Appends to a text ("v := v + x", "v += x") run as one compiled step; the text grows in
 // place, and whatever else meets a text goes through the token steps: a copy keeps its
 // value, a text appended to itself doubles, numbers and undefined tails give their text,
@@ -203,7 +265,8 @@ TEST(QuickEval, LongCLoopsStopStepAndPumpAsBefore) {
                                "function f { #[0] + 1; } $n = 0;\nfor ($i = 1; $i <= 10000000; $i++)\n  $n = f($n);\n"
                                "out($i, $n);",
                                "$s = \"\";\nfor ($i = 1; $i <= 10000000; $i++)\n  $s = $s + \"x\";\nout($i, $s);",
-                               "$n = 0;\nfor ($i = 1; $i <= 10000000; $i++)\n  $h{\"k\" + str($i)} = $i;\nout($i);"}) {
+                               "$n = 0;\nfor ($i = 1; $i <= 10000000; $i++)\n  $h{\"k\" + str($i)} = $i;\nout($i);",
+                               "$n = 0;\nfor ($i = 1; $i <= 10000000; $i++)\n  $a[$i] = $i;\nout($i);"}) {
         SCOPED_TRACE(source);
         std::vector<std::string> traces[2];
         for (bool quick : {true, false}) {
@@ -237,7 +300,8 @@ TEST(QuickEval, LongCLoopsStopStepAndPumpAsBefore) {
 TEST(QuickEval, LongLoopsStopStepAndPumpAsBefore) {
     for (const char* source : {"var i, n = 0; begin\n  for i := 1 to 10000000 do\n    n := n + i;\n  out(i, n)\nend",
                                "var i, s = ''; begin\n  for i := 1 to 10000000 do\n    s := s + 'x';\n  out(i, s)\nend",
-                               "var i, h; begin\n  for i := 1 to 10000000 do\n    h[\"'k' + ToStr(i)\"] := i;\n  out(i)\nend"}) {
+                               "var i, h; begin\n  for i := 1 to 10000000 do\n    h[\"'k' + ToStr(i)\"] := i;\n  out(i)\nend",
+                               "var i, a; begin\n  for i := 1 to 10000000 do\n    a[i] := i;\n  out(i)\nend"}) {
         SCOPED_TRACE(source);
         std::vector<double> pumped[2];
         for (bool quick : {true, false}) {

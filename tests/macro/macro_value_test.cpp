@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <random>
@@ -604,6 +605,65 @@ TEST(MacroVariable, NumbersFilledInBulkAndReadBack) {
     EXPECT_EQ(s->ElementList()->PresentCount(), 100001);
     EXPECT_EQ(s->ElementAt(100000)->AsString(), "far");
     EXPECT_EQ(s->ElementList()->NumberAt(99999), 99999 % 7);
+}
+
+// A long list of plain numbers stored by PutNumber reads, copies, cuts, grows, shifts and
+// closes its holes exactly as one whose elements went through variables: every number bit
+// for bit (negative zero, infinities, NaNs of any payload), every hole a hole.
+TEST(MacroVariable, LongNumberListsReadTheSameWhateverTheirStorage) {
+    auto bits = [](double x) {
+        uint64_t b = 0;
+        std::memcpy(&b, &x, sizeof b);
+        return b;
+    };
+    auto nan = [](uint64_t b) {
+        double x = 0;
+        std::memcpy(&x, &b, sizeof x);
+        return x;
+    };
+    const std::map<int64_t, double> odd{{2048, -0.0},
+                                        {4095, std::numeric_limits<double>::infinity()},
+                                        {6000, nan(0x7FF4D1E5B10C4A5Full)},
+                                        {6001, nan(0xFFF8000000000001ull)},
+                                        {9999, 1e308}};
+    TVarPtr stored = NewVariable();  // numbers put in place
+    TVarPtr assigned = NewVariable();  // the same through element variables
+    for (int64_t i = 0; i < 10000; ++i) {
+        if (i % 7 == 3) continue;  // a hole
+        const auto found = odd.find(i);
+        const double x = found != odd.end() ? found->second : static_cast<double>(i) * 0.25 - 100;
+        stored->MakeElementList().PutNumber(i, x);
+        assigned->ElementAt(i)->SetNumber(x);
+    }
+    auto expectSame = [&](const char* step) {
+        SCOPED_TRACE(step);
+        TElementList& a = *stored->ElementList();
+        TElementList& b = *assigned->ElementList();
+        ASSERT_EQ(a.Count(), b.Count());
+        EXPECT_EQ(a.PresentCount(), b.PresentCount());
+        for (int64_t i = 0; i < a.Count(); ++i) {
+            ASSERT_EQ(a.NextPresent(i), b.NextPresent(i)) << i;
+            ASSERT_EQ(bits(a.NumberAt(i)), bits(b.NumberAt(i))) << i;
+        }
+        EXPECT_EQ(stored->AsString(), assigned->AsString());
+    };
+    expectSame("filled");
+    TVarPtr copy = NewVariable();
+    copy->AssignArray(*stored);
+    EXPECT_EQ(copy->AsString(), assigned->AsString());
+    EXPECT_EQ(bits(copy->ElementList()->NumberAt(6000)), 0x7FF4D1E5B10C4A5Full);
+    for (const TVarPtr& v : {stored, assigned}) {
+        v->ElementList()->SetCount(5000);
+        v->MakeElementList().PutNumber(9000, 1);
+    }
+    expectSame("cut and grown");
+    for (const TVarPtr& v : {stored, assigned}) {
+        v->InsertElement(3000)->SetNumber(5);
+        v->DeleteElement(10);
+    }
+    expectSame("shifted");
+    for (const TVarPtr& v : {stored, assigned}) v->ElementList()->CloseHoles();
+    expectSame("holes closed");
 }
 
 // Blocks that freed lists let go of serve the next lists: every slot a new list has not
