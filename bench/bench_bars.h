@@ -7,12 +7,14 @@
 #include "state/settings_record.h"
 #include "data/price_model.h"
 #include "state/main_state.h"
+#include "state/sisu_series.h"
 
 #include <QGuiApplication>
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace bench_bars {
@@ -84,6 +86,20 @@ inline void StartGuiApp(const char* name) {
     static int argc = 1;
     static char* argv[] = {stored.data(), nullptr};
     static QGuiApplication app(argc, argv);
+}
+
+// A copy of the loaded bars, for calculations that read a working copy.
+inline std::unique_ptr<TKabukaDataBlock> CopyOfLoadedBars() {
+    auto w = std::make_unique<TKabukaDataBlock>();
+    std::memcpy(w.get(), KabukaData, sizeof(TKabukaDataBlock));
+    return w;
+}
+
+// Two series for the outputs of a calculation under test.
+inline TSisuSeries& ScratchSeries(int n) {
+    static std::unique_ptr<TSisuSeries> series[2] = {std::make_unique<TSisuSeries>(),
+                                                     std::make_unique<TSisuSeries>()};
+    return *series[n];
 }
 
 }  // namespace bench_bars

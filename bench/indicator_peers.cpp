@@ -54,22 +54,16 @@ void SetUpBars() {
 // The calculations read a working copy; none of these bars has a rights-off, so one copy
 // serves every run.
 TKabukaDataBlock& Work() {
-    static const std::unique_ptr<TKabukaDataBlock> work = [] {
+    static const auto work = [] {
         SetUpBars();
-        auto w = std::make_unique<TKabukaDataBlock>();
-        std::memcpy(w.get(), KabukaData, sizeof(TKabukaDataBlock));
-        return w;
+        return bench_bars::CopyOfLoadedBars();
     }();
     return *work;
 }
 
 TSisuCalcRange FullRange() { return TSisuCalcRange{Work(), 1, 1, kBars, kBars}; }
 
-TSisuSeries& Scratch(int n) {
-    static std::unique_ptr<TSisuSeries> series[2] = {std::make_unique<TSisuSeries>(),
-                                                     std::make_unique<TSisuSeries>()};
-    return *series[n];
-}
+TSisuSeries& Scratch(int n) { return bench_bars::ScratchSeries(n); }
 
 // Room for the outputs of either side, in doubles as the peer writes them.
 double* Out(int n) {

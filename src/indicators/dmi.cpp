@@ -88,16 +88,6 @@ __attribute__((always_inline)) inline V Splat(T x) {
     for (size_t k = 0; k < sizeof v / sizeof x; ++k) v[k] = x;
     return v;
 }
-template <class V>
-__attribute__((always_inline)) inline V LoadLanes(const double* p) {
-    V v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-template <class V>
-__attribute__((always_inline)) inline void StoreLanes(float* p, V v) {
-    std::memcpy(p, &v, sizeof v);
-}
 
 // L Singles from p widened to doubles.
 template <int L>

@@ -81,6 +81,23 @@ inline float ValueOrZero(bool keep, float v) {
     return v;
 }
 
+// V's lanes read from and written to memory that need not be aligned (V a vector type of
+// GCC's vector extension; always inlined, so no wide vector crosses a call and the note on
+// their passing is of no concern).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+template <class V, class T>
+__attribute__((always_inline)) inline V LoadLanes(const T* p) {
+    V v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+template <class T, class V>
+__attribute__((always_inline)) inline void StoreLanes(T* p, V v) {
+    std::memcpy(p, &v, sizeof v);
+}
+#pragma GCC diagnostic pop
+
 // Two doubles side by side, for the loops whose choices between double quotients the
 // compiler does not run several lanes at a time by itself. The operators work lane by lane
 // exactly as on single doubles; a comparison gives a lane mask for `mask ? a : b`.

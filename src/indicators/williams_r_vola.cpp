@@ -8,6 +8,7 @@
 #include "state/settings_record.h"
 #include "indicators/bar_price_vectors.h"
 #include "indicators/block_extremes.h"
+#include "indicators/indicator_lanes.h"
 #include "indicators/narrow_window_extremes.h"
 #include "indicators/sisu_kinds.h"
 #include "indicators/sisu_pass.h"
@@ -225,36 +226,13 @@ struct TVolaPending {
     double Close[MaxBarCount + 1];   // the closes the pending windows reach, widened
 };
 
-typedef double TPair __attribute__((vector_size(16)));
-
-inline TPair LoadPair(const double* p) {
-    TPair v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-inline void StorePair(double* p, TPair v) { std::memcpy(p, &v, sizeof v); }
-
+typedef TDoublePair TPair;
 typedef double TQuad __attribute__((vector_size(32)));
-
-// The helpers are always inlined and nothing here is called from outside: no wide vector
-// crosses a call, so the note on their passing is of no concern.
-#pragma GCC diagnostic ignored "-Wpsabi"
-
-__attribute__((always_inline)) inline TQuad LoadQuad(const double* p) {
-    TQuad v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
 typedef double TOctet __attribute__((vector_size(64)));
 
-template <class V>
-__attribute__((always_inline)) inline V LoadLanes(const double* p) {
-    V v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
+// The lane helpers are always inlined and nothing here is called from outside: no wide
+// vector crosses a call, so the note on their passing is of no concern.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 // Sums of squared deviations from the means for each pending bar. Each bar sums its squares
 // oldest first, as one bar alone would; four registers of V's lanes of bars run side by
@@ -328,7 +306,7 @@ __attribute__((target("avx2"))) int32_t VolaMeansWide(TVolaPending& pend, int32_
     const TQuad pq = {dp, dp, dp, dp};
     int32_t j = 0;
     for (; j + 4 <= count; j += 4) {
-        const TQuad mean = LoadQuad(&pend.Sum[j]) / pq;
+        const TQuad mean = LoadLanes<TQuad>(&pend.Sum[j]) / pq;
         std::memcpy(&pend.Sum[j], &mean, sizeof mean);
     }
     return j;
@@ -345,7 +323,7 @@ __attribute__((target("avx2"))) int32_t VolaPercentsWide(const TVolaPending& pen
     for (; j + 4 <= count; j += 4) {
         const int32_t* const bar = &pend.Bar[j];
         const TQuad close = {c[bar[0]], c[bar[1]], c[bar[2]], c[bar[3]]};
-        const TQuad sd = _mm256_sqrt_pd(LoadQuad(&pend.Squares[j]) / pq);
+        const TQuad sd = _mm256_sqrt_pd(LoadLanes<TQuad>(&pend.Squares[j]) / pq);
         const __m128 v = _mm256_cvtpd_ps(sd / close * hundred);
         out[bar[0]] = v[0];
         out[bar[1]] = v[1];
@@ -395,7 +373,7 @@ void FlushVola(int32_t lanes, const TKabukaRec* r, int32_t p, TVolaPending& pend
     const double dp = p;
     const TPair pp = {dp, dp};
     int32_t j = wide ? VolaMeansWide(pend, count, dp) : 0;
-    for (; j + 2 <= count; j += 2) StorePair(&pend.Sum[j], LoadPair(&pend.Sum[j]) / pp);
+    for (; j + 2 <= count; j += 2) StoreLanes(&pend.Sum[j], LoadPair(&pend.Sum[j]) / pp);
     for (; j < count; ++j) pend.Sum[j] /= dp;
     const bool octets = lanes >= 8;
     if (octets)
