@@ -1,6 +1,6 @@
 #include "data/sinyo_kept_read.h"
 
-#include "data/file_stamp.h"
+#include "platform/file_stamp.h"
 #include "data/meigara_list.h"
 #include "platform/sys_path.h"
 #include "state/main_state.h"

@@ -3,7 +3,7 @@
 // while none of the three margin files has changed since an earlier read of the same
 // record, the records are taken as that read left them: no file is opened, and older files
 // that are missing are not looked for again in every letter case. Files are compared by
-// their stamps (data/file_stamp.h); a missing file by the stamp of its folder, which
+// their stamps (platform/file_stamp.h); a missing file by the stamp of its folder, which
 // changes when a file of any letter case appears there.
 #include "data/sinyo_records.h"
 

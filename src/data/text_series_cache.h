@@ -2,8 +2,8 @@
 // The last few text series read, kept as loaded: a chart that shows a commodity spread or
 // its contract months reads the same files on every redraw, and parsing them again costs
 // far more than the drawing. An entry counts only while its file keeps its stamp, and a
-// file changed within the last two seconds is not kept (data/file_stamp.h).
-#include "data/file_stamp.h"
+// file changed within the last two seconds is not kept (platform/file_stamp.h).
+#include "platform/file_stamp.h"
 #include "data/price_model.h"
 
 #include <cstdint>

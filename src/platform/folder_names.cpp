@@ -1,13 +1,13 @@
 #include "platform/folder_names.h"
 
+#include "platform/file_stamp.h"
+
 #include <algorithm>
 #include <atomic>
-#include <ctime>
 #include <mutex>
 #include <string_view>
 
 #include <dirent.h>
-#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -22,24 +22,6 @@ std::string Folded(std::string_view name) {
     for (char& c : folded)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return folded;
-}
-
-int64_t Ns(const timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; }
-
-struct TFolderIdentity {
-    uint64_t Dev = 0, Ino = 0;
-    int64_t MtimeNs = 0, CtimeNs = 0;
-
-    bool operator==(const TFolderIdentity& o) const {
-        return Dev == o.Dev && Ino == o.Ino && MtimeNs == o.MtimeNs && CtimeNs == o.CtimeNs;
-    }
-};
-
-bool IdentityOf(const fs::path& folder, TFolderIdentity& id) {
-    struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-    id = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), Ns(st.st_mtim), Ns(st.st_ctim)};
-    return true;
 }
 
 std::shared_ptr<TFolderNames> ReadNames(const fs::path& folder) {
@@ -57,7 +39,7 @@ std::shared_ptr<TFolderNames> ReadNames(const fs::path& folder) {
 }
 
 struct TKeptListing {
-    TFolderIdentity Identity;
+    TFileStamp Identity;  // the folder's
     bool Settled = false;
     uint64_t LookedAtInScope = 0;
     std::shared_ptr<const TFolderNames> Names;
@@ -99,18 +81,17 @@ std::shared_ptr<const TFolderNames> FolderNamesOf(const fs::path& folder) {
         found->second.LookedAtInScope == CurrentScope)
         return found->second.Names;
 
-    TFolderIdentity identity;
-    if (!IdentityOf(scanned, identity)) {
+    const TFileStamp identity = StampOfSysPath(scanned, true);
+    if (!identity.Exists) {
         if (found != kept.ByFolder.end()) kept.ByFolder.erase(found);
         return nullptr;
     }
-    if (found != kept.ByFolder.end() && found->second.Settled && found->second.Identity == identity) {
+    if (found != kept.ByFolder.end() && found->second.Settled && SameFileStamp(found->second.Identity, identity)) {
         found->second.LookedAtInScope = CurrentScope;
         return found->second.Names;
     }
 
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
+    const int64_t readAt = StampClockNowNs();
     std::shared_ptr<const TFolderNames> names = ReadNames(scanned);
     if (!names) {
         if (found != kept.ByFolder.end()) kept.ByFolder.erase(found);
@@ -121,7 +102,7 @@ std::shared_ptr<const TFolderNames> FolderNamesOf(const fs::path& folder) {
     listing.Identity = identity;
     // The times came from before the read; a change after them, even in the same clock
     // tick, is either in the listing or moves them on, unless the tick is the read's own.
-    listing.Settled = std::max(identity.MtimeNs, identity.CtimeNs) < Ns(now) - SettledNs.load();
+    listing.Settled = std::max(identity.ModifiedNs, identity.ChangedNs) < readAt - SettledNs.load();
     listing.LookedAtInScope = CurrentScope;
     listing.Names = names;
     return names;

@@ -1,4 +1,4 @@
-#include "data/file_stamp.h"
+#include "platform/file_stamp.h"
 
 #include "platform/sys_path.h"
 
@@ -11,12 +11,6 @@ namespace {
 constexpr int64_t kSettledNs = 2000000000;
 
 int64_t Ns(const timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; }
-
-int64_t NowNs() {
-    timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    return Ns(now);
-}
 
 }  // namespace
 
@@ -40,4 +34,12 @@ bool SameFileStamp(const TFileStamp& a, const TFileStamp& b) {
            a.Inode == b.Inode && a.Device == b.Device;
 }
 
-bool FileStampSettled(const TFileStamp& stamp) { return stamp.Exists && stamp.ModifiedNs <= NowNs() - kSettledNs; }
+int64_t StampClockNowNs() {
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return Ns(now);
+}
+
+bool FileStampSettled(const TFileStamp& stamp) {
+    return stamp.Exists && stamp.ModifiedNs <= StampClockNowNs() - kSettledNs;
+}

@@ -23,6 +23,9 @@ TFileStamp StampOfFile(const std::string& path);
 // renamed.
 TFileStamp StampOfSysPath(const std::filesystem::path& sysPath, bool folder = false);
 
+// Now on the clock the stamps' times are read on, in nanoseconds.
+int64_t StampClockNowNs();
+
 // Both exist and are the same, unchanged.
 bool SameFileStamp(const TFileStamp& a, const TFileStamp& b);
 // It exists and was last written long enough ago that a later write will show in its time.
