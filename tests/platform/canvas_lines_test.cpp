@@ -91,6 +91,34 @@ int DifferingPixels(const QImage& a, const QImage& b) {
 
 const TColor kColors[] = {clBlack, clRed, RGB(0x12, 0x9A, 0xE4), clWhite, RGB(200, 180, 20)};
 
+// A canvas held against the painter: both start from the same noise and, when a clip is
+// given, clip to the same rectangle; lines go to both, then the pictures are compared.
+class TCanvasAgainstPainter {
+public:
+    TCanvasAgainstPainter(QSize size, std::uint32_t noiseSeed, const QRect* clip)
+        : bitmap_(size.width(), size.height()), reference_(Noised(bitmap_, noiseSeed)), painter_(&reference_) {
+        painter_.setRenderHint(QPainter::Antialiasing, false);
+        if (!clip) return;
+        bitmap_.Canvas().SetClipRect(TRect{clip->left(), clip->top(), clip->right() + 1, clip->bottom() + 1});
+        painter_.setClipRect(*clip);
+    }
+    TCanvas& Canvas() { return bitmap_.Canvas(); }
+    QPainter& Painter() { return painter_; }
+    int DifferingPixelsAfterDrawing() {
+        painter_.end();
+        return DifferingPixels(bitmap_.Image(), reference_);
+    }
+
+private:
+    static QImage Noised(TBitmap& b, std::uint32_t seed) {
+        FillNoise(b, seed);
+        return b.Image().copy();
+    }
+    TBitmap bitmap_;
+    QImage reference_;
+    QPainter painter_;
+};
+
 }  // namespace
 
 TEST(CanvasSegments, BatchedSegmentsMatchOneLineToPerSegment) {
@@ -164,17 +192,11 @@ TEST(CanvasLines, ThinSolidLinesMatchThePaintersLines) {
         for (bool clipped : {false, true}) {
             SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height()
                                             << (clipped ? " clipped" : ""));
-            TBitmap canvasBitmap(size.width(), size.height());
-            FillNoise(canvasBitmap, 3);
-            QImage reference = canvasBitmap.Image().copy();
-            TCanvas& c = canvasBitmap.Canvas();
             const QRect clip(size.width() / 5, size.height() / 7, size.width() / 2 + 1,
                              size.height() / 2 + 1);
-            if (clipped)
-                c.SetClipRect(TRect{clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1});
-            QPainter p(&reference);
-            p.setRenderHint(QPainter::Antialiasing, false);
-            if (clipped) p.setClipRect(clip);
+            TCanvasAgainstPainter both(size, 3, clipped ? &clip : nullptr);
+            TCanvas& c = both.Canvas();
+            QPainter& p = both.Painter();
             for (TColor color : kColors) {
                 QPen pen(TColorToQColor(color));
                 pen.setWidth(1);
@@ -190,8 +212,7 @@ TEST(CanvasLines, ThinSolidLinesMatchThePaintersLines) {
                     p.drawLine(QLineF(from.X, from.Y, to.X, to.Y));
                 }
             }
-            p.end();
-            EXPECT_EQ(0, DifferingPixels(canvasBitmap.Image(), reference));
+            EXPECT_EQ(0, both.DifferingPixelsAfterDrawing());
         }
     }
 }
@@ -205,15 +226,10 @@ TEST(CanvasLines, WideUprightLinesMatchThePaintersLines) {
     for (int width : {2, 3, 4}) {
         for (bool clipped : {false, true}) {
             SCOPED_TRACE(testing::Message() << "width " << width << (clipped ? " clipped" : ""));
-            TBitmap canvasBitmap(kWidth, kHeight);
-            FillNoise(canvasBitmap, 5);
-            QImage reference = canvasBitmap.Image().copy();
-            TCanvas& c = canvasBitmap.Canvas();
             const QRect clip(70, 50, 301, 201);
-            if (clipped) c.SetClipRect(TRect{clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1});
-            QPainter p(&reference);
-            p.setRenderHint(QPainter::Antialiasing, false);
-            if (clipped) p.setClipRect(clip);
+            TCanvasAgainstPainter both(QSize(kWidth, kHeight), 5, clipped ? &clip : nullptr);
+            TCanvas& c = both.Canvas();
+            QPainter& p = both.Painter();
             c.Pen.Width = width;
             for (TColor color : kColors) {
                 QPen pen(TColorToQColor(color));
@@ -230,8 +246,7 @@ TEST(CanvasLines, WideUprightLinesMatchThePaintersLines) {
                     p.drawLine(QLineF(at, from, at, to));
                 }
             }
-            p.end();
-            EXPECT_EQ(0, DifferingPixels(canvasBitmap.Image(), reference));
+            EXPECT_EQ(0, both.DifferingPixelsAfterDrawing());
         }
     }
 }
@@ -255,15 +270,10 @@ TEST(CanvasLines, DashedUprightLinesMatchThePaintersLines) {
                 SCOPED_TRACE(testing::Message() << "style " << int(pattern.style)
                                                 << (brush == bsSolid ? " opaque" : " clear")
                                                 << (clipped ? " clipped" : ""));
-                TBitmap canvasBitmap(kWidth, kHeight);
-                FillNoise(canvasBitmap, 11);
-                QImage reference = canvasBitmap.Image().copy();
-                TCanvas& c = canvasBitmap.Canvas();
                 const QRect clip(70, 50, 301, 201);
-                if (clipped) c.SetClipRect(TRect{clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1});
-                QPainter p(&reference);
-                p.setRenderHint(QPainter::Antialiasing, false);
-                if (clipped) p.setClipRect(clip);
+                TCanvasAgainstPainter both(QSize(kWidth, kHeight), 11, clipped ? &clip : nullptr);
+                TCanvas& c = both.Canvas();
+                QPainter& p = both.Painter();
                 c.Pen.Style = pattern.style;
                 c.Brush.Style = brush;
                 for (TColor color : kColors) {
@@ -294,8 +304,7 @@ TEST(CanvasLines, DashedUprightLinesMatchThePaintersLines) {
                         p.drawLine(line);
                     }
                 }
-                p.end();
-                EXPECT_EQ(0, DifferingPixels(canvasBitmap.Image(), reference));
+                EXPECT_EQ(0, both.DifferingPixelsAfterDrawing());
             }
         }
     }
