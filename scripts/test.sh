@@ -10,8 +10,10 @@ build=build/test
 # Precompiled headers are off here: with the sanitizers each unit loading the large
 # precompiled image cost more than parsing its own headers (about 90 against 55 minutes
 # of processor time for the whole tree).
+# The benchmarks are only compiled here, so the peer libraries they compare with are not
+# fetched: the test run needs no network.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
-  -DQUELBA_SANITIZE=ON -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON
+  -DQUELBA_SANITIZE=ON -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON -DQUELBA_BENCH_FETCH_PEERS=OFF
 cmake --build "$build"
 
 export QT_QPA_PLATFORM=offscreen
