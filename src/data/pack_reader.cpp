@@ -24,7 +24,6 @@
 
 #include <emmintrin.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 TPackFile::TPackFile(const std::string& path) : path_(path) {
@@ -47,49 +46,22 @@ TPackFile::TPackFile(const std::string& path, const std::filesystem::path& sysPa
     Adopt(::open(sysPath.c_str(), O_RDONLY | O_CLOEXEC));
 }
 
-namespace {
-
-int64_t Nanoseconds(const timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; }
-
-}  // namespace
-
-// Takes fd when it is a regular file, with the facts that tell later whether it changed.
+// Takes fd when it is a regular file, with the stamp that tells later whether it changed.
 void TPackFile::Adopt(int fd) {
     if (fd < 0) return;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    stamp_ = StampOfOpenFile(fd);
+    if (!stamp_.Exists) {
         ::close(fd);
         return;
     }
     fd_ = fd;
-    size_ = static_cast<uint64_t>(st.st_size);
-    dev_ = static_cast<uint64_t>(st.st_dev);
-    ino_ = static_cast<uint64_t>(st.st_ino);
-    mtimeNs_ = Nanoseconds(st.st_mtim);
-    ctimeNs_ = Nanoseconds(st.st_ctim);
 }
-
-namespace {
-
-bool SameFile(const struct stat& st, uint64_t dev, uint64_t ino, uint64_t size, int64_t mtimeNs,
-              int64_t ctimeNs) {
-    return S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_dev) == dev &&
-           static_cast<uint64_t>(st.st_ino) == ino && static_cast<uint64_t>(st.st_size) == size &&
-           Nanoseconds(st.st_mtim) == mtimeNs && Nanoseconds(st.st_ctim) == ctimeNs;
-}
-
-}  // namespace
 
 bool TPackFile::SameAsOnDisk(const std::string& sysPath) const {
-    struct stat st {};
-    return IsOpen() && ::stat(sysPath.c_str(), &st) == 0 &&
-           SameFile(st, dev_, ino_, size_, mtimeNs_, ctimeNs_);
+    return IsOpen() && SameFileStamp(StampOfSysPath(sysPath), stamp_);
 }
 
-bool TPackFile::UnchangedSinceOpened() const {
-    struct stat st {};
-    return IsOpen() && ::fstat(fd_, &st) == 0 && SameFile(st, dev_, ino_, size_, mtimeNs_, ctimeNs_);
-}
+bool TPackFile::UnchangedSinceOpened() const { return IsOpen() && SameFileStamp(StampOfOpenFile(fd_), stamp_); }
 
 const uint8_t* TPackFile::KeptRange(int64_t pos, int64_t count) {
     if (keptPos_ != pos || kept_.size() != static_cast<std::size_t>(count)) {
@@ -170,11 +142,7 @@ TPackFile& TPackFile::operator=(TPackFile&& other) noexcept {
         path_ = std::move(other.path_);
         fd_ = other.fd_;
         exact_ = other.exact_;
-        size_ = other.size_;
-        dev_ = other.dev_;
-        ino_ = other.ino_;
-        mtimeNs_ = other.mtimeNs_;
-        ctimeNs_ = other.ctimeNs_;
+        stamp_ = other.stamp_;
         headerState_ = other.headerState_;
         std::memcpy(header_, other.header_, sizeof header_);
         keptPos_ = other.keptPos_;
@@ -200,8 +168,8 @@ void TPackFile::Close() {
 }
 
 bool TPackFile::Holds(int64_t pos, int64_t count) const {
-    return IsOpen() && pos >= 0 && count >= 0 && static_cast<uint64_t>(pos) <= size_ &&
-           size_ - static_cast<uint64_t>(pos) >= static_cast<uint64_t>(count);
+    return IsOpen() && pos >= 0 && count >= 0 && static_cast<uint64_t>(pos) <= stamp_.Size &&
+           stamp_.Size - static_cast<uint64_t>(pos) >= static_cast<uint64_t>(count);
 }
 
 void TPackFile::Read(int64_t pos, int64_t count, uint8_t* out) const {

@@ -3,6 +3,8 @@
 // file by file: each call appends the file's days behind the bars that earlier files of
 // the same load brought (the running day offset) and copies the file's date table into
 // the day-slot dates from the same offset.
+#include "platform/file_stamp.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -30,7 +32,7 @@ public:
 
     bool IsOpen() const { return fd_ >= 0; }
     const std::string& Path() const { return path_; }
-    uint64_t Size() const { return size_; }
+    uint64_t Size() const { return stamp_.Size; }
 
     // The six header bytes, read on the first call; null when the file is shorter.
     const uint8_t* Header();
@@ -80,9 +82,7 @@ private:
     std::string path_;
     int fd_ = -1;
     bool exact_ = false;
-    uint64_t size_ = 0;
-    uint64_t dev_ = 0, ino_ = 0;
-    int64_t mtimeNs_ = 0, ctimeNs_ = 0;
+    TFileStamp stamp_;  // as the file was when opened
     int8_t headerState_ = 0;  // 0 not read, 1 read, -1 short
     uint8_t header_[6] = {};
     int64_t keptPos_ = -1;

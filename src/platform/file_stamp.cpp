@@ -12,12 +12,8 @@ constexpr int64_t kSettledNs = 2000000000;
 
 int64_t Ns(const timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; }
 
-}  // namespace
-
-TFileStamp StampOfSysPath(const std::filesystem::path& sysPath, bool folder) {
+TFileStamp StampOfStat(const struct stat& st) {
     TFileStamp stamp;
-    struct stat st {};
-    if (::stat(sysPath.c_str(), &st) != 0 || !(folder ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode))) return stamp;
     stamp.Exists = true;
     stamp.Size = static_cast<uint64_t>(st.st_size);
     stamp.ModifiedNs = Ns(st.st_mtim);
@@ -25,6 +21,20 @@ TFileStamp StampOfSysPath(const std::filesystem::path& sysPath, bool folder) {
     stamp.Inode = static_cast<uint64_t>(st.st_ino);
     stamp.Device = static_cast<uint64_t>(st.st_dev);
     return stamp;
+}
+
+}  // namespace
+
+TFileStamp StampOfSysPath(const std::filesystem::path& sysPath, bool folder) {
+    struct stat st {};
+    if (::stat(sysPath.c_str(), &st) != 0 || !(folder ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode))) return {};
+    return StampOfStat(st);
+}
+
+TFileStamp StampOfOpenFile(int fd) {
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    return StampOfStat(st);
 }
 
 TFileStamp StampOfFile(const std::string& path) { return StampOfSysPath(SysPath(path)); }

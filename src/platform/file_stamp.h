@@ -23,6 +23,9 @@ TFileStamp StampOfFile(const std::string& path);
 // renamed.
 TFileStamp StampOfSysPath(const std::filesystem::path& sysPath, bool folder = false);
 
+// The regular file open as fd: what it is now, whatever name leads to it.
+TFileStamp StampOfOpenFile(int fd);
+
 // Now on the clock the stamps' times are read on, in nanoseconds.
 int64_t StampClockNowNs();
 
