@@ -1,5 +1,7 @@
 #include "platform/atomic_file.h"
 
+#include "platform/folder_sync.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdint>
@@ -16,14 +18,6 @@ namespace {
 
 void SetError(std::string* error, const std::string& what) {
     if (error) *error = what + ": " + std::strerror(errno);
-}
-
-void SyncFolder(const fs::path& folder) {
-    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 }  // namespace

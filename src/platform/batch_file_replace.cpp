@@ -1,5 +1,7 @@
 #include "platform/batch_file_replace.h"
 
+#include "platform/folder_sync.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -102,7 +104,7 @@ std::size_t TBatchFileReplace::FolderOf(const fs::path& path) {
     // Handles are kept for a few folders only; files in any more go by their whole paths.
     constexpr std::size_t MaxFolderHandles = 64;
     const int handle = folders_.size() < MaxFolderHandles
-                           ? ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                           ? OpenFolder(path)
                            : -1;
     Folder f{path, handle, 0, false, false};
     struct stat st {};
@@ -188,15 +190,10 @@ bool TBatchFileReplace::Commit(std::string* error) {
     // The renames themselves on disk.
     for (std::size_t i = 0; i < folders_.size(); ++i) {
         if (!renamedInto[i]) continue;
-        if (folders_[i].Handle != AT_FDCWD) {
+        if (folders_[i].Handle != AT_FDCWD)
             ::fsync(folders_[i].Handle);
-            continue;
-        }
-        const int fd = ::open(folders_[i].Path.empty() ? "." : folders_[i].Path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd >= 0) {
-            ::fsync(fd);
-            ::close(fd);
-        }
+        else
+            SyncFolder(folders_[i].Path);
     }
     return ok;
 }
