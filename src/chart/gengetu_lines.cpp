@@ -160,6 +160,7 @@ void DrawGengetuLinesSteps(TCanvas* canvas, TCanvas* dateCanvas, uint8_t volume,
         if (count <= 0 || !DateInSeries(lead, bars[1].Date.View())) continue;
         // The drawers below may look at the loaded series, as when it was just read.
         std::copy(bars.begin(), bars.end(), KabukaData->Rec);
+        NoteBarsWritten(*KabukaData, count);
         KabukaCount = count;
         x = CheckedAdd(CheckedMul(CheckedSub(CheckedSub(s.RangeEndDno, s.RangeStartDno), count), w), w);
         DrawGengetuLine(canvas, dateCanvas, volume, issueIndex, MeigaraList->Rec[e].Name.Str(), bars.data(),

@@ -11,7 +11,6 @@
 #include "platform/sys_path.h"
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string_view>
@@ -99,9 +98,7 @@ void WithEntryLoaded(int32_t index, Use use) {
             const int32_t loaded = std::clamp(LoadKabukaData(1, "", index, ok), 0, MaxBarCount);
             // Bars past the entry's end may still hold the shown series: FindBarNear must
             // not find them.
-            if (loaded < MaxBarCount)
-                std::memset(&KabukaData->Rec[loaded + 1], 0,
-                            sizeof(TKabukaRec) * static_cast<std::size_t>(MaxBarCount - loaded));
+            ClearBarsBehind(*KabukaData, loaded);
             std::fill(std::begin(CompSeries), std::end(CompSeries), 0.0f);
             use(shown.Shown(), shown.ShownCount(), loaded);
         }

@@ -255,16 +255,12 @@ void ShowReadFault() {
 
 // The load writes every byte of bars 1 up to the last one its files' records went to, and
 // of nothing else, so it clears only the rest of the bar array instead of all of it first:
-// the bytes before bar 1 when it starts, the bars behind the last written when the files
-// are read (or when it fails before that). The result is the same bytes as a clear first.
+// the bytes before bar 1 when it starts, and when the files are read (or when it fails
+// before that) the bars behind the last written up to where the block's zero mark says
+// the bars are zero already. The result is the same bytes as a clear first.
 void ClearBarsBeforeFirst(TKabukaDataBlock& bars) {
-    std::memset(&bars, 0, offsetof(TKabukaDataBlock, Rec) + sizeof(TKabukaRec));
-}
-
-void ClearBarsAfter(TKabukaDataBlock& bars, int32_t lastWritten) {
-    const int32_t first = std::max(lastWritten, 0) + 1;
-    if (first <= MaxBarCount)
-        std::memset(&bars.Rec[first], 0, sizeof(TKabukaRec) * static_cast<std::size_t>(MaxBarCount + 1 - first));
+    bars.Spare = 0;
+    std::memset(&bars.Rec[0], 0, sizeof(TKabukaRec));
 }
 
 // A load from one named pack file: the table then describes a one-file series, until the
@@ -588,7 +584,7 @@ int32_t ReadPackKabuka(int32_t mode, const std::string& name, int32_t n, bool& o
 
         if (!name.empty()) {
             ReadNamedPackFile(mode, path, n, ok, lastBarWritten);
-            ClearBarsAfter(*KabukaData, lastBarWritten);
+            ClearBarsBehind(*KabukaData, lastBarWritten);
             barsCleared = true;
         } else {
             const int32_t entry = Settings.PackNo;
@@ -599,7 +595,7 @@ int32_t ReadPackKabuka(int32_t mode, const std::string& name, int32_t n, bool& o
             const int32_t dayOffset = ReadPackRange(mode, n, folder, packName[0], start,
                                                     filesInRange, firstNumber, files, ok,
                                                     lastBarWritten);
-            ClearBarsAfter(*KabukaData, lastBarWritten);
+            ClearBarsBehind(*KabukaData, lastBarWritten);
             barsCleared = true;
 
             if (IsDeveloperRun() && MaxBarCount - dayOffset < RoomWarningSlots) {
@@ -618,7 +614,7 @@ int32_t ReadPackKabuka(int32_t mode, const std::string& name, int32_t n, bool& o
         if (KabukaCount < 0 || KabukaCount > MaxBarCount) KabukaCount = 0;
         return KabukaCount;
     } catch (...) {
-        if (!barsCleared) ClearBarsAfter(*KabukaData, lastBarWritten);
+        if (!barsCleared) ClearBarsBehind(*KabukaData, lastBarWritten);
         ShowReadFault();
         KabukaCount = 0;
         return 0;

@@ -4,6 +4,9 @@
 
 #include "state/main_state.h"
 
+#include <algorithm>
+#include <cstring>
+
 TKabukaDataBlock* KabukaData = nullptr;
 TKabukaDataBlock* KabukaWorkData = nullptr;
 TChukiKabukaBlock* ChukiKabukaData = nullptr;
@@ -67,3 +70,12 @@ namespace {
 [[maybe_unused]] const bool Registered = (RegisterMainStateBlocks(AllocatePriceBlocks, FreePriceBlocks), true);
 
 }  // namespace
+
+void ClearBarsBehind(TKabukaDataBlock& block, int32_t lastBar) {
+    const int32_t first = std::clamp(lastBar, 0, MaxBarCount) + 1;
+    const int32_t zeroFrom = BarsZeroFrom(block);
+    const int32_t end = zeroFrom != 0 ? zeroFrom : MaxBarCount + 1;
+    if (first < end)
+        std::memset(&block.Rec[first], 0, sizeof(TKabukaRec) * static_cast<std::size_t>(end - first));
+    SetBarsZeroFrom(block, first);
+}

@@ -44,10 +44,12 @@ struct TKabukaRec {
     ShortString<8> KenriDate;  // "YYMMDD" of a rights-off record at this bar; empty = none
 };
 
-// A bar array: five leading bytes that carry no data (kept zero), then records 0..Last.
+// A bar array: five leading bytes that carry no bars, then records 0..Last. The first four
+// hold the zero mark of the series block (see BarsZeroFrom), the fifth stays zero.
 template <int Last>
 struct TKabukaBlock {
-    uint8_t Lead[5];
+    uint8_t ZeroMark[4];
+    uint8_t Spare;
     TKabukaRec Rec[Last + 1];
 };
 
@@ -81,7 +83,8 @@ static_assert(offsetof(TKabukaRec, Low) == 23);
 static_assert(offsetof(TKabukaRec, Close) == 27);
 static_assert(offsetof(TKabukaRec, Dekidaka) == 31);
 static_assert(offsetof(TKabukaRec, KenriDate) == 35);
-static_assert(sizeof(TKabukaDataBlock) == 528049 && offsetof(TKabukaDataBlock, Rec) == 5);
+static_assert(sizeof(TKabukaDataBlock) == 528049 && offsetof(TKabukaDataBlock, Rec) == 5 &&
+              offsetof(TKabukaDataBlock, Spare) == 4);
 static_assert(sizeof(TChukiKabukaBlock) == 70449);
 static_assert(sizeof(TTankiKabukaBlock) == 17649);
 static_assert(sizeof(TAshiDotTable) == 12001);
@@ -111,6 +114,31 @@ extern int32_t NowMeigaraNo;  // master-list index of the loaded issue; 0 = none
 void AllocatePriceBlocks();
 // Releases the blocks, sets their pointers to null and clears KabukaCount and NowMeigaraNo.
 void FreePriceBlocks();
+
+// The first bar from which every bar of the block is known to be all zero bytes, or 0 when
+// that is not known. The pack load sets it behind the last bar it wrote and clears only the
+// bars between there and the old mark, so loads after shorter ones clear nothing. The mark
+// travels with whole copies of the block; a block cleared whole or freshly allocated has
+// none. A writer that puts bars into the block past its mark calls NoteBarsWritten.
+inline int32_t BarsZeroFrom(const TKabukaDataBlock& block) {
+    int32_t first;
+    std::memcpy(&first, block.ZeroMark, sizeof first);
+    return first >= 1 && first <= MaxBarCount + 1 ? first : 0;
+}
+
+inline void SetBarsZeroFrom(TKabukaDataBlock& block, int32_t first) {
+    std::memcpy(block.ZeroMark, &first, sizeof first);
+}
+
+// Keeps the mark true after bars 0..lastBar were written.
+inline void NoteBarsWritten(TKabukaDataBlock& block, int32_t lastBar) {
+    const int32_t first = BarsZeroFrom(block);
+    if (first != 0 && lastBar >= first) SetBarsZeroFrom(block, (lastBar < MaxBarCount ? lastBar : MaxBarCount) + 1);
+}
+
+// Zeroes bars lastBar+1.. of the block up to where its mark says they are zero already, and
+// marks them zero.
+void ClearBarsBehind(TKabukaDataBlock& block, int32_t lastBar);
 
 // Zeroes a whole block.
 template <typename TBlock>

@@ -134,7 +134,7 @@ protected:
                 return;
             }
         }
-        EXPECT_EQ(0, std::memcmp(plain->Lead, KabukaData->Lead, sizeof plain->Lead));
+        EXPECT_EQ(0, std::memcmp(plain.get(), KabukaData, offsetof(TKabukaDataBlock, Rec)));
     }
 
     std::unique_ptr<TKabukaDataBlock> start, plain;

@@ -1,8 +1,9 @@
 // A pack load does not clear the bar array before it reads: it writes every byte of the
-// bars its files give and clears the rest. Whatever the array held before (garbage, or the
-// bars of a longer issue), the load must leave the same bytes in the whole array, the
-// day-slot dates and the pack table as a load into a cleared array, through both forms of
-// the record decoder.
+// bars its files give and clears the rest up to where the array's zero mark says it is
+// zero already. Whatever the array held before (garbage without a mark, or the bars of a
+// longer issue with the mark its load left), the load must leave the same bytes in the
+// whole array, the day-slot dates and the pack table as a load into a cleared array,
+// through both forms of the record decoder.
 #include "data/data_paths.h"
 #include "data/pack_block_records.h"
 #include "data/pack_reader.h"
@@ -67,6 +68,7 @@ protected:
         std::mt19937 rng(seed);
         auto* bytes = reinterpret_cast<uint8_t*>(KabukaData);
         for (std::size_t i = 0; i < sizeof *KabukaData; ++i) bytes[i] = static_cast<uint8_t>(rng());
+        SetBarsZeroFrom(*KabukaData, 0);  // garbage knows of no zero bars
     }
 
     // Loads from the bars as they are, then again from the same tables into a cleared bar
@@ -94,7 +96,7 @@ protected:
                 break;
             }
         }
-        EXPECT_EQ(0, std::memcmp(loaded.Bars->Lead, KabukaData->Lead, sizeof KabukaData->Lead));
+        EXPECT_EQ(0, std::memcmp(loaded.Bars.get(), KabukaData, offsetof(TKabukaDataBlock, Rec)));
         EXPECT_EQ(0, std::memcmp(loaded.Year.get(), DateYear, sizeof *DateYear));
         EXPECT_EQ(0, std::memcmp(loaded.Month.get(), DateMonth, sizeof *DateMonth));
         EXPECT_EQ(0, std::memcmp(loaded.Day.get(), DateDay, sizeof *DateDay));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -79,4 +80,75 @@ TEST(PriceModel, BarRecordBytes) {
     EXPECT_EQ(0, std::memcmp(bytes + 36, "250130", 6));
     EXPECT_EQ(0, bytes[42]);
     EXPECT_EQ(0, bytes[43]);
+}
+
+TEST(PriceModel, ZeroMarkIsKnownOnlyInRangeAndRisesWithBarsWrittenPastIt) {
+    auto block = std::make_unique<TKabukaDataBlock>();
+    ClearBlock(*block);
+    EXPECT_EQ(0, BarsZeroFrom(*block));  // a cleared block knows of no mark
+
+    struct TCase {
+        int32_t Mark, Written, After;
+    };
+    const TCase cases[] = {
+        {0, 500, 0},                              // nothing known stays unknown
+        {300, 200, 300},                          // bars before the mark change nothing
+        {300, 299, 300},
+        {300, 300, 301},                          // a bar at the mark moves it behind
+        {300, 9000, 9001},
+        {300, MaxBarCount, MaxBarCount + 1},      // every bar may hold data
+        {MaxBarCount + 1, MaxBarCount, MaxBarCount + 1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Mark << " after bars to " << c.Written);
+        SetBarsZeroFrom(*block, c.Mark);
+        EXPECT_EQ(c.Mark, BarsZeroFrom(*block));
+        NoteBarsWritten(*block, c.Written);
+        EXPECT_EQ(c.After, BarsZeroFrom(*block));
+    }
+
+    // A mark outside the bars, as garbage would hold, is no mark at all.
+    for (int32_t bad : {-1, MaxBarCount + 2, 0x7F7F7F7F}) {
+        SetBarsZeroFrom(*block, bad);
+        EXPECT_EQ(0, BarsZeroFrom(*block)) << bad;
+    }
+
+    // The mark travels with a whole copy.
+    SetBarsZeroFrom(*block, 42);
+    const auto copy = std::make_unique<TKabukaDataBlock>(*block);
+    EXPECT_EQ(42, BarsZeroFrom(*copy));
+}
+
+TEST(PriceModel, ClearingBehindABarLeavesZerosUpToTheEndWhateverTheMarkSpared) {
+    auto block = std::make_unique<TKabukaDataBlock>();
+    const auto fill = [&](int32_t from, int32_t to) {
+        for (int32_t i = from; i <= to; ++i) block->Rec[i].Close = static_cast<float>(i);
+    };
+    const auto zeroBehind = [&](int32_t last) {
+        const TKabukaRec empty{};
+        for (int32_t i = last + 1; i <= MaxBarCount; ++i)
+            if (std::memcmp(&block->Rec[i], &empty, sizeof empty) != 0) return false;
+        return true;
+    };
+    ClearBlock(*block);
+    fill(1, MaxBarCount);  // bars written by a writer that keeps no mark
+    ClearBarsBehind(*block, 100);
+    EXPECT_TRUE(zeroBehind(100));
+    EXPECT_EQ(101, BarsZeroFrom(*block));
+    EXPECT_EQ(100.0f, block->Rec[100].Close);
+
+    ClearBarsBehind(*block, 40);
+    EXPECT_TRUE(zeroBehind(40));
+    EXPECT_EQ(40.0f, block->Rec[40].Close);
+
+    fill(1, 700);  // a writer past the mark that notes it
+    NoteBarsWritten(*block, 700);
+    ClearBarsBehind(*block, 650);
+    EXPECT_TRUE(zeroBehind(650));
+    ClearBarsBehind(*block, 50);
+    EXPECT_EQ(51, BarsZeroFrom(*block));
+    EXPECT_TRUE(zeroBehind(50));
+
+    ClearBarsBehind(*block, MaxBarCount);  // nothing behind the last bar
+    EXPECT_EQ(MaxBarCount + 1, BarsZeroFrom(*block));
 }
