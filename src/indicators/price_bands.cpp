@@ -53,18 +53,19 @@ __attribute__((target("avx512f"))) inline void TakeSquareRoots(TOctet& v) {
     v = _mm512_maskz_sqrt_pd(0xFF, v);  // the unmasked form warns of an undefined operand
 }
 
-// StatFromSums of count windows in place (s1 becomes the means, s2 the deviations), V's
-// lanes side by side, each rounding as the scalar operations do. Returns how many were
-// taken.
-template <class V>
-__attribute__((always_inline)) inline int32_t StatsInLanes(double* s1, double* s2, int32_t count,
-                                                          double dn, double divisor) {
+// StatFromSums of the windows k..count - 1 in place (s1 becomes the means, s2 the
+// deviations), V's lanes side by side, each rounding as the scalar operations do.
+// ready(end) is called before the sums of windows up to end - 1 are read. Returns the
+// first window not taken.
+template <class V, class Ready>
+__attribute__((always_inline)) inline int32_t StatsInLanes(double* s1, double* s2, int32_t k, int32_t count,
+                                                          double dn, double divisor, Ready& ready) {
     constexpr int32_t kLanes = sizeof(V) / sizeof(double);
     const V zero = {};
     const V n = zero + dn;
     const V d = zero + divisor;
-    int32_t k = 0;
     for (; k + kLanes <= count; k += kLanes) {
+        ready(k + kLanes);
         V a, b;
         std::memcpy(&a, s1 + k, sizeof a);
         std::memcpy(&b, s2 + k, sizeof b);
@@ -80,26 +81,30 @@ __attribute__((always_inline)) inline int32_t StatsInLanes(double* s1, double* s
     return k;
 }
 
-__attribute__((target("avx512f"))) int32_t StatsInOctets(double* s1, double* s2, int32_t count,
-                                                         double dn, double divisor) {
-    return StatsInLanes<TOctet>(s1, s2, count, dn, divisor);
+template <class Ready>
+__attribute__((target("avx512f"))) int32_t StatsInOctets(double* s1, double* s2, int32_t k, int32_t count,
+                                                         double dn, double divisor, Ready& ready) {
+    return StatsInLanes<TOctet>(s1, s2, k, count, dn, divisor, ready);
 }
 
-__attribute__((target("avx2"))) int32_t StatsInQuads(double* s1, double* s2, int32_t count,
-                                                     double dn, double divisor) {
-    return StatsInLanes<TQuad>(s1, s2, count, dn, divisor);
+template <class Ready>
+__attribute__((target("avx2"))) int32_t StatsInQuads(double* s1, double* s2, int32_t k, int32_t count,
+                                                     double dn, double divisor, Ready& ready) {
+    return StatsInLanes<TQuad>(s1, s2, k, count, dn, divisor, ready);
 }
 
 // StatFromSums of count windows whose sums are s1[k] and s2[k], in place: s1 becomes the
-// means, s2 the deviations (n >= 2).
-void StatsFromSums(double* s1, double* s2, int32_t count, int32_t n) {
+// means, s2 the deviations (n >= 2). ready(end) as for StatsInLanes.
+template <class Ready>
+void StatsFromSums(double* s1, double* s2, int32_t count, int32_t n, Ready& ready) {
     static const bool octets = CpuHasAvx512();
     static const bool quads = CpuHasAvx2();
     const double dn = n;
     const double divisor = dn * (dn - 1.0);
-    int32_t k = octets ? StatsInOctets(s1, s2, count, dn, divisor) : 0;
-    k += quads ? StatsInQuads(s1 + k, s2 + k, count - k, dn, divisor) : 0;
-    k += StatsInLanes<TPair>(s1 + k, s2 + k, count - k, dn, divisor);
+    int32_t k = octets ? StatsInOctets(s1, s2, 0, count, dn, divisor, ready) : 0;
+    k = quads ? StatsInQuads(s1, s2, k, count, dn, divisor, ready) : k;
+    k = StatsInLanes<TPair>(s1, s2, k, count, dn, divisor, ready);
+    ready(count);
     for (; k < count; ++k) {
         const TBollingerStat stat = StatFromSums(s1[k], s2[k], n);
         s1[k] = stat.Mean;
@@ -107,24 +112,40 @@ void StatsFromSums(double* s1, double* s2, int32_t count, int32_t n) {
     }
 }
 
-// The window sums of bars from..end - 1 slid on from s1, s2 (those of bar from - 1) into
-// s1s and s2s (indexed from `first`). Every sum here is exact, so the change of a step is
-// added as one difference: one addition a bar on each sum's chain. s1 and s2 end as the
-// sums of bar end - 1.
-void SlideSums(const TKabukaRec* work, int32_t n, int32_t first, int32_t from, int32_t end,
-               double& s1, double& s2, double* s1s, double* s2s) {
-    double a = s1, b = s2;
-    for (int32_t j = from; j < end; ++j) {
-        const double in = work[j].Close;
-        const double out = work[j - n].Close;
-        a += in - out;
-        b += in * in - out * out;
-        s1s[j - first] = a;
-        s2s[j - first] = b;
+// The window sums of the bars from Next on, slid on from A and B (those of bar Next - 1)
+// into S1s and S2s (indexed from First). Every sum here is exact, so the change of a step
+// is added as one difference: one addition a bar on each sum's chain. The statistics of a
+// few windows are taken as soon as their sums are there, so that their divisions run
+// while the chain goes on.
+struct TSlidingSums {
+    static constexpr int32_t kLead = 16;
+    const TKabukaRec* Work;
+    int32_t N;
+    int32_t First;
+    int32_t Next;
+    double A;
+    double B;
+    double* S1s;
+    double* S2s;
+    int32_t End;  // the bar after the last to slide to
+
+    // Slides up to window `end` - 1 counted from First, and a stretch on: the statistics
+    // then read sums stored a while before, not ones still on their way to memory.
+    __attribute__((always_inline)) void operator()(int32_t end) {
+        const int32_t to = std::min(First + end + kLead, End);
+        double a = A, b = B;
+        for (; Next < to; ++Next) {
+            const double in = Work[Next].Close;
+            const double out = Work[Next - N].Close;
+            a += in - out;
+            b += in * in - out * out;
+            S1s[Next - First] = a;
+            S2s[Next - First] = b;
+        }
+        A = a;
+        B = b;
     }
-    s1 = a;
-    s2 = b;
-}
+};
 
 // Whether every sum of up to `terms` of the closes of bars lo..hi, and of their squares,
 // is exact in double: all closes are multiples of 2^-f below 2^m with 2(m + f) bits
@@ -223,8 +244,10 @@ void TBollingerWindow::FillBlock(int32_t bar) {
         sigma_[0] = s2_;
         from = bar + 1;
     }
-    SlideSums(work_, n_, bar, from, end, s1_, s2_, mean_, sigma_);
-    StatsFromSums(mean_, sigma_, end - bar, n_);
+    TSlidingSums slide{work_, n_, bar, from, s1_, s2_, mean_, sigma_, end};
+    StatsFromSums(mean_, sigma_, end - bar, n_, slide);
+    s1_ = slide.A;
+    s2_ = slide.B;
     bar_ = end - 1;
     blockFirst_ = bar;
     blockEnd_ = end;
