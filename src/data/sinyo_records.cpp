@@ -142,11 +142,15 @@ TScopedSinyoFiles::~TScopedSinyoFiles() {
     for (std::string& path : RedirectedPaths) path.clear();
 }
 
-bool ReadSinyoData(int32_t index, TSinyoOlderFiles* olderFiles) {
-    if (!MainState.SinyoDataOpen || !IsIssueIndex(index)) return false;
+void ClearSinyoBuffers() {
     std::memset(&SinyoRec, 0, sizeof SinyoRec);
     std::memset(&Sinyo1Rec, 0, sizeof Sinyo1Rec);
     std::memset(&Sinyo2Rec, 0, sizeof Sinyo2Rec);
+}
+
+bool ReadSinyoData(int32_t index, TSinyoOlderFiles* olderFiles) {
+    if (!MainState.SinyoDataOpen || !IsIssueIndex(index)) return false;
+    ClearSinyoBuffers();
     const int32_t recNo = MeigaraInfo->Rec[index].SinyoRecNo;
     if (recNo <= 0) return false;
 

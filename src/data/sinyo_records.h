@@ -44,6 +44,9 @@ extern TSinyoRec SinyoRec;
 extern TSinyoRec Sinyo1Rec;
 extern TSinyoRec Sinyo2Rec;
 
+// Zeroes the three buffers.
+void ClearSinyoBuffers();
+
 // Clears the three buffers and reads the records into them, dropping damaged
 // entries (a date that is not six characters with four leading digits and a year in
 // 1980..2100, or a negative balance). Cleaned entries of Sinyo.Dat are written back.

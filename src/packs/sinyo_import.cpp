@@ -8,6 +8,7 @@
 #include "data/data_paths.h"
 #include "data/meigara_list.h"
 #include "data/record_files.h"
+#include "data/sinyo_records.h"
 #include "data/text_lines.h"
 #include "packs/dpac_form_state.h"
 #include "packs/local_day_add.h"
@@ -95,12 +96,6 @@ std::string SlashDate(std::string_view text) {
 
 // ---------------------------------------------------------------------------------------
 // The steps every kind shares for one line of a known issue.
-
-void ClearSinyoBuffers() {
-    std::memset(&SinyoRec, 0, sizeof SinyoRec);
-    std::memset(&Sinyo1Rec, 0, sizeof Sinyo1Rec);
-    std::memset(&Sinyo2Rec, 0, sizeof Sinyo2Rec);
-}
 
 // The issue's records: empty ones when it has none yet (the write gives it the record
 // after the last one of Sinyo.Dat). False when they cannot be read: the line is skipped.

@@ -5,7 +5,6 @@
 #include "small_file_fixture.h"
 
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,12 +14,6 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string Bytes(const TSinyoRec& rec) { return std::string(reinterpret_cast<const char*>(&rec), sizeof rec); }
-
-void ClearSinyoBuffers() {
-    std::memset(&SinyoRec, 0, sizeof SinyoRec);
-    std::memset(&Sinyo1Rec, 0, sizeof Sinyo1Rec);
-    std::memset(&Sinyo2Rec, 0, sizeof Sinyo2Rec);
-}
 
 // Issues 1 and 2 with margin records 1 and 2 of a margin folder whose files and folder
 // were last written a day ago, so that reads of them may be kept.

@@ -27,12 +27,6 @@ TSinyoRec RecAt(const std::string& bytes, std::size_t n) {
     return rec;
 }
 
-void ClearSinyoBuffers() {
-    std::memset(&SinyoRec, 0, sizeof SinyoRec);
-    std::memset(&Sinyo1Rec, 0, sizeof Sinyo1Rec);
-    std::memset(&Sinyo2Rec, 0, sizeof Sinyo2Rec);
-}
-
 class SinyoFilesTest : public SmallFileTest {
 protected:
     void SetUp() override {
