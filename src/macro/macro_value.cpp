@@ -282,31 +282,41 @@ TSpareBlocks& SpareBlocks() {
     return *spare;
 }
 
+// The last block of a spare list, taken off it; null when the list is empty.
+template <class T>
+T* TakeSpare(std::vector<T*> TSpareBlocks::*list) {
+    TSpareBlocks& spare = SpareBlocks();
+    const std::lock_guard<std::mutex> lock(spare.Lock);
+    std::vector<T*>& blocks = spare.*list;
+    if (blocks.empty()) return nullptr;
+    T* block = blocks.back();
+    blocks.pop_back();
+    return block;
+}
+
+// Puts a freed block on its spare list, or deletes it when the spares are full.
+template <class T>
+void KeepSpareOrDelete(T* block, std::vector<T*> TSpareBlocks::*list) noexcept {
+    TSpareBlocks& spare = SpareBlocks();
+    {
+        const std::lock_guard<std::mutex> lock(spare.Lock);
+        if (!spare.Full()) {
+            (spare.*list).push_back(block);
+            return;
+        }
+    }
+    delete[] block;
+}
+
 }  // namespace
 
 TElementSlot* TElementList::NewBlock() {
-    TSpareBlocks& spare = SpareBlocks();
-    {
-        const std::lock_guard<std::mutex> lock(spare.Lock);
-        if (!spare.Blocks.empty()) {
-            TElementSlot* block = spare.Blocks.back();
-            spare.Blocks.pop_back();
-            return block;
-        }
-    }
-    return new TElementSlot[BlockSize];
+    TElementSlot* block = TakeSpare(&TSpareBlocks::Blocks);
+    return block ? block : new TElementSlot[BlockSize];
 }
 
 double* TElementList::NewNumberBlock() {
-    double* block = nullptr;
-    TSpareBlocks& spare = SpareBlocks();
-    {
-        const std::lock_guard<std::mutex> lock(spare.Lock);
-        if (!spare.Numbers.empty()) {
-            block = spare.Numbers.back();
-            spare.Numbers.pop_back();
-        }
-    }
+    double* block = TakeSpare(&TSpareBlocks::Numbers);
     if (!block) block = new double[BlockSize];
     double hole;
     std::memcpy(&hole, &HoleBits, sizeof hole);
@@ -317,27 +327,11 @@ double* TElementList::NewNumberBlock() {
 void TElementList::TBlockRelease::operator()(TElementSlot* block) const noexcept {
     for (int32_t i = 0; i < BlockSize; ++i)
         if (!block[i].IsHole()) block[i].Reset();
-    TSpareBlocks& spare = SpareBlocks();
-    {
-        const std::lock_guard<std::mutex> lock(spare.Lock);
-        if (!spare.Full()) {
-            spare.Blocks.push_back(block);
-            return;
-        }
-    }
-    delete[] block;
+    KeepSpareOrDelete(block, &TSpareBlocks::Blocks);
 }
 
 void TElementList::TNumberBlockRelease::operator()(double* block) const noexcept {
-    TSpareBlocks& spare = SpareBlocks();
-    {
-        const std::lock_guard<std::mutex> lock(spare.Lock);
-        if (!spare.Full()) {
-            spare.Numbers.push_back(block);
-            return;
-        }
-    }
-    delete[] block;
+    KeepSpareOrDelete(block, &TSpareBlocks::Numbers);
 }
 
 void TElementList::TrimSpareBlocks() {
