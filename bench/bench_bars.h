@@ -88,11 +88,16 @@ inline void StartGuiApp(const char* name) {
     static QGuiApplication app(argc, argv);
 }
 
-// A copy of the loaded bars, for calculations that read a working copy.
-inline std::unique_ptr<TKabukaDataBlock> CopyOfLoadedBars() {
-    auto w = std::make_unique<TKabukaDataBlock>();
-    std::memcpy(w.get(), KabukaData, sizeof(TKabukaDataBlock));
-    return w;
+// A copy of the bars setUp loads, for calculations that read a working copy: made on the
+// first call, the same one after. The bars have no rights-off, so one copy serves every run.
+inline TKabukaDataBlock& LoadedWorkCopy(void (*setUp)()) {
+    static const auto work = [setUp] {
+        setUp();
+        auto w = std::make_unique<TKabukaDataBlock>();
+        std::memcpy(w.get(), KabukaData, sizeof(TKabukaDataBlock));
+        return w;
+    }();
+    return *work;
 }
 
 // Two series for the outputs of a calculation under test.

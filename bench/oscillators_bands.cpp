@@ -57,15 +57,7 @@ void SetUpBars() {
     BandClipY = kHeight * 3 / 4;
 }
 
-// The calculations read a working copy; none of these bars has a rights-off, so one copy
-// serves every run.
-TKabukaDataBlock& Work() {
-    static const auto work = [] {
-        SetUpBars();
-        return bench_bars::CopyOfLoadedBars();
-    }();
-    return *work;
-}
+TKabukaDataBlock& Work() { return bench_bars::LoadedWorkCopy(SetUpBars); }
 
 TSisuCalcRange FullRange() { return TSisuCalcRange{Work(), 1, 1, MaxBarCount, MaxBarCount}; }
 
