@@ -32,9 +32,7 @@ TEST_F(BarsPastCount, NoIndicatorKindReadsABarBehindTheCount) {
     ASSERT_GT(bars, 80);
     constexpr int32_t kDots = 3;
     constexpr int32_t kUnit = 20;
-    const int32_t start = std::max(1, bars - 150);
-    const int32_t width = kDots * (bars - start + 1) + 40;
-    ShowSixPanes(start, bars, kDots, kUnit, width);
+    const TShownBars shown = ShowLastBarsInSixPanes(bars, kDots, kUnit);
     const auto loaded = std::make_unique<TKabukaDataBlock>(*KabukaData);
 
     struct TRun {
@@ -46,8 +44,8 @@ TEST_F(BarsPastCount, NoIndicatorKindReadsABarBehindTheCount) {
         KabukaCount = bars;
         if (poisoned) PoisonBarsAfter(bars);
         for (int32_t n = 0; n < SisuSeriesSlotCount; ++n) SisuSeriesSlot(n).Clear();
-        Blank(MainState.SisuBox, width, 6 * 3 * kUnit, RGB(0, 0, 0));
-        CallSisuEntry(kind, SisuKindArgs(kind, start, bars, SisuDrawChart, &MainState.SisuBox.Canvas(),
+        Blank(MainState.SisuBox, shown.Width, 6 * 3 * kUnit, RGB(0, 0, 0));
+        CallSisuEntry(kind, SisuKindArgs(kind, shown.Start, bars, SisuDrawChart, &MainState.SisuBox.Canvas(),
                                          3 * kUnit, 1));
         TRun result{MainState.SisuBox.Image().copy(), {}};
         for (int32_t n = 0; n < SisuSeriesSlotCount; ++n)

@@ -20,6 +20,7 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -96,6 +97,19 @@ protected:
         SetSettingColor(3, RGB(0, 0, 0));
     }
     // A new width x height image filled with one colour.
+    // The last 150 of `bars` shown in six panes as ShowSixPanes does, with 40 columns to
+    // spare: the first bar shown and the panes' width.
+    struct TShownBars {
+        int32_t Start;
+        int32_t Width;
+    };
+    static TShownBars ShowLastBarsInSixPanes(int32_t bars, int32_t dots, int32_t unit) {
+        const int32_t start = std::max(1, bars - 150);
+        const int32_t width = dots * (bars - start + 1) + 40;
+        ShowSixPanes(start, bars, dots, unit, width);
+        return {start, width};
+    }
+
     static void Blank(TBitmap& image, int32_t width, int32_t height, TColor colour) {
         image = TBitmap(width, height);
         image.Canvas().Brush.Color = colour;

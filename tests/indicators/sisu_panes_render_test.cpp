@@ -24,9 +24,7 @@ TEST_F(SisuPanesRender, EachLineInItsOwnPane) {
     // Three dots a bar over the last 150 bars, six panes of 3 x 20 rows.
     constexpr int32_t kDots = 3;
     constexpr int32_t kUnit = 20;
-    const int32_t start = std::max(1, bars - 150);
-    const int32_t width = kDots * (bars - start + 1) + 40;
-    ShowSixPanes(start, bars, kDots, kUnit, width);
+    const auto [start, width] = ShowLastBarsInSixPanes(bars, kDots, kUnit);
     Blank(MainState.SisuBox, width, 6 * 3 * kUnit, RGB(0, 0, 0));
     const int32_t periods[][3] = {{9, 14, 0}, {12, 26, 9}, {9, 3, 3}, {9, 26, 0}, {12, 26, 9}};
     for (int32_t k = 0; k < 3; ++k) {

@@ -28,10 +28,8 @@ class TrendPanesRender : public SampleIssueRender {};
 TEST_F(TrendPanesRender, EachLineInItsPaneAndTheIchimokuOverThePrices) {
     const int32_t bars = LoadSampleIssue(true);
     ASSERT_GT(bars, 80);
-    const int32_t start = std::max(1, bars - 150);
-    const int32_t width = kDots * (bars - start + 1) + 40;
+    const auto [start, width] = ShowLastBarsInSixPanes(bars, kDots, kUnit);
     const int32_t height = 6 * 3 * kUnit;
-    ShowSixPanes(start, bars, kDots, kUnit, width);
     Settings.ChartKind = 0;
     MainState.mnKabukaido = true;
     SetPaneLineColors();
